@@ -1,0 +1,132 @@
+#pragma once
+// The client dataset: SQL lines and parameters sent to a provider of the remote
+// server, every row fetched into client memory at Open, then browsed with a
+// cursor, filtered and searched locally.
+//
+// Rows are held by column (numbers as numbers, texts in one arena, a null map per
+// column). The visible rows under the filter are an index over them; First, Next,
+// Eof, RecordCount and Locate see only those.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataset/Fields.h"
+#include "dataset/Params.h"
+#include "dataset/Valor.h"
+
+namespace znm {
+
+class TServidorRemoto;
+struct TAlmacenFilas;
+
+// The SQL lines of a dataset. Every change re-derives the owner's parameters at once.
+class TSqlLines {
+ public:
+  void Clear();
+  void Add(std::string pLine);
+  void Set(int pIndex, std::string pLine);  // replaces line pIndex
+  void Assign(std::vector<std::string> pLines);
+  int Count() const { return int(FLines.size()); }
+  const std::string& operator[](int pIndex) const { return FLines.at(size_t(pIndex)); }
+  auto begin() const { return FLines.begin(); }
+  auto end() const { return FLines.end(); }
+  // Every line followed by CR LF, the last included.
+  std::string Text() const;
+
+ private:
+  friend class SClientDataSet;
+  std::vector<std::string> FLines;
+  std::function<void()> FOnChange;
+};
+
+class SClientDataSet {
+ public:
+  explicit SClientDataSet(std::string pName);
+  ~SClientDataSet();
+  SClientDataSet(const SClientDataSet&) = delete;
+  SClientDataSet& operator=(const SClientDataSet&) = delete;
+
+  const std::string& Name() const { return FName; }
+
+  // Settings kept as values.
+  std::string ProviderName;
+  int Company = 0;
+  std::string SMainTable;
+  bool SAuditFields = false;
+  bool AutoApply = false;
+  TServidorRemoto* RemoteServer = nullptr;
+
+  TSqlLines& SQL() { return FSQL; }
+  const TSqlLines& SQL() const { return FSQL; }
+  std::string CommandText() const { return FSQL.Text(); }
+  TParams& Params() { return FParams; }
+  TParam& ParamByName(std::string_view pName);  // EDatabaseError naming the dataset
+
+  // Persistent fields, defined in code before the first Open. Without them Open
+  // creates one field per column of the result.
+  TField& AddField(std::string pName, TFieldType pType, int pSize = 0, bool pFixed = false,
+                   std::string pLabel = {});
+  int FieldCount() const { return int(FFields.size()); }
+  TField& Fields(int pIndex) { return *FFields.at(size_t(pIndex)); }
+  TField* FindField(std::string_view pName);   // case-insensitive
+  TField& FieldByName(std::string_view pName);  // EDatabaseError naming the dataset
+
+  // Sends the command text and parameters to ProviderName and fetches every row.
+  // Values convert to each persistent field's type on every row.
+  void Open();
+  void Close();  // discards the rows
+  bool Active() const { return FActive; }
+
+  // The in-memory form: created empty and open from the persistent fields.
+  void CreateDataSet();
+  void Append();  // a new row, current, every field null
+  void Post();    // keeps it; a field named "Control" of integer type is numbered 1, 2, ...
+
+  void First();
+  void Next();  // on the last visible row: Eof becomes true and that row stays current
+  bool Eof() const;
+  int RecordCount() const;  // visible rows
+  // Exact match on one column, comparing by value (a 16-bit key finds a 64-bit or a
+  // float column holding the same number). Moves only when found. A hash index per
+  // column is built on first use and kept until the rows or the filter change.
+  bool Locate(std::string_view pField, const TValor& pKey);
+
+  // Comparisons =, <>, <, <=, >, >= of a field with a number or a quoted text,
+  // combined with and, or, not and parentheses. Applied at once to the rows held;
+  // a malformed filter or an unknown field raises EDatabaseError naming the dataset.
+  const std::string& Filter() const { return FFilter; }
+  void SetFilter(std::string pFilter);
+
+  // Called after every Open, CreateDataSet and Close.
+  void AddStateListener(std::function<void()> pListener);
+
+ private:
+  friend class TField;
+  void NotifyState();
+
+  std::string FName;
+  TSqlLines FSQL;
+  TParams FParams;
+  std::vector<std::unique_ptr<TField>> FFields;
+  bool FPersistentFields = false;
+  bool FActive = false;
+  std::string FFilter;
+  std::unique_ptr<TAlmacenFilas> FAlmacen;
+  std::vector<std::function<void()>> FStateListeners;
+};
+
+// A data source over a dataset: its state-change handler runs on every Open and Close.
+class TDataSource {
+ public:
+  explicit TDataSource(SClientDataSet& pDataSet);
+  SClientDataSet& DataSet() { return FDataSet; }
+  std::function<void(TDataSource&)> OnStateChange;
+
+ private:
+  SClientDataSet& FDataSet;
+};
+
+}  // namespace znm

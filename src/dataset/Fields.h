@@ -1,0 +1,54 @@
+#pragma once
+// Fields of a client dataset: a named, typed view of one column at the current row.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dataset/FieldTypes.h"
+#include "dataset/Valor.h"
+#include "runtime/DateTime.h"
+
+namespace znm {
+
+class SClientDataSet;
+
+class TField {
+ public:
+  TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, int pSize, bool pFixed,
+         std::string pLabel);
+
+  const std::string& FieldName() const { return FName; }
+  TFieldType DataType() const { return FType; }
+  int Size() const { return FSize; }
+  bool FixedChar() const { return FFixed; }
+  const std::string& DisplayLabel() const { return FLabel; }
+
+  // A null field, and any field of an empty or closed dataset, reads as 0, empty
+  // text or the zero date. A fixed text comes padded with blanks to its size.
+  bool IsNull() const;
+  int32_t AsInteger() const;
+  int64_t AsLargeInt() const;
+  double AsFloat() const;
+  std::string AsString() const;
+  TDateTime AsDateTime() const;
+  TValor AsValor() const;  // null for a null field
+
+  // Only between Append and Post of an in-memory dataset.
+  void SetAsString(std::string_view pValue);
+  void SetAsInteger(int64_t pValue);
+  void SetAsFloat(double pValue);
+  void SetAsDateTime(TDateTime pValue);
+
+ private:
+  friend class SClientDataSet;
+  SClientDataSet& FDataSet;
+  std::string FName;
+  TFieldType FType;
+  int FSize;
+  bool FFixed;
+  std::string FLabel;
+  int FColumn = -1;  // index of the stored column while the dataset is open
+};
+
+}  // namespace znm

@@ -1,0 +1,67 @@
+#pragma once
+// The application-server layer: a client dataset sends (provider, command text,
+// parameter values) and receives the column metadata and every row.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataset/Params.h"
+#include "runtime/DateTime.h"
+
+namespace znm {
+
+enum class TTipoColumna { Integer, Float, Text, DateTime, Blob };
+
+struct TColumnaServidor {
+  std::string Name;     // as the engine spells it
+  TTipoColumna Type;
+  int Size = 0;         // characters of a text column, 0 when unbounded
+  bool Fixed = false;   // a fixed-length column: its values come padded with blanks
+};
+
+// Receives a result one cell at a time, row after row, without a variant per cell.
+class TDestinoFilas {
+ public:
+  virtual ~TDestinoFilas() = default;
+  virtual void Columnas(std::vector<TColumnaServidor> pColumnas) = 0;
+  virtual void Nulo(int pColumna) = 0;
+  virtual void Entero(int pColumna, int64_t pValor) = 0;
+  virtual void Real(int pColumna, double pValor) = 0;
+  virtual void Texto(int pColumna, std::string_view pValor) = 0;  // text, or the bytes of a blob
+  virtual void Fecha(int pColumna, TDateTime pValor) = 0;
+  virtual void FinFila() = 0;
+};
+
+struct TSolicitud {
+  std::string_view DataSet;    // the requesting dataset, named in every error
+  std::string_view Proveedor;
+  std::string_view Comando;    // the command text with its ":NAME" markers
+  const TParams& Params;       // values of the markers, found by name
+};
+
+class TServidorRemoto {
+ public:
+  virtual ~TServidorRemoto() = default;
+  // Raises EDatabaseError naming the dataset for an unknown provider, a marker
+  // without a parameter, a connection or engine failure, or a statement that writes.
+  virtual void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) = 0;
+};
+
+// Session values that configure a connection. The password never appears in a
+// message, a log or an exception.
+struct TConfiguracionConexion {
+  std::string Protocolo;  // "sqlite" or "postgresql"
+  std::string Alias;      // the SQLite file, or the PostgreSQL database name
+  std::string Servidor;   // host[:port]; empty lets libpq's environment decide
+  std::string Usuario;
+  std::string Clave;
+};
+
+// Connects on the first request; the providers are the only names it serves.
+std::unique_ptr<TServidorRemoto> CrearServidor(const TConfiguracionConexion& pConfig,
+                                               std::vector<std::string> pProveedores);
+
+}  // namespace znm

@@ -1,0 +1,126 @@
+#pragma once
+// The progress window's logic: item counter, process message, last error and error
+// count, last-item and elapsed times, gauge position and colour, and the stop flag.
+// It knows nothing of payroll and nothing of Qt: a front end shows it through
+// TVistaInfoP50 and supplies the processing of pending messages.
+//
+// Per item the operations only store numbers and references; label texts are built
+// when a view asks for them, so a view that redraws a few times a second costs
+// nothing per row.
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/DateTime.h"
+#include "runtime/Format.h"
+
+namespace znm {
+
+enum class TEtiquetaInfoP50 {
+  LNombreItemActual,
+  LItemActual,
+  LMensajeDelProceso,
+  LUltimoError,
+  LNumeroDeErroresProducidos,
+  LUltimoTiempo,
+  LTiempoTranscurrido,
+  GBarraDeAvance,   // position, maximum or colour
+  Botones,          // "Detener Proceso" / "&Salir" enabled, details shown
+};
+
+class TFrmInfoP50;
+
+class TVistaInfoP50 {
+ public:
+  virtual ~TVistaInfoP50() = default;
+  virtual void Mostrar(TFrmInfoP50& pFrm) = 0;  // show, modeless
+  virtual void Ocultar(TFrmInfoP50& pFrm) = 0;
+  // A label changed: repaint it now (or remember to, for a throttled view).
+  virtual void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) = 0;
+  virtual void ProcesarMensajes(TFrmInfoP50& pFrm) = 0;
+};
+
+struct TColorRGB {
+  int Rojo = 0, Verde = 0, Azul = 0;
+  // red + 256 * green + 65536 * blue
+  int32_t Valor() const { return Rojo + 256 * Verde + 65536 * Azul; }
+  bool operator==(const TColorRGB&) const = default;
+};
+
+class TFrmInfoP50 {
+ public:
+  TFrmInfoP50(TVistaInfoP50& pVista, TClock pReloj, TFormatSettings pFormato);
+
+  void Inicializar(int32_t pCantidadDeRegistros, bool pResetAll);
+  void MensajeDelProceso(const std::string& Value);
+  void UltimoError(const std::string& Value);
+  void NombreItemActual(const std::string& Value);
+  void NombreItemActual(const std::string& Value, int32_t pInRegActu);
+  void EmpleadoActual(Extended pIdentificacion, const std::string& pNombre);
+  void EmpleadoActual(Extended pIdentificacion, const std::string& pNombre, int32_t pInRegActu);
+  void ItemActualTerminado();
+  void EmpleadoActualTerminado();
+  void EmpleadoActualTerminado(int32_t pInRegActu);
+  void Finalizar();
+
+  bool ContinuarProceso() const { return FContinuarProceso; }
+  void SetContinuarProceso(bool pValue) { FContinuarProceso = pValue; }
+
+  // The window's buttons.
+  void BDetenerProcesoClick();
+  void BSalirClick();
+  void SBVerDetallesClick();
+
+  // What the window shows.
+  std::string Caption() const { return "Información del Proceso"; }
+  std::string TextoNombreItemActual() const;
+  std::string TextoItemActual() const;  // "7 de 120"
+  const std::string& TextoMensajeDelProceso() const { return FMensaje; }
+  const std::string& TextoUltimoError() const { return FUltimoError; }
+  std::string TextoNumeroDeErroresProducidos() const;
+  std::string TextoUltimoTiempo() const;        // "0m:2s:153ms"
+  std::string TextoTiempoTranscurrido() const;  // "1h:05m:09s"
+  int32_t ItemActual() const { return FItemActual; }
+  int32_t ItemsAProcesar() const { return FItemsAProcesar; }
+  int32_t NumeroDeErroresProducidos() const { return FNumeroDeErroresProducidos; }
+  int32_t PosicionBarra() const { return FPosicion; }
+  int32_t MaximoBarra() const { return FMaximo; }
+  int PorcentajeBarra() const;  // written in the gauge's middle
+  TColorRGB ColorBarra() const { return FColor; }
+  bool DetenerHabilitado() const { return FDetenerHabilitado; }
+  bool SalirHabilitado() const { return FSalirHabilitado; }
+  bool VerDetalles() const { return FVerDetalles; }
+  bool Visible() const { return FVisible; }
+  int AltoVentana() const { return FAltoVentana; }
+  int AltoTiempos() const { return FAltoTiempos; }
+
+ private:
+  // ... fields as the design gives them, plus what the texts are built from.
+  TVistaInfoP50& FVista;
+  TClock FReloj;
+  TFormatSettings FFormato;
+  bool FContinuarProceso = false;
+  int32_t FItemActual = 0;
+  int32_t FItemsAProcesar = 0;
+  bool FHoraDeInicioTransAsignada = false;
+  TDateTime FHoraDeInicioTrans = 0;
+  TDateTime FHoraDeInicioItem = 0;
+  int32_t FNumeroDeErroresProducidos = 0;
+  bool FVerDetalles = true;
+  double FColorRojo = 0;
+  double FColorVerde = 0;
+  double FPasosDeColor = 0;
+  // helper: private members may be added or renamed freely below this line
+  std::string FMensaje;
+  std::string FUltimoError;
+  int32_t FPosicion = 0;
+  int32_t FMaximo = 0;
+  TColorRGB FColor{0, 255, 0};
+  bool FDetenerHabilitado = false;
+  bool FSalirHabilitado = false;
+  bool FVisible = false;
+  int FAltoVentana = 181;
+  int FAltoTiempos = 60;
+};
+
+}  // namespace znm

@@ -1,0 +1,50 @@
+#pragma once
+// Conversions between numbers, dates and text under the regional settings.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "runtime/DateTime.h"
+#include "runtime/FormatSettings.h"
+
+namespace znm {
+
+// The platform's extended real: rounding decisions are taken on its exact value.
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the 80-bit extended real");
+using Extended = long double;
+
+// Rounds to a whole number, halves away from zero, judged on the exact value.
+Extended RoundHalfAway(Extended pValue);
+
+// Number pattern of the platform: "0", "###,###,###.00", "##,###,###.00", "###,###,##0".
+// Halves round away from zero; "," in the integer part asks for grouping by threes;
+// a "#" before the decimal point writes no zero (0.5 gives .50), a "0" does.
+// A value that rounds to zero has no sign.
+std::string FormatFloat(std::string_view pPattern, Extended pValue, const TFormatSettings& pSettings);
+
+// General form: a whole number gives its plain integer text; otherwise the shortest
+// text with up to 15 significant digits; exponent form only beyond 15 digits; never "-0".
+std::string FloatToStr(Extended pValue, const TFormatSettings& pSettings);
+
+std::string IntToStr(int64_t pValue);
+
+// Only an optional sign and ASCII decimal digits, within 32 bits; anything else
+// raises EConvertError naming the text.
+int32_t StrToInt(std::string_view pText);
+
+// The short date; the long time follows after a blank unless the time is midnight.
+std::string DateTimeToStr(TDateTime pValue, const TFormatSettings& pSettings);
+std::string DateToStr(TDateTime pValue, const TFormatSettings& pSettings);
+std::string TimeToStr(TDateTime pValue, const TFormatSettings& pSettings);
+
+// The short date, optionally followed by a time of day in the long time format
+// (seconds optional). Raises EConvertError naming the text.
+TDateTime StrToDateTime(std::string_view pText, const TFormatSettings& pSettings);
+
+// Date-time pattern with the format letters of TFormatSettings and quoted literals,
+// e.g. h"h":nn"m":ss"s". Only the time-of-day part is used for h, n, s and z.
+std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TFormatSettings& pSettings);
+
+}  // namespace znm

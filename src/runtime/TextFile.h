@@ -1,0 +1,60 @@
+#pragma once
+// Text files of the sheet: 8-bit Windows-1252, every line ending in CR LF.
+//
+// TTextWriter converts each UTF-8 line to Windows-1252 (a character outside the code
+// page becomes "?") and hands the bytes to its sink. The file sink buffers up to
+// 64 KiB and checks every write(2) and the close; any failure raises EInOutError
+// at the call that hit it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace znm {
+
+class TByteSink {
+ public:
+  virtual ~TByteSink() = default;
+  virtual void Write(std::string_view pBytes) = 0;
+  virtual void Close() = 0;
+};
+
+// Creates the file or empties an existing one; EInOutError when it cannot.
+std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath);
+
+class TTextWriter {
+ public:
+  explicit TTextWriter(std::unique_ptr<TByteSink> pSink);
+  ~TTextWriter();  // closes quietly when Close() was not called
+  TTextWriter(const TTextWriter&) = delete;
+  TTextWriter& operator=(const TTextWriter&) = delete;
+
+  void WriteLine(std::string_view pUtf8Line);
+  void Close();
+  bool IsOpen() const { return FSink != nullptr; }
+
+ private:
+  std::unique_ptr<TByteSink> FSink;
+  std::string FBuffer;
+};
+
+// Reads such a file back line by line, as UTF-8 without the line end.
+class TTextReader {
+ public:
+  explicit TTextReader(const std::string& pPath);  // EInOutError when it cannot open
+  ~TTextReader();
+  TTextReader(const TTextReader&) = delete;
+  TTextReader& operator=(const TTextReader&) = delete;
+
+  bool ReadLine(std::string& pUtf8Line);  // false at the end of the file
+  void Close();
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+std::string Utf8ToCp1252(std::string_view pUtf8);
+std::string Cp1252ToUtf8(std::string_view pBytes);
+
+}  // namespace znm
