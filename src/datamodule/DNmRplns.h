@@ -1,0 +1,204 @@
+#pragma once
+// The data module: every server query of the module, the line dataset of the
+// preview, the page and block model of the payroll sheet, its writers and the
+// generation walk.
+//
+// Thread: everything runs on the user-interface thread of its front end.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dataset/ClientDataSet.h"
+#include "progress/UINFOP50.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/TextFile.h"
+
+namespace znm {
+
+class TServidorRemoto;
+
+// The period bounds: written only by the request's validation; read by the payroll
+// query, the pay-period query and the sheet's page header.
+extern TDateTime gDtFechaInicio;
+extern TDateTime gDtFechaFinal;
+
+// Fits a text into pAncho characters. pCorte "D" keeps the beginning of a text too
+// long, "I" its end; pAlineacion "D" fills on the left, "I" on the right; any other
+// choice gives an empty text.
+std::string Justificar(int16_t pAncho, std::string_view pTexto, std::string_view pCorte,
+                       char pRelleno, char pAlineacion);
+// pCantidad copies of the character; "S" stands for a blank.
+std::string Replicar(char pCaracter, int16_t pCantidad);
+// Integer part, separator and rounded fraction digits. A fraction that rounds up to a
+// whole moves the integer part one step away from zero.
+std::string FormatearNumero(std::string_view pSeparador, int16_t pDecimales, Extended pValor);
+
+struct TPeriodo {
+  TDateTime FechaDesde = 0;
+  TDateTime FechaHasta = 0;
+  Extended Devengado = 0;
+  Extended Deducido = 0;
+};
+
+// The contract values of the block at hand.
+struct TItemsContrato {
+  int32_t CodGpro = 0;     // prototype group
+  std::string CodCarg;     // position code
+  Extended SueBasi = 0;    // basic salary
+  Extended CodEmpl = 0;    // employee identification of the contract row
+  bool Cargado = false;
+};
+
+constexpr int KFilasColumna = 12;
+constexpr int KAnchoCelda = 47;
+constexpr uint8_t KLineasPagina = 46;
+using TColumnaConceptos = std::array<std::string, KFilasColumna>;
+
+class TDtmNmRplns {
+ public:
+  // pConexion serves every query; the data module does not own it.
+  explicit TDtmNmRplns(TServidorRemoto& pConexion);
+  ~TDtmNmRplns();
+
+  // Queries.
+  SClientDataSet QryNomina{"QryNomina"};
+  SClientDataSet QryNmContr{"QryNmContr"};
+  SClientDataSet QryGnEmpre{"QryGnEmpre"};
+  SClientDataSet QryNmConce{"QryNmConce"};
+  SClientDataSet QryBiCargo{"QryBiCargo"};
+  SClientDataSet QryGnCCost{"QryGnCCost"};
+  SClientDataSet QryNiveles{"QryNiveles"};
+  SClientDataSet QryNmGprot{"QryNmGprot"};
+  SClientDataSet QryNmPerio{"QryNmPerio"};
+  SClientDataSet QryNmParco{"QryNmParco"};
+  SClientDataSet QryNmEntid{"QryNmEntid"};
+  SClientDataSet QryNmEntid2{"QryNmEntid2"};
+  SClientDataSet QryNmCuent{"QryNmCuent"};
+  SClientDataSet QryNmCuent2{"QryNmCuent2"};
+  SClientDataSet QryBiEmple{"QryBiEmple"};  // declared, not used
+  SClientDataSet CdsInforme{"CdsInforme"};
+  TDataSource DtsNomina{QryNomina};
+
+  // Persistent fields the module reads by member.
+  TField* QryNominacod_empl = nullptr;
+  TField* QryNominanro_cont = nullptr;
+  TField* QryNominacod_conc = nullptr;
+  TField* QryNominaval_acum = nullptr;
+  TField* QryNominacan_acum = nullptr;
+  TField* QryNominafec_acum = nullptr;
+  TField* QryNominacod_ccos = nullptr;
+  TField* QryNominacod_niv2 = nullptr;
+  TField* QryNominaape_empl = nullptr;
+  TField* QryNominanom_empl = nullptr;
+  TField* QryNmContrcod_gpro = nullptr;
+  TField* QryNmContrcod_carg = nullptr;
+  TField* QryNmContrsue_basi = nullptr;
+  TField* QryNmContrcod_empl = nullptr;
+  TField* QryGnEmprenom_empr = nullptr;
+  TField* CdsInformeControl = nullptr;
+  TField* CdsInformeRegistro = nullptr;
+
+  // Page model.
+  uint8_t gByNumeroLineas = 0;
+  int16_t gSmNumeroPagina = 0;
+  int16_t gSmDependencia = 0;
+  // Level-2 code that the next page header names; the walk sets it at each group
+  // break and for the page an employee block begins.
+  int32_t gInNivel2 = 0;
+
+  // Block model.
+  TColumnaConceptos gArrDatosDevengoA;
+  TColumnaConceptos gArrDatosDeducirA;
+  TColumnaConceptos gArrDatosDeducirB;
+  uint8_t gByOrdenDevengoA = 0;
+  uint8_t gByOrdenDeducirA = 0;
+  uint8_t gByOrdenDeducirB = 0;
+  std::array<TPeriodo, 6> gArrPeriodo{};
+  TItemsContrato gItems;
+  std::string gStNombre;
+
+  // Set by the request form; the generation reads only the rows' order.
+  uint8_t gByOrden = 0;
+  std::string gStTabla;
+  std::string gStTiposDeNomina;
+
+  // The environment a front end gives: regional settings, clock, progress view.
+  TFormatSettings Formato = TFormatSettings::FromEnvironment();
+  TClock Reloj = Now;
+  TVistaInfoP50* VistaProgreso = nullptr;  // none: progress is kept but not shown
+
+  // Company change: the eleven lookup queries reopened with the company code.
+  void ReabrirPorEmpresa(SClientDataSet& pQuery);
+  void ReabrirConsultasEmpresa();
+
+  // Writes <pStRutaDestino>/<user code>ZNmRplns.txt from the open, ordered QryNomina.
+  void GenerarPlanilla(const std::string& pStRutaDestino);
+  void AbrirPeriodos();
+
+  // Sheet writers.
+  void EncabezadoPagina(bool pForzar);
+  void CompletarPagina();
+  void LineaConceptos(int pFila);
+  void TotalesEmpleado(Extended pDevengado, Extended pDeducciones);
+  std::string TextoPeriodos();
+
+  // Employee block.
+  void ProcesarEmpleado(const std::string& pContrato, Extended pEmpleado);
+  void EscribirBloque();
+  void EncabezadoEmpleado(const std::string& pContrato, Extended pEmpleado);
+  void AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades);
+  void AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImporte);
+  void CargarPeriodos();
+  void LimpiarColumnas();
+
+  // The sheet being written: a file during a generation, any sink in tests.
+  void AbrirHoja(std::unique_ptr<TByteSink> pSink);
+  void CerrarHoja();
+  void EscribirLinea(std::string_view pLinea);  // checked; adds one to gByNumeroLineas
+
+  // Line builders, pure: the layouts of the sheet's lines.
+  std::string ArmarCelda(std::string_view pCodigo, std::string_view pNombre,
+                         std::string_view pCantidad, Extended pImporte) const;
+  std::string ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo,
+                                 std::string_view pIdentificacion, std::string_view pSueldo) const;
+
+  // Counters of the last generation, for the command line's summary.
+  struct TResumen {
+    int Filas = 0, Empleados = 0, Bloques = 0, Paginas = 0;
+    bool Detenido = false;
+    std::string Archivo;
+  };
+  const TResumen& Resumen() const { return FResumen; }
+
+ private:
+  // The block being collected by the employee walk.
+  struct TBloque {
+    Extended Empleado = 0;
+    std::string Contrato;
+    int16_t CentroCosto = 0;
+    int32_t Nivel2 = 0;
+    Extended Devengado = 0;
+    Extended Deducido = 0;
+  };
+  std::unique_ptr<TTextWriter> FHoja;
+  TFrmInfoP50* FFrmInfoP50 = nullptr;
+  TBloque FBloque;
+  // The concept lookup of the run at hand found its code; AgregarConcepto reads it.
+  bool FConceptoEncontrado = false;
+  int16_t FConceptoActual = 0;
+  // The employee's prototype group is missing: the blocks carry no pay period.
+  bool FSinGrupo = false;
+  TResumen FResumen;
+
+  void TomarEmpleado();
+  void ElegirPeriodos();
+  void ReportarFila();
+  void RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro, bool pNivel2);
+  void IniciarBloque();
+  void CargarContrato(const std::string& pContrato, Extended pEmpleado);
+};
+
+}  // namespace znm

@@ -1,0 +1,330 @@
+// The generation walk: groups and pages, employee take-up, and the employee blocks.
+
+#include <algorithm>
+
+#include "datamodule/DNmRplns.h"
+#include "datamodule/UGnLibre.h"
+#include "framework/Ugnproce.h"
+#include "runtime/Errors.h"
+#include "runtime/Text.h"
+
+namespace znm {
+
+namespace {
+
+const char* const KNoExisteConcepto = "NO EXISTE EN BASE DE DATOS";
+const char* const KNoExisteCargo = "NO EXISTE BASE DE DATOS";
+const char* const KFiltroPeriodos = "COD_EMPR > 0";
+
+// Progress kept but shown nowhere, for a generation without a front end.
+class TVistaMuda : public TVistaInfoP50 {
+ public:
+  void Mostrar(TFrmInfoP50&) override {}
+  void Ocultar(TFrmInfoP50&) override {}
+  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override {}
+  void ProcesarMensajes(TFrmInfoP50&) override {}
+};
+
+// The user code comes from outside: a separator in it would write elsewhere than
+// the chosen folder.
+std::string RutaHoja(const std::string& pCarpeta, const std::string& pUsuario) {
+  if (pUsuario.find_first_of("/\\") != std::string::npos)
+    throw EInOutError("El código de usuario \"" + pUsuario +
+                      "\" no sirve para nombrar la planilla: contiene \"/\" o \"\\\"");
+  return pCarpeta + "/" + pUsuario + "ZNmRplns.txt";
+}
+
+int32_t CodigoOCero(const TField& pCampo) { return pCampo.IsNull() ? 0 : pCampo.AsInteger(); }
+
+}  // namespace
+
+void TDtmNmRplns::AbrirPeriodos() {
+  AbrirConsulta(QryNmPerio, {TValor::Int32(Application().Tag), TValor::Date(gDtFechaInicio),
+                             TValor::Date(gDtFechaFinal)});
+}
+
+void TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
+  const std::string lRuta = RutaHoja(pStRutaDestino, gStCodiUsua);
+  AbrirHoja(CreateFileSink(lRuta));
+  FResumen = TResumen{};
+  FResumen.Archivo = lRuta;
+  TVistaMuda lVistaMuda;
+  std::unique_ptr<TFrmInfoP50> lFrm;
+  try {
+    gByNumeroLineas = KLineasPagina;
+    gSmNumeroPagina = 0;
+    int32_t lUltimoNivel2 = 0;
+    int32_t lUltimoCentro = 0;
+    Extended lEmpleadoActual = 0;
+    std::string lContratoActual;
+    bool lTienePeriodos = false;
+    AbrirPeriodos();
+    lFrm = std::make_unique<TFrmInfoP50>(VistaProgreso ? *VistaProgreso : lVistaMuda, Reloj, Formato);
+    FFrmInfoP50 = lFrm.get();
+    FFrmInfoP50->Inicializar(QryNomina.RecordCount(), true);
+    QryNomina.First();
+    while (!QryNomina.Eof() && FFrmInfoP50->ContinuarProceso()) {
+      if (CodigoOCero(*QryNominacod_niv2) != lUltimoNivel2)
+        RupturaDeGrupo(lUltimoNivel2, lUltimoCentro, true);
+      if (CodigoOCero(*QryNominacod_ccos) != lUltimoCentro)
+        RupturaDeGrupo(lUltimoNivel2, lUltimoCentro, false);
+      if (QryNominacod_empl->AsFloat() != lEmpleadoActual) {
+        TomarEmpleado();
+        lEmpleadoActual = QryNominacod_empl->AsFloat();
+        lContratoActual = QryNominanro_cont->AsString();
+        lTienePeriodos = true;
+        ElegirPeriodos();
+        lTienePeriodos = FSinGrupo || QryNmPerio.RecordCount() > 0;
+        if (lTienePeriodos) CargarPeriodos();
+      }
+      if (lTienePeriodos) {
+        ProcesarEmpleado(lContratoActual, lEmpleadoActual);
+      } else {
+        // Nothing is written for these rows; each is still a row of the walk.
+        ReportarFila();
+        FFrmInfoP50->EmpleadoActualTerminado();
+      }
+      QryNmPerio.SetFilter(KFiltroPeriodos);
+    }
+    FResumen.Detenido = !FFrmInfoP50->ContinuarProceso();
+    FResumen.Paginas = gSmNumeroPagina;
+    FFrmInfoP50->Finalizar();
+    FFrmInfoP50 = nullptr;
+    lFrm.reset();
+    CerrarHoja();
+  } catch (...) {
+    if (lFrm) lFrm->Finalizar();
+    FFrmInfoP50 = nullptr;
+    lFrm.reset();
+    try {
+      CerrarHoja();
+    } catch (const EInOutError&) {
+      // The first failure is the one the user must see.
+    }
+    throw;
+  }
+}
+
+// A level-2 break (pNivel2) also takes the cost centre up; a cost-centre break only that.
+void TDtmNmRplns::RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro, bool pNivel2) {
+  CompletarPagina();
+  if (pNivel2) {
+    if (QryNominacod_niv2->IsNull()) {
+      FFrmInfoP50->MensajeDelProceso("Registro No Tiene Definido Nivel 2.");
+      pUltimoNivel2 = 0;
+    } else {
+      pUltimoNivel2 = QryNominacod_niv2->AsInteger();
+    }
+  }
+  if (QryNominacod_ccos->IsNull()) {
+    FFrmInfoP50->MensajeDelProceso("Registro No Tiene Definido Centro de Costo.");
+    pUltimoCentro = 0;
+    gSmDependencia = 0;
+  } else {
+    pUltimoCentro = QryNominacod_ccos->AsInteger();
+    gSmDependencia = int16_t(pUltimoCentro);
+  }
+  gInNivel2 = pUltimoNivel2;
+  EncabezadoPagina(true);
+}
+
+void TDtmNmRplns::TomarEmpleado() {
+  gStNombre = Trim(QryNominaape_empl->AsString() + " " + Trim(QryNominanom_empl->AsString()));
+  CargarContrato(QryNominanro_cont->AsString(), QryNominacod_empl->AsFloat());
+  ++FResumen.Empleados;
+}
+
+void TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmpleado) {
+  QryNmContr.Close();
+  QryNmContr.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
+  QryNmContr.ParamByName("P_COD_EMPL").SetAsFloat(double(pEmpleado));
+  QryNmContr.ParamByName("P_NRO_CONT").SetAsString(pContrato);
+  QryNmContr.Open();
+  gItems.CodGpro = QryNmContrcod_gpro->AsInteger();
+  gItems.CodCarg = QryNmContrcod_carg->AsString();
+  gItems.SueBasi = QryNmContrsue_basi->AsFloat();
+  gItems.CodEmpl = QryNmContrcod_empl->AsFloat();
+  gItems.Cargado = true;
+}
+
+// The pay periods of the employee's prototype group. A group missing from the list
+// must not pick the periods of whatever group the list stands on: the employee is
+// written without periods, and the user is told.
+void TDtmNmRplns::ElegirPeriodos() {
+  FSinGrupo = !QryNmGprot.Locate("cod_gpro", TValor::Int32(gItems.CodGpro));
+  if (FSinGrupo) {
+    FFrmInfoP50->UltimoError("El grupo de prototipos " + IntToStr(gItems.CodGpro) + " del empleado " +
+                             FloatToStr(QryNominacod_empl->AsFloat(), Formato) + " " + gStNombre +
+                             " no existe; se escribe sin periodo de pago");
+    return;
+  }
+  QryNmPerio.SetFilter(std::string(KFiltroPeriodos) + " and COD_PARE = " +
+                       IntToStr(QryNmGprot.FieldByName("cod_pare").AsInteger()));
+}
+
+void TDtmNmRplns::ReportarFila() {
+  FFrmInfoP50->EmpleadoActual(QryNominacod_empl->AsFloat(), gStNombre);
+  ++FResumen.Filas;
+  Application().ProcessMessages();
+  QryNomina.Next();
+}
+
+void TDtmNmRplns::IniciarBloque() {
+  FBloque.Contrato = QryNominanro_cont->AsString();
+  FBloque.CentroCosto = int16_t(QryNominacod_ccos->AsInteger());
+  FBloque.Nivel2 = CodigoOCero(*QryNominacod_niv2);
+  FBloque.Devengado = 0;
+  FBloque.Deducido = 0;
+  LimpiarColumnas();
+  gByOrdenDevengoA = gByOrdenDeducirA = gByOrdenDeducirB = 0;
+}
+
+void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmpleado) {
+  FBloque.Empleado = pEmpleado;
+  IniciarBloque();
+  FBloque.Contrato = pContrato;
+  FConceptoActual = int16_t(QryNominacod_conc->AsInteger());
+  Extended lDevengo = 0, lDeduccion = 0, lUnidades = 0;
+  TField& lTipo = QryNmConce.FieldByName("tip_conc");
+  while (QryNominacod_empl->AsFloat() == pEmpleado && !QryNomina.Eof()) {
+    const int16_t lConcepto = int16_t(QryNominacod_conc->AsInteger());
+    FConceptoEncontrado = QryNmConce.Locate("cod_conc", TValor::Int16(lConcepto));
+    const Extended lValor = QryNominaval_acum->AsFloat();
+    if (FConceptoEncontrado && lTipo.AsString() == "I") {
+      lDevengo += lValor;
+      AcumularPeriodo('D', QryNominafec_acum->AsDateTime(), lValor);
+      FBloque.Devengado += lValor;
+    } else {
+      lDeduccion += lValor;
+      AcumularPeriodo('U', QryNominafec_acum->AsDateTime(), lValor);
+      FBloque.Deducido += lValor;
+    }
+    const Extended lCantidad = QryNominacan_acum->AsFloat();
+    if (lCantidad > 0) lUnidades += lCantidad;
+    ReportarFila();
+
+    if (QryNominacod_conc->AsInteger() != FConceptoActual ||
+        QryNominanro_cont->AsString() != FBloque.Contrato ||
+        QryNominacod_ccos->AsInteger() != FBloque.CentroCosto ||
+        QryNominacod_empl->AsFloat() != pEmpleado) {
+      if (lDevengo != 0 || lDeduccion != 0) AgregarConcepto(lDevengo, lDeduccion, lUnidades);
+      FConceptoActual = int16_t(QryNominacod_conc->AsInteger());
+      lDevengo = lDeduccion = lUnidades = 0;
+    }
+
+    bool lCambioContrato = QryNominanro_cont->AsString() != FBloque.Contrato;
+    if (lCambioContrato) {
+      if (QryNominacod_ccos->AsInteger() != FBloque.CentroCosto) {
+        gSmDependencia = int16_t(QryNominacod_ccos->AsInteger());
+        EscribirBloque();
+        CompletarPagina();
+        if (QryNominacod_empl->AsFloat() == pEmpleado) {
+          gInNivel2 = CodigoOCero(*QryNominacod_niv2);
+          EncabezadoPagina(true);
+        }
+      } else {
+        EscribirBloque();
+      }
+      IniciarBloque();
+      CargarPeriodos();
+    }
+    if (QryNominacod_empl->AsFloat() != pEmpleado && !lCambioContrato) EscribirBloque();
+    FFrmInfoP50->EmpleadoActualTerminado();
+  }
+  if (lDevengo != 0 || lDeduccion != 0) AgregarConcepto(lDevengo, lDeduccion, lUnidades);
+  if (QryNomina.Eof()) {
+    EscribirBloque();
+    if (QryNominacod_ccos->AsInteger() != FBloque.CentroCosto) CompletarPagina();
+  }
+}
+
+void TDtmNmRplns::EscribirBloque() {
+  const int lFilas = std::max(gByOrdenDevengoA, gByOrdenDeducirA);
+  if (gByNumeroLineas + lFilas + 4 > KLineasPagina) CompletarPagina();
+  {
+    // A page this block begins names the block's own group and cost centre, not
+    // those of the row the walk has already moved to.
+    const int32_t lNivel2 = gInNivel2;
+    const int16_t lDependencia = gSmDependencia;
+    gInNivel2 = FBloque.Nivel2;
+    gSmDependencia = FBloque.CentroCosto;
+    try {
+      EncabezadoEmpleado(FBloque.Contrato, FBloque.Empleado);
+    } catch (...) {
+      gInNivel2 = lNivel2;
+      gSmDependencia = lDependencia;
+      throw;
+    }
+    gInNivel2 = lNivel2;
+    gSmDependencia = lDependencia;
+  }
+  for (int lFila = 0; lFila < lFilas; ++lFila) LineaConceptos(lFila);
+  EscribirLinea(std::string(144, ' '));
+  TotalesEmpleado(FBloque.Devengado, FBloque.Deducido);
+  ++FResumen.Bloques;
+}
+
+void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmpleado) {
+  EncabezadoPagina(false);
+  CargarContrato(pContrato, pEmpleado);
+  std::string lCargo = KNoExisteCargo;
+  if (QryBiCargo.Locate("cod_carg", TValor::Text(gItems.CodCarg)))
+    lCargo = gItems.CodCarg + "-" + std::string(Utf8Copy(QryBiCargo.FieldByName("nom_carg").AsString(), 0, 30));
+  EscribirLinea(ArmarLineaEmpleado(gStNombre, lCargo, "CC " + FloatToStr(gItems.CodEmpl, Formato),
+                                   FormatFloat("###,###,###.00", gItems.SueBasi, Formato)));
+}
+
+void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades) {
+  std::string lCodigo, lNombre;
+  if (FConceptoEncontrado) {
+    lCodigo = FormatearNumero("", 0, QryNmConce.FieldByName("cod_conc").AsInteger());
+    lNombre = QryNmConce.FieldByName("nom_conc").AsString();
+  } else {
+    // An unknown code shows itself, never the concept looked up before it.
+    lCodigo = FormatearNumero("", 0, FConceptoActual);
+    lNombre = KNoExisteConcepto;
+  }
+  const std::string lCantidad = pUnidades != 0 ? FormatearNumero(".", 1, pUnidades) : std::string();
+  const bool lDevengo = pDevengo != 0;
+  std::string lCelda = ArmarCelda(lCodigo, lNombre, lCantidad, lDevengo ? pDevengo : pDeduccion);
+  auto Guardar = [&](TColumnaConceptos& pColumna, uint8_t& pOrden) {
+    if (pOrden >= KFilasColumna) return false;
+    pColumna[pOrden++] = std::move(lCelda);
+    return true;
+  };
+  if (lDevengo) {
+    if (!Guardar(gArrDatosDevengoA, gByOrdenDevengoA)) Guardar(gArrDatosDeducirA, gByOrdenDeducirA);
+  } else {
+    if (!Guardar(gArrDatosDeducirA, gByOrdenDeducirA)) Guardar(gArrDatosDeducirB, gByOrdenDeducirB);
+  }
+}
+
+void TDtmNmRplns::AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImporte) {
+  for (TPeriodo& lPeriodo : gArrPeriodo) {
+    if (lPeriodo.FechaDesde <= pFecha && pFecha <= lPeriodo.FechaHasta) {
+      if (pClase == 'D') lPeriodo.Devengado += pImporte;
+      else if (pClase == 'U') lPeriodo.Deducido += pImporte;
+    }
+  }
+}
+
+void TDtmNmRplns::CargarPeriodos() {
+  if (FSinGrupo) {
+    gArrPeriodo.fill(TPeriodo{});
+    return;
+  }
+  QryNmPerio.First();
+  TField& lDesde = QryNmPerio.FieldByName("FEC_DESD");
+  TField& lHasta = QryNmPerio.FieldByName("FEC_HAST");
+  for (TPeriodo& lPeriodo : gArrPeriodo) {
+    lPeriodo = TPeriodo{lDesde.AsDateTime(), lHasta.AsDateTime(), 0, 0};
+    QryNmPerio.Next();
+  }
+}
+
+void TDtmNmRplns::LimpiarColumnas() {
+  for (TColumnaConceptos* lColumna : {&gArrDatosDevengoA, &gArrDatosDeducirA, &gArrDatosDeducirB})
+    for (std::string& lCelda : *lColumna) lCelda.assign(KAnchoCelda, ' ');
+}
+
+}  // namespace znm

@@ -1,0 +1,27 @@
+#include "framework/SDCOMConnection.h"
+
+#include "dataset/DataErrors.h"
+#include "framework/Ugnproce.h"
+
+namespace znm {
+
+const std::vector<std::string>& ProveedoresDelServidor(const std::string& pServerName) {
+  static const std::vector<std::string> lZNmRplnsDmr = {
+      "DtsPNomina",  "DtsPNmContr", "DtsPGnEmpre",  "DtsPNmConce", "DtsPBiCargo",
+      "DtsPGnCCost", "DtsPNiveles", "DtsPNmGprot",  "DtsPNmPerio", "DtsPNmParco",
+      "DtsPNmEntid", "DtsPNmEntid2", "DtsPNmCuent", "DtsPNmCuent2", "DtsPBiEmple",
+      "DtsPError",
+  };
+  if (pServerName == "ZNmRplns.ZNmRplnsDmr") return lZNmRplnsDmr;
+  throw EDatabaseError("El servidor de aplicaciones \"" + pServerName + "\" no está registrado");
+}
+
+void TSDCOMConnection::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
+  if (!FServidor) {
+    TConfiguracionConexion lConfig{gStProtocolo, gStAliasCnx, gStParSrv, gStParUsu, gStParPas};
+    FServidor = CrearServidor(lConfig, ProveedoresDelServidor(ServerName));
+  }
+  FServidor->Ejecutar(pSolicitud, pDestino);
+}
+
+}  // namespace znm

@@ -1,0 +1,31 @@
+#pragma once
+// The connection to the application server. It serves the datasets whose
+// RemoteServer it is, connecting on the first request from the session globals
+// (protocol, alias, server, user, password) to the server object named by ServerName.
+
+#include <memory>
+#include <string>
+
+#include "dataset/RemoteServer.h"
+
+namespace znm {
+
+class TSDCOMConnection : public TServidorRemoto {
+ public:
+  std::string ServerGUID;
+  std::string ServerName;
+
+  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override;
+  // Drops the engine connection; the next request connects again with the globals then in force.
+  void Desconectar() { FServidor.reset(); }
+  bool Connected() const { return FServidor != nullptr; }
+
+ private:
+  std::unique_ptr<TServidorRemoto> FServidor;
+};
+
+// The providers that the server object of that name offers; EDatabaseError for an
+// unknown server name.
+const std::vector<std::string>& ProveedoresDelServidor(const std::string& pServerName);
+
+}  // namespace znm
