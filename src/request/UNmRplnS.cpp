@@ -1,0 +1,231 @@
+#include "request/UNmRplnS.h"
+
+#include "datamodule/UGnLibre.h"
+#include "framework/Ugnproce.h"
+#include "runtime/Format.h"
+#include "runtime/Text.h"
+
+namespace znm {
+
+namespace {
+
+const char* const KRegistros = "Nro. Registros : ";
+const char* const KSinFecha = "Unknown";
+
+TDateTime ConvertirFecha(const std::string& pTexto, const TFormatSettings& pFormato,
+                         const char* pMensaje) {
+  try {
+    return StrToDateTime(pTexto, pFormato);
+  } catch (const EConvertError&) {
+    throw EValidacion(pMensaje);
+  }
+}
+
+// Clears the flag on every exit of the generation, an error included.
+class TGuardaGeneracion {
+ public:
+  explicit TGuardaGeneracion(bool& pGenerando) : FGenerando(pGenerando) { FGenerando = true; }
+  ~TGuardaGeneracion() { FGenerando = false; }
+  TGuardaGeneracion(const TGuardaGeneracion&) = delete;
+  TGuardaGeneracion& operator=(const TGuardaGeneracion&) = delete;
+
+ private:
+  bool& FGenerando;
+};
+
+}  // namespace
+
+const char* ClausulaOrden(int pIndice) {
+  switch (pIndice) {
+    case 0:
+      return "order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum";
+    case 1:
+      return " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ";
+    case 2:
+      return " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum ";
+    default:
+      return "";
+  }
+}
+
+void AgregarTipo(const std::string& pCodigo, std::string& pLista) {
+  if (!pLista.empty()) pLista += ", ";
+  pLista += "'" + pCodigo + "'";
+}
+
+TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm) : FDtm(pDtm), FTextoRegistros(KRegistros) {
+  ZSDBQbe1.Tag = 1;
+  ZSDBQbe1.ExcluirCampos({"val_acum", "can_acum", "fec_acum"});
+  ZSDBQbe1.OnSetupParametros = [this] { ZSDBQbe1SetupParametros(); };
+  FDtm.DtsNomina.OnStateChange = [this](TDataSource&) { DtsNominaStateChange(); };
+  FormCreate();
+}
+
+// The data module outlives the form: its data source must not call back into it.
+TFrmNmRPlns::~TFrmNmRPlns() { FDtm.DtsNomina.OnStateChange = nullptr; }
+
+void TFrmNmRPlns::FormCreate() {
+  ZSDBQbe1.SetDataset(FDtm.QryNomina);
+  gStNombProg = "ZNmRplns";
+  ZSDBQbe1.Enabled = false;
+  FBitBtnAceptaEnabled = false;
+}
+
+void TFrmNmRPlns::cmbEmpresaChange() {
+  ExigirSinGeneracion();
+  FDtm.ReabrirConsultasEmpresa();
+  const TDateTime lAhora = FDtm.Reloj();
+  EdtFechaInicio = DateTimeToStr(PrimerDiaMes(lAhora), FDtm.Formato);
+  EdtFechaFinal = DateTimeToStr(UltimoDiaMes(lAhora), FDtm.Formato);
+}
+
+void TFrmNmRPlns::RdGrpTablasClick() {
+  switch (RdGrpTablasItemIndex) {
+    case 0:
+      FDtm.gStTabla = "nm_preno";
+      break;
+    case 1:
+      FDtm.gStTabla = "nm_acumu";
+      break;
+    case 2:
+      FDtm.gStTabla = "nm_hacum";
+      break;
+    default:
+      break;
+  }
+}
+
+void TFrmNmRPlns::BtnParametrosClick() { EstadoCargado(false); }
+
+std::optional<std::string> TFrmNmRPlns::BtnDatosClick() {
+  ExigirSinGeneracion();
+  try {
+    VerificarDatos();
+  } catch (const EValidacion& e) {
+    return std::string(e.what());
+  }
+  EstructurarSQl();
+  ZSDBQbe1.Inicializar(gBoUsuaAudi);
+  EstadoCargado(true);
+  return std::nullopt;
+}
+
+void TFrmNmRPlns::BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta) {
+  ExigirSinGeneracion();
+  if (RdGrpOrdenItemIndex >= 0 && RdGrpOrdenItemIndex <= 2) FDtm.gByOrden = uint8_t(RdGrpOrdenItemIndex);
+  VerOrd(ClausulaOrden(RdGrpOrdenItemIndex), FDtm.QryNomina);
+  const std::optional<std::string> lCarpeta = pElegirCarpeta();
+  if (!lCarpeta) return;
+  TGuardaGeneracion lGuarda(FGenerando);
+  FDtm.GenerarPlanilla(*lCarpeta);
+}
+
+void TFrmNmRPlns::BitBtnAceptaClick(const std::string& pCarpeta) {
+  BitBtnAceptaClick([&pCarpeta] { return std::optional<std::string>(pCarpeta); });
+}
+
+void TFrmNmRPlns::ZsFchaInicioClick(const std::string& pFechaElegida) {
+  if (pFechaElegida != KSinFecha) EdtFechaInicio = pFechaElegida;
+}
+
+void TFrmNmRPlns::ZsFechaFinalClick(const std::string& pFechaElegida) {
+  if (pFechaElegida != KSinFecha) EdtFechaFinal = pFechaElegida;
+}
+
+void TFrmNmRPlns::ZSDBQbe1SetupParametros() { AsignarParametrosNomina(); }
+
+void TFrmNmRPlns::VerificarDatos() {
+  if (EdtFechaInicio.empty()) throw EValidacion("No Existe Fecha Inicial del Periodo Para Reporte!!");
+  if (EdtFechaFinal.empty()) throw EValidacion("No Existe Fecha Final del Periodo Para Reporte!!");
+  gDtFechaInicio = ConvertirFecha(EdtFechaInicio, FDtm.Formato,
+                                  "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!");
+  gDtFechaFinal = ConvertirFecha(EdtFechaFinal, FDtm.Formato,
+                                 "Formato de Fecha Final del Periodo Para Reporte No Es Valido!!");
+  if (gDtFechaInicio > gDtFechaFinal)
+    throw EValidacion("Fechas del Periodo Para Reporte No Son Consistentes!!");
+  if (RdGrpOrdenItemIndex == -1) throw EValidacion("No Existe Ordenamiento de Datos Seleccionado!!!");
+  if (RdGrpTablasItemIndex == -1) throw EValidacion("No Existe Fuente de Datos Seleccionada!!!");
+  ArmarTiposNomina(FDtm.gStTiposDeNomina);
+  if (FDtm.gStTiposDeNomina.empty())
+    throw EValidacion("No Existe Tipo de Nómina Seleccionada Para Reporte!!!");
+}
+
+void TFrmNmRPlns::ArmarTiposNomina(std::string& pLista) const {
+  const std::pair<bool, const char*> lTipos[] = {
+      {ChkBoxnom_norm, "N"}, {ChkBoxnom_extr, "E"}, {ChkBoxnom_adic, "A"}, {ChkBoxnom_cesa, "C"},
+      {ChkBoxnom_prim, "P"}, {ChkBoxnom_prix, "X"}, {ChkBoxnom_vaca, "V"}, {ChkBoxnom_defi, "D"},
+  };
+  pLista.clear();
+  for (const auto& [lMarcado, lCodigo] : lTipos)
+    if (lMarcado) AgregarTipo(lCodigo, pLista);
+}
+
+void TFrmNmRPlns::EstructurarSQl() {
+  SClientDataSet& lQry = FDtm.QryNomina;
+  lQry.Close();
+  lQry.SQL().Clear();
+  lQry.Params().Clear();
+  TSqlLines& lSql = lQry.SQL();
+  lSql.Add(" select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ");
+  lSql.Add("       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ");
+  lSql.Add("       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ");
+  lSql.Add(" from  " + FDtm.gStTabla + " a , bi_emple b ");
+  lSql.Add(" where  a.cod_empr = b.cod_Empr  ");
+  lSql.Add(" and    a.cod_empl = b.cod_empl  ");
+  lSql.Add(" and    tip_nomi in (" + FDtm.gStTiposDeNomina + ") ");
+  lSql.Add(" and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ");
+  // Without it a database of several companies mixes their payrolls into one sheet.
+  lSql.Add(" and    a.cod_empr = :P_COD_EMPR ");
+  AsignarParametrosNomina();
+}
+
+void TFrmNmRPlns::VerOrd(const std::string& lStrOrd, SClientDataSet& pQry) {
+  bool lReabrir = true;
+  bool lEncontrado = false;
+  TSqlLines& lSql = pQry.SQL();
+  for (int i = 0; i < lSql.Count(); ++i) {
+    const std::string lLinea = LowerCase(lSql[i]);
+    if (lLinea.find(lStrOrd) != std::string::npos) {
+      lReabrir = false;
+      lEncontrado = true;
+    } else if (lLinea.find(" order by ") != std::string::npos) {
+      lSql.Set(i, lStrOrd);
+      lEncontrado = true;
+    }
+  }
+  if (!lEncontrado) lSql.Add(lStrOrd);
+  if (lReabrir) {
+    pQry.Close();
+    pQry.Open();
+  }
+}
+
+std::string TFrmNmRPlns::CodiUsua() const { return gStCodiUsua; }
+
+std::string TFrmNmRPlns::NombProg() const { return gStNombProg; }
+
+void TFrmNmRPlns::EstadoCargado(bool pCargado) {
+  FParametrosEnabled = !pCargado;
+  FBitBtnAceptaEnabled = pCargado;
+  ZSDBQbe1.Enabled = pCargado;
+}
+
+void TFrmNmRPlns::AsignarParametrosNomina() {
+  SClientDataSet& lQry = FDtm.QryNomina;
+  lQry.ParamByName("P_FEC_INI").SetAsDateTime(gDtFechaInicio);
+  lQry.ParamByName("P_FEC_FIN").SetAsDateTime(gDtFechaFinal);
+  lQry.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
+}
+
+void TFrmNmRPlns::ExigirSinGeneracion() const {
+  if (FGenerando)
+    throw EGeneracionEnCurso("Hay una generación de la planilla en curso; espere a que termine o deténgala");
+}
+
+void TFrmNmRPlns::DtsNominaStateChange() {
+  SClientDataSet& lQry = FDtm.QryNomina;
+  FTextoRegistros = lQry.Active() ? KRegistros + IntToStr(lQry.RecordCount()) : std::string(KRegistros) + "0";
+  if (OnRegistrosChange) OnRegistrosChange();
+}
+
+}  // namespace znm

@@ -1,0 +1,114 @@
+#pragma once
+// The request form without its widgets: the parameters of one payroll sheet request,
+// their validation, the payroll statement and the form's handlers. A front end binds
+// its controls to the public state, calls the handlers and shows what they return.
+//
+// Thread: the front end's user-interface thread, one handler at a time.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "datamodule/DNmRplns.h"
+#include "framework/ZSDBQbe.h"
+#include "runtime/Errors.h"
+
+namespace znm {
+
+// A parameter of the request failed its check; the message is the one to show.
+class EValidacion : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A handler that would disturb the payroll query or the sheet while a generation runs.
+class EGeneracionEnCurso : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// ORDER BY clause of the ordering item pIndice, blanks included; "" for none.
+const char* ClausulaOrden(int pIndice);
+// Appends the quoted code to a list of quoted codes separated by ", ".
+void AgregarTipo(const std::string& pCodigo, std::string& pLista);
+
+// The folder dialog: the chosen folder, or nothing when the user cancels.
+using TElegirCarpeta = std::function<std::optional<std::string>()>;
+
+class TFrmNmRPlns {
+ public:
+  // pDtm must outlive the form; the form handles its DtsNomina state changes.
+  explicit TFrmNmRPlns(TDtmNmRplns& pDtm);
+  ~TFrmNmRPlns();
+  TFrmNmRPlns(const TFrmNmRPlns&) = delete;
+  TFrmNmRPlns& operator=(const TFrmNmRPlns&) = delete;
+
+  // Parameters, as the controls hold them.
+  std::string EdtFechaInicio;
+  std::string EdtFechaFinal;
+  int RdGrpTablasItemIndex = -1;
+  int RdGrpOrdenItemIndex = -1;
+  bool ChkBoxnom_norm = false;
+  bool ChkBoxnom_extr = false;
+  bool ChkBoxnom_adic = false;
+  bool ChkBoxnom_cesa = false;
+  bool ChkBoxnom_prim = false;
+  bool ChkBoxnom_prix = false;
+  bool ChkBoxnom_vaca = false;
+  bool ChkBoxnom_defi = false;
+
+  TZSDBQbe ZSDBQbe1;
+
+  // The form's state is its enabled controls. ParametrosEnabled covers both edits,
+  // both date pickers, both radio groups and the payroll type group; ZSDBQbe1.Enabled
+  // always equals BitBtnAceptaEnabled.
+  bool ParametrosEnabled() const { return FParametrosEnabled; }
+  bool BitBtnAceptaEnabled() const { return FBitBtnAceptaEnabled; }
+  // A front end keeps "Generar", "Datos", "Reporte" and the company selector from
+  // starting anything while this is true.
+  bool Generando() const { return FGenerando; }
+
+  // Run by the constructor, as the toolkit runs it at creation.
+  void FormCreate();
+  // After the base form's handler has put the chosen company into Application().Tag.
+  void cmbEmpresaChange();
+  void RdGrpTablasClick();
+  void BtnParametrosClick();
+  // The validation message to show, or nothing when the data was loaded. Any other
+  // failure propagates.
+  std::optional<std::string> BtnDatosClick();
+  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen.
+  void BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
+  void BitBtnAceptaClick(const std::string& pCarpeta);
+  // pFechaElegida: the picker's selected-date text, "Unknown" when none was chosen.
+  void ZsFchaInicioClick(const std::string& pFechaElegida);
+  void ZsFechaFinalClick(const std::string& pFechaElegida);
+  void ZSDBQbe1SetupParametros();
+
+  // Raises EValidacion with the first failing check's message.
+  void VerificarDatos();
+  void ArmarTiposNomina(std::string& pLista) const;
+  void EstructurarSQl();
+  void VerOrd(const std::string& lStrOrd, SClientDataSet& pQry);
+
+  std::string CodiUsua() const;
+  std::string NombProg() const;
+
+  // Caption of LblRegistros; OnRegistrosChange tells the front end it changed.
+  const std::string& TextoRegistros() const { return FTextoRegistros; }
+  std::function<void()> OnRegistrosChange;
+
+ private:
+  TDtmNmRplns& FDtm;
+  bool FParametrosEnabled = true;
+  bool FBitBtnAceptaEnabled = false;
+  bool FGenerando = false;
+  std::string FTextoRegistros;
+
+  void EstadoCargado(bool pCargado);
+  void AsignarParametrosNomina();
+  void ExigirSinGeneracion() const;
+  void DtsNominaStateChange();
+};
+
+}  // namespace znm
