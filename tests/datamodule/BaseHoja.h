@@ -1,0 +1,74 @@
+#pragma once
+// A small SQLite payroll database for the sheet tests, holding only the tables and
+// columns that the module's statements read (no more: a customer's database is not
+// made by us), and a data module over it.
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodule/DNmRplns.h"
+#include "dataset/RemoteServer.h"
+
+namespace znm {
+
+struct TMov {
+  double Empleado;
+  std::string Contrato;
+  int Concepto;
+  double Valor;
+  double Cantidad = 0;
+  std::string Fecha = "2024-05-15 00:00:00";
+  int Nivel2 = 10;      // -1: null
+  int Centro = 100;     // -1: null
+  int Clase = 1;
+  std::string Tipo = "N";
+};
+
+class TBaseHoja {
+ public:
+  TBaseHoja();
+  ~TBaseHoja();
+
+  void Exec(const std::string& pSql);
+  void Empleado(double pCodigo, const std::string& pApellidos, const std::string& pNombres);
+  void Contrato(double pEmpleado, const std::string& pContrato, int pGrupo, const std::string& pCargo,
+                double pSueldo);
+  void Movimientos(const std::vector<TMov>& pMovs, const std::string& pTabla = "nm_preno");
+
+  // Opens the lookups for company 1 and QryNomina over nm_preno for May 2024 in the
+  // given order, as the request form leaves them.
+  TDtmNmRplns& Modulo();
+  void AbrirNomina(const std::string& pOrden);
+
+  // Writes the sheet into the test folder and reads it back as UTF-8 lines; every
+  // line must end in CR LF.
+  std::vector<std::string> Generar();
+  std::string Carpeta() const { return FCarpeta.string(); }
+  std::string Archivo() const;
+
+ private:
+  std::filesystem::path FCarpeta;
+  std::string FRuta;
+  sqlite3* FDb = nullptr;
+  std::unique_ptr<TServidorRemoto> FServidor;
+  std::unique_ptr<TDtmNmRplns> FModulo;
+};
+
+// One letter per line kind, runs of filler as F<n>: "TRDS" header, "E" employee,
+// "C" concept row, "S" spacer, "t" totals, "_" separator.
+std::string Forma(const std::vector<std::string>& pLineas);
+
+std::string Blancos(size_t n);
+// Pads or cuts to a width in characters: the layouts' columns, written out by hand.
+std::string Izq(const std::string& pTexto, size_t pAncho);
+std::string Der(const std::string& pTexto, size_t pAncho);
+
+extern const char* const KOrdenIdentificacion;
+extern const char* const KOrdenClase;
+extern const char* const KOrdenAlfabetico;
+
+}  // namespace znm

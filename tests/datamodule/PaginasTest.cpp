@@ -1,0 +1,302 @@
+// Pages, groups and blocks of the sheet, seen through the kind of each line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "BaseHoja.h"
+#include "framework/Ugnproce.h"
+#include "runtime/Errors.h"
+
+namespace znm {
+namespace {
+
+std::string Rep(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// An employee with one contract in group 1 and pConceptos earnings of 1000 each.
+void EmpleadoConConceptos(TBaseHoja& b, double pEmpleado, const std::string& pContrato, int pConceptos,
+                          int pNivel2 = 10, int pCentro = 100, int pPrimero = 101) {
+  b.Empleado(pEmpleado, "APELLIDO" + std::to_string(int(pEmpleado)), "NOMBRE");
+  b.Contrato(pEmpleado, pContrato, 1, "C01", 1000000);
+  std::vector<TMov> lMovs;
+  for (int i = 0; i < pConceptos; ++i) lMovs.push_back({pEmpleado, pContrato, pPrimero + i, 1000});
+  for (TMov& m : lMovs) {
+    m.Nivel2 = pNivel2;
+    m.Centro = pCentro;
+  }
+  b.Movimientos(lMovs);
+}
+
+// Records what the progress window was told.
+class TVistaRegistro : public TVistaInfoP50 {
+ public:
+  void Mostrar(TFrmInfoP50&) override { ++Mostrado; }
+  void Ocultar(TFrmInfoP50&) override {}
+  void Repintar(TFrmInfoP50& f, TEtiquetaInfoP50 e) override {
+    if (e == TEtiquetaInfoP50::LUltimoError) UltimoError = f.TextoUltimoError();
+    if (e == TEtiquetaInfoP50::LMensajeDelProceso && !f.TextoMensajeDelProceso().empty())
+      Mensajes.push_back(f.TextoMensajeDelProceso());
+    Errores = f.NumeroDeErroresProducidos();
+  }
+  void ProcesarMensajes(TFrmInfoP50& f) override {
+    if (DetenerEnFila > 0 && f.ItemActual() == DetenerEnFila) f.BDetenerProcesoClick();
+  }
+  int Mostrado = 0;
+  int Errores = 0;
+  int DetenerEnFila = 0;
+  std::string UltimoError;
+  std::vector<std::string> Mensajes;
+};
+
+TEST(Paginas, EveryGroupChangeBeginsAPageFilledUpFirst) {
+  TBaseHoja b;
+  EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
+  EmpleadoConConceptos(b, 2, "C-2", 1, 10, 200);
+  EmpleadoConConceptos(b, 3, "C-3", 1, 20, 200);
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_ F37 TRDSECSt_");
+  EXPECT_NE(l[46].find("PAGINA 2"), std::string::npos);
+  EXPECT_EQ(l[48].substr(14, 11), Der("200", 11));
+  EXPECT_EQ(l[93].substr(14, 11), Der("20", 11));
+  EXPECT_EQ(b.Modulo().Resumen().Paginas, 3);
+}
+
+TEST(Paginas, ABlockThatDoesNotFitStartsOnTheNextPage) {
+  TBaseHoja b;
+  EmpleadoConConceptos(b, 1, "C-1", 12);
+  EmpleadoConConceptos(b, 2, "C-2", 7);  // 4 + 16 + 11: 31 lines used
+  EmpleadoConConceptos(b, 3, "C-3", 12);
+  b.AbrirNomina(KOrdenIdentificacion);
+  EXPECT_EQ(Forma(b.Generar()), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 7) + "St_ F15 TRDSE" + Rep("C", 12) + "St_");
+}
+
+TEST(Paginas, ABlockThatFitsEndsOnTheLastLine) {
+  TBaseHoja b;
+  EmpleadoConConceptos(b, 1, "C-1", 12);
+  EmpleadoConConceptos(b, 2, "C-2", 6);  // 30 lines used
+  EmpleadoConConceptos(b, 3, "C-3", 12);
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  EXPECT_EQ(l.size(), 46u);
+  EXPECT_EQ(Forma(l), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 6) + "St_ E" + Rep("C", 12) + "St_");
+}
+
+TEST(Paginas, APageABlockBeginsNamesTheBlocksOwnGroup) {
+  TBaseHoja b;
+  EmpleadoConConceptos(b, 1, "C-1", 12);
+  EmpleadoConConceptos(b, 2, "C-2", 12);
+  EmpleadoConConceptos(b, 3, "C-3", 12);  // does not fit: its page begins with it
+  EmpleadoConConceptos(b, 4, "C-4", 1, 20, 200);
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 12) + "St_ F10 TRDSE" + Rep("C", 12) +
+                          "St_ F26 TRDSECSt_");
+  EXPECT_EQ(l[47].substr(14, 11), Der("10", 11)) << "the block's level-2 group, not the next row's";
+  EXPECT_EQ(l[48].substr(14, 11), Der("100", 11)) << "the block's cost centre, not the next row's";
+  EXPECT_EQ(l[93].substr(14, 11), Der("20", 11));
+  EXPECT_EQ(l[94].substr(14, 11), Der("200", 11));
+}
+
+TEST(Bloques, TwoContractsGiveTwoBlocksWithTheirOwnContractValues) {
+  TBaseHoja b;
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Contrato(7, "C-1", 1, "C01", 1000000);
+  b.Contrato(7, "C-2", 1, "C02", 2500000.5);
+  b.Movimientos({{7, "C-1", 1, 1000000}, {7, "C-2", 2, 2000}});
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  ASSERT_EQ(Forma(l), "TRDSECSt_ ECSt_");
+  EXPECT_EQ(l[4].substr(l[4].size() - 15), Der("1.000.000,00", 15));
+  EXPECT_EQ(l[9].substr(l[9].size() - 15), Der("2.500.000,50", 15));
+  EXPECT_EQ(l[9].substr(57, 30), Izq("C02-OPERARIO", 30));
+}
+
+TEST(Bloques, AContractChangeWithACostCentreChangeGoesOnOnANewPage) {
+  TBaseHoja b;
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Contrato(7, "C-1", 1, "C01", 1000000);
+  b.Contrato(7, "C-2", 1, "C01", 1000000);
+  b.Movimientos({{7, "C-1", 1, 1000, 0, "2024-05-15 00:00:00", 10, 100},
+                 {7, "C-2", 1, 2000, 0, "2024-05-15 00:00:00", 10, 200}});
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
+  EXPECT_EQ(l[48].substr(14, 11), Der("200", 11));
+}
+
+TEST(Bloques, RunsOfAlternatingContractsGiveOneBlockEach) {
+  TBaseHoja b;
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Contrato(7, "C-1", 1, "C01", 1000000);
+  b.Contrato(7, "C-2", 1, "C01", 1000000);
+  b.Movimientos({{7, "C-1", 1, 1000}, {7, "C-2", 2, 2000}, {7, "C-1", 3, 3000}});
+  b.AbrirNomina(KOrdenClase);
+  EXPECT_EQ(Forma(b.Generar()), "TRDSECSt_ ECSt_ ECSt_");
+}
+
+TEST(Bloques, ColumnsFillAsDesignedAndDroppedEntriesStillCount) {
+  TBaseHoja b;
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Contrato(7, "C-1", 1, "C01", 0);
+  std::vector<TMov> m;
+  for (int i = 1; i <= 13; ++i) m.push_back({7, "C-1", 100 + i, 10});  // 13 earnings
+  for (int i = 1; i <= 25; ++i) m.push_back({7, "C-1", 200 + i, 1});   // 25 deductions
+  b.Movimientos(m);
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  ASSERT_EQ(Forma(l), "TRDSE" + Rep("C", 12) + "St_");
+  EXPECT_EQ(l[5].substr(0, 6), Izq("101", 6));
+  EXPECT_EQ(l[5].substr(48, 6), Izq("113", 6)) << "the thirteenth earning opens column 2";
+  EXPECT_EQ(l[6].substr(48, 6), Izq("201", 6));
+  EXPECT_EQ(l[5].substr(96, 6), Izq("212", 6)) << "deductions beyond column 2 go to column 3";
+  EXPECT_EQ(l[16].substr(96, 6), Izq("223", 6));
+  EXPECT_EQ(l[18].rfind("Total Devengado: 130  Total Deducciones: 25  ", 0), 0u)
+      << "the dropped deductions 224 and 225 are in the totals";
+}
+
+TEST(Bloques, UnknownConceptShowsItsOwnCodeAsADeduction) {
+  TBaseHoja b;
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Contrato(7, "C-1", 1, "C01", 0);
+  b.Movimientos({{7, "C-1", 1, 1000}, {7, "C-1", 77, 300}});
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  ASSERT_EQ(Forma(l), "TRDSECSt_");
+  EXPECT_EQ(l[5].substr(48, 47), Izq("77", 6) + " " + "NO EXISTE EN BASE DE" + " " + Blancos(5) + " " +
+                                      Der("300,00", 12) + " ");
+  EXPECT_EQ(l[7].rfind("Total Devengado: 1.000  Total Deducciones: 300  Neto a Pagar: 700  ", 0), 0u);
+}
+
+TEST(Bloques, OnlyPositiveQuantitiesCount) {
+  TBaseHoja b;
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Contrato(7, "C-1", 1, "C01", 0);
+  b.Movimientos({{7, "C-1", 3, 100, 8, "2024-05-10 00:00:00"}, {7, "C-1", 3, 100, -8, "2024-05-11 00:00:00"}});
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  ASSERT_EQ(Forma(l), "TRDSECSt_");
+  EXPECT_EQ(l[5].substr(28, 5), " 8.00");
+}
+
+TEST(Generacion, AMissingPrototypeGroupWritesTheEmployeeWithoutPeriodAndSaysSo) {
+  TBaseHoja b;
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Contrato(7, "C-1", 9, "C01", 0);  // group 9 is not in the list
+  b.Movimientos({{7, "C-1", 1, 1000}});
+  b.AbrirNomina(KOrdenIdentificacion);
+  TVistaRegistro v;
+  b.Modulo().VistaProgreso = &v;
+  const auto l = b.Generar();
+  ASSERT_EQ(Forma(l), "TRDSECSt_");
+  EXPECT_NE(l[7].find("1 Periodo: 0  "), std::string::npos);
+  EXPECT_EQ(v.Errores, 1);
+  EXPECT_NE(v.UltimoError.find("9"), std::string::npos);
+}
+
+TEST(Generacion, AMissingContractReachesTheSheet) {
+  TBaseHoja b;
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Movimientos({{7, "C-1", 1, 1000}});
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  ASSERT_EQ(Forma(l), "TRDSECSt_");
+  EXPECT_EQ(l[4].substr(57, 30), Izq("NO EXISTE BASE DE DATOS", 30));
+  EXPECT_EQ(l[4].substr(91), Der("CC 0", 16) + "   SUELDO BASICO" + Der(".00", 15));
+}
+
+TEST(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
+  TBaseHoja b;
+  EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
+  b.Empleado(5, "SIN", "PERIODO");
+  b.Contrato(5, "C-5", 3, "C01", 0);  // group 3 has periods only in July
+  b.Movimientos({{5, "C-5", 1, 10, 0, "2024-05-15 00:00:00", 10, 200}, {5, "C-5", 2, 10, 0, "2024-05-16 00:00:00", 10, 200}});
+  b.AbrirNomina(KOrdenIdentificacion);
+  const auto l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDS");
+  EXPECT_EQ(b.Modulo().Resumen().Filas, 3);
+}
+
+TEST(Generacion, RowsWithoutGroupCodesSayItAndCountAsZero) {
+  TBaseHoja b;
+  EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
+  EmpleadoConConceptos(b, 2, "C-2", 1, -1, -1);
+  b.AbrirNomina(KOrdenIdentificacion);
+  TVistaRegistro v;
+  b.Modulo().VistaProgreso = &v;
+  const auto l = b.Generar();
+  // SQLite sorts the null codes first: their first page header is due with the block.
+  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
+  EXPECT_EQ(l[1].substr(14), Der("0", 11) + " " + Izq("NO EXISTE EN BASE DE DATOS", 59) + Blancos(49));
+  for (const std::string& m : v.Mensajes)
+    EXPECT_EQ(m.find("Registro No Tiene"), std::string::npos) << "rows whose codes read as 0 at the start break no group";
+}
+
+TEST(Generacion, AStopEndsTheFileAfterTheEmployeeAtHand) {
+  TBaseHoja b;
+  EmpleadoConConceptos(b, 1, "C-1", 3);
+  EmpleadoConConceptos(b, 2, "C-2", 3);
+  b.AbrirNomina(KOrdenIdentificacion);
+  TVistaRegistro v;
+  v.DetenerEnFila = 2;
+  b.Modulo().VistaProgreso = &v;
+  const auto l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSECCCSt_");
+  EXPECT_TRUE(b.Modulo().Resumen().Detenido);
+}
+
+TEST(Generacion, TheAlphabeticalOrderFollowsTheSurnames) {
+  TBaseHoja b;
+  b.Empleado(1, "ZAPATA", "LUIS");
+  b.Empleado(2, "ÁLVAREZ", "EVA");
+  b.Empleado(3, "MUÑOZ", "IVÁN");
+  for (double e : {1.0, 2.0, 3.0}) {
+    b.Contrato(e, "C-1", 1, "C01", 0);
+    b.Movimientos({{e, "C-1", 1, 100}});
+  }
+  b.AbrirNomina(KOrdenAlfabetico);
+  const auto l = b.Generar();
+  ASSERT_EQ(Forma(l), "TRDSECSt_ ECSt_ ECSt_");
+  // Byte order of UTF-8: "M" < "Z" < "Á".
+  EXPECT_EQ(l[4].rfind("@MUÑOZ", 0), 0u);
+  EXPECT_EQ(l[9].rfind("@ZAPATA", 0), 0u);
+  EXPECT_EQ(l[14].rfind("@ÁLVAREZ", 0), 0u);
+}
+
+TEST(Generacion, AnExistingSheetIsReplacedAndNoRowsGiveAnEmptyFile) {
+  TBaseHoja b;
+  { std::ofstream(b.Archivo()) << "viejo contenido\r\n"; }
+  b.AbrirNomina(KOrdenIdentificacion);
+  EXPECT_TRUE(b.Generar().empty());
+  EXPECT_EQ(std::filesystem::file_size(b.Archivo()), 0u);
+}
+
+TEST(Generacion, AUserCodeWithASeparatorIsRefusedBeforeAnythingIsWritten) {
+  TBaseHoja b;
+  b.AbrirNomina(KOrdenIdentificacion);
+  TVistaRegistro v;
+  b.Modulo().VistaProgreso = &v;
+  for (const char* lCodigo : {"../otro", "a\\b"}) {
+    gStCodiUsua = lCodigo;
+    EXPECT_THROW(b.Modulo().GenerarPlanilla(b.Carpeta()), EInOutError);
+  }
+  EXPECT_EQ(v.Mostrado, 0);
+  EXPECT_FALSE(std::filesystem::exists(b.Carpeta() + "/a\\bZNmRplns.txt"));
+}
+
+TEST(Generacion, AMissingFolderFailsBeforeTheProgressWindow) {
+  TBaseHoja b;
+  b.AbrirNomina(KOrdenIdentificacion);
+  TVistaRegistro v;
+  b.Modulo().VistaProgreso = &v;
+  EXPECT_THROW(b.Modulo().GenerarPlanilla(b.Carpeta() + "/no-existe"), EInOutError);
+  EXPECT_EQ(v.Mostrado, 0);
+}
+
+}  // namespace
+}  // namespace znm
