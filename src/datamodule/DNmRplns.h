@@ -167,8 +167,9 @@ class TDtmNmRplns {
 
   // Counters of the last generation, for the command line's summary.
   struct TResumen {
-    int Filas = 0, Empleados = 0, Bloques = 0, Paginas = 0;
+    int Filas = 0, Empleados = 0, Bloques = 0, Paginas = 0, Errores = 0;
     bool Detenido = false;
+    std::string UltimoError;
     std::string Archivo;
   };
   const TResumen& Resumen() const { return FResumen; }

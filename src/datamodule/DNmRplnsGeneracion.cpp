@@ -88,6 +88,8 @@ void TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
     }
     FResumen.Detenido = !FFrmInfoP50->ContinuarProceso();
     FResumen.Paginas = gSmNumeroPagina;
+    FResumen.Errores = FFrmInfoP50->NumeroDeErroresProducidos();
+    FResumen.UltimoError = FFrmInfoP50->TextoUltimoError();
     FFrmInfoP50->Finalizar();
     FFrmInfoP50 = nullptr;
     lFrm.reset();
