@@ -111,6 +111,26 @@ class TFrmInfoP50 {
   double FColorVerde = 0;
   double FPasosDeColor = 0;
   // helper: private members may be added or renamed freely below this line
+
+  // A time line: the placeholder, the reset zeros, or a measured duration in days.
+  enum class TEstadoTiempo { Vacio, Cero, Medido };
+
+  void IniciarItem(int32_t pInRegActu);
+  void TerminarItem(int64_t pPosicion);
+  void SetItemActual(int32_t pValue);
+  void SetNumeroDeErroresProducidos(int32_t pValue);
+  void MostrarUltimoTiempo(TDateTime pAhora);
+  void MostrarTiempoTranscurrido(TDateTime pAhora);
+  void Repintar(TEtiquetaInfoP50 pEtiqueta) { FVista.Repintar(*this, pEtiqueta); }
+
+  // The item name as given; an employee item's text is built only when asked for.
+  std::string FNombreItem;
+  bool FItemEsEmpleado = false;
+  Extended FIdentificacion = 0;
+  TEstadoTiempo FEstadoUltimoTiempo = TEstadoTiempo::Vacio;
+  TDateTime FUltimoTiempo = 0;
+  TEstadoTiempo FEstadoTiempoTranscurrido = TEstadoTiempo::Vacio;
+  TDateTime FTiempoTranscurrido = 0;
   std::string FMensaje;
   std::string FUltimoError;
   int32_t FPosicion = 0;

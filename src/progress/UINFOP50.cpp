@@ -1,0 +1,221 @@
+#include "progress/UINFOP50.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace znm {
+
+namespace {
+
+constexpr int KAltoPSuperior = 89;
+constexpr int KAltoPSuperior1 = 26;
+
+const TColorRGB KColorInicial{0, 255, 0};
+const TColorRGB KColorFinal{0, 0, 255};
+
+// A clock set back during a run must not show a negative time.
+TDateTime Duracion(TDateTime pDesde, TDateTime pHasta) { return std::max(pHasta - pDesde, 0.0); }
+
+}  // namespace
+
+TFrmInfoP50::TFrmInfoP50(TVistaInfoP50& pVista, TClock pReloj, TFormatSettings pFormato)
+    : FVista(pVista), FReloj(std::move(pReloj)), FFormato(std::move(pFormato)) {}
+
+void TFrmInfoP50::SetItemActual(int32_t pValue) {
+  FItemActual = pValue;
+  Repintar(TEtiquetaInfoP50::LItemActual);
+}
+
+void TFrmInfoP50::SetNumeroDeErroresProducidos(int32_t pValue) {
+  FNumeroDeErroresProducidos = pValue;
+  Repintar(TEtiquetaInfoP50::LNumeroDeErroresProducidos);
+}
+
+void TFrmInfoP50::Inicializar(int32_t pCantidadDeRegistros, bool pResetAll) {
+  NombreItemActual(std::string());
+  FItemsAProcesar = pCantidadDeRegistros;
+  SetItemActual(0);
+  if (pResetAll) {
+    SetNumeroDeErroresProducidos(0);
+    UltimoError(std::string());
+    FEstadoUltimoTiempo = TEstadoTiempo::Cero;
+    Repintar(TEtiquetaInfoP50::LUltimoTiempo);
+    FEstadoTiempoTranscurrido = TEstadoTiempo::Cero;
+    Repintar(TEtiquetaInfoP50::LTiempoTranscurrido);
+    FSalirHabilitado = false;
+    FDetenerHabilitado = true;
+    Repintar(TEtiquetaInfoP50::Botones);
+    FHoraDeInicioTransAsignada = false;
+    FContinuarProceso = true;
+  }
+  MensajeDelProceso(std::string());
+  // The gauge takes no negative maximum; with no items there is no gradient to walk.
+  FMaximo = std::max(pCantidadDeRegistros, 0);
+  FPosicion = 0;
+  FColorRojo = 0;
+  FColorVerde = 255;
+  FColor = KColorInicial;
+  FPasosDeColor = pCantidadDeRegistros > 0 ? 255.0 / (pCantidadDeRegistros / 2.0) : 0.0;
+  Repintar(TEtiquetaInfoP50::GBarraDeAvance);
+  FVisible = true;
+  FVista.Mostrar(*this);
+  FVista.ProcesarMensajes(*this);
+}
+
+void TFrmInfoP50::MensajeDelProceso(const std::string& Value) {
+  if (!FContinuarProceso) return;
+  FMensaje.assign(Value);
+  Repintar(TEtiquetaInfoP50::LMensajeDelProceso);
+}
+
+void TFrmInfoP50::UltimoError(const std::string& Value) {
+  if (Value.empty()) {
+    FUltimoError.clear();
+    Repintar(TEtiquetaInfoP50::LUltimoError);
+    return;
+  }
+  FUltimoError = TextoNombreItemActual() + ": " + Value;
+  Repintar(TEtiquetaInfoP50::LUltimoError);
+  SetNumeroDeErroresProducidos(FNumeroDeErroresProducidos + 1);
+}
+
+void TFrmInfoP50::NombreItemActual(const std::string& Value) {
+  NombreItemActual(Value, FItemActual + 1);
+}
+
+void TFrmInfoP50::NombreItemActual(const std::string& Value, int32_t pInRegActu) {
+  FNombreItem.assign(Value);
+  FItemEsEmpleado = false;
+  IniciarItem(pInRegActu);
+}
+
+void TFrmInfoP50::EmpleadoActual(Extended pIdentificacion, const std::string& pNombre) {
+  EmpleadoActual(pIdentificacion, pNombre, FItemActual + 1);
+}
+
+void TFrmInfoP50::EmpleadoActual(Extended pIdentificacion, const std::string& pNombre,
+                                 int32_t pInRegActu) {
+  // Assigning into the kept string reuses its buffer: no allocation per row.
+  FNombreItem.assign(pNombre);
+  FIdentificacion = pIdentificacion;
+  FItemEsEmpleado = true;
+  IniciarItem(pInRegActu);
+}
+
+void TFrmInfoP50::IniciarItem(int32_t pInRegActu) {
+  Repintar(TEtiquetaInfoP50::LNombreItemActual);
+  SetItemActual(pInRegActu);
+  const TDateTime lAhora = FReloj();
+  if (!FHoraDeInicioTransAsignada) {
+    FHoraDeInicioTrans = lAhora;
+    FHoraDeInicioTransAsignada = true;
+  }
+  FHoraDeInicioItem = lAhora;
+  FVista.ProcesarMensajes(*this);
+}
+
+void TFrmInfoP50::ItemActualTerminado() { TerminarItem(int64_t{FPosicion} + 1); }
+
+void TFrmInfoP50::EmpleadoActualTerminado() { TerminarItem(int64_t{FPosicion} + 1); }
+
+void TFrmInfoP50::EmpleadoActualTerminado(int32_t pInRegActu) { TerminarItem(pInRegActu); }
+
+void TFrmInfoP50::TerminarItem(int64_t pPosicion) {
+  const TDateTime lAhora = FReloj();
+  MostrarUltimoTiempo(lAhora);
+  MostrarTiempoTranscurrido(lAhora);
+  FPosicion = static_cast<int32_t>(std::clamp<int64_t>(pPosicion, 0, FMaximo));
+  const double lAvance = FMaximo > 0 ? static_cast<double>(FPosicion) / FMaximo : 0.0;
+  if (lAvance > 0.5)
+    FColorVerde = std::max(FColorVerde - FPasosDeColor, 0.0);
+  else
+    FColorRojo = std::min(FColorRojo + FPasosDeColor, 255.0);
+  FColor = TColorRGB{static_cast<int>(FColorRojo), static_cast<int>(FColorVerde), 0};
+  Repintar(TEtiquetaInfoP50::GBarraDeAvance);
+}
+
+void TFrmInfoP50::MostrarUltimoTiempo(TDateTime pAhora) {
+  FUltimoTiempo = Duracion(FHoraDeInicioItem, pAhora);
+  FEstadoUltimoTiempo = TEstadoTiempo::Medido;
+  Repintar(TEtiquetaInfoP50::LUltimoTiempo);
+}
+
+void TFrmInfoP50::MostrarTiempoTranscurrido(TDateTime pAhora) {
+  FTiempoTranscurrido = Duracion(FHoraDeInicioTrans, pAhora);
+  FEstadoTiempoTranscurrido = TEstadoTiempo::Medido;
+  Repintar(TEtiquetaInfoP50::LTiempoTranscurrido);
+}
+
+void TFrmInfoP50::Finalizar() {
+  MostrarTiempoTranscurrido(FReloj());
+  MensajeDelProceso("PROCESO TERMINADO");
+  FSalirHabilitado = true;
+  FDetenerHabilitado = false;
+  Repintar(TEtiquetaInfoP50::Botones);
+  FColor = KColorFinal;
+  Repintar(TEtiquetaInfoP50::GBarraDeAvance);
+}
+
+void TFrmInfoP50::BDetenerProcesoClick() {
+  MensajeDelProceso("DETENIENDO EL PROCESO...");
+  FContinuarProceso = false;
+}
+
+void TFrmInfoP50::BSalirClick() {
+  FVisible = false;
+  FVista.Ocultar(*this);
+}
+
+void TFrmInfoP50::SBVerDetallesClick() {
+  FVerDetalles = !FVerDetalles;
+  const int lSigno = FVerDetalles ? 1 : -1;
+  FAltoVentana += lSigno * (KAltoPSuperior + KAltoPSuperior1);
+  FAltoTiempos += lSigno * KAltoPSuperior1;
+  Repintar(TEtiquetaInfoP50::Botones);
+}
+
+std::string TFrmInfoP50::TextoNombreItemActual() const {
+  if (!FItemEsEmpleado) return FNombreItem;
+  return FormatFloat("0", FIdentificacion, FFormato) + "   " + FNombreItem;
+}
+
+std::string TFrmInfoP50::TextoItemActual() const {
+  return IntToStr(FItemActual) + " de " + IntToStr(FItemsAProcesar);
+}
+
+std::string TFrmInfoP50::TextoNumeroDeErroresProducidos() const {
+  return IntToStr(FNumeroDeErroresProducidos);
+}
+
+std::string TFrmInfoP50::TextoUltimoTiempo() const {
+  switch (FEstadoUltimoTiempo) {
+    case TEstadoTiempo::Vacio:
+      return std::string();
+    case TEstadoTiempo::Cero:
+      return "00m:00s:00ms";
+    case TEstadoTiempo::Medido:
+      break;
+  }
+  uint16_t lHoras, lMinutos, lSegundos, lMilisegundos;
+  DecodeTime(FUltimoTiempo, lHoras, lMinutos, lSegundos, lMilisegundos);
+  return IntToStr(lMinutos) + "m:" + IntToStr(lSegundos) + "s:" + IntToStr(lMilisegundos) + "ms";
+}
+
+std::string TFrmInfoP50::TextoTiempoTranscurrido() const {
+  switch (FEstadoTiempoTranscurrido) {
+    case TEstadoTiempo::Vacio:
+      return std::string();
+    case TEstadoTiempo::Cero:
+      return "0h:00m:00s";
+    case TEstadoTiempo::Medido:
+      break;
+  }
+  return FormatDateTime("h\"h\":nn\"m\":ss\"s\"", FTiempoTranscurrido, FFormato);
+}
+
+int TFrmInfoP50::PorcentajeBarra() const {
+  if (FMaximo <= 0) return 0;
+  return static_cast<int>(int64_t{FPosicion} * 100 / FMaximo);
+}
+
+}  // namespace znm

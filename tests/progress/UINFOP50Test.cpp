@@ -1,0 +1,388 @@
+#include "progress/UINFOP50.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace znm {
+namespace {
+
+const char* Nombre(TEtiquetaInfoP50 pEtiqueta) {
+  switch (pEtiqueta) {
+    case TEtiquetaInfoP50::LNombreItemActual: return "LNombreItemActual";
+    case TEtiquetaInfoP50::LItemActual: return "LItemActual";
+    case TEtiquetaInfoP50::LMensajeDelProceso: return "LMensajeDelProceso";
+    case TEtiquetaInfoP50::LUltimoError: return "LUltimoError";
+    case TEtiquetaInfoP50::LNumeroDeErroresProducidos: return "LNumeroDeErroresProducidos";
+    case TEtiquetaInfoP50::LUltimoTiempo: return "LUltimoTiempo";
+    case TEtiquetaInfoP50::LTiempoTranscurrido: return "LTiempoTranscurrido";
+    case TEtiquetaInfoP50::GBarraDeAvance: return "GBarraDeAvance";
+    case TEtiquetaInfoP50::Botones: return "Botones";
+  }
+  return "?";
+}
+
+// What the label shows at the moment it is repainted, so a repaint before the change shows.
+std::string Texto(const TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
+  switch (pEtiqueta) {
+    case TEtiquetaInfoP50::LNombreItemActual: return pFrm.TextoNombreItemActual();
+    case TEtiquetaInfoP50::LItemActual: return pFrm.TextoItemActual();
+    case TEtiquetaInfoP50::LMensajeDelProceso: return pFrm.TextoMensajeDelProceso();
+    case TEtiquetaInfoP50::LUltimoError: return pFrm.TextoUltimoError();
+    case TEtiquetaInfoP50::LNumeroDeErroresProducidos: return pFrm.TextoNumeroDeErroresProducidos();
+    case TEtiquetaInfoP50::LUltimoTiempo: return pFrm.TextoUltimoTiempo();
+    case TEtiquetaInfoP50::LTiempoTranscurrido: return pFrm.TextoTiempoTranscurrido();
+    case TEtiquetaInfoP50::GBarraDeAvance: return std::to_string(pFrm.PosicionBarra()) + "/" +
+                                                  std::to_string(pFrm.MaximoBarra()) + " " +
+                                                  std::to_string(pFrm.ColorBarra().Valor());
+    case TEtiquetaInfoP50::Botones: return std::string(pFrm.DetenerHabilitado() ? "D" : "-") +
+                                           (pFrm.SalirHabilitado() ? "S" : "-") +
+                                           (pFrm.VerDetalles() ? "V" : "-");
+  }
+  return "?";
+}
+
+class TVistaGrabadora : public TVistaInfoP50 {
+ public:
+  void Mostrar(TFrmInfoP50&) override { Eventos.push_back("Mostrar"); }
+  void Ocultar(TFrmInfoP50&) override { Eventos.push_back("Ocultar"); }
+  void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override {
+    Eventos.push_back(std::string(Nombre(pEtiqueta)) + "=" + Texto(pFrm, pEtiqueta));
+  }
+  void ProcesarMensajes(TFrmInfoP50& pFrm) override {
+    Eventos.push_back("Procesar");
+    if (DetenerAlProcesar) pFrm.BDetenerProcesoClick();
+  }
+
+  // The events since the last call.
+  std::vector<std::string> Tomar() { return std::exchange(Eventos, {}); }
+
+  std::vector<std::string> Eventos;
+  bool DetenerAlProcesar = false;
+};
+
+constexpr TDateTime KInicio = 45000.5;  // a working day's noon, where days carry a large integer part
+
+TDateTime Ms(double pMilisegundos) { return pMilisegundos / MSecsPerDay; }
+
+class InfoP50Test : public ::testing::Test {
+ protected:
+  // Runs pItems items, each started and ended at once; the clock does not move.
+  void Correr(int pItems) {
+    for (int i = 0; i < pItems; ++i) {
+      Frm.NombreItemActual("item");
+      Frm.ItemActualTerminado();
+    }
+  }
+
+  TDateTime Ahora = KInicio;
+  TVistaGrabadora Vista;
+  TFrmInfoP50 Frm{Vista, [this] { return Ahora; }, TFormatSettings::Colombia()};
+};
+
+TEST_F(InfoP50Test, FreshWindowIsHiddenWithDetailsAndNoStopFlag) {
+  EXPECT_FALSE(Frm.Visible());
+  EXPECT_TRUE(Frm.VerDetalles());
+  EXPECT_FALSE(Frm.ContinuarProceso());
+  EXPECT_EQ(Frm.Caption(), "Información del Proceso");
+  EXPECT_EQ(Frm.TextoUltimoTiempo(), "");
+  EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "");
+}
+
+struct TPaso {
+  int32_t Posicion;
+  int Porcentaje;
+  TColorRGB Color;
+};
+
+struct TCasoColores {
+  const char* Nombre;
+  int32_t Cantidad;
+  std::vector<TPaso> Pasos;  // after each ended item
+};
+
+class ColoresTest : public InfoP50Test, public ::testing::WithParamInterface<TCasoColores> {};
+
+TEST_P(ColoresTest, GaugeWalksFromGreenThroughYellowToRed) {
+  const TCasoColores& lCaso = GetParam();
+  Frm.Inicializar(lCaso.Cantidad, true);
+  EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{0, 255, 0}));
+  EXPECT_EQ(Frm.PosicionBarra(), 0);
+  EXPECT_EQ(Frm.MaximoBarra(), std::max(lCaso.Cantidad, 0));
+  for (size_t i = 0; i < lCaso.Pasos.size(); ++i) {
+    SCOPED_TRACE("item " + std::to_string(i + 1));
+    Correr(1);
+    EXPECT_EQ(Frm.PosicionBarra(), lCaso.Pasos[i].Posicion);
+    EXPECT_EQ(Frm.PorcentajeBarra(), lCaso.Pasos[i].Porcentaje);
+    EXPECT_EQ(Frm.ColorBarra(), lCaso.Pasos[i].Color);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corridas, ColoresTest,
+    ::testing::Values(
+        TCasoColores{"CuatroItems", 4,
+                     {{1, 25, {127, 255, 0}}, {2, 50, {255, 255, 0}}, {3, 75, {255, 127, 0}}, {4, 100, {255, 0, 0}}}},
+        TCasoColores{"TresItems", 3, {{1, 33, {170, 255, 0}}, {2, 66, {170, 85, 0}}, {3, 100, {170, 0, 0}}}},
+        TCasoColores{"UnItem", 1, {{1, 100, {0, 0, 0}}}},
+        TCasoColores{"MasTerminadosQueAnunciados", 2,
+                     {{1, 50, {255, 255, 0}}, {2, 100, {255, 0, 0}}, {2, 100, {255, 0, 0}}, {2, 100, {255, 0, 0}}}},
+        TCasoColores{"CeroItems", 0, {{0, 0, {0, 255, 0}}, {0, 0, {0, 255, 0}}}},
+        TCasoColores{"CantidadNegativa", -5, {{0, 0, {0, 255, 0}}, {0, 0, {0, 255, 0}}}}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST_F(InfoP50Test, EndingAtAGivenPositionKeepsItWithinTheGauge) {
+  Frm.Inicializar(10, true);
+  Frm.EmpleadoActual(1, "A");
+  Frm.EmpleadoActualTerminado(7);
+  EXPECT_EQ(Frm.PosicionBarra(), 7);
+  EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{0, 204, 0}));
+  Frm.EmpleadoActualTerminado(25);
+  EXPECT_EQ(Frm.PosicionBarra(), 10);
+  Frm.EmpleadoActualTerminado(-3);
+  EXPECT_EQ(Frm.PosicionBarra(), 0);
+}
+
+TEST_F(InfoP50Test, CounterAndItemNames) {
+  Frm.Inicializar(120, true);
+  EXPECT_EQ(Frm.TextoItemActual(), "0 de 120");
+  EXPECT_EQ(Frm.TextoNombreItemActual(), "");
+
+  struct TCaso {
+    const char* Nombre;
+    void (*Iniciar)(TFrmInfoP50&);
+    const char* NombreItem;
+    const char* Contador;
+  };
+  const TCaso lCasos[] = {
+      {"nombre", [](TFrmInfoP50& f) { f.NombreItemActual("Cargando"); }, "Cargando", "1 de 120"},
+      {"nombre con numero", [](TFrmInfoP50& f) { f.NombreItemActual("Otro", 7); }, "Otro", "7 de 120"},
+      {"empleado redondeado", [](TFrmInfoP50& f) { f.EmpleadoActual(5.6L, "name"); }, "6   name", "8 de 120"},
+      {"empleado con numero", [](TFrmInfoP50& f) { f.EmpleadoActual(1234, "ANA PEREZ", 50); },
+       "1234   ANA PEREZ", "50 de 120"},
+      {"empleado negativo grande", [](TFrmInfoP50& f) { f.EmpleadoActual(-98765432101.4L, "X"); },
+       "-98765432101   X", "51 de 120"},
+      {"nombre tras empleado", [](TFrmInfoP50& f) { f.NombreItemActual("Fin"); }, "Fin", "52 de 120"},
+  };
+  for (const TCaso& lCaso : lCasos) {
+    SCOPED_TRACE(lCaso.Nombre);
+    lCaso.Iniciar(Frm);
+    EXPECT_EQ(Frm.TextoNombreItemActual(), lCaso.NombreItem);
+    EXPECT_EQ(Frm.TextoItemActual(), lCaso.Contador);
+  }
+}
+
+TEST_F(InfoP50Test, ErrorLineNamesTheItemAtThatMomentAndCounts) {
+  Frm.Inicializar(3, true);
+  Frm.EmpleadoActual(1234, "ANA");
+  Frm.UltimoError("Grupo 9 no existe");
+  EXPECT_EQ(Frm.TextoUltimoError(), "1234   ANA: Grupo 9 no existe");
+  EXPECT_EQ(Frm.NumeroDeErroresProducidos(), 1);
+
+  Frm.EmpleadoActual(77, "LUIS");
+  EXPECT_EQ(Frm.TextoUltimoError(), "1234   ANA: Grupo 9 no existe");
+
+  Frm.UltimoError("");
+  EXPECT_EQ(Frm.TextoUltimoError(), "");
+  EXPECT_EQ(Frm.NumeroDeErroresProducidos(), 1);
+
+  Frm.UltimoError("otra");
+  EXPECT_EQ(Frm.TextoUltimoError(), "77   LUIS: otra");
+  EXPECT_EQ(Frm.TextoNumeroDeErroresProducidos(), "2");
+}
+
+TEST_F(InfoP50Test, FinalizarWithoutStopShowsTheEnd) {
+  Frm.Inicializar(2, true);
+  EXPECT_TRUE(Frm.DetenerHabilitado());
+  EXPECT_FALSE(Frm.SalirHabilitado());
+  Frm.MensajeDelProceso("Procesando");
+  EXPECT_EQ(Frm.TextoMensajeDelProceso(), "Procesando");
+  Correr(2);
+  Frm.Finalizar();
+  EXPECT_EQ(Frm.TextoMensajeDelProceso(), "PROCESO TERMINADO");
+  EXPECT_FALSE(Frm.DetenerHabilitado());
+  EXPECT_TRUE(Frm.SalirHabilitado());
+  EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{0, 0, 255}));
+  EXPECT_EQ(Frm.ColorBarra().Valor(), 16711680);
+}
+
+TEST_F(InfoP50Test, StopFreezesTheMessageLineThroughFinalizar) {
+  Frm.Inicializar(5, true);
+  Frm.MensajeDelProceso("Procesando");
+  Frm.BDetenerProcesoClick();
+  EXPECT_FALSE(Frm.ContinuarProceso());
+  EXPECT_EQ(Frm.TextoMensajeDelProceso(), "DETENIENDO EL PROCESO...");
+
+  Frm.MensajeDelProceso("Registro No Tiene Definido Nivel 2.");
+  Frm.Inicializar(5, false);
+  Frm.Finalizar();
+  EXPECT_EQ(Frm.TextoMensajeDelProceso(), "DETENIENDO EL PROCESO...");
+  EXPECT_FALSE(Frm.ContinuarProceso());
+  EXPECT_TRUE(Frm.SalirHabilitado());
+  EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{0, 0, 255}));
+}
+
+TEST_F(InfoP50Test, StopPressedWhileAnItemStartsEndsTheCallersLoop) {
+  Frm.Inicializar(100, true);
+  int lProcesados = 0;
+  while (Frm.ContinuarProceso()) {
+    Vista.DetenerAlProcesar = lProcesados == 3;
+    Frm.EmpleadoActual(lProcesados, "E");
+    Frm.EmpleadoActualTerminado();
+    ++lProcesados;
+  }
+  EXPECT_EQ(lProcesados, 4);
+  EXPECT_EQ(Frm.TextoItemActual(), "4 de 100");
+}
+
+TEST_F(InfoP50Test, InicializarWithAndWithoutFullReset) {
+  Frm.Inicializar(4, true);
+  Ahora = KInicio + Ms(10000);
+  Frm.EmpleadoActual(1, "ANA");
+  Frm.UltimoError("falla");
+  Ahora = KInicio + Ms(15000);
+  Frm.EmpleadoActualTerminado();
+  EXPECT_EQ(Frm.TextoUltimoTiempo(), "0m:5s:0ms");
+  EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "0h:00m:05s");
+  Frm.MensajeDelProceso("a medias");
+
+  // A further run: counter, gauge and item name start over; errors, times and start stay.
+  Ahora = KInicio + Ms(20000);
+  Frm.Inicializar(10, false);
+  EXPECT_EQ(Frm.TextoItemActual(), "0 de 10");
+  EXPECT_EQ(Frm.TextoNombreItemActual(), "");
+  EXPECT_EQ(Frm.TextoMensajeDelProceso(), "");
+  EXPECT_EQ(Frm.PosicionBarra(), 0);
+  EXPECT_EQ(Frm.MaximoBarra(), 10);
+  EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{0, 255, 0}));
+  EXPECT_EQ(Frm.NumeroDeErroresProducidos(), 1);
+  EXPECT_EQ(Frm.TextoUltimoError(), "1   ANA: falla");
+  EXPECT_EQ(Frm.TextoUltimoTiempo(), "0m:5s:0ms");
+  EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "0h:00m:05s");
+  EXPECT_TRUE(Frm.DetenerHabilitado());
+  EXPECT_TRUE(Frm.ContinuarProceso());
+  Ahora = KInicio + Ms(30000);
+  Frm.NombreItemActual("x");
+  Ahora = KInicio + Ms(32000);
+  Frm.ItemActualTerminado();
+  EXPECT_EQ(Frm.TextoUltimoTiempo(), "0m:2s:0ms");
+  EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "0h:00m:22s");
+  EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{51, 255, 0}));
+  Frm.Finalizar();
+
+  // A new run: everything starts over, and the next item to start stamps the start.
+  Ahora = KInicio + Ms(40000);
+  Frm.Inicializar(3, true);
+  EXPECT_EQ(Frm.NumeroDeErroresProducidos(), 0);
+  EXPECT_EQ(Frm.TextoNumeroDeErroresProducidos(), "0");
+  EXPECT_EQ(Frm.TextoUltimoError(), "");
+  EXPECT_EQ(Frm.TextoUltimoTiempo(), "00m:00s:00ms");
+  EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "0h:00m:00s");
+  EXPECT_TRUE(Frm.DetenerHabilitado());
+  EXPECT_FALSE(Frm.SalirHabilitado());
+  EXPECT_TRUE(Frm.ContinuarProceso());
+  Ahora = KInicio + Ms(50000);
+  Frm.NombreItemActual("y");
+  Ahora = KInicio + Ms(51000);
+  Frm.ItemActualTerminado();
+  EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "0h:00m:01s");
+}
+
+TEST_F(InfoP50Test, InicializarWithoutResetOnAFreshWindowLeavesTheStopFlagFalse) {
+  Frm.Inicializar(3, false);
+  EXPECT_FALSE(Frm.ContinuarProceso());
+  EXPECT_FALSE(Frm.DetenerHabilitado());
+  EXPECT_TRUE(Frm.Visible());
+  EXPECT_EQ(Frm.TextoItemActual(), "0 de 3");
+}
+
+struct TCasoTiempo {
+  const char* Nombre;
+  double Milisegundos;
+  const char* UltimoTiempo;
+  const char* TiempoTranscurrido;
+};
+
+class TiemposTest : public InfoP50Test, public ::testing::WithParamInterface<TCasoTiempo> {};
+
+TEST_P(TiemposTest, ItemAndElapsedTimes) {
+  Frm.Inicializar(1, true);
+  Frm.NombreItemActual("item");
+  Ahora = KInicio + Ms(GetParam().Milisegundos);
+  Frm.ItemActualTerminado();
+  EXPECT_EQ(Frm.TextoUltimoTiempo(), GetParam().UltimoTiempo);
+  EXPECT_EQ(Frm.TextoTiempoTranscurrido(), GetParam().TiempoTranscurrido);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Duraciones, TiemposTest,
+    ::testing::Values(TCasoTiempo{"Cero", 0, "0m:0s:0ms", "0h:00m:00s"},
+                      TCasoTiempo{"Milisegundos", 2153, "0m:2s:153ms", "0h:00m:02s"},
+                      TCasoTiempo{"UnaHoraDosMinutos", 3723040, "2m:3s:40ms", "1h:02m:03s"},
+                      TCasoTiempo{"RedondeoAlMilisegundo", 59999.6, "1m:0s:0ms", "0h:01m:00s"},
+                      TCasoTiempo{"MasDeUnDia", 90009000, "0m:9s:0ms", "1h:00m:09s"},
+                      TCasoTiempo{"RelojAtrasado", -5000, "0m:0s:0ms", "0h:00m:00s"}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST_F(InfoP50Test, FinalizarShowsTheElapsedTime) {
+  Frm.Inicializar(1, true);
+  Frm.NombreItemActual("item");
+  Ahora = KInicio + Ms(3909000);
+  Frm.Finalizar();
+  EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "1h:05m:09s");
+  EXPECT_EQ(Frm.TextoUltimoTiempo(), "00m:00s:00ms");
+}
+
+TEST_F(InfoP50Test, EveryChangeIsRepaintedAtOnce) {
+  Frm.Inicializar(2, true);
+  EXPECT_EQ(Vista.Tomar(),
+            (std::vector<std::string>{"LNombreItemActual=", "LItemActual=1 de 0", "Procesar", "LItemActual=0 de 2",
+                                      "LNumeroDeErroresProducidos=0", "LUltimoError=",
+                                      "LUltimoTiempo=00m:00s:00ms", "LTiempoTranscurrido=0h:00m:00s", "Botones=D-V",
+                                      "LMensajeDelProceso=", "GBarraDeAvance=0/2 65280", "Mostrar", "Procesar"}));
+
+  Frm.EmpleadoActual(10, "ANA");
+  EXPECT_EQ(Vista.Tomar(),
+            (std::vector<std::string>{"LNombreItemActual=10   ANA", "LItemActual=1 de 2", "Procesar"}));
+
+  Ahora = KInicio + Ms(1500);
+  Frm.UltimoError("falla");
+  Frm.MensajeDelProceso("aviso");
+  Frm.EmpleadoActualTerminado();
+  EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"LUltimoError=10   ANA: falla", "LNumeroDeErroresProducidos=1",
+                                                     "LMensajeDelProceso=aviso", "LUltimoTiempo=0m:1s:500ms",
+                                                     "LTiempoTranscurrido=0h:00m:01s",
+                                                     "GBarraDeAvance=1/2 65535"}));
+
+  Frm.BDetenerProcesoClick();
+  Frm.MensajeDelProceso("ignorado");
+  EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"LMensajeDelProceso=DETENIENDO EL PROCESO..."}));
+
+  Frm.Finalizar();
+  EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"LTiempoTranscurrido=0h:00m:01s", "Botones=-SV",
+                                                     "GBarraDeAvance=1/2 16711680"}));
+
+  Frm.SBVerDetallesClick();
+  Frm.BSalirClick();
+  EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"Botones=-S-", "Ocultar"}));
+  EXPECT_FALSE(Frm.Visible());
+}
+
+TEST_F(InfoP50Test, DetailsToggleTwiceRestoresHeights) {
+  EXPECT_EQ(Frm.AltoVentana(), 181);
+  EXPECT_EQ(Frm.AltoTiempos(), 60);
+  Frm.SBVerDetallesClick();
+  EXPECT_FALSE(Frm.VerDetalles());
+  EXPECT_EQ(Frm.AltoVentana(), 66);
+  EXPECT_EQ(Frm.AltoTiempos(), 34);
+  Frm.SBVerDetallesClick();
+  EXPECT_TRUE(Frm.VerDetalles());
+  EXPECT_EQ(Frm.AltoVentana(), 181);
+  EXPECT_EQ(Frm.AltoTiempos(), 60);
+}
+
+}  // namespace
+}  // namespace znm
