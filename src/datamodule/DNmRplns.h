@@ -162,6 +162,9 @@ class TDtmNmRplns {
   // Line builders, pure: the layouts of the sheet's lines.
   std::string ArmarCelda(std::string_view pCodigo, std::string_view pNombre,
                          std::string_view pCantidad, Extended pImporte) const;
+  // The same cell built into pCelda, reusing the room it already has.
+  void ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre,
+                  std::string_view pCantidad, Extended pImporte) const;
   std::string ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo,
                                  std::string_view pIdentificacion, std::string_view pSueldo) const;
 
@@ -185,6 +188,7 @@ class TDtmNmRplns {
     Extended Deducido = 0;
   };
   std::unique_ptr<TTextWriter> FHoja;
+  std::string FLinea;  // the line being built, reused from line to line
   TFrmInfoP50* FFrmInfoP50 = nullptr;
   TBloque FBloque;
   // The concept lookup of the run at hand found its code; AgregarConcepto reads it.

@@ -1,0 +1,218 @@
+// The sheet's text format: the column routines, the line builders and the writers.
+
+#include <cmath>
+#include <cstdio>
+
+#include "datamodule/DNmRplns.h"
+#include "runtime/Errors.h"
+#include "runtime/Text.h"
+
+namespace znm {
+
+namespace {
+
+const char* const KNoExiste = "NO EXISTE EN BASE DE DATOS";
+const std::string KBlancos(144, ' ');
+const std::string KSeparador(141, '_');
+constexpr int KAnchoNombreBuscado = 40;
+
+// Appends pTexto in pAncho characters keeping its beginning, as Justificar with "D"
+// and a blank does, but into the line at hand: the writers build every line in place.
+void Columna(std::string& pLinea, std::string_view pTexto, size_t pAncho, bool pDerecha) {
+  const size_t lLargo = Utf8Length(pTexto);
+  if (lLargo >= pAncho) {
+    pLinea.append(Utf8Copy(pTexto, 0, pAncho));
+    return;
+  }
+  if (pDerecha) pLinea.append(pAncho - lLargo, ' ');
+  pLinea.append(pTexto);
+  if (!pDerecha) pLinea.append(pAncho - lLargo, ' ');
+}
+
+// The name of a page header's code, or the notice that the lookup list lacks it.
+std::string NombreBuscado(SClientDataSet& pLista, std::string_view pClave, const TValor& pCodigo,
+                          std::string_view pCampoNombre) {
+  if (!pLista.Active() || !pLista.Locate(pClave, pCodigo)) return KNoExiste;
+  return std::string(Utf8Copy(pLista.FieldByName(pCampoNombre).AsString(), 0, KAnchoNombreBuscado));
+}
+
+std::string Entero(Extended pValor, const TFormatSettings& pFormato) {
+  return FormatFloat("###,###,##0", pValor, pFormato);
+}
+
+}  // namespace
+
+std::string Replicar(char pCaracter, int16_t pCantidad) {
+  if (pCantidad <= 0) return {};
+  return std::string(size_t(pCantidad), pCaracter == 'S' ? ' ' : pCaracter);
+}
+
+std::string Justificar(int16_t pAncho, std::string_view pTexto, std::string_view pCorte, char pRelleno,
+                       char pAlineacion) {
+  const size_t lAncho = pAncho > 0 ? size_t(pAncho) : 0;
+  const size_t lLargo = Utf8Length(pTexto);
+  if (lLargo == lAncho) return std::string(pTexto);
+  if (lLargo > lAncho) {
+    const char lCorte = pCorte.empty() ? '\0' : pCorte.front();
+    if (lCorte == 'D') return std::string(Utf8Copy(pTexto, 0, lAncho));
+    if (lCorte == 'I') return std::string(Utf8Copy(pTexto, lLargo - lAncho, lAncho));
+    return {};
+  }
+  const std::string lRelleno = Replicar(pRelleno, int16_t(lAncho - lLargo));
+  if (pAlineacion == 'D') return lRelleno + std::string(pTexto);
+  if (pAlineacion == 'I') return std::string(pTexto) + lRelleno;
+  return {};
+}
+
+// Rounded digits that reach a whole (7.96 with one decimal) carry into the integer
+// part, and the sign stands once in front (-0.5 gives -0.5, never 0.-5). Nonzero
+// digits keep their leading zeros (7.05 with two decimals gives 7.05).
+std::string FormatearNumero(std::string_view pSeparador, int16_t pDecimales, Extended pValor) {
+  // Beyond 18 digits the integer part or the digits would not fit in 64 bits.
+  if (!std::isfinite(pValor) || std::fabs(pValor) >= 1e18L || pDecimales > 18) {
+    char lTexto[64];
+    std::snprintf(lTexto, sizeof lTexto, "%.15Lg", pValor);
+    throw EConvertError(std::string("El número ") + lTexto + " no se puede escribir con " +
+                        IntToStr(pDecimales) + " decimales");
+  }
+  int64_t lEntero = int64_t(pValor);
+  const Extended lEscala = std::pow(10.0L, Extended(pDecimales));
+  Extended lDigitos = std::fabs(RoundHalfAway(lEscala * (pValor - Extended(lEntero))));
+  if (lDigitos >= lEscala) {
+    lEntero += pValor < 0 ? -1 : 1;
+    lDigitos = 0;
+  }
+  std::string lTexto;
+  if (pValor < 0 && (lEntero != 0 || lDigitos != 0)) lTexto += '-';
+  lTexto += IntToStr(lEntero < 0 ? -lEntero : lEntero);
+  lTexto += pSeparador;
+  if (lDigitos == 0) {
+    if (pDecimales > 0) lTexto += "00";
+  } else {
+    const std::string lCifras = IntToStr(int64_t(lDigitos));
+    if (lCifras.size() < size_t(pDecimales)) lTexto.append(size_t(pDecimales) - lCifras.size(), '0');
+    lTexto += lCifras;
+  }
+  return lTexto;
+}
+
+void TDtmNmRplns::AbrirHoja(std::unique_ptr<TByteSink> pSink) {
+  CerrarHoja();
+  FHoja = std::make_unique<TTextWriter>(std::move(pSink));
+}
+
+void TDtmNmRplns::CerrarHoja() {
+  std::unique_ptr<TTextWriter> lHoja = std::move(FHoja);
+  if (lHoja) lHoja->Close();
+}
+
+void TDtmNmRplns::EscribirLinea(std::string_view pLinea) {
+  if (!FHoja) throw EInOutError("La planilla no está abierta: no se puede escribir en ella");
+  FHoja->WriteLine(pLinea);
+  ++gByNumeroLineas;
+}
+
+void TDtmNmRplns::EncabezadoPagina(bool pForzar) {
+  if (!pForzar && gByNumeroLineas < KLineasPagina) return;
+  ++gSmNumeroPagina;
+  const TDateTime lAhora = Reloj();
+
+  FLinea.assign("@P L A N I L L A  D E  N O M I N A ");
+  Columna(FLinea, QryGnEmprenom_empr->AsString(), 40, false);
+  FLinea.append(32, ' ');
+  Columna(FLinea, DateToStr(lAhora, Formato) + " " + TimeToStr(lAhora, Formato), 20, false);
+  FLinea += ' ';
+  Columna(FLinea, "PAGINA " + IntToStr(gSmNumeroPagina), 15, false);
+  EscribirLinea(FLinea);
+
+  FLinea.assign("@Regional   : ");
+  Columna(FLinea, IntToStr(gInNivel2), 11, true);
+  FLinea += ' ';
+  Columna(FLinea, NombreBuscado(QryNiveles, "cod_nive", TValor::Int32(gInNivel2), "nom_nive"), 59, false);
+  FLinea.append(49, ' ');
+  EscribirLinea(FLinea);
+
+  FLinea.assign("@Dependencia: ");
+  Columna(FLinea, IntToStr(gSmDependencia), 11, true);
+  FLinea += ' ';
+  Columna(FLinea, NombreBuscado(QryGnCCost, "cod_ccos", TValor::Int16(gSmDependencia), "nom_ccos"), 40, false);
+  FLinea.append(31, ' ');
+  FLinea += "Fecha de Proceso: ";
+  FLinea += DateToStr(gDtFechaInicio, Formato);
+  FLinea += " - ";
+  FLinea += DateToStr(gDtFechaFinal, Formato);
+  EscribirLinea(FLinea);
+
+  EscribirLinea(KBlancos);
+  gByNumeroLineas = 4;
+}
+
+void TDtmNmRplns::CompletarPagina() {
+  const std::string_view lRelleno = std::string_view(KBlancos).substr(0, 141);
+  while (gByNumeroLineas < KLineasPagina) EscribirLinea(lRelleno);
+}
+
+void TDtmNmRplns::LineaConceptos(int pFila) {
+  const size_t lFila = size_t(pFila);
+  FLinea.assign(gArrDatosDevengoA.at(lFila));
+  FLinea += ' ';
+  FLinea += gArrDatosDeducirA.at(lFila);
+  FLinea += ' ';
+  FLinea += gArrDatosDeducirB.at(lFila);
+  EscribirLinea(FLinea);
+}
+
+void TDtmNmRplns::TotalesEmpleado(Extended pDevengado, Extended pDeducciones) {
+  FLinea.assign("Total Devengado: ");
+  FLinea += Entero(pDevengado, Formato);
+  FLinea += "  Total Deducciones: ";
+  FLinea += Entero(pDeducciones, Formato);
+  FLinea += "  Neto a Pagar: ";
+  FLinea += Entero(pDevengado - pDeducciones, Formato);
+  FLinea += "  ";
+  FLinea += TextoPeriodos();
+  EscribirLinea(FLinea);
+  EscribirLinea(KSeparador);
+}
+
+std::string TDtmNmRplns::TextoPeriodos() {
+  return "1 Periodo: " + Entero(gArrPeriodo[0].Devengado - gArrPeriodo[0].Deducido, Formato) + "  ";
+}
+
+void TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre,
+                             std::string_view pCantidad, Extended pImporte) const {
+  pCelda.clear();
+  Columna(pCelda, pCodigo, 6, false);
+  pCelda += ' ';
+  Columna(pCelda, pNombre, 20, false);
+  pCelda += ' ';
+  Columna(pCelda, pCantidad, 5, true);
+  pCelda += ' ';
+  Columna(pCelda, FormatFloat("##,###,###.00", pImporte, Formato), 12, true);
+  pCelda += ' ';
+}
+
+std::string TDtmNmRplns::ArmarCelda(std::string_view pCodigo, std::string_view pNombre,
+                                    std::string_view pCantidad, Extended pImporte) const {
+  std::string lCelda;
+  lCelda.reserve(KAnchoCelda * 2);
+  ArmarCelda(lCelda, pCodigo, pNombre, pCantidad, pImporte);
+  return lCelda;
+}
+
+std::string TDtmNmRplns::ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo,
+                                            std::string_view pIdentificacion, std::string_view pSueldo) const {
+  std::string lLinea;
+  lLinea.reserve(160);
+  lLinea += '@';
+  Columna(lLinea, pNombre, 52, false);
+  lLinea.append(4, ' ');
+  Columna(lLinea, pCargo, 30, false);
+  lLinea.append(4, ' ');
+  Columna(lLinea, pIdentificacion, 16, true);
+  lLinea += "   SUELDO BASICO";
+  Columna(lLinea, pSueldo, 15, true);
+  return lLinea;
+}
+
+}  // namespace znm
