@@ -1,0 +1,384 @@
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <charconv>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "dataset/ServidorMotor.h"
+#include "runtime/Text.h"
+
+namespace znm {
+namespace {
+
+// Type identifiers of the built-in types, fixed by the server's catalog.
+enum : Oid {
+  OidBool = 16, OidBytea = 17, OidName = 19, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23,
+  OidText = 25, OidOid = 26, OidFloat4 = 700, OidFloat8 = 701, OidBpchar = 1042,
+  OidVarchar = 1043, OidDate = 1082, OidTimestamp = 1114, OidTimestampTz = 1184,
+  OidNumeric = 1700,
+};
+
+// Rows travel in batches of this size, so the client never holds the whole result
+// twice: once in libpq's buffers and once in the dataset.
+constexpr const char* ComandoLeerLote = "FETCH FORWARD 20000 FROM znm_cursor";
+constexpr int FilasPorLote = 20000;
+
+struct TCerrarConexion {
+  void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
+};
+struct TLiberarResultado {
+  void operator()(PGresult* pResultado) const { PQclear(pResultado); }
+};
+using TResultado = std::unique_ptr<PGresult, TLiberarResultado>;
+
+void IgnorarAviso(void*, const char*) {}
+
+// How the text of a cell becomes a value, decided once per column.
+enum class TLectura { Entero, Logico, Real, Texto, Fecha, Bytes };
+
+struct TColumnaLeida {
+  TColumnaServidor Columna;
+  TLectura Lectura;
+};
+
+TColumnaLeida Describir(const PGresult* pResultado, int pIndice) {
+  TColumnaLeida lLeida{{PQfname(pResultado, pIndice), TTipoColumna::Text, 0, false},
+                       TLectura::Texto};
+  TColumnaServidor& lColumna = lLeida.Columna;
+  int lModificador = PQfmod(pResultado, pIndice);
+  int lLongitud = lModificador >= 4 ? lModificador - 4 : 0;
+  switch (PQftype(pResultado, pIndice)) {
+    case OidInt2: case OidInt4: case OidInt8: case OidOid:
+      lColumna.Type = TTipoColumna::Integer;
+      lLeida.Lectura = TLectura::Entero;
+      break;
+    case OidBool:
+      lColumna.Type = TTipoColumna::Integer;
+      lLeida.Lectura = TLectura::Logico;
+      break;
+    case OidFloat4: case OidFloat8: case OidNumeric:
+      lColumna.Type = TTipoColumna::Float;
+      lLeida.Lectura = TLectura::Real;
+      break;
+    case OidBpchar:
+      lColumna.Size = lLongitud;
+      lColumna.Fixed = lLongitud > 0;
+      break;
+    case OidVarchar: case OidText: case OidName:
+      lColumna.Size = lLongitud;
+      break;
+    case OidDate: case OidTimestamp: case OidTimestampTz:
+      lColumna.Type = TTipoColumna::DateTime;
+      lLeida.Lectura = TLectura::Fecha;
+      break;
+    case OidBytea:
+      lColumna.Type = TTipoColumna::Blob;
+      lLeida.Lectura = TLectura::Bytes;
+      break;
+    default:
+      break;
+  }
+  return lLeida;
+}
+
+int ValorHex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A statement that DECLARE CURSOR accepts; any other runs as it is, so that a write
+// meets the session's read-only refusal instead of a syntax error.
+bool EsConsulta(std::string_view pTexto) {
+  size_t i = 0;
+  while (i < pTexto.size()) {
+    if (pTexto[i] == '(' || uint8_t(pTexto[i]) <= ' ') {
+      ++i;
+    } else if (pTexto.substr(i, 2) == "--") {
+      i = pTexto.find('\n', i);
+    } else if (pTexto.substr(i, 2) == "/*") {
+      i = pTexto.find("*/", i);
+      if (i != std::string_view::npos) i += 2;
+    } else {
+      break;
+    }
+  }
+  if (i >= pTexto.size()) return false;
+  size_t lFin = i;
+  while (lFin < pTexto.size() && std::isalpha(uint8_t(pTexto[lFin]))) ++lFin;
+  std::string_view lPalabra = pTexto.substr(i, lFin - i);
+  for (std::string_view lConsulta : {"select", "values", "table", "with"})
+    if (SameText(lPalabra, lConsulta)) return true;
+  return false;
+}
+
+// Parameter values as the texts sent apart from the command, untyped, so that the
+// server types each one from its place in the statement.
+class TValoresEnviados {
+ public:
+  TValoresEnviados(std::string_view pDataSet, const TComandoMotor& pComando)
+      : FTextos(pComando.Parametros.size()), FPunteros(pComando.Parametros.size()) {
+    for (size_t i = 0; i < FTextos.size(); ++i) {
+      const TParam& lParam = *pComando.Parametros[i];
+      switch (FormaDe(lParam, pDataSet)) {
+        case TFormaValor::Nulo: continue;
+        case TFormaValor::Entero: FTextos[i] = std::to_string(lParam.Value().AsInt64()); break;
+        case TFormaValor::Real: FTextos[i] = TextoReal(lParam.Value().AsDouble()); break;
+        case TFormaValor::Texto: FTextos[i] = lParam.Value().AsText(); break;
+        case TFormaValor::Fecha: FTextos[i] = DateTimeToSqlText(lParam.Value().AsDouble()); break;
+      }
+      FPunteros[i] = FTextos[i].c_str();
+    }
+  }
+  int Cantidad() const { return int(FPunteros.size()); }
+  const char* const* Valores() const { return FPunteros.data(); }
+
+ private:
+  // The shortest text that reads back as the same number; a whole number has no
+  // decimals, so it also serves an integer column.
+  static std::string TextoReal(double pValor) {
+    char lTexto[32];
+    auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor);
+    return std::string(lTexto, lFin);
+  }
+
+  std::vector<std::string> FTextos;
+  std::vector<const char*> FPunteros;  // null for a null value
+};
+
+class TServidorPostgres final : public TServidorMotor {
+ public:
+  TServidorPostgres(TConfiguracionConexion pConfig, std::vector<std::string> pProveedores)
+      : TServidorMotor(std::move(pProveedores)), FConfig(std::move(pConfig)) {}
+
+ protected:
+  char PrefijoMarcador() const override { return '$'; }
+
+  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
+                       TDestinoFilas& pDestino) override {
+    std::string_view lDataSet = pSolicitud.DataSet;
+    Conectar(lDataSet);
+    TValoresEnviados lValores(lDataSet, pComando);
+    TTransaccion lTransaccion(*this, lDataSet);
+    if (EsConsulta(pComando.Texto)) {
+      std::string lDeclarar = "DECLARE znm_cursor NO SCROLL CURSOR FOR " + pComando.Texto;
+      Exigir(lDataSet, Ejecutar(lDeclarar, lValores), PGRES_COMMAND_OK);
+      bool lPrimero = true;
+      int lFilas = FilasPorLote;
+      while (lFilas == FilasPorLote) {
+        TResultado lLote = Exigir(lDataSet, PQexec(FConexion.get(), ComandoLeerLote),
+                                  PGRES_TUPLES_OK);
+        if (lPrimero) Columnas(lLote.get(), pDestino);
+        lPrimero = false;
+        lFilas = Entregar(lLote.get(), pDestino);
+      }
+    } else {
+      TResultado lResultado = Ejecutar(pComando.Texto, lValores);
+      if (PQresultStatus(lResultado.get()) == PGRES_TUPLES_OK) {
+        Columnas(lResultado.get(), pDestino);
+        Entregar(lResultado.get(), pDestino);
+      } else {
+        Exigir(lDataSet, std::move(lResultado), PGRES_COMMAND_OK);
+        pDestino.Columnas({});
+      }
+    }
+    lTransaccion.Confirmar();
+  }
+
+ private:
+  // Every statement runs inside a read-only transaction, whatever the session says;
+  // leaving early rolls it back.
+  class TTransaccion {
+   public:
+    TTransaccion(TServidorPostgres& pServidor, std::string_view pDataSet)
+        : FServidor(pServidor), FDataSet(pDataSet) {
+      FServidor.Exigir(FDataSet, PQexec(FServidor.FConexion.get(), "BEGIN READ ONLY"),
+                       PGRES_COMMAND_OK);
+    }
+    ~TTransaccion() {
+      if (!FConfirmada && PQtransactionStatus(FServidor.FConexion.get()) != PQTRANS_IDLE)
+        PQclear(PQexec(FServidor.FConexion.get(), "ROLLBACK"));
+    }
+    TTransaccion(const TTransaccion&) = delete;
+    TTransaccion& operator=(const TTransaccion&) = delete;
+    void Confirmar() {
+      FServidor.Exigir(FDataSet, PQexec(FServidor.FConexion.get(), "COMMIT"), PGRES_COMMAND_OK);
+      FConfirmada = true;
+    }
+
+   private:
+    TServidorPostgres& FServidor;
+    std::string_view FDataSet;
+    bool FConfirmada = false;
+  };
+
+  void Conectar(std::string_view pDataSet) {
+    if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
+    FConexion.reset();
+    std::vector<const char*> lClaves;
+    std::vector<const char*> lValores;
+    auto lPoner = [&](const char* pClave, const char* pValor) {
+      if (*pValor == '\0') return;  // libpq's environment and password file decide
+      lClaves.push_back(pClave);
+      lValores.push_back(pValor);
+    };
+    std::string lHost = FConfig.Servidor;
+    std::string lPuerto;
+    SepararPuerto(lHost, lPuerto);
+    lPoner("dbname", FConfig.Alias.c_str());
+    lPoner("host", lHost.c_str());
+    lPoner("port", lPuerto.c_str());
+    lPoner("user", FConfig.Usuario.c_str());
+    lPoner("password", FConfig.Clave.c_str());
+    lPoner("options", "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1");
+    lPoner("client_encoding", "UTF8");
+    lPoner("application_name", "znmrplns");
+    lClaves.push_back(nullptr);
+    lValores.push_back(nullptr);
+    // expand_dbname 0: the alias is a database name, never a connection string.
+    std::unique_ptr<PGconn, TCerrarConexion> lConexion(
+        PQconnectdbParams(lClaves.data(), lValores.data(), 0));
+    if (!lConexion) ErrorDeMotor(pDataSet, "no hay memoria para conectar con el servidor");
+    if (PQstatus(lConexion.get()) != CONNECTION_OK)
+      ErrorDeMotor(pDataSet, SinClave("no se pudo conectar con la base de datos \"" +
+                                      FConfig.Alias + "\": " + PQerrorMessage(lConexion.get())));
+    // Server notices would go to the standard error; the module writes nothing there.
+    PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
+    FConexion = std::move(lConexion);
+  }
+
+  // "host[:port]", also "[v6 address]:port"; a bare v6 address keeps its colons.
+  static void SepararPuerto(std::string& pHost, std::string& pPuerto) {
+    size_t lDosPuntos = pHost.rfind(':');
+    if (lDosPuntos == std::string::npos) return;
+    bool lCorchetes = !pHost.empty() && pHost.front() == '[' && lDosPuntos > 0 &&
+                      pHost[lDosPuntos - 1] == ']';
+    if (!lCorchetes && pHost.find(':') != lDosPuntos) return;
+    pPuerto = pHost.substr(lDosPuntos + 1);
+    pHost.resize(lCorchetes ? lDosPuntos - 1 : lDosPuntos);
+    if (lCorchetes) pHost.erase(0, 1);
+  }
+
+  TResultado Ejecutar(const std::string& pTexto, const TValoresEnviados& pValores) {
+    return TResultado(PQexecParams(FConexion.get(), pTexto.c_str(), pValores.Cantidad(), nullptr,
+                                   pValores.Valores(), nullptr, nullptr, 0));
+  }
+
+  TResultado Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
+    return Exigir(pDataSet, TResultado(pResultado), pEstado);
+  }
+  TResultado Exigir(std::string_view pDataSet, TResultado pResultado, ExecStatusType pEstado) {
+    if (pResultado && PQresultStatus(pResultado.get()) == pEstado) return pResultado;
+    const char* lMensaje =
+        pResultado ? PQresultErrorField(pResultado.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    ErrorDeMotor(pDataSet, SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get())));
+  }
+
+  // The password may come back inside a message that quotes the connection's values.
+  std::string SinClave(std::string_view pMensaje) const {
+    std::string lTexto = Trim(pMensaje);
+    if (FConfig.Clave.empty()) return lTexto;
+    for (size_t lPos = lTexto.find(FConfig.Clave); lPos != std::string::npos;
+         lPos = lTexto.find(FConfig.Clave, lPos + 3))
+      lTexto.replace(lPos, FConfig.Clave.size(), "***");
+    return lTexto;
+  }
+
+  void Columnas(const PGresult* pResultado, TDestinoFilas& pDestino) {
+    std::vector<TColumnaServidor> lColumnas;
+    FLecturas.clear();
+    for (int i = 0; i < PQnfields(pResultado); ++i) {
+      TColumnaLeida lLeida = Describir(pResultado, i);
+      lColumnas.push_back(std::move(lLeida.Columna));
+      FLecturas.push_back(lLeida.Lectura);
+    }
+    pDestino.Columnas(std::move(lColumnas));
+  }
+
+  int Entregar(const PGresult* pResultado, TDestinoFilas& pDestino) {
+    int lFilas = PQntuples(pResultado);
+    int lColumnas = int(FLecturas.size());
+    for (int lFila = 0; lFila < lFilas; ++lFila) {
+      for (int i = 0; i < lColumnas; ++i) {
+        if (PQgetisnull(pResultado, lFila, i))
+          pDestino.Nulo(i);
+        else
+          EntregarCelda(i, std::string_view(PQgetvalue(pResultado, lFila, i),
+                                            size_t(PQgetlength(pResultado, lFila, i))),
+                        pDestino);
+      }
+      pDestino.FinFila();
+    }
+    return lFilas;
+  }
+
+  // A text the reading does not understand (NaN of an integer, "infinity" of a date)
+  // goes on as text, for the dataset to judge.
+  void EntregarCelda(int pColumna, std::string_view pTexto, TDestinoFilas& pDestino) {
+    const char* lFin = pTexto.data() + pTexto.size();
+    switch (FLecturas[size_t(pColumna)]) {
+      case TLectura::Entero: {
+        int64_t lEntero = 0;
+        auto lLeido = std::from_chars(pTexto.data(), lFin, lEntero);
+        if (lLeido.ec == std::errc() && lLeido.ptr == lFin) return pDestino.Entero(pColumna, lEntero);
+        break;
+      }
+      case TLectura::Logico:
+        return pDestino.Entero(pColumna, pTexto == "t" ? 1 : 0);
+      case TLectura::Real: {
+        double lReal = 0;
+        auto lLeido = std::from_chars(pTexto.data(), lFin, lReal);
+        if (lLeido.ec == std::errc() && lLeido.ptr == lFin) return pDestino.Real(pColumna, lReal);
+        break;
+      }
+      case TLectura::Fecha: {
+        // A timestamptz carries its offset after the time; the wall time is what counts.
+        size_t lZona = pTexto.find_first_of("+-", 10);
+        TDateTime lFecha;
+        if (TrySqlTextToDateTime(pTexto.substr(0, lZona), lFecha))
+          return pDestino.Fecha(pColumna, lFecha);
+        break;
+      }
+      case TLectura::Bytes:
+        return pDestino.Texto(pColumna, Bytes(pTexto));
+      case TLectura::Texto:
+        break;
+    }
+    pDestino.Texto(pColumna, pTexto);
+  }
+
+  // bytea's hex output ("\x0a1b") decoded into one buffer reused across cells; the
+  // older escape output through libpq.
+  std::string_view Bytes(std::string_view pTexto) {
+    FBytes.clear();
+    if (pTexto.substr(0, 2) == "\\x") {
+      for (size_t i = 2; i + 1 < pTexto.size(); i += 2)
+        FBytes.push_back(char(ValorHex(pTexto[i]) * 16 + ValorHex(pTexto[i + 1])));
+      return FBytes;
+    }
+    size_t lLongitud = 0;
+    std::unique_ptr<unsigned char, decltype(&PQfreemem)> lBytes(
+        PQunescapeBytea(reinterpret_cast<const unsigned char*>(std::string(pTexto).c_str()),
+                        &lLongitud),
+        PQfreemem);
+    if (lBytes) FBytes.assign(reinterpret_cast<const char*>(lBytes.get()), lLongitud);
+    return FBytes;
+  }
+
+  TConfiguracionConexion FConfig;
+  std::unique_ptr<PGconn, TCerrarConexion> FConexion;
+  std::vector<TLectura> FLecturas;  // of the result being delivered
+  std::string FBytes;
+};
+
+}  // namespace
+
+std::unique_ptr<TServidorRemoto> CrearServidorPostgres(const TConfiguracionConexion& pConfig,
+                                                       std::vector<std::string> pProveedores) {
+  return std::make_unique<TServidorPostgres>(pConfig, std::move(pProveedores));
+}
+
+}  // namespace znm

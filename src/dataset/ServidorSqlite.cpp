@@ -1,0 +1,236 @@
+#include <sqlite3.h>
+
+#include <charconv>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "dataset/ServidorMotor.h"
+#include "runtime/Text.h"
+
+namespace znm {
+namespace {
+
+struct TCerrarBase {
+  void operator()(sqlite3* pDb) const { sqlite3_close_v2(pDb); }
+};
+struct TFinalizarSentencia {
+  void operator()(sqlite3_stmt* pStmt) const { sqlite3_finalize(pStmt); }
+};
+using TSentencia = std::unique_ptr<sqlite3_stmt, TFinalizarSentencia>;
+
+bool Empieza(std::string_view pTexto, std::string_view pPrefijo) {
+  return pTexto.substr(0, pPrefijo.size()) == pPrefijo;
+}
+
+// "n" of a declared type "NAME(n)"; 0 when it has none.
+int Longitud(std::string_view pTipo) {
+  size_t lAbre = pTipo.find('(');
+  if (lAbre == std::string_view::npos) return 0;
+  int lLongitud = 0;
+  auto [lFin, lError] = std::from_chars(pTipo.data() + lAbre + 1, pTipo.data() + pTipo.size(),
+                                        lLongitud);
+  return lError == std::errc() && lFin < pTipo.data() + pTipo.size() && *lFin == ')' ? lLongitud
+                                                                                      : 0;
+}
+
+// The column's type from its declared type, in the order of SQLite's own affinity
+// rules, with date-times and fixed-length texts told apart. False when the declared
+// type says nothing.
+bool TipoDeclarado(const char* pDeclarado, TColumnaServidor& pColumna) {
+  if (pDeclarado == nullptr) return false;
+  std::string lTipo = UpperCase(Trim(pDeclarado));
+  if (Empieza(lTipo, "DATE") || Empieza(lTipo, "TIME")) {
+    pColumna.Type = TTipoColumna::DateTime;
+  } else if (lTipo.find("INT") != std::string::npos || Empieza(lTipo, "BOOL")) {
+    pColumna.Type = TTipoColumna::Integer;
+  } else if (lTipo.find("CHAR") != std::string::npos || lTipo.find("CLOB") != std::string::npos ||
+             lTipo.find("TEXT") != std::string::npos) {
+    pColumna.Type = TTipoColumna::Text;
+    pColumna.Size = Longitud(lTipo);
+    pColumna.Fixed = pColumna.Size > 0 && (Empieza(lTipo, "CHAR(") || Empieza(lTipo, "CHARACTER("));
+  } else if (lTipo.find("BLOB") != std::string::npos) {
+    pColumna.Type = TTipoColumna::Blob;
+  } else if (lTipo.find("REAL") != std::string::npos || lTipo.find("FLOA") != std::string::npos ||
+             lTipo.find("DOUB") != std::string::npos || Empieza(lTipo, "NUMERIC") ||
+             Empieza(lTipo, "DECIMAL")) {
+    pColumna.Type = TTipoColumna::Float;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+TTipoColumna TipoAlmacenado(int pClase) {
+  switch (pClase) {
+    case SQLITE_INTEGER: return TTipoColumna::Integer;
+    case SQLITE_FLOAT: return TTipoColumna::Float;
+    case SQLITE_BLOB: return TTipoColumna::Blob;
+    default: return TTipoColumna::Text;
+  }
+}
+
+class TServidorSqlite final : public TServidorMotor {
+ public:
+  TServidorSqlite(std::string pArchivo, std::vector<std::string> pProveedores)
+      : TServidorMotor(std::move(pProveedores)), FArchivo(std::move(pArchivo)) {}
+
+ protected:
+  char PrefijoMarcador() const override { return '?'; }
+
+  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
+                       TDestinoFilas& pDestino) override {
+    std::string_view lDataSet = pSolicitud.DataSet;
+    Conectar(lDataSet);
+    TSentencia lSentencia = Preparar(lDataSet, pComando.Texto);
+    Enlazar(lDataSet, lSentencia.get(), pComando);
+    int lPaso = sqlite3_step(lSentencia.get());
+    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(lDataSet);
+    std::vector<TColumnaServidor> lColumnas = Columnas(lSentencia.get(), lPaso == SQLITE_ROW);
+    std::vector<bool> lSonFechas;
+    for (const TColumnaServidor& lColumna : lColumnas)
+      lSonFechas.push_back(lColumna.Type == TTipoColumna::DateTime);
+    pDestino.Columnas(std::move(lColumnas));
+    while (lPaso == SQLITE_ROW) {
+      EntregarFila(lSentencia.get(), lSonFechas, pDestino);
+      lPaso = sqlite3_step(lSentencia.get());
+    }
+    if (lPaso != SQLITE_DONE) Fallo(lDataSet);
+  }
+
+ private:
+  void Conectar(std::string_view pDataSet) {
+    if (FBase) return;
+    sqlite3* lBase = nullptr;
+    int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, TCerrarBase> lDueno(lBase);
+    if (lResultado != SQLITE_OK)
+      ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos \"" + FArchivo + "\": " +
+                                 (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
+    // Another process may be writing the file; wait for it rather than fail at once.
+    sqlite3_busy_timeout(lBase, 5000);
+    FBase = std::move(lDueno);
+  }
+
+  TSentencia Preparar(std::string_view pDataSet, const std::string& pTexto) {
+    sqlite3_stmt* lCruda = nullptr;
+    const char* lResto = nullptr;
+    if (sqlite3_prepare_v2(FBase.get(), pTexto.c_str(), int(pTexto.size()) + 1, &lCruda, &lResto) !=
+        SQLITE_OK)
+      Fallo(pDataSet);
+    TSentencia lSentencia(lCruda);
+    if (!lSentencia) ErrorDeMotor(pDataSet, "el comando no contiene ninguna sentencia");
+    RechazarResto(pDataSet, lResto);
+    if (!sqlite3_stmt_readonly(lSentencia.get()))
+      ErrorDeMotor(pDataSet, "la sentencia modifica la base de datos y el servidor solo permite "
+                             "consultas");
+    return lSentencia;
+  }
+
+  // Only the first statement of a text would run; a second one is refused rather
+  // than silently ignored.
+  void RechazarResto(std::string_view pDataSet, const char* pResto) {
+    while (pResto != nullptr && *pResto != '\0') {
+      sqlite3_stmt* lCruda = nullptr;
+      const char* lDesde = pResto;
+      if (sqlite3_prepare_v2(FBase.get(), lDesde, -1, &lCruda, &pResto) != SQLITE_OK)
+        Fallo(pDataSet);
+      TSentencia lOtra(lCruda);
+      if (lOtra) ErrorDeMotor(pDataSet, "el comando contiene más de una sentencia");
+      if (pResto == lDesde) break;
+    }
+  }
+
+  void Enlazar(std::string_view pDataSet, sqlite3_stmt* pSentencia, const TComandoMotor& pComando) {
+    for (size_t i = 0; i < pComando.Parametros.size(); ++i) {
+      const TParam& lParam = *pComando.Parametros[i];
+      int lIndice = int(i) + 1;
+      int lResultado = SQLITE_OK;
+      switch (FormaDe(lParam, pDataSet)) {
+        case TFormaValor::Nulo:
+          lResultado = sqlite3_bind_null(pSentencia, lIndice);
+          break;
+        case TFormaValor::Entero:
+          lResultado = sqlite3_bind_int64(pSentencia, lIndice, lParam.Value().AsInt64());
+          break;
+        case TFormaValor::Real:
+          lResultado = sqlite3_bind_double(pSentencia, lIndice, lParam.Value().AsDouble());
+          break;
+        case TFormaValor::Texto:
+          lResultado = BindText(pSentencia, lIndice, lParam.Value().AsText());
+          break;
+        case TFormaValor::Fecha:
+          // Stored date-times are this same text; a number would rank below every text.
+          lResultado = BindText(pSentencia, lIndice, DateTimeToSqlText(lParam.Value().AsDouble()));
+          break;
+      }
+      if (lResultado != SQLITE_OK && lResultado != SQLITE_RANGE) Fallo(pDataSet);
+    }
+  }
+
+  static int BindText(sqlite3_stmt* pSentencia, int pIndice, const std::string& pTexto) {
+    return sqlite3_bind_text64(pSentencia, pIndice, pTexto.data(), pTexto.size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
+  }
+
+  static std::vector<TColumnaServidor> Columnas(sqlite3_stmt* pSentencia, bool pHayFila) {
+    std::vector<TColumnaServidor> lColumnas(size_t(sqlite3_column_count(pSentencia)));
+    for (size_t i = 0; i < lColumnas.size(); ++i) {
+      TColumnaServidor& lColumna = lColumnas[i];
+      lColumna.Name = sqlite3_column_name(pSentencia, int(i));
+      if (!TipoDeclarado(sqlite3_column_decltype(pSentencia, int(i)), lColumna))
+        lColumna.Type = pHayFila ? TipoAlmacenado(sqlite3_column_type(pSentencia, int(i)))
+                                 : TTipoColumna::Text;
+    }
+    return lColumnas;
+  }
+
+  static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<bool>& pSonFechas,
+                           TDestinoFilas& pDestino) {
+    for (int i = 0; i < int(pSonFechas.size()); ++i) {
+      switch (sqlite3_column_type(pSentencia, i)) {
+        case SQLITE_NULL:
+          pDestino.Nulo(i);
+          break;
+        case SQLITE_INTEGER:
+          pDestino.Entero(i, sqlite3_column_int64(pSentencia, i));
+          break;
+        case SQLITE_FLOAT:
+          pDestino.Real(i, sqlite3_column_double(pSentencia, i));
+          break;
+        case SQLITE_TEXT: {
+          auto lTexto = reinterpret_cast<const char*>(sqlite3_column_text(pSentencia, i));
+          std::string_view lValor(lTexto, size_t(sqlite3_column_bytes(pSentencia, i)));
+          TDateTime lFecha;
+          if (pSonFechas[size_t(i)] && TrySqlTextToDateTime(lValor, lFecha))
+            pDestino.Fecha(i, lFecha);
+          else
+            pDestino.Texto(i, lValor);
+          break;
+        }
+        default: {
+          auto lBytes = static_cast<const char*>(sqlite3_column_blob(pSentencia, i));
+          pDestino.Texto(i, std::string_view(lBytes, size_t(sqlite3_column_bytes(pSentencia, i))));
+          break;
+        }
+      }
+    }
+    pDestino.FinFila();
+  }
+
+  [[noreturn]] void Fallo(std::string_view pDataSet) {
+    ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+  }
+
+  std::string FArchivo;
+  std::unique_ptr<sqlite3, TCerrarBase> FBase;
+};
+
+}  // namespace
+
+std::unique_ptr<TServidorRemoto> CrearServidorSqlite(const TConfiguracionConexion& pConfig,
+                                                     std::vector<std::string> pProveedores) {
+  return std::make_unique<TServidorSqlite>(pConfig.Alias, std::move(pProveedores));
+}
+
+}  // namespace znm

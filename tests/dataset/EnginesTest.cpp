@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataset/DataErrors.h"
+#include "dataset/RemoteServer.h"
+#include "support/TestDatabase.h"
+
+namespace znm {
+namespace {
+
+const std::vector<std::string> Proveedores = {"DtsPPrueba"};
+
+// Renders a result as "column:type" (X a fixed text) and one "cell|cell|..." text per
+// row, a blob's bytes in hex.
+class TResultadoLeido : public TDestinoFilas {
+ public:
+  std::string Esquema;
+  std::vector<std::string> Filas;
+
+  void Columnas(std::vector<TColumnaServidor> pColumnas) override {
+    const char* lLetras = "IFTDB";
+    for (const TColumnaServidor& lColumna : pColumnas) {
+      FTipos.push_back(lColumna.Type);
+      Esquema += (Esquema.empty() ? "" : " ") + lColumna.Name + ":" +
+                 (lColumna.Fixed ? 'X' : lLetras[int(lColumna.Type)]);
+      if (lColumna.Size > 0) Esquema += std::to_string(lColumna.Size);
+    }
+  }
+  void Nulo(int) override { Celda("null"); }
+  void Entero(int, int64_t pValor) override { Celda("i" + std::to_string(pValor)); }
+  void Real(int, double pValor) override {
+    char lTexto[32];
+    Celda("r" + std::string(lTexto, std::to_chars(lTexto, lTexto + 32, pValor).ptr));
+  }
+  void Texto(int pColumna, std::string_view pValor) override {
+    if (FTipos[size_t(pColumna)] != TTipoColumna::Blob) return Celda("'" + std::string(pValor) + "'");
+    std::string lHex = "x";
+    for (unsigned char c : pValor) {
+      char lByte[4];
+      std::snprintf(lByte, sizeof lByte, "%02x", c);
+      lHex += lByte;
+    }
+    Celda(lHex);
+  }
+  void Fecha(int, TDateTime pValor) override { Celda("d" + DateTimeToSqlText(pValor)); }
+  void FinFila() override {
+    Filas.push_back(FFila);
+    FFila.clear();
+  }
+
+ private:
+  void Celda(const std::string& pCelda) { FFila += (FFila.empty() ? "" : "|") + pCelda; }
+  std::vector<TTipoColumna> FTipos;
+  std::string FFila;
+};
+
+std::string Mensaje(const std::function<void()>& pAccion) {
+  try {
+    pAccion();
+  } catch (const EDatabaseError& e) {
+    return e.what();
+  }
+  return "(sin error)";
+}
+
+class Engines : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (std::string lMotivo = TTestDatabase::Ausente(GetParam()); !lMotivo.empty())
+      GTEST_SKIP() << lMotivo;
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FServidor = CrearServidor(FDb->Config(), Proveedores);
+  }
+
+  bool EsSqlite() const { return FDb->EsSqlite(); }
+
+  TResultadoLeido Leer(const std::string& pSql, std::string_view pProveedor = "DtsPPrueba") {
+    TResultadoLeido lResultado;
+    FServidor->Ejecutar({"QryPrueba", pProveedor, pSql, FParams}, lResultado);
+    return lResultado;
+  }
+  std::vector<std::string> Filas(const std::string& pSql) { return Leer(pSql).Filas; }
+  std::string ErrorDe(const std::string& pSql, std::string_view pProveedor = "DtsPPrueba") {
+    return Mensaje([&] { Leer(pSql, pProveedor); });
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TServidorRemoto> FServidor;
+  TParams FParams;
+};
+
+TEST_P(Engines, TiposDeColumnaYValoresIdaYVuelta) {
+  FDb->Exec(std::string("create table tipos (id integer, ent integer, chico smallint, grande bigint,"
+                        " dob double precision, num numeric(14,2), txt varchar(20), lib text,"
+                        " fijo char(12)") +
+            (EsSqlite() ? " collate rtrim" : "") +
+            ", fecha timestamp, dia date, bytes " + (EsSqlite() ? "blob" : "bytea") + ")");
+  FDb->Exec(std::string("insert into tipos values (1, 42, -7, 9000000000, 2.5, 1234.56, 'ñandú',"
+                        " 'libre', 'C-1', '2024-05-15 13:45:30', '2024-05-31', ") +
+            (EsSqlite() ? "X'00FF41'" : "'\\x00ff41'::bytea") + ")");
+  FDb->Exec("insert into tipos (id) values (2)");
+
+  TResultadoLeido lLeido = Leer("select * from tipos order by id");
+
+  EXPECT_EQ(lLeido.Esquema,
+            "id:I ent:I chico:I grande:I dob:F num:F txt:T20 lib:T fijo:X12 fecha:D dia:D bytes:B");
+  // PostgreSQL pads a char(n) value itself; SQLite returns it as stored and the
+  // dataset pads it.
+  std::string lFijo = EsSqlite() ? "'C-1'" : "'C-1         '";
+  EXPECT_EQ(lLeido.Filas,
+            (std::vector<std::string>{
+                "i1|i42|i-7|i9000000000|r2.5|r1234.56|'ñandú'|'libre'|" + lFijo +
+                    "|d2024-05-15 13:45:30|d2024-05-31 00:00:00|x00ff41",
+                "i2|null|null|null|null|null|null|null|null|null|null|null"}));
+}
+
+TEST_P(Engines, ExpresionSinTipoDeclaradoTomaElDeSuValor) {
+  TResultadoLeido lLeido = Leer("select 1 + 1 as e, 'x' || 'y' as s, 2.5 * 2 as r");
+  EXPECT_EQ(lLeido.Esquema, "e:I s:T r:F");
+  EXPECT_EQ(lLeido.Filas, (std::vector<std::string>{"i2|'xy'|r5"}));
+}
+
+TEST_P(Engines, MarcadoresSinDistinguirMayusculas) {
+  FDb->Exec("create table t (cod integer, nom varchar(10))");
+  FDb->Exec("insert into t values (1, ':uno'), (2, 'dos'), (3, 'tres')");
+  FParams.Add("COD").SetAsInteger(2);
+  FParams.Add("Nom").SetAsString("tres");
+  // The same name twice is one parameter; ':uno' inside quotes and the cast are no markers.
+  std::string lCast = EsSqlite() ? "cast(:cod as text) = cast(cod as text)" : ":cod::text = cod::text";
+  EXPECT_EQ(Filas("select cod, nom from t where nom = ':uno' or (cod = :Cod and " + lCast +
+                  ") or nom = :NOM order by cod"),
+            (std::vector<std::string>{"i1|':uno'", "i2|'dos'", "i3|'tres'"}));
+}
+
+TEST_P(Engines, FechasComparanConLasGuardadas) {
+  FDb->Exec("create table mov (id integer, fec timestamp)");
+  FDb->Exec("insert into mov values (1, '2024-04-30 23:59:59'), (2, '2024-05-01 00:00:00'),"
+            " (3, '2024-05-15 10:30:00'), (4, '2024-05-31 00:00:00'), (5, '2024-06-01 00:00:00')");
+  FParams.Add("P_FEC_INI").SetAsDateTime(EncodeDate(2024, 5, 1));
+  FParams.Add("P_FEC_FIN").SetAsDateTime(EncodeDate(2024, 5, 31));
+  FParams.Add("P_EXACTA").SetAsDateTime(EncodeDateTime(2024, 5, 15, 10, 30, 0, 0));
+
+  EXPECT_EQ(Filas("select id from mov where fec >= :P_FEC_INI and fec <= :P_FEC_FIN order by id"),
+            (std::vector<std::string>{"i2", "i3", "i4"}));
+  EXPECT_EQ(Filas("select id, fec from mov where fec = :P_EXACTA"),
+            (std::vector<std::string>{"i3|d2024-05-15 10:30:00"}));
+}
+
+TEST_P(Engines, TextoFijoRellenadoEncuentraSuFila) {
+  FDb->Exec(std::string("create table contr (nro char(12)") + (EsSqlite() ? " collate rtrim" : "") +
+            ", sue double precision)");
+  FDb->Exec("insert into contr values ('C-1', 1000), ('C-10', 2000)");
+  FParams.Add("P_NRO_CONT").SetAsString("C-1         ");
+  EXPECT_EQ(Filas("select sue from contr where nro = :P_NRO_CONT"),
+            (std::vector<std::string>{"r1000"}));
+  FParams[0].SetAsString("C-1");
+  EXPECT_EQ(Filas("select sue from contr where nro = :P_NRO_CONT"),
+            (std::vector<std::string>{"r1000"}));
+}
+
+TEST_P(Engines, ParametroNuloNoEncuentraNada) {
+  FDb->Exec("create table t (cod integer)");
+  FDb->Exec("insert into t values (1)");
+  FParams.Add("P");
+  EXPECT_EQ(Filas("select cod from t where cod = :P"), std::vector<std::string>{});
+}
+
+// The engines differ by nature: SQLite sorts NULL first, PostgreSQL last.
+TEST_P(Engines, NulosSeOrdenanSegunElMotor) {
+  FDb->Exec("create table t (cod integer)");
+  FDb->Exec("insert into t values (2), (null), (1)");
+  std::vector<std::string> lEsperado =
+      EsSqlite() ? std::vector<std::string>{"null", "i1", "i2"}
+                 : std::vector<std::string>{"i1", "i2", "null"};
+  EXPECT_EQ(Filas("select cod from t order by cod"), lEsperado);
+}
+
+// More rows than one fetch of the PostgreSQL cursor brings.
+TEST_P(Engines, ResultadoGrandeLlegaCompleto) {
+  std::vector<std::string> lFilas =
+      Filas("with recursive s(n) as (select 1 union all select n + 1 from s where n < 45001)"
+            " select n, 'fila' from s");
+  ASSERT_EQ(lFilas.size(), 45001u);
+  EXPECT_EQ(lFilas.front(), "i1|'fila'");
+  EXPECT_EQ(lFilas[20000], "i20001|'fila'");
+  EXPECT_EQ(lFilas.back(), "i45001|'fila'");
+}
+
+TEST_P(Engines, ProveedorDesconocido) {
+  EXPECT_EQ(ErrorDe("select 1", "DtsPOtro"),
+            "QryPrueba: el proveedor \"DtsPOtro\" no existe en el servidor de aplicaciones");
+}
+
+TEST_P(Engines, MarcadorSinParametro) {
+  FParams.Add("P_COD_EMPR");
+  EXPECT_EQ(ErrorDe("select 1 where 1 = :P_COD_EMPR or 2 = :P_FALTA"),
+            "QryPrueba: el marcador \":P_FALTA\" no tiene un parámetro con ese nombre");
+}
+
+TEST_P(Engines, ErrorDelMotorNombraElDataSet) {
+  std::string lMensaje = ErrorDe("select * from no_existe");
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: ", 0), 0u) << lMensaje;
+  EXPECT_NE(lMensaje.find("no_existe"), std::string::npos) << lMensaje;
+  // The connection stays usable after a failed statement.
+  EXPECT_EQ(Filas("select 7"), std::vector<std::string>{"i7"});
+}
+
+TEST_P(Engines, EscrituraRechazadaSinTocarLosDatos) {
+  FDb->Exec("create table t (cod integer)");
+  FDb->Exec("insert into t values (1), (2)");
+  const char* lEscrituras[] = {
+      "delete from t",
+      "update t set cod = 9",
+      "insert into t values (3)",
+      "insert into t select cod from t",
+      "drop table t",
+      "create table z (a integer)",
+      "select 1; delete from t",
+      "with b as (delete from t returning cod) select cod from b",
+  };
+  for (const char* lEscritura : lEscrituras) {
+    std::string lMensaje = ErrorDe(lEscritura);
+    EXPECT_EQ(lMensaje.rfind("QryPrueba: ", 0), 0u) << lEscritura << ": " << lMensaje;
+  }
+  EXPECT_NE(ErrorDe("delete from t").find(EsSqlite() ? "solo permite consultas" : "read-only"),
+            std::string::npos);
+  EXPECT_EQ(Filas("select cod from t order by cod"), (std::vector<std::string>{"i1", "i2"}));
+}
+
+TEST_P(Engines, BaseInexistenteFallaAlAbrirNombrandoElDataSet) {
+  TConfiguracionConexion lConfig = FDb->Config();
+  lConfig.Alias = EsSqlite() ? (std::filesystem::temp_directory_path() / "znm_no_existe.sqlite").string()
+                             : "znm_no_existe";
+  auto lServidor = CrearServidor(lConfig, Proveedores);  // connects on the first request
+  TResultadoLeido lResultado;
+  std::string lMensaje = Mensaje([&] {
+    lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select 1", FParams}, lResultado);
+  });
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo ", 0), 0u) << lMensaje;
+  EXPECT_NE(lMensaje.find("\"" + lConfig.Alias + "\""), std::string::npos) << lMensaje;
+  if (EsSqlite()) {
+    EXPECT_FALSE(std::filesystem::exists(lConfig.Alias));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Engines, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& pInfo) { return pInfo.param; });
+
+TEST(CrearServidor, ProtocoloNoSoportado) {
+  EXPECT_EQ(Mensaje([] { CrearServidor({"oracle", "x", "", "", ""}, Proveedores); }),
+            "Protocolo de conexión no soportado: \"oracle\"");
+  EXPECT_NE(CrearServidor({"SQLite", "x", "", "", ""}, Proveedores), nullptr);
+  EXPECT_NE(CrearServidor({"PostgreSQL", "x", "", "", ""}, Proveedores), nullptr);
+}
+
+// Connection cases that only a server has.
+class EnginesPostgres : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string lMotivo = TTestDatabase::Ausente("postgresql"); !lMotivo.empty())
+      GTEST_SKIP() << lMotivo;
+    FDb = std::make_unique<TTestDatabase>("postgresql");
+  }
+
+  std::string ErrorAlConectar(const TConfiguracionConexion& pConfig) {
+    auto lServidor = CrearServidor(pConfig, Proveedores);
+    TResultadoLeido lResultado;
+    TParams lParams;
+    return Mensaje(
+        [&] { lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select 1", lParams}, lResultado); });
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+};
+
+TEST_F(EnginesPostgres, ServidorInalcanzable) {
+  TConfiguracionConexion lConfig = FDb->Config();
+  lConfig.Servidor = "127.0.0.1:1";
+  std::string lMensaje = ErrorAlConectar(lConfig);
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar con la base de datos", 0), 0u) << lMensaje;
+  EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos);
+}
+
+TEST_F(EnginesPostgres, ClaveErroneaNoApareceEnElMensaje) {
+  TConfiguracionConexion lConfig = FDb->Config();
+  // The second password is also the user's name, which the server's message quotes.
+  for (std::string lClave : {std::string("clave-equivocada-8431"), lConfig.Usuario}) {
+    lConfig.Clave = lClave;
+    std::string lMensaje = ErrorAlConectar(lConfig);
+    EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
+    EXPECT_EQ(lMensaje.find(lClave), std::string::npos) << lMensaje;
+  }
+}
+
+TEST_F(EnginesPostgres, AliasNoPuedeInyectarOpciones) {
+  TConfiguracionConexion lConfig = FDb->Config();
+  lConfig.Alias = "dbname=" + lConfig.Alias + " options='-c default_transaction_read_only=off'";
+  std::string lMensaje = ErrorAlConectar(lConfig);
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
+}
+
+// Empty server, user and password leave them to libpq's environment (and password file).
+TEST_F(EnginesPostgres, ValoresVaciosLosDecideElEntorno) {
+  TConfiguracionConexion lConfig = FDb->Config();
+  setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
+  setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);
+  setenv("PGUSER", lConfig.Usuario.c_str(), 1);
+  setenv("PGPASSWORD", lConfig.Clave.c_str(), 1);
+  lConfig.Servidor.clear();
+  lConfig.Usuario.clear();
+  lConfig.Clave.clear();
+  auto lServidor = CrearServidor(lConfig, Proveedores);
+  TResultadoLeido lResultado;
+  TParams lParams;
+  lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select 1", lParams}, lResultado);
+  for (const char* lVariable : {"PGHOST", "PGPORT", "PGUSER", "PGPASSWORD"}) unsetenv(lVariable);
+  EXPECT_EQ(lResultado.Filas, std::vector<std::string>{"i1"});
+}
+
+}  // namespace
+}  // namespace znm

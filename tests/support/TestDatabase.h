@@ -1,0 +1,42 @@
+#pragma once
+// A throwaway database on either engine for tests: created empty and uniquely named,
+// filled through the test's own write connection, dropped at the end. The module
+// then reads it through CrearServidor(db.Config(), ...).
+//
+// PostgreSQL comes from the server that scripts/test starts (ZNM_PG_TEST_HOST,
+// ZNM_PG_TEST_PORT, ZNM_PG_TEST_USER, ZNM_PG_TEST_PASSWORD); its databases use the C
+// collation, so that texts sort as in SQLite.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dataset/RemoteServer.h"
+
+namespace znm {
+
+class TTestDatabase {
+ public:
+  explicit TTestDatabase(std::string pMotor);  // "sqlite" or "postgresql"; throws on failure
+  ~TTestDatabase();
+  TTestDatabase(const TTestDatabase&) = delete;
+  TTestDatabase& operator=(const TTestDatabase&) = delete;
+
+  const std::string& Motor() const { return FMotor; }
+  bool EsSqlite() const { return FMotor == "sqlite"; }
+  // One or more statements, run with write access; throws std::runtime_error with
+  // the engine's message.
+  void Exec(std::string_view pSql);
+  TConfiguracionConexion Config() const;
+
+  // Why the engine cannot be tested here, or empty when it can. PostgreSQL without a
+  // test server is only excused when ZNM_PG_TEST_REQUIRED is unset, so CI never skips.
+  static std::string Ausente(std::string_view pMotor);
+
+ private:
+  struct TImpl;
+  std::string FMotor;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace znm
