@@ -1,0 +1,131 @@
+#include "dataset/Params.h"
+
+#include <utility>
+
+#include "dataset/DataErrors.h"
+#include "runtime/Text.h"
+
+namespace znm {
+
+namespace {
+
+TFieldType TipoDelValor(TKindValor pKind, TFieldType pActual) {
+  switch (pKind) {
+    case TKindValor::Int8: return TFieldType::ftShortint;
+    case TKindValor::Int16: return TFieldType::ftSmallint;
+    case TKindValor::Int32: return TFieldType::ftInteger;
+    case TKindValor::Int64: return TFieldType::ftLargeint;
+    case TKindValor::UInt8: return TFieldType::ftByte;
+    case TKindValor::UInt16: return TFieldType::ftWord;
+    case TKindValor::UInt32: return TFieldType::ftLongWord;
+    case TKindValor::UInt64: return TFieldType::ftLargeint;
+    case TKindValor::Single: return TFieldType::ftSingle;
+    case TKindValor::Double: return TFieldType::ftFloat;
+    case TKindValor::Currency: return TFieldType::ftCurrency;
+    case TKindValor::Date: return TFieldType::ftDateTime;
+    case TKindValor::Boolean: return TFieldType::ftBoolean;
+    case TKindValor::Text: return TFieldType::ftString;
+    case TKindValor::Other: return TFieldType::ftUnknown;
+    case TKindValor::Empty:
+    case TKindValor::Null: break;
+  }
+  return pActual;  // a null carries no type of its own
+}
+
+bool InicioNombre(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool ParteNombre(char c) { return InicioNombre(c) || (c >= '0' && c <= '9'); }
+
+// Index just past a literal or identifier quoted with pComilla that opens at pDesde;
+// a doubled quote stands for itself.
+size_t FinCitado(std::string_view pTexto, size_t pDesde, char pComilla) {
+  size_t i = pDesde + 1;
+  while (i < pTexto.size()) {
+    if (pTexto[i] == pComilla) {
+      if (i + 1 < pTexto.size() && pTexto[i + 1] == pComilla) i += 2;
+      else return i + 1;
+    } else {
+      ++i;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+void TParam::SetAsSmallInt(int16_t v) { FValue = TValor::Int16(v); DataType = TFieldType::ftSmallint; }
+void TParam::SetAsInteger(int32_t v) { FValue = TValor::Int32(v); DataType = TFieldType::ftInteger; }
+void TParam::SetAsFloat(double v) { FValue = TValor::Double(v); DataType = TFieldType::ftFloat; }
+void TParam::SetAsString(std::string v) { FValue = TValor::Text(std::move(v)); DataType = TFieldType::ftString; }
+void TParam::SetAsDate(TDateTime v) { FValue = TValor::Date(v); DataType = TFieldType::ftDate; }
+void TParam::SetAsDateTime(TDateTime v) { FValue = TValor::Date(v); DataType = TFieldType::ftDateTime; }
+
+void TParam::SetValue(const TValor& v) {
+  FValue = v;
+  DataType = TipoDelValor(v.Kind(), DataType);
+}
+
+TParam* TParams::FindParam(std::string_view pName) {
+  for (auto& lParam : FItems)
+    if (SameText(lParam->Name(), pName)) return lParam.get();
+  return nullptr;
+}
+
+const TParam* TParams::FindParam(std::string_view pName) const {
+  return const_cast<TParams*>(this)->FindParam(pName);
+}
+
+TParam& TParams::ParamByName(std::string_view pName) {
+  if (TParam* lParam = FindParam(pName)) return *lParam;
+  throw EDatabaseError("No se encontró el parámetro \"" + std::string(pName) + "\"");
+}
+
+TParam& TParams::Add(std::string pName) {
+  FItems.push_back(std::make_unique<TParam>(std::move(pName)));
+  return *FItems.back();
+}
+
+void TParams::Rebuild(const std::vector<std::string>& pNames) {
+  std::vector<std::unique_ptr<TParam>> lItems;
+  for (const std::string& lName : pNames) {
+    bool lRepetido = false;
+    for (auto& lParam : lItems) lRepetido = lRepetido || SameText(lParam->Name(), lName);
+    if (lRepetido) continue;
+    // A remaining parameter is the same object, so references to it stay valid.
+    auto lViejo = FItems.begin();
+    while (lViejo != FItems.end() && !(*lViejo && SameText((*lViejo)->Name(), lName))) ++lViejo;
+    if (lViejo != FItems.end()) lItems.push_back(std::move(*lViejo));
+    else lItems.push_back(std::make_unique<TParam>(lName));
+  }
+  FItems = std::move(lItems);
+}
+
+std::vector<TMarcador> BuscarMarcadores(std::string_view pCommandText) {
+  std::vector<TMarcador> lMarcadores;
+  const std::string_view t = pCommandText;
+  size_t i = 0;
+  while (i < t.size()) {
+    const char c = t[i];
+    if (c == '\'' || c == '"') {
+      i = FinCitado(t, i, c);
+    } else if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
+      i = t.find('\n', i);
+      if (i == std::string_view::npos) i = t.size();
+    } else if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
+      i = t.find("*/", i + 2);
+      i = i == std::string_view::npos ? t.size() : i + 2;
+    } else if (c == ':' && i + 1 < t.size() && t[i + 1] == ':') {
+      i += 2;
+      while (i < t.size() && ParteNombre(t[i])) ++i;  // the cast's type name
+    } else if (c == ':' && i + 1 < t.size() && InicioNombre(t[i + 1])) {
+      size_t lFin = i + 1;
+      while (lFin < t.size() && ParteNombre(t[lFin])) ++lFin;
+      lMarcadores.push_back({i, lFin - i, std::string(t.substr(i + 1, lFin - i - 1))});
+      i = lFin;
+    } else {
+      ++i;
+    }
+  }
+  return lMarcadores;
+}
+
+}  // namespace znm
