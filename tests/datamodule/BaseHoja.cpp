@@ -36,7 +36,7 @@ create table nm_contr (cod_empr smallint, cod_empl double precision, nro_cont ch
   cod_niv1 integer, cod_niv2 integer, cod_niv3 integer, cod_niv4 integer, cod_niv5 integer,
   cod_niv6 integer, cod_niv7 integer, act_esta char(1), act_usua char(8), act_hora timestamp);
 create table gn_empre (cod_empr smallint, nom_empr char(80), emp_defa char(1), dir_empr char(60),
-  tel_empr char(30), nit_empr double precision, nom_base varchar(50), ini_empr char(10), bmp_repo blob,
+  tel_empr char(30), nit_empr double precision, nom_base varchar(50), ini_empr char(10), bmp_repo @BLOB@,
   act_usua char(8), act_hora timestamp, act_esta char(1), rif_empr varchar(20), num_segu varchar(20),
   num_ince varchar(13), pai_empr smallint, tip_enti char(1), cod_mone smallint, gru_empr char(1),
   ind_esta char(1), man_vist char(1), cod_emse smallint, chk_codi char(1), cod_difl smallint,
@@ -75,16 +75,26 @@ insert into nm_conce values (1, 1, 'SUELDO BASICO', 'I'), (1, 2, 'AUXILIO DE TRA
 
 }  // namespace
 
-TBaseHoja::TBaseHoja() {
+// The engines differ by nature in two words of the schema.
+std::string EsquemaPara(const TTestDatabase& pDb) {
+  std::string lEsquema = KEsquema;
+  auto Reemplazar = [&](const std::string& pDe, const std::string& pA) {
+    for (size_t i = lEsquema.find(pDe); i != std::string::npos; i = lEsquema.find(pDe, i + pA.size()))
+      lEsquema.replace(i, pDe.size(), pA);
+  };
+  Reemplazar("@BLOB@", pDb.EsSqlite() ? "blob" : "bytea");
+  if (!pDb.EsSqlite()) Reemplazar(" collate rtrim", "");
+  return lEsquema;
+}
+
+TBaseHoja::TBaseHoja(const std::string& pMotor) : FDb(pMotor) {
   std::string lNombre = testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : lNombre)
     if (c == '/') c = '_';
   FCarpeta = std::filesystem::temp_directory_path() / ("znm-hoja-" + std::to_string(::getpid()) + "-" + lNombre);
   std::filesystem::remove_all(FCarpeta);
   std::filesystem::create_directories(FCarpeta);
-  FRuta = (FCarpeta / "nomina.db").string();
-  if (sqlite3_open(FRuta.c_str(), &FDb) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
-  Exec(KEsquema);
+  Exec(EsquemaPara(FDb));
   // Concepts 101..140: plenty of earnings, 201..240 of deductions, for the column rules.
   for (int i = 1; i <= 40; ++i) {
     Exec("insert into nm_conce values (1, " + std::to_string(100 + i) + ", 'DEVENGO " + std::to_string(i) +
@@ -101,18 +111,10 @@ TBaseHoja::TBaseHoja() {
 TBaseHoja::~TBaseHoja() {
   FModulo.reset();
   FServidor.reset();
-  sqlite3_close(FDb);
   std::filesystem::remove_all(FCarpeta);
 }
 
-void TBaseHoja::Exec(const std::string& pSql) {
-  char* lError = nullptr;
-  if (sqlite3_exec(FDb, pSql.c_str(), nullptr, nullptr, &lError) != SQLITE_OK) {
-    std::string lTexto = lError ? lError : "?";
-    sqlite3_free(lError);
-    throw std::runtime_error(lTexto + " in " + pSql);
-  }
-}
+void TBaseHoja::Exec(const std::string& pSql) { FDb.Exec(pSql); }
 
 namespace {
 std::string Q(const std::string& s) { return "'" + s + "'"; }
@@ -150,7 +152,7 @@ void TBaseHoja::Movimientos(const std::vector<TMov>& pMovs, const std::string& p
 
 TDtmNmRplns& TBaseHoja::Modulo() {
   if (!FModulo) {
-    FServidor = CrearServidor({"sqlite", FRuta, "", "", ""}, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
+    FServidor = CrearServidor(FDb.Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
     FModulo = std::make_unique<TDtmNmRplns>(*FServidor);
     FModulo->Formato = TFormatSettings::Colombia();
     FModulo->Reloj = [] { return EncodeDateTime(2024, 6, 3, 14, 5, 9, 0); };

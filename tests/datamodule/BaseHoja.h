@@ -1,9 +1,9 @@
 #pragma once
-// A small SQLite payroll database for the sheet tests, holding only the tables and
+// A small payroll database on either engine for the sheet tests, holding only the tables and
 // columns that the module's statements read (no more: a customer's database is not
 // made by us), and a data module over it.
 
-#include <sqlite3.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "datamodule/DNmRplns.h"
 #include "dataset/RemoteServer.h"
+#include "support/TestDatabase.h"
 
 namespace znm {
 
@@ -30,7 +31,7 @@ struct TMov {
 
 class TBaseHoja {
  public:
-  TBaseHoja();
+  explicit TBaseHoja(const std::string& pMotor = "sqlite");
   ~TBaseHoja();
 
   void Exec(const std::string& pSql);
@@ -52,8 +53,7 @@ class TBaseHoja {
 
  private:
   std::filesystem::path FCarpeta;
-  std::string FRuta;
-  sqlite3* FDb = nullptr;
+  TTestDatabase FDb;
   std::unique_ptr<TServidorRemoto> FServidor;
   std::unique_ptr<TDtmNmRplns> FModulo;
 };
@@ -66,6 +66,17 @@ std::string Blancos(size_t n);
 // Pads or cuts to a width in characters: the layouts' columns, written out by hand.
 std::string Izq(const std::string& pTexto, size_t pAncho);
 std::string Der(const std::string& pTexto, size_t pAncho);
+
+// The engines of the sheet tests: both, skipping PostgreSQL only where it is excused.
+class PorMotor : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::string lPorQue = TTestDatabase::Ausente(GetParam()); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+  }
+};
+#define ZNM_EN_AMBOS_MOTORES(Suite) \
+  INSTANTIATE_TEST_SUITE_P(Motores, Suite, testing::Values("sqlite", "postgresql"), \
+                           [](const auto& pInfo) { return std::string(pInfo.param); })
 
 extern const char* const KOrdenIdentificacion;
 extern const char* const KOrdenClase;

@@ -53,8 +53,15 @@ class TVistaRegistro : public TVistaInfoP50 {
   std::vector<std::string> Mensajes;
 };
 
-TEST(Paginas, EveryGroupChangeBeginsAPageFilledUpFirst) {
-  TBaseHoja b;
+class Paginas : public PorMotor {};
+class Bloques : public PorMotor {};
+class Generacion : public PorMotor {};
+ZNM_EN_AMBOS_MOTORES(Paginas);
+ZNM_EN_AMBOS_MOTORES(Bloques);
+ZNM_EN_AMBOS_MOTORES(Generacion);
+
+TEST_P(Paginas, EveryGroupChangeBeginsAPageFilledUpFirst) {
+  TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   EmpleadoConConceptos(b, 2, "C-2", 1, 10, 200);
   EmpleadoConConceptos(b, 3, "C-3", 1, 20, 200);
@@ -67,8 +74,8 @@ TEST(Paginas, EveryGroupChangeBeginsAPageFilledUpFirst) {
   EXPECT_EQ(b.Modulo().Resumen().Paginas, 3);
 }
 
-TEST(Paginas, ABlockThatDoesNotFitStartsOnTheNextPage) {
-  TBaseHoja b;
+TEST_P(Paginas, ABlockThatDoesNotFitStartsOnTheNextPage) {
+  TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 12);
   EmpleadoConConceptos(b, 2, "C-2", 7);  // 4 + 16 + 11: 31 lines used
   EmpleadoConConceptos(b, 3, "C-3", 12);
@@ -76,8 +83,8 @@ TEST(Paginas, ABlockThatDoesNotFitStartsOnTheNextPage) {
   EXPECT_EQ(Forma(b.Generar()), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 7) + "St_ F15 TRDSE" + Rep("C", 12) + "St_");
 }
 
-TEST(Paginas, ABlockThatFitsEndsOnTheLastLine) {
-  TBaseHoja b;
+TEST_P(Paginas, ABlockThatFitsEndsOnTheLastLine) {
+  TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 12);
   EmpleadoConConceptos(b, 2, "C-2", 6);  // 30 lines used
   EmpleadoConConceptos(b, 3, "C-3", 12);
@@ -87,8 +94,8 @@ TEST(Paginas, ABlockThatFitsEndsOnTheLastLine) {
   EXPECT_EQ(Forma(l), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 6) + "St_ E" + Rep("C", 12) + "St_");
 }
 
-TEST(Paginas, APageABlockBeginsNamesTheBlocksOwnGroup) {
-  TBaseHoja b;
+TEST_P(Paginas, APageABlockBeginsNamesTheBlocksOwnGroup) {
+  TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 12);
   EmpleadoConConceptos(b, 2, "C-2", 12);
   EmpleadoConConceptos(b, 3, "C-3", 12);  // does not fit: its page begins with it
@@ -103,8 +110,8 @@ TEST(Paginas, APageABlockBeginsNamesTheBlocksOwnGroup) {
   EXPECT_EQ(l[94].substr(14, 11), Der("200", 11));
 }
 
-TEST(Bloques, TwoContractsGiveTwoBlocksWithTheirOwnContractValues) {
-  TBaseHoja b;
+TEST_P(Bloques, TwoContractsGiveTwoBlocksWithTheirOwnContractValues) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 1000000);
   b.Contrato(7, "C-2", 1, "C02", 2500000.5);
@@ -117,8 +124,8 @@ TEST(Bloques, TwoContractsGiveTwoBlocksWithTheirOwnContractValues) {
   EXPECT_EQ(l[9].substr(57, 30), Izq("C02-OPERARIO", 30));
 }
 
-TEST(Bloques, AContractChangeWithACostCentreChangeGoesOnOnANewPage) {
-  TBaseHoja b;
+TEST_P(Bloques, AContractChangeWithACostCentreChangeGoesOnOnANewPage) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 1000000);
   b.Contrato(7, "C-2", 1, "C01", 1000000);
@@ -130,8 +137,8 @@ TEST(Bloques, AContractChangeWithACostCentreChangeGoesOnOnANewPage) {
   EXPECT_EQ(l[48].substr(14, 11), Der("200", 11));
 }
 
-TEST(Bloques, RunsOfAlternatingContractsGiveOneBlockEach) {
-  TBaseHoja b;
+TEST_P(Bloques, RunsOfAlternatingContractsGiveOneBlockEach) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 1000000);
   b.Contrato(7, "C-2", 1, "C01", 1000000);
@@ -140,8 +147,8 @@ TEST(Bloques, RunsOfAlternatingContractsGiveOneBlockEach) {
   EXPECT_EQ(Forma(b.Generar()), "TRDSECSt_ ECSt_ ECSt_");
 }
 
-TEST(Bloques, ColumnsFillAsDesignedAndDroppedEntriesStillCount) {
-  TBaseHoja b;
+TEST_P(Bloques, ColumnsFillAsDesignedAndDroppedEntriesStillCount) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 0);
   std::vector<TMov> m;
@@ -160,8 +167,8 @@ TEST(Bloques, ColumnsFillAsDesignedAndDroppedEntriesStillCount) {
       << "the dropped deductions 224 and 225 are in the totals";
 }
 
-TEST(Bloques, UnknownConceptShowsItsOwnCodeAsADeduction) {
-  TBaseHoja b;
+TEST_P(Bloques, UnknownConceptShowsItsOwnCodeAsADeduction) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 0);
   b.Movimientos({{7, "C-1", 1, 1000}, {7, "C-1", 77, 300}});
@@ -173,8 +180,8 @@ TEST(Bloques, UnknownConceptShowsItsOwnCodeAsADeduction) {
   EXPECT_EQ(l[7].rfind("Total Devengado: 1.000  Total Deducciones: 300  Neto a Pagar: 700  ", 0), 0u);
 }
 
-TEST(Bloques, OnlyPositiveQuantitiesCount) {
-  TBaseHoja b;
+TEST_P(Bloques, OnlyPositiveQuantitiesCount) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 0);
   b.Movimientos({{7, "C-1", 3, 100, 8, "2024-05-10 00:00:00"}, {7, "C-1", 3, 100, -8, "2024-05-11 00:00:00"}});
@@ -184,8 +191,8 @@ TEST(Bloques, OnlyPositiveQuantitiesCount) {
   EXPECT_EQ(l[5].substr(28, 5), " 8.00");
 }
 
-TEST(Generacion, AMissingPrototypeGroupWritesTheEmployeeWithoutPeriodAndSaysSo) {
-  TBaseHoja b;
+TEST_P(Generacion, AMissingPrototypeGroupWritesTheEmployeeWithoutPeriodAndSaysSo) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 9, "C01", 0);  // group 9 is not in the list
   b.Movimientos({{7, "C-1", 1, 1000}});
@@ -199,8 +206,8 @@ TEST(Generacion, AMissingPrototypeGroupWritesTheEmployeeWithoutPeriodAndSaysSo) 
   EXPECT_NE(v.UltimoError.find("9"), std::string::npos);
 }
 
-TEST(Generacion, AMissingContractReachesTheSheet) {
-  TBaseHoja b;
+TEST_P(Generacion, AMissingContractReachesTheSheet) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Movimientos({{7, "C-1", 1, 1000}});
   b.AbrirNomina(KOrdenIdentificacion);
@@ -210,8 +217,8 @@ TEST(Generacion, AMissingContractReachesTheSheet) {
   EXPECT_EQ(l[4].substr(91), Der("CC 0", 16) + "   SUELDO BASICO" + Der(".00", 15));
 }
 
-TEST(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
-  TBaseHoja b;
+TEST_P(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
+  TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   b.Empleado(5, "SIN", "PERIODO");
   b.Contrato(5, "C-5", 3, "C01", 0);  // group 3 has periods only in July
@@ -222,23 +229,36 @@ TEST(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
   EXPECT_EQ(b.Modulo().Resumen().Filas, 3);
 }
 
-TEST(Generacion, RowsWithoutGroupCodesSayItAndCountAsZero) {
-  TBaseHoja b;
+TEST_P(Generacion, RowsWithoutGroupCodesSayItAndCountAsZero) {
+  TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   EmpleadoConConceptos(b, 2, "C-2", 1, -1, -1);
   b.AbrirNomina(KOrdenIdentificacion);
   TVistaRegistro v;
   b.Modulo().VistaProgreso = &v;
   const auto l = b.Generar();
-  // SQLite sorts the null codes first: their first page header is due with the block.
   EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
-  EXPECT_EQ(l[1].substr(14), Der("0", 11) + " " + Izq("NO EXISTE EN BASE DE DATOS", 59) + Blancos(49));
-  for (const std::string& m : v.Mensajes)
-    EXPECT_EQ(m.find("Registro No Tiene"), std::string::npos) << "rows whose codes read as 0 at the start break no group";
+  const std::string lSinNivel = Der("0", 11) + " " + Izq("NO EXISTE EN BASE DE DATOS", 59) + Blancos(49);
+  auto Avisos = [&] {
+    int n = 0;
+    for (const std::string& m : v.Mensajes) n += m.rfind("Registro No Tiene Definido", 0) == 0;
+    return n;
+  };
+  if (std::string(GetParam()) == "sqlite") {
+    // SQLite sorts the null codes first: no group break for them, and their first
+    // page header comes with the block.
+    EXPECT_EQ(l[1].substr(14), lSinNivel);
+    EXPECT_EQ(Avisos(), 0);
+  } else {
+    // PostgreSQL sorts them last: a group break with code 0 and both notices.
+    EXPECT_EQ(l[47].substr(14), lSinNivel);
+    EXPECT_EQ(l[48].substr(14, 11), Der("0", 11));
+    EXPECT_EQ(Avisos(), 2);
+  }
 }
 
-TEST(Generacion, AStopEndsTheFileAfterTheEmployeeAtHand) {
-  TBaseHoja b;
+TEST_P(Generacion, AStopEndsTheFileAfterTheEmployeeAtHand) {
+  TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 3);
   EmpleadoConConceptos(b, 2, "C-2", 3);
   b.AbrirNomina(KOrdenIdentificacion);
@@ -250,8 +270,8 @@ TEST(Generacion, AStopEndsTheFileAfterTheEmployeeAtHand) {
   EXPECT_TRUE(b.Modulo().Resumen().Detenido);
 }
 
-TEST(Generacion, TheAlphabeticalOrderFollowsTheSurnames) {
-  TBaseHoja b;
+TEST_P(Generacion, TheAlphabeticalOrderFollowsTheSurnames) {
+  TBaseHoja b(GetParam());
   b.Empleado(1, "ZAPATA", "LUIS");
   b.Empleado(2, "ÁLVAREZ", "EVA");
   b.Empleado(3, "MUÑOZ", "IVÁN");
@@ -268,16 +288,16 @@ TEST(Generacion, TheAlphabeticalOrderFollowsTheSurnames) {
   EXPECT_EQ(l[14].rfind("@ÁLVAREZ", 0), 0u);
 }
 
-TEST(Generacion, AnExistingSheetIsReplacedAndNoRowsGiveAnEmptyFile) {
-  TBaseHoja b;
+TEST_P(Generacion, AnExistingSheetIsReplacedAndNoRowsGiveAnEmptyFile) {
+  TBaseHoja b(GetParam());
   { std::ofstream(b.Archivo()) << "viejo contenido\r\n"; }
   b.AbrirNomina(KOrdenIdentificacion);
   EXPECT_TRUE(b.Generar().empty());
   EXPECT_EQ(std::filesystem::file_size(b.Archivo()), 0u);
 }
 
-TEST(Generacion, AUserCodeWithASeparatorIsRefusedBeforeAnythingIsWritten) {
-  TBaseHoja b;
+TEST_P(Generacion, AUserCodeWithASeparatorIsRefusedBeforeAnythingIsWritten) {
+  TBaseHoja b(GetParam());
   b.AbrirNomina(KOrdenIdentificacion);
   TVistaRegistro v;
   b.Modulo().VistaProgreso = &v;
@@ -289,8 +309,8 @@ TEST(Generacion, AUserCodeWithASeparatorIsRefusedBeforeAnythingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(b.Carpeta() + "/a\\bZNmRplns.txt"));
 }
 
-TEST(Generacion, AMissingFolderFailsBeforeTheProgressWindow) {
-  TBaseHoja b;
+TEST_P(Generacion, AMissingFolderFailsBeforeTheProgressWindow) {
+  TBaseHoja b(GetParam());
   b.AbrirNomina(KOrdenIdentificacion);
   TVistaRegistro v;
   b.Modulo().VistaProgreso = &v;
