@@ -242,3 +242,9 @@ std::string Der(const std::string& pTexto, size_t pAncho) {
 }
 
 }  // namespace znm
+
+namespace znm {
+std::string Col(const std::string& pLinea, size_t pDesde, size_t pAncho) {
+  return std::string(Utf8Copy(pLinea, pDesde - 1, pAncho));
+}
+}  // namespace znm

@@ -66,6 +66,8 @@ std::string Blancos(size_t n);
 // Pads or cuts to a width in characters: the layouts' columns, written out by hand.
 std::string Izq(const std::string& pTexto, size_t pAncho);
 std::string Der(const std::string& pTexto, size_t pAncho);
+// Characters pDesde (1-based, as the layouts count columns) to the end or pAncho of them.
+std::string Col(const std::string& pLinea, size_t pDesde, size_t pAncho = std::string::npos);
 
 // The engines of the sheet tests: both, skipping PostgreSQL only where it is excused.
 class PorMotor : public testing::TestWithParam<const char*> {

@@ -121,7 +121,7 @@ TEST_P(Bloques, TwoContractsGiveTwoBlocksWithTheirOwnContractValues) {
   ASSERT_EQ(Forma(l), "TRDSECSt_ ECSt_");
   EXPECT_EQ(l[4].substr(l[4].size() - 15), Der("1.000.000,00", 15));
   EXPECT_EQ(l[9].substr(l[9].size() - 15), Der("2.500.000,50", 15));
-  EXPECT_EQ(l[9].substr(57, 30), Izq("C02-OPERARIO", 30));
+  EXPECT_EQ(Col(l[9], 58, 30), Izq("C02-OPERARIO", 30));
 }
 
 TEST_P(Bloques, AContractChangeWithACostCentreChangeGoesOnOnANewPage) {
@@ -213,8 +213,8 @@ TEST_P(Generacion, AMissingContractReachesTheSheet) {
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
   ASSERT_EQ(Forma(l), "TRDSECSt_");
-  EXPECT_EQ(l[4].substr(57, 30), Izq("NO EXISTE BASE DE DATOS", 30));
-  EXPECT_EQ(l[4].substr(91), Der("CC 0", 16) + "   SUELDO BASICO" + Der(".00", 15));
+  EXPECT_EQ(Col(l[4], 58, 30), Izq("NO EXISTE BASE DE DATOS", 30));
+  EXPECT_EQ(Col(l[4], 92), Der("CC 0", 16) + "   SUELDO BASICO" + Der(",00", 15));
 }
 
 TEST_P(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
