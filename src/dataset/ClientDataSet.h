@@ -21,6 +21,7 @@ namespace znm {
 
 class TServidorRemoto;
 struct TAlmacenFilas;
+struct TColumnaServidor;
 
 // The SQL lines of a dataset. Every change re-derives the owner's parameters at once.
 class TSqlLines {
@@ -103,9 +104,17 @@ class SClientDataSet {
   // Called after every Open, CreateDataSet and Close.
   void AddStateListener(std::function<void()> pListener);
 
+  // Bytes held by the open dataset's rows, visible index and Locate indexes.
+  size_t MemoriaFilas() const;
+
  private:
   friend class TField;
   void NotifyState();
+  std::vector<int> EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas);
+  std::vector<int> CrearCampos(const std::vector<TColumnaServidor>& pColumnas, TAlmacenFilas& pAlmacen);
+  void Activar(std::unique_ptr<TAlmacenFilas> pAlmacen);
+  void ComprobarAbierto() const;
+  void TerminarEdicion();  // posts a row being appended
 
   std::string FName;
   TSqlLines FSQL;

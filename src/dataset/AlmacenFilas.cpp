@@ -1,0 +1,369 @@
+#include "dataset/AlmacenFilas.h"
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "dataset/Conversion.h"
+#include "dataset/DataErrors.h"
+#include "runtime/DateTime.h"
+#include "runtime/Text.h"
+
+namespace znm {
+
+namespace {
+
+constexpr uint64_t KLimiteArena = std::numeric_limits<uint32_t>::max();
+
+std::string_view SinRelleno(std::string_view pTexto) {
+  while (!pTexto.empty() && pTexto.back() == ' ') pTexto.remove_suffix(1);
+  return pTexto;
+}
+
+bool EnBlanco(std::string_view pTexto) {
+  for (char c : pTexto)
+    if (c != ' ') return false;
+  return true;
+}
+
+uint64_t Mezclar(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+uint64_t HashReal(double pValor) { return Mezclar(std::bit_cast<uint64_t>(pValor == 0 ? 0.0 : pValor)); }
+
+// A Locate key in the form of the column it is searched in.
+struct TClave {
+  int64_t Entero = 0;
+  double Real = 0;
+  std::string Texto;
+};
+
+bool EnteroExacto(double pValor, int64_t& pEntero) {
+  return RealAEntero(pValor, pEntero) && double(pEntero) == pValor;
+}
+
+bool ClaveEntera(const TValor& pClave, int64_t& pEntero) {
+  switch (pClave.Kind()) {
+    case TKindValor::Int8:
+    case TKindValor::Int16:
+    case TKindValor::Int32:
+    case TKindValor::Int64:
+    case TKindValor::Boolean:
+      pEntero = pClave.AsInt64();
+      return true;
+    case TKindValor::UInt8:
+    case TKindValor::UInt16:
+    case TKindValor::UInt32:
+    case TKindValor::UInt64:
+      pEntero = pClave.AsInt64();
+      return pEntero >= 0;
+    case TKindValor::Text: {
+      double lReal = 0;
+      return LeerEntero(pClave.AsText(), pEntero) ||
+             (LeerReal(pClave.AsText(), lReal) && EnteroExacto(lReal, pEntero));
+    }
+    case TKindValor::Single:
+    case TKindValor::Double:
+    case TKindValor::Currency:
+    case TKindValor::Date:
+      return EnteroExacto(pClave.AsDouble(), pEntero);
+    default:
+      return false;
+  }
+}
+
+bool ClaveReal(const TValor& pClave, bool pFecha, double& pReal) {
+  if (pClave.Kind() == TKindValor::Text) {
+    const std::string lTexto = pClave.AsText();
+    return (pFecha && TrySqlTextToDateTime(lTexto, pReal)) || LeerReal(lTexto, pReal);
+  }
+  if (!pClave.IsNumeric()) return false;
+  pReal = pClave.AsDouble();
+  return !std::isnan(pReal);
+}
+
+bool ConvertirClave(const TColumnaAlmacen& pColumna, const TValor& pClave, TClave& pSalida) {
+  if (pClave.IsEmptyOrNull() || pClave.Kind() == TKindValor::Other) return false;
+  switch (pColumna.Clase) {
+    case TClaseColumna::Entero: return ClaveEntera(pClave, pSalida.Entero);
+    case TClaseColumna::Real: return ClaveReal(pClave, pColumna.Fecha, pSalida.Real);
+    case TClaseColumna::Texto: break;
+  }
+  pSalida.Texto = pClave.AsText();
+  if (pColumna.Fijo) pSalida.Texto.resize(SinRelleno(pSalida.Texto).size());
+  return true;
+}
+
+}  // namespace
+
+TClaseColumna ClaseDe(TFieldType pTipo) {
+  switch (pTipo) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLongWord:
+    case TFieldType::ftShortint:
+    case TFieldType::ftByte:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftBoolean:
+      return TClaseColumna::Entero;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftSingle:
+    case TFieldType::ftBCD:
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+      return TClaseColumna::Real;
+    default:
+      return TClaseColumna::Texto;
+  }
+}
+
+TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre, TFieldType pTipo,
+                                 bool pFijo)
+    : DataSet(pDataSet),
+      Nombre(std::move(pNombre)),
+      Clase(ClaseDe(pTipo)),
+      Fecha(pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime ||
+            pTipo == TFieldType::ftDateTime),
+      Fijo(pFijo) {}
+
+void TColumnaAlmacen::MarcarNulo(bool pNulo) {
+  if ((Cuenta & 63) == 0) Nulos.push_back(0);
+  if (pNulo) Nulos.back() |= uint64_t(1) << (Cuenta & 63);
+  ++Cuenta;
+}
+
+void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
+  throw EDatabaseError(std::string(DataSet) + ": el valor \"" + std::string(pValor) +
+                       "\" no es válido para el campo \"" + Nombre + "\"");
+}
+
+void TColumnaAlmacen::PonerNulo() {
+  switch (Clase) {
+    case TClaseColumna::Entero: Enteros.push_back(0); break;
+    case TClaseColumna::Real: Reales.push_back(0); break;
+    case TClaseColumna::Texto: Fines.push_back(uint32_t(Arena.size())); break;
+  }
+  MarcarNulo(true);
+}
+
+void TColumnaAlmacen::PonerEntero(int64_t pValor) {
+  switch (Clase) {
+    case TClaseColumna::Entero: Enteros.push_back(pValor); break;
+    case TClaseColumna::Real: Reales.push_back(double(pValor)); break;
+    case TClaseColumna::Texto: PonerTexto(std::to_string(pValor)); return;
+  }
+  MarcarNulo(false);
+}
+
+void TColumnaAlmacen::PonerReal(double pValor) {
+  int64_t lEntero = 0;
+  switch (Clase) {
+    case TClaseColumna::Entero:
+      if (!RealAEntero(pValor, lEntero)) NoConvertible(RealATexto(pValor));
+      Enteros.push_back(lEntero);
+      break;
+    case TClaseColumna::Real: Reales.push_back(pValor); break;
+    case TClaseColumna::Texto: PonerTexto(RealATexto(pValor)); return;
+  }
+  MarcarNulo(false);
+}
+
+void TColumnaAlmacen::PonerFecha(double pValor) {
+  switch (Clase) {
+    case TClaseColumna::Entero: PonerReal(std::trunc(pValor)); return;
+    case TClaseColumna::Real: PonerReal(pValor); return;
+    case TClaseColumna::Texto: PonerTexto(DateTimeToSqlText(pValor)); return;
+  }
+}
+
+void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
+  if (Clase != TClaseColumna::Texto && EnBlanco(pValor)) return PonerNulo();
+  int64_t lEntero = 0;
+  double lReal = 0;
+  switch (Clase) {
+    case TClaseColumna::Entero:
+      if (LeerEntero(pValor, lEntero)) return PonerEntero(lEntero);
+      if (LeerReal(pValor, lReal)) return PonerReal(lReal);
+      NoConvertible(pValor);
+    case TClaseColumna::Real:
+      if ((Fecha && TrySqlTextToDateTime(pValor, lReal)) || LeerReal(pValor, lReal))
+        return PonerReal(lReal);
+      NoConvertible(pValor);
+    case TClaseColumna::Texto:
+      break;
+  }
+  if (Fijo) pValor = SinRelleno(pValor);
+  if (Arena.size() + pValor.size() > KLimiteArena)
+    throw EDatabaseError(std::string(DataSet) + ": los textos del campo \"" + Nombre +
+                         "\" pasan de 4 GiB");
+  Arena.append(pValor);
+  Fines.push_back(uint32_t(Arena.size()));
+  MarcarNulo(false);
+}
+
+void TColumnaAlmacen::QuitarUltima() {
+  --Cuenta;
+  Nulos.back() &= ~(uint64_t(1) << (Cuenta & 63));
+  if ((Cuenta & 63) == 0) Nulos.pop_back();
+  switch (Clase) {
+    case TClaseColumna::Entero: Enteros.pop_back(); break;
+    case TClaseColumna::Real: Reales.pop_back(); break;
+    case TClaseColumna::Texto:
+      Fines.pop_back();
+      Arena.resize(Fines.empty() ? 0 : Fines.back());
+      break;
+  }
+}
+
+void TColumnaAlmacen::Ajustar() {
+  Enteros.shrink_to_fit();
+  Reales.shrink_to_fit();
+  Arena.shrink_to_fit();
+  Fines.shrink_to_fit();
+  Nulos.shrink_to_fit();
+}
+
+size_t TColumnaAlmacen::Memoria() const {
+  return sizeof(*this) + Nombre.capacity() + Enteros.capacity() * sizeof(int64_t) +
+         Reales.capacity() * sizeof(double) + Arena.capacity() + Fines.capacity() * sizeof(uint32_t) +
+         Nulos.capacity() * sizeof(uint64_t);
+}
+
+// Open addressing over the visible rows; a slot holds a visible position plus one, so
+// the table stores no keys of its own and compares against the column.
+class TIndiceHash {
+ public:
+  TIndiceHash(const TColumnaAlmacen& pColumna, const std::vector<uint32_t>& pVisibles)
+      : FColumna(pColumna), FVisibles(pVisibles) {
+    size_t lTamano = 16;
+    while (lTamano < pVisibles.size() * 2) lTamano *= 2;
+    FRanuras.assign(lTamano, 0);
+    FMascara = lTamano - 1;
+    for (size_t p = 0; p < pVisibles.size(); ++p) {
+      const uint32_t lFila = pVisibles[p];
+      if (FColumna.EsNulo(lFila)) continue;
+      size_t i = HashFila(lFila) & FMascara;
+      bool lRepetida = false;
+      while (FRanuras[i] != 0 && !(lRepetida = MismaCelda(FVisibles[FRanuras[i] - 1], lFila)))
+        i = (i + 1) & FMascara;
+      if (!lRepetida) FRanuras[i] = uint32_t(p + 1);  // the first in visible order wins
+    }
+  }
+
+  bool Buscar(const TClave& pClave, size_t& pPosicion) const {
+    for (size_t i = HashClave(pClave) & FMascara; FRanuras[i] != 0; i = (i + 1) & FMascara) {
+      if (Coincide(FVisibles[FRanuras[i] - 1], pClave)) {
+        pPosicion = FRanuras[i] - 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  size_t Memoria() const { return sizeof(*this) + FRanuras.capacity() * sizeof(uint32_t); }
+
+ private:
+  uint64_t HashFila(uint32_t pFila) const {
+    switch (FColumna.Clase) {
+      case TClaseColumna::Entero: return Mezclar(uint64_t(FColumna.Entero(pFila)));
+      case TClaseColumna::Real: return HashReal(FColumna.Real(pFila));
+      case TClaseColumna::Texto: break;
+    }
+    return std::hash<std::string_view>()(FColumna.Texto(pFila));
+  }
+
+  uint64_t HashClave(const TClave& pClave) const {
+    switch (FColumna.Clase) {
+      case TClaseColumna::Entero: return Mezclar(uint64_t(pClave.Entero));
+      case TClaseColumna::Real: return HashReal(pClave.Real);
+      case TClaseColumna::Texto: break;
+    }
+    return std::hash<std::string_view>()(pClave.Texto);
+  }
+
+  bool MismaCelda(uint32_t a, uint32_t b) const {
+    switch (FColumna.Clase) {
+      case TClaseColumna::Entero: return FColumna.Entero(a) == FColumna.Entero(b);
+      case TClaseColumna::Real: return FColumna.Real(a) == FColumna.Real(b);
+      case TClaseColumna::Texto: break;
+    }
+    return FColumna.Texto(a) == FColumna.Texto(b);
+  }
+
+  bool Coincide(uint32_t pFila, const TClave& pClave) const {
+    switch (FColumna.Clase) {
+      case TClaseColumna::Entero: return FColumna.Entero(pFila) == pClave.Entero;
+      case TClaseColumna::Real: return FColumna.Real(pFila) == pClave.Real;
+      case TClaseColumna::Texto: break;
+    }
+    return FColumna.Texto(pFila) == pClave.Texto;
+  }
+
+  const TColumnaAlmacen& FColumna;
+  const std::vector<uint32_t>& FVisibles;
+  std::vector<uint32_t> FRanuras;
+  size_t FMascara;
+};
+
+TAlmacenFilas::TAlmacenFilas(std::string_view pDataSet) : DataSet(pDataSet) {}
+TAlmacenFilas::~TAlmacenFilas() = default;
+
+int TAlmacenFilas::Columna(std::string_view pNombre) const {
+  for (size_t i = 0; i < Columnas.size(); ++i)
+    if (SameText(Columnas[i].Nombre, pNombre)) return int(i);
+  return -1;
+}
+
+void TAlmacenFilas::CerrarFila() {
+  if (Filas == std::numeric_limits<uint32_t>::max() - 1)
+    throw EDatabaseError(std::string(DataSet) + ": el resultado tiene demasiadas filas");
+  for (TColumnaAlmacen& lColumna : Columnas)
+    if (lColumna.Cuenta == Filas) lColumna.PonerNulo();
+  ++Filas;
+}
+
+void TAlmacenFilas::AplicarFiltro() {
+  OlvidarIndices();
+  Visibles.clear();
+  Visibles.reserve(Filas);
+  for (uint32_t f = 0; f < Filas; ++f)
+    if (Filtro.Acepta(*this, f)) Visibles.push_back(f);
+  Visibles.shrink_to_fit();
+  Posicion = 0;
+  Fin = Visibles.empty();
+}
+
+void TAlmacenFilas::Ajustar() {
+  for (TColumnaAlmacen& lColumna : Columnas) lColumna.Ajustar();
+  Visibles.shrink_to_fit();
+}
+
+size_t TAlmacenFilas::Memoria() const {
+  size_t lTotal = sizeof(*this) + Visibles.capacity() * sizeof(uint32_t);
+  for (const TColumnaAlmacen& lColumna : Columnas) lTotal += lColumna.Memoria();
+  for (const auto& lIndice : FIndices)
+    if (lIndice) lTotal += lIndice->Memoria();
+  return lTotal;
+}
+
+bool TAlmacenFilas::Buscar(int pColumna, const TValor& pClave, size_t& pPosicion) {
+  const TColumnaAlmacen& lColumna = Columnas[size_t(pColumna)];
+  TClave lClave;
+  if (!ConvertirClave(lColumna, pClave, lClave)) return false;
+  FIndices.resize(Columnas.size());
+  auto& lIndice = FIndices[size_t(pColumna)];
+  if (!lIndice) lIndice = std::make_unique<TIndiceHash>(lColumna, Visibles);
+  return lIndice->Buscar(lClave, pPosicion);
+}
+
+void TAlmacenFilas::OlvidarIndices() { FIndices.clear(); }
+
+}  // namespace znm

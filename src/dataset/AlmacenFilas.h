@@ -1,0 +1,96 @@
+#pragma once
+// The rows of an open client dataset, held by column, with the visible-row index of
+// the filter, the cursor over it and the Locate hash indexes. Internal to the
+// dataset layer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataset/FieldTypes.h"
+#include "dataset/Filtro.h"
+#include "dataset/Valor.h"
+
+namespace znm {
+
+enum class TClaseColumna { Entero, Real, Texto };
+
+TClaseColumna ClaseDe(TFieldType pTipo);
+
+// One column: integers as int64, reals and date-times as double, texts and blob
+// bytes in one arena with end offsets; one null bit per cell.
+struct TColumnaAlmacen {
+  TColumnaAlmacen(std::string_view pDataSet, std::string pNombre, TFieldType pTipo, bool pFijo);
+
+  std::string_view DataSet;  // for messages; the dataset outlives its rows
+  std::string Nombre;
+  TClaseColumna Clase;
+  bool Fecha;  // texts arriving here read as SQL date-times
+  bool Fijo;   // trailing blanks are padding: not stored, not compared
+  uint32_t Cuenta = 0;
+  std::vector<int64_t> Enteros;
+  std::vector<double> Reales;
+  std::string Arena;
+  std::vector<uint32_t> Fines;
+  std::vector<uint64_t> Nulos;
+
+  bool EsNulo(uint32_t pFila) const { return (Nulos[pFila >> 6] >> (pFila & 63)) & 1; }
+  int64_t Entero(uint32_t pFila) const { return Enteros[pFila]; }
+  double Real(uint32_t pFila) const { return Reales[pFila]; }
+  std::string_view Texto(uint32_t pFila) const {
+    const uint32_t lInicio = pFila == 0 ? 0 : Fines[pFila - 1];
+    return std::string_view(Arena).substr(lInicio, Fines[pFila] - lInicio);
+  }
+
+  // Each appends one cell, converted to the column's class.
+  void PonerNulo();
+  void PonerEntero(int64_t pValor);
+  void PonerReal(double pValor);
+  void PonerFecha(double pValor);
+  void PonerTexto(std::string_view pValor);
+  void QuitarUltima();
+
+  void Ajustar();
+  size_t Memoria() const;
+
+ private:
+  void MarcarNulo(bool pNulo);
+  [[noreturn]] void NoConvertible(std::string_view pValor) const;
+};
+
+class TIndiceHash;
+
+struct TAlmacenFilas {
+  explicit TAlmacenFilas(std::string_view pDataSet);
+  ~TAlmacenFilas();
+
+  std::string_view DataSet;
+  std::vector<TColumnaAlmacen> Columnas;
+  uint32_t Filas = 0;
+  std::vector<uint32_t> Visibles;  // stored rows the filter lets through, in order
+  size_t Posicion = 0;             // into Visibles
+  bool Fin = true;
+  bool Editando = false;           // between Append and Post
+  TFiltro Filtro;                  // resolved against these columns
+
+  int Columna(std::string_view pNombre) const;  // -1 when absent
+  int64_t FilaActual() const { return Visibles.empty() ? -1 : int64_t(Visibles[Posicion]); }
+
+  // Ends the row being filled: a column that got no cell holds null.
+  void CerrarFila();
+  // Rebuilds the visible rows from the filter; the cursor goes to the first.
+  void AplicarFiltro();
+  void Ajustar();
+  size_t Memoria() const;
+
+  // The visible position of the first visible row holding pClave in pColumna.
+  bool Buscar(int pColumna, const TValor& pClave, size_t& pPosicion);
+  void OlvidarIndices();
+
+ private:
+  std::vector<std::unique_ptr<TIndiceHash>> FIndices;  // per column, built on first use
+};
+
+}  // namespace znm

@@ -1,0 +1,326 @@
+#include "dataset/ClientDataSet.h"
+
+#include <utility>
+
+#include "dataset/AlmacenFilas.h"
+#include "dataset/DataErrors.h"
+#include "dataset/RemoteServer.h"
+#include "runtime/Text.h"
+
+namespace znm {
+
+namespace {
+
+TFieldType TipoDeColumna(const TColumnaServidor& pColumna) {
+  switch (pColumna.Type) {
+    case TTipoColumna::Integer: return TFieldType::ftLargeint;
+    case TTipoColumna::Float: return TFieldType::ftFloat;
+    case TTipoColumna::DateTime: return TFieldType::ftDateTime;
+    case TTipoColumna::Blob: return TFieldType::ftBlob;
+    case TTipoColumna::Text: break;
+  }
+  return pColumna.Fixed ? TFieldType::ftFixedChar : TFieldType::ftString;
+}
+
+// Fills the column store from the server's answer. The map from result columns to
+// stored columns comes from the dataset once the columns are known; a result column
+// without a field is not kept.
+class TCargaFilas final : public TDestinoFilas {
+ public:
+  using TPreparar = std::function<std::vector<int>(const std::vector<TColumnaServidor>&)>;
+  TCargaFilas(TAlmacenFilas& pAlmacen, TPreparar pPreparar)
+      : FAlmacen(pAlmacen), FPreparar(std::move(pPreparar)) {}
+
+  bool ConColumnas() const { return FConColumnas; }
+
+  void Columnas(std::vector<TColumnaServidor> pColumnas) override {
+    if (FConColumnas) Invalida();
+    FDestino = FPreparar(pColumnas);
+    FConColumnas = true;
+  }
+  void Nulo(int c) override {
+    if (auto lColumna = Columna(c)) lColumna->PonerNulo();
+  }
+  void Entero(int c, int64_t v) override {
+    if (auto lColumna = Columna(c)) lColumna->PonerEntero(v);
+  }
+  void Real(int c, double v) override {
+    if (auto lColumna = Columna(c)) lColumna->PonerReal(v);
+  }
+  void Texto(int c, std::string_view v) override {
+    if (auto lColumna = Columna(c)) lColumna->PonerTexto(v);
+  }
+  void Fecha(int c, TDateTime v) override {
+    if (auto lColumna = Columna(c)) lColumna->PonerFecha(v);
+  }
+  void FinFila() override { FAlmacen.CerrarFila(); }
+
+ private:
+  [[noreturn]] void Invalida() const {
+    throw EDatabaseError(std::string(FAlmacen.DataSet) + ": respuesta no válida del servidor");
+  }
+
+  TColumnaAlmacen* Columna(int c) {
+    if (size_t(c) >= FDestino.size() || FDestino[size_t(c)] < 0) return nullptr;
+    TColumnaAlmacen& lColumna = FAlmacen.Columnas[size_t(FDestino[size_t(c)])];
+    if (lColumna.Cuenta != FAlmacen.Filas) Invalida();  // a second value for one cell
+    return &lColumna;
+  }
+
+  TAlmacenFilas& FAlmacen;
+  TPreparar FPreparar;
+  std::vector<int> FDestino;
+  bool FConColumnas = false;
+};
+
+}  // namespace
+
+void TSqlLines::Clear() {
+  FLines.clear();
+  if (FOnChange) FOnChange();
+}
+
+void TSqlLines::Add(std::string pLine) {
+  FLines.push_back(std::move(pLine));
+  if (FOnChange) FOnChange();
+}
+
+void TSqlLines::Set(int pIndex, std::string pLine) {
+  FLines.at(size_t(pIndex)) = std::move(pLine);
+  if (FOnChange) FOnChange();
+}
+
+void TSqlLines::Assign(std::vector<std::string> pLines) {
+  FLines = std::move(pLines);
+  if (FOnChange) FOnChange();
+}
+
+std::string TSqlLines::Text() const {
+  std::string lTexto;
+  for (const std::string& lLinea : FLines) lTexto.append(lLinea).append("\r\n");
+  return lTexto;
+}
+
+SClientDataSet::SClientDataSet(std::string pName) : FName(std::move(pName)) {
+  FSQL.FOnChange = [this] {
+    std::vector<std::string> lNombres;
+    for (TMarcador& lMarcador : BuscarMarcadores(CommandText())) lNombres.push_back(std::move(lMarcador.Name));
+    FParams.Rebuild(lNombres);
+  };
+}
+
+SClientDataSet::~SClientDataSet() = default;
+
+TParam& SClientDataSet::ParamByName(std::string_view pName) {
+  if (TParam* lParam = FParams.FindParam(pName)) return *lParam;
+  throw EDatabaseError(FName + ": no se encontró el parámetro \"" + std::string(pName) + "\"");
+}
+
+TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize, bool pFixed,
+                                 std::string pLabel) {
+  if (FActive)
+    throw EDatabaseError(FName + ": no se pueden definir campos con el conjunto de datos abierto");
+  if (!FPersistentFields) FFields.clear();  // fields created by an earlier Open give way
+  if (FindField(pName) != nullptr)
+    throw EDatabaseError(FName + ": el campo \"" + pName + "\" ya existe");
+  FPersistentFields = true;
+  FFields.push_back(std::make_unique<TField>(*this, std::move(pName), pType, pSize, pFixed, std::move(pLabel)));
+  return *FFields.back();
+}
+
+TField* SClientDataSet::FindField(std::string_view pName) {
+  for (auto& lField : FFields)
+    if (SameText(lField->FieldName(), pName)) return lField.get();
+  return nullptr;
+}
+
+TField& SClientDataSet::FieldByName(std::string_view pName) {
+  if (TField* lField = FindField(pName)) return *lField;
+  throw EDatabaseError(FName + ": no se encontró el campo \"" + std::string(pName) + "\"");
+}
+
+void SClientDataSet::Open() {
+  if (FActive) return;
+  if (RemoteServer == nullptr) throw EDatabaseError(FName + ": no tiene un servidor remoto asignado");
+  if (ProviderName.empty()) throw EDatabaseError(FName + ": no tiene un nombre de proveedor asignado");
+  TFiltro::Compilar(FName, FFilter, nullptr);  // a malformed filter fails before the fetch
+
+  auto lAlmacen = std::make_unique<TAlmacenFilas>(FName);
+  if (FPersistentFields)
+    for (auto& lField : FFields)
+      lAlmacen->Columnas.emplace_back(FName, lField->FieldName(), lField->DataType(), lField->FixedChar());
+  TCargaFilas lCarga(*lAlmacen, [&](const std::vector<TColumnaServidor>& pColumnas) {
+    return FPersistentFields ? EnlazarCampos(pColumnas) : CrearCampos(pColumnas, *lAlmacen);
+  });
+  const std::string lComando = CommandText();
+  RemoteServer->Ejecutar(TSolicitud{FName, ProviderName, lComando, FParams}, lCarga);
+  if (!lCarga.ConColumnas()) lCarga.Columnas({});
+  lAlmacen->Ajustar();
+  lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
+  Activar(std::move(lAlmacen));
+}
+
+std::vector<int> SClientDataSet::EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas) {
+  std::vector<int> lDestino(pColumnas.size(), -1);
+  for (size_t i = 0; i < FFields.size(); ++i) {
+    size_t j = 0;
+    while (j < pColumnas.size() && !(lDestino[j] < 0 && SameText(pColumnas[j].Name, FFields[i]->FieldName()))) ++j;
+    if (j == pColumnas.size())
+      throw EDatabaseError(FName + ": no se encontró el campo \"" + FFields[i]->FieldName() + "\"");
+    lDestino[j] = int(i);
+  }
+  return lDestino;
+}
+
+std::vector<int> SClientDataSet::CrearCampos(const std::vector<TColumnaServidor>& pColumnas,
+                                             TAlmacenFilas& pAlmacen) {
+  std::vector<std::unique_ptr<TField>> lAnteriores = std::move(FFields);
+  FFields.clear();
+  std::vector<int> lDestino;
+  for (const TColumnaServidor& lColumna : pColumnas) {
+    std::string lNombre = lColumna.Name;
+    for (int n = 1; FindField(lNombre) != nullptr; ++n) lNombre = lColumna.Name + "_" + std::to_string(n);
+    const TFieldType lTipo = TipoDeColumna(lColumna);
+    const int lTamano = lColumna.Type == TTipoColumna::Text ? lColumna.Size : 0;
+    std::unique_ptr<TField> lField;
+    // A field of the same name and kind is kept, so references taken before a reopen hold.
+    for (auto& lAnterior : lAnteriores)
+      if (lAnterior && lAnterior->FieldName() == lNombre && lAnterior->DataType() == lTipo &&
+          lAnterior->Size() == lTamano)
+        lField = std::move(lAnterior);
+    if (!lField) lField = std::make_unique<TField>(*this, lNombre, lTipo, lTamano, lColumna.Fixed, std::string());
+    pAlmacen.Columnas.emplace_back(FName, lNombre, lTipo, lField->FixedChar());
+    lDestino.push_back(int(FFields.size()));
+    FFields.push_back(std::move(lField));
+  }
+  return lDestino;
+}
+
+void SClientDataSet::Activar(std::unique_ptr<TAlmacenFilas> pAlmacen) {
+  FAlmacen = std::move(pAlmacen);
+  for (size_t i = 0; i < FFields.size(); ++i) FFields[i]->FColumn = int(i);
+  FAlmacen->AplicarFiltro();
+  FActive = true;
+  NotifyState();
+}
+
+void SClientDataSet::Close() {
+  if (!FActive) return;
+  FAlmacen.reset();
+  for (auto& lField : FFields) lField->FColumn = -1;
+  FActive = false;
+  NotifyState();
+}
+
+void SClientDataSet::CreateDataSet() {
+  Close();
+  if (!FPersistentFields || FFields.empty())
+    throw EDatabaseError(FName + ": no tiene campos definidos");
+  auto lAlmacen = std::make_unique<TAlmacenFilas>(FName);
+  for (auto& lField : FFields)
+    lAlmacen->Columnas.emplace_back(FName, lField->FieldName(), lField->DataType(), lField->FixedChar());
+  lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
+  Activar(std::move(lAlmacen));
+}
+
+void SClientDataSet::ComprobarAbierto() const {
+  if (!FActive) throw EDatabaseError(FName + ": el conjunto de datos está cerrado");
+}
+
+void SClientDataSet::Append() {
+  ComprobarAbierto();
+  if (FAlmacen->Editando) Post();
+  TAlmacenFilas& a = *FAlmacen;
+  a.OlvidarIndices();
+  a.CerrarFila();
+  a.Visibles.push_back(a.Filas - 1);
+  a.Posicion = a.Visibles.size() - 1;
+  a.Fin = false;
+  a.Editando = true;
+}
+
+void SClientDataSet::Post() {
+  if (!FActive || !FAlmacen->Editando)
+    throw EDatabaseError(FName + ": el conjunto de datos no está en modo de edición");
+  TAlmacenFilas& a = *FAlmacen;
+  TField* lControl = FindField("Control");
+  if (lControl != nullptr && ClaseDe(lControl->DataType()) == TClaseColumna::Entero) {
+    TColumnaAlmacen& lColumna = a.Columnas[size_t(lControl->FColumn)];
+    lColumna.QuitarUltima();
+    lColumna.PonerEntero(a.Filas);
+  }
+  a.Editando = false;
+  a.OlvidarIndices();
+  if (!a.Filtro.Acepta(a, a.Filas - 1)) {
+    a.Visibles.pop_back();
+    a.Posicion = a.Visibles.empty() ? 0 : a.Visibles.size() - 1;
+    a.Fin = a.Visibles.empty();
+  }
+}
+
+void SClientDataSet::TerminarEdicion() {
+  if (FActive && FAlmacen->Editando) Post();
+}
+
+void SClientDataSet::First() {
+  if (!FActive) return;
+  TerminarEdicion();
+  FAlmacen->Posicion = 0;
+  FAlmacen->Fin = FAlmacen->Visibles.empty();
+}
+
+void SClientDataSet::Next() {
+  if (!FActive) return;
+  TerminarEdicion();
+  TAlmacenFilas& a = *FAlmacen;
+  if (a.Posicion + 1 < a.Visibles.size()) ++a.Posicion;
+  else a.Fin = true;
+}
+
+bool SClientDataSet::Eof() const { return !FActive || FAlmacen->Fin; }
+
+int SClientDataSet::RecordCount() const { return FActive ? int(FAlmacen->Visibles.size()) : 0; }
+
+bool SClientDataSet::Locate(std::string_view pField, const TValor& pKey) {
+  ComprobarAbierto();
+  const int lColumna = FieldByName(pField).FColumn;
+  TerminarEdicion();
+  size_t lPosicion = 0;
+  if (!FAlmacen->Buscar(lColumna, pKey, lPosicion)) return false;
+  FAlmacen->Posicion = lPosicion;
+  FAlmacen->Fin = false;
+  return true;
+}
+
+void SClientDataSet::SetFilter(std::string pFilter) {
+  if (!FActive) {
+    TFiltro::Compilar(FName, pFilter, nullptr);
+    FFilter = std::move(pFilter);
+    return;
+  }
+  TerminarEdicion();
+  TFiltro lFiltro = TFiltro::Compilar(FName, pFilter, FAlmacen.get());
+  FFilter = std::move(pFilter);
+  FAlmacen->Filtro = std::move(lFiltro);
+  FAlmacen->AplicarFiltro();
+}
+
+size_t SClientDataSet::MemoriaFilas() const { return FActive ? FAlmacen->Memoria() : 0; }
+
+void SClientDataSet::AddStateListener(std::function<void()> pListener) {
+  FStateListeners.push_back(std::move(pListener));
+}
+
+void SClientDataSet::NotifyState() {
+  // A copy, so that a listener may add listeners.
+  const std::vector<std::function<void()>> lListeners = FStateListeners;
+  for (const auto& lListener : lListeners) lListener();
+}
+
+TDataSource::TDataSource(SClientDataSet& pDataSet) : FDataSet(pDataSet) {
+  FDataSet.AddStateListener([this] {
+    if (OnStateChange) OnStateChange(*this);
+  });
+}
+
+}  // namespace znm

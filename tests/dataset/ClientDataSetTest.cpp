@@ -1,0 +1,532 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "dataset/ClientDataSet.h"
+#include "dataset/DataErrors.h"
+#include "dataset/RemoteServer.h"
+
+namespace znm {
+namespace {
+
+struct TFecha {
+  TDateTime Valor;
+};
+using TCelda = std::variant<std::monostate, int64_t, double, std::string, TFecha>;
+const TCelda N{};  // null
+
+// Replays a fixed result through the destination, as an engine would, and keeps the
+// last request.
+class TServidorFijo : public TServidorRemoto {
+ public:
+  std::vector<TColumnaServidor> Columnas;
+  std::vector<std::vector<TCelda>> Filas;
+  int FallarTrasFilas = -1;
+  std::string DataSet, Proveedor, Comando, Parametros;
+
+  void Ejecutar(const TSolicitud& s, TDestinoFilas& d) override {
+    DataSet = s.DataSet;
+    Proveedor = s.Proveedor;
+    Comando = s.Comando;
+    Parametros.clear();
+    for (int i = 0; i < s.Params.Count(); ++i)
+      Parametros += s.Params[i].Name() + "=" + s.Params[i].AsString() + ";";
+    d.Columnas(Columnas);
+    int lFilas = 0;
+    for (const auto& lFila : Filas) {
+      if (lFilas++ == FallarTrasFilas) throw EDatabaseError(DataSet + ": conexión perdida");
+      for (size_t c = 0; c < lFila.size(); ++c) {
+        const int i = int(c);
+        std::visit(
+            [&](const auto& v) {
+              using T = std::decay_t<decltype(v)>;
+              if constexpr (std::is_same_v<T, std::monostate>) d.Nulo(i);
+              else if constexpr (std::is_same_v<T, int64_t>) d.Entero(i, v);
+              else if constexpr (std::is_same_v<T, double>) d.Real(i, v);
+              else if constexpr (std::is_same_v<T, std::string>) d.Texto(i, v);
+              else d.Fecha(i, v.Valor);
+            },
+            lFila[c]);
+      }
+      d.FinFila();
+    }
+  }
+};
+
+TColumnaServidor Col(std::string pNombre, TTipoColumna pTipo, int pTamano = 0, bool pFijo = false) {
+  return {std::move(pNombre), pTipo, pTamano, pFijo};
+}
+
+std::string Mensaje(const std::function<void()>& pAccion) {
+  try {
+    pAccion();
+  } catch (const EDatabaseError& e) {
+    return e.what();
+  }
+  return "(sin error)";
+}
+
+// The values of one field over the visible rows, "a,b,c".
+std::string Columna(SClientDataSet& q, const char* pCampo) {
+  std::string lTexto;
+  for (q.First(); !q.Eof(); q.Next())
+    lTexto += (lTexto.empty() ? "" : ",") + (q.FieldByName(pCampo).IsNull() ? "null" : q.FieldByName(pCampo).AsString());
+  return lTexto;
+}
+
+class DataSetBase : public ::testing::Test {
+ protected:
+  void Preparar(SClientDataSet& q) {
+    q.RemoteServer = &Servidor;
+    q.ProviderName = "DtsPPrueba";
+  }
+  TServidorFijo Servidor;
+};
+
+// A lookup-like result: rows 1..6 with a parent group, a name, a float and a fixed code.
+class Periodos : public DataSetBase {
+ protected:
+  void SetUp() override {
+    Servidor.Columnas = {Col("cod_empr", TTipoColumna::Integer), Col("cod_pare", TTipoColumna::Integer),
+                         Col("nom", TTipoColumna::Text, 20), Col("val", TTipoColumna::Float),
+                         Col("cod", TTipoColumna::Text, 4, true)};
+    Servidor.Filas = {{int64_t(1), int64_t(12), std::string("Ana"), 1.5, std::string("A1  ")},
+                      {int64_t(1), int64_t(7), std::string("O'Neil"), -2.0, std::string("B2  ")},
+                      {int64_t(0), int64_t(12), std::string("Beto"), 0.0, std::string("C3  ")},
+                      {int64_t(2), N, std::string("ana"), N, std::string("A1  ")},
+                      {int64_t(2), int64_t(12), N, 10.0, std::string("D")},
+                      {int64_t(-1), int64_t(7), std::string("Zoe"), 5.0, std::string("E5  ")}};
+    Preparar(q);
+    q.SQL().Add("select * from nm_perio where cod_empr = :P_COD_EMPR");
+    q.Open();
+  }
+  SClientDataSet q{"QryNmPerio"};
+};
+
+TEST_F(DataSetBase, OpenEnviaNombreProveedorComandoYParametros) {
+  SClientDataSet q("QryGnEmpre");
+  Preparar(q);
+  q.SQL().Assign({"select * from gn_empre", "where   cod_empr = :pcodempr"});
+  q.ParamByName("PCODEMPR").SetAsInteger(4);
+  Servidor.Columnas = {Col("cod_empr", TTipoColumna::Integer)};
+  q.Open();
+  EXPECT_TRUE(q.Active());
+  EXPECT_EQ(Servidor.DataSet, "QryGnEmpre");
+  EXPECT_EQ(Servidor.Proveedor, "DtsPPrueba");
+  EXPECT_EQ(Servidor.Comando, "select * from gn_empre\r\nwhere   cod_empr = :pcodempr\r\n");
+  EXPECT_EQ(Servidor.Parametros, "pcodempr=4;");
+  EXPECT_EQ(q.RecordCount(), 0);
+  EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(DataSetBase, OpenSinServidorOProveedorFallaNombrandoElDataSet) {
+  SClientDataSet q("QryX");
+  q.ProviderName = "DtsPX";
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: no tiene un servidor remoto asignado");
+  q.RemoteServer = &Servidor;
+  q.ProviderName.clear();
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: no tiene un nombre de proveedor asignado");
+  EXPECT_FALSE(q.Active());
+}
+
+TEST_F(DataSetBase, ErrorDuranteLaLecturaDejaCerrado) {
+  SClientDataSet q("QryX");
+  Preparar(q);
+  int lAvisos = 0;
+  q.AddStateListener([&] { ++lAvisos; });
+  Servidor.Columnas = {Col("a", TTipoColumna::Integer)};
+  Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
+  Servidor.FallarTrasFilas = 1;
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: conexión perdida");
+  EXPECT_FALSE(q.Active());
+  EXPECT_EQ(q.RecordCount(), 0);
+  EXPECT_EQ(lAvisos, 0);
+  Servidor.FallarTrasFilas = -1;
+  q.Open();
+  EXPECT_EQ(Columna(q, "a"), "1,2");
+}
+
+TEST_F(DataSetBase, CamposPersistentesSeEnlazanSinMayusculas) {
+  SClientDataSet q("QryNmContr");
+  Preparar(q);
+  TField& lEmpl = q.AddField("cod_empl", TFieldType::ftFloat);
+  TField& lCont = q.AddField("NRO_CONT", TFieldType::ftString, 12);
+  Servidor.Columnas = {Col("COD_EMPR", TTipoColumna::Integer), Col("nro_cont", TTipoColumna::Text),
+                       Col("COD_EMPL", TTipoColumna::Integer)};
+  Servidor.Filas = {{int64_t(1), std::string("C-1"), int64_t(900)}};
+  q.Open();
+  EXPECT_EQ(lEmpl.AsFloat(), 900.0);
+  EXPECT_EQ(lCont.AsString(), "C-1");
+  EXPECT_EQ(q.FindField("cod_empr"), nullptr);
+  EXPECT_EQ(q.FieldCount(), 2);
+}
+
+TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
+  SClientDataSet q("QryX");
+  Preparar(q);
+  q.AddField("cod_x", TFieldType::ftInteger);
+  Servidor.Columnas = {Col("cod_y", TTipoColumna::Integer)};
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: no se encontró el campo \"cod_x\"");
+  EXPECT_FALSE(q.Active());
+}
+
+TEST_F(DataSetBase, SinCamposPersistentesUnCampoPorColumna) {
+  SClientDataSet q("QryX");
+  Preparar(q);
+  Servidor.Columnas = {Col("a", TTipoColumna::Integer), Col("b", TTipoColumna::Float),
+                       Col("c", TTipoColumna::Text, 30), Col("d", TTipoColumna::Text, 3, true),
+                       Col("e", TTipoColumna::DateTime), Col("f", TTipoColumna::Blob)};
+  q.Open();
+  const TFieldType lTipos[] = {TFieldType::ftLargeint, TFieldType::ftFloat,   TFieldType::ftString,
+                               TFieldType::ftFixedChar, TFieldType::ftDateTime, TFieldType::ftBlob};
+  ASSERT_EQ(q.FieldCount(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(q.Fields(i).DataType(), lTipos[i]) << i;
+  EXPECT_EQ(q.FieldByName("D").Size(), 3);
+  EXPECT_TRUE(q.FieldByName("d").FixedChar());
+  EXPECT_EQ(q.FieldByName("C").Size(), 30);
+}
+
+TEST_F(DataSetBase, CampoDeUnaConsultaSinPersistentesSobreviveAlReabrir) {
+  SClientDataSet q("QryNmConce");
+  Preparar(q);
+  Servidor.Columnas = {Col("tip_conc", TTipoColumna::Text, 1)};
+  Servidor.Filas = {{std::string("I")}};
+  q.Open();
+  TField& lTipo = q.FieldByName("tip_conc");
+  q.Close();
+  Servidor.Filas = {{std::string("D")}};
+  q.Open();
+  EXPECT_EQ(lTipo.AsString(), "D");
+}
+
+TEST_F(DataSetBase, ValoresSeConviertenAlTipoDelCampoEnCadaFila) {
+  SClientDataSet q("QryX");
+  Preparar(q);
+  TField& lEntero = q.AddField("ent", TFieldType::ftSmallint);
+  TField& lReal = q.AddField("rea", TFieldType::ftFloat);
+  TField& lFecha = q.AddField("fec", TFieldType::ftDateTime);
+  TField& lTexto = q.AddField("tex", TFieldType::ftString, 10);
+  Servidor.Columnas = {Col("ent", TTipoColumna::Integer), Col("rea", TTipoColumna::Float),
+                       Col("fec", TTipoColumna::DateTime), Col("tex", TTipoColumna::Text)};
+  const TDateTime lDia = EncodeDateTime(2024, 3, 1, 10, 30, 0, 0);
+  Servidor.Filas = {{int64_t(5), int64_t(5), std::string("2024-03-01 10:30:00"), int64_t(5)},
+                    {5.0, 5.5, lDia, 5.5},
+                    {std::string("7"), std::string("2.25"), TFecha{lDia}, TFecha{lDia}}};
+  q.Open();
+  const std::string lEsperado[][4] = {{"5", "5", "fecha", "5"},
+                                      {"5", "5.5", "fecha", "5.5"},
+                                      {"7", "2.25", "fecha", "2024-03-01 10:30:00"}};
+  for (const auto& lFila : lEsperado) {
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(lEntero.AsValor().Kind(), TKindValor::Int16);
+    EXPECT_EQ(lEntero.AsString(), lFila[0]);
+    EXPECT_EQ(lReal.AsString(), lFila[1]);
+    EXPECT_DOUBLE_EQ(lFecha.AsDateTime(), lDia);
+    EXPECT_EQ(lTexto.AsString(), lFila[3]);
+    q.Next();
+  }
+}
+
+TEST_F(DataSetBase, ValorQueNoConvierteFallaNombrandoCampo) {
+  SClientDataSet q("QryX");
+  Preparar(q);
+  q.AddField("ent", TFieldType::ftInteger);
+  Servidor.Columnas = {Col("ent", TTipoColumna::Text)};
+  Servidor.Filas = {{std::string("12x")}};
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: el valor \"12x\" no es válido para el campo \"ent\"");
+  EXPECT_FALSE(q.Active());
+}
+
+TEST_F(DataSetBase, TextoFijoSeLeeRellenoHastaSuTamanoEnCaracteres) {
+  SClientDataSet q("QryNomina");
+  Preparar(q);
+  TField& lApellido = q.AddField("ape_empl", TFieldType::ftFixedChar, 8, true);
+  Servidor.Columnas = {Col("ape_empl", TTipoColumna::Text, 8, true)};
+  Servidor.Filas = {{std::string("Muñoz")}, {std::string("Peña    ")}, {N}, {std::string("")}};
+  q.Open();
+  EXPECT_EQ(Columna(q, "ape_empl"), "Muñoz   ,Peña    ,null,        ");
+  q.First();
+  EXPECT_EQ(lApellido.AsString().size(), 9u);  // eight characters, "ñ" takes two bytes
+}
+
+TEST_F(Periodos, FiltroVacioMuestraTodo) {
+  EXPECT_EQ(q.RecordCount(), 6);
+  EXPECT_EQ(Columna(q, "nom"), "Ana,O'Neil,Beto,ana,null,Zoe");
+}
+
+struct TCasoFiltro {
+  const char* Nombre;
+  const char* Filtro;
+  const char* Codigos;  // "cod" of the visible rows
+};
+
+class FiltroValido : public Periodos, public ::testing::WithParamInterface<TCasoFiltro> {};
+
+TEST_P(FiltroValido, MuestraLasFilasQueCumplen) {
+  q.SetFilter(GetParam().Filtro);
+  EXPECT_EQ(Columna(q, "cod"), GetParam().Codigos);
+  EXPECT_EQ(q.Filter(), GetParam().Filtro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FiltroValido,
+    ::testing::Values(
+        TCasoFiltro{"SinBlancos", "COD_EMPR>0", "A1  ,B2  ,A1  ,D   "},
+        TCasoFiltro{"BlancoAntes", "COD_EMPR >0", "A1  ,B2  ,A1  ,D   "},
+        TCasoFiltro{"Conjuncion", "COD_EMPR > 0 and COD_PARE = 12", "A1  ,D   "},
+        TCasoFiltro{"Disyuncion", "cod_empr = 0 OR cod_pare = 7", "B2  ,C3  ,E5  "},
+        TCasoFiltro{"Negacion", "not (cod_empr > 0)", "C3  ,E5  "},
+        TCasoFiltro{"Precedencia", "cod_empr=0 or cod_empr=2 and cod_pare=12", "C3  ,D   "},
+        TCasoFiltro{"Parentesis", "(cod_empr=0 or cod_empr=2) and cod_pare=12", "C3  ,D   "},
+        TCasoFiltro{"Negativo", "cod_empr >= -1 and cod_empr < 1", "C3  ,E5  "},
+        TCasoFiltro{"Decimal", "val > 1.25", "A1  ,D   ,E5  "},
+        TCasoFiltro{"EnteroContraDecimal", "cod_empr < 1.5", "A1  ,B2  ,C3  ,E5  "},
+        TCasoFiltro{"NuloEsFalso", "cod_pare <> 12", "B2  ,E5  "},
+        TCasoFiltro{"NegarNulo", "not cod_pare = 12", "B2  ,A1  ,E5  "},
+        TCasoFiltro{"TextoConComilla", "nom = 'O''Neil'", "B2  "},
+        TCasoFiltro{"TextoPorBytes", "nom > 'B'", "B2  ,C3  ,A1  ,E5  "},
+        TCasoFiltro{"FijoSinRelleno", "cod = 'A1'", "A1  ,A1  "},
+        TCasoFiltro{"FijoConRelleno", "cod = 'A1   '", "A1  ,A1  "},
+        TCasoFiltro{"Distinto", "cod_pare<>7", "A1  ,C3  ,D   "}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST_F(Periodos, FiltroNoValidoFallaYDejaElAnterior) {
+  q.SetFilter("cod_empr > 0");
+  const char* lMalos[] = {"cod_empr >",       "cod_empr = 'a",    "(cod_empr > 0",
+                          "cod_empr > 0 and", "cod_empr 0",        "cod_empr > 0 cod_pare = 1",
+                          "cod_empr > 1.2.3", "cod_empr == 1",     "> 0",
+                          "cod_empr > 0x10",  "not",               "cod_empr > 1)"};
+  for (const char* lMalo : lMalos) {
+    EXPECT_EQ(Mensaje([&] { q.SetFilter(lMalo); }),
+              std::string("QryNmPerio: filtro no válido \"") + lMalo + "\"");
+    EXPECT_EQ(q.Filter(), "cod_empr > 0");
+    EXPECT_EQ(q.RecordCount(), 4);
+  }
+  EXPECT_EQ(Mensaje([&] { q.SetFilter("cod_x > 0"); }),
+            "QryNmPerio: filtro no válido \"cod_x > 0\": no se encontró el campo \"cod_x\"");
+  EXPECT_EQ(q.Filter(), "cod_empr > 0");
+}
+
+TEST_F(Periodos, FiltroPuestoConElDataSetCerradoSeAplicaAlAbrir) {
+  q.Close();
+  q.SetFilter("COD_EMPR > 0 and COD_PARE = 12");
+  EXPECT_EQ(Mensaje([&] { q.SetFilter("COD_EMPR >"); }), "QryNmPerio: filtro no válido \"COD_EMPR >\"");
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 2);
+  q.Close();
+  q.SetFilter("cod_x > 0");
+  EXPECT_EQ(Mensaje([&] { q.Open(); }),
+            "QryNmPerio: filtro no válido \"cod_x > 0\": no se encontró el campo \"cod_x\"");
+  EXPECT_FALSE(q.Active());
+}
+
+TEST_F(Periodos, NextEnLaUltimaFilaMarcaEofYLaConserva) {
+  q.SetFilter("cod_pare = 7");
+  q.First();
+  EXPECT_FALSE(q.Eof());
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "O'Neil");
+  q.Next();
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "Zoe");
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "Zoe");
+  q.Next();
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "Zoe");
+}
+
+TEST_F(Periodos, SinFilasVisiblesLosCamposLeenCero) {
+  q.SetFilter("cod_empr > 10");
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.RecordCount(), 0);
+  TField& lVal = q.FieldByName("val");
+  EXPECT_TRUE(lVal.IsNull());
+  EXPECT_EQ(lVal.AsFloat(), 0.0);
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "");
+  EXPECT_EQ(q.FieldByName("cod_empr").AsInteger(), 0);
+  q.Close();
+  EXPECT_EQ(lVal.AsDateTime(), 0.0);
+  EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(Periodos, LocateComparaPorValor) {
+  EXPECT_TRUE(q.Locate("COD_PARE", TValor::Int16(7)));
+  EXPECT_EQ(q.FieldByName("cod").AsString(), "B2  ");  // the first in visible order
+  EXPECT_TRUE(q.Locate("val", TValor::Int16(10)));
+  EXPECT_EQ(q.FieldByName("cod").AsString(), "D   ");
+  EXPECT_TRUE(q.Locate("cod_empr", TValor::Double(-1.0)));
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "Zoe");
+  EXPECT_TRUE(q.Locate("nom", TValor::Text("ana")));
+  EXPECT_EQ(q.FieldByName("cod_empr").AsInteger(), 2);
+  EXPECT_TRUE(q.Locate("cod", TValor::Text("C3")));
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "Beto");
+  EXPECT_TRUE(q.Locate("cod", TValor::Text("E5    ")));
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "Zoe");
+}
+
+TEST_F(Periodos, LocateSinExitoNoMueveElCursor) {
+  q.First();
+  q.Next();
+  const TValor lFaltan[] = {TValor::Int32(99), TValor::Double(1.5), TValor::Null(), TValor()};
+  for (const TValor& lClave : lFaltan) {
+    EXPECT_FALSE(q.Locate("cod_empr", lClave));
+    EXPECT_EQ(q.FieldByName("nom").AsString(), "O'Neil");
+  }
+  EXPECT_FALSE(q.Locate("nom", TValor::Text("ANA")));
+  EXPECT_FALSE(q.Locate("cod_pare", TValor::Null()));  // a null cell matches nothing
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "O'Neil");
+  for (int i = 0; i < 5; ++i) q.Next();
+  ASSERT_TRUE(q.Eof());
+  EXPECT_FALSE(q.Locate("cod_empr", TValor::Int32(99)));
+  EXPECT_TRUE(q.Eof());
+  EXPECT_TRUE(q.Locate("cod_empr", TValor::Int32(1)));
+  EXPECT_FALSE(q.Eof());
+  EXPECT_EQ(Mensaje([&] { q.Locate("cod_x", TValor::Int32(1)); }), "QryNmPerio: no se encontró el campo \"cod_x\"");
+}
+
+TEST_F(Periodos, LocateVeSoloLasFilasDelFiltroActual) {
+  ASSERT_TRUE(q.Locate("cod_pare", TValor::Int32(12)));
+  EXPECT_EQ(q.FieldByName("cod").AsString(), "A1  ");
+  q.SetFilter("cod_empr <> 1");
+  ASSERT_TRUE(q.Locate("cod_pare", TValor::Int32(12)));
+  EXPECT_EQ(q.FieldByName("cod").AsString(), "C3  ");
+  EXPECT_FALSE(q.Locate("nom", TValor::Text("Ana")));
+  q.SetFilter("");
+  EXPECT_TRUE(q.Locate("nom", TValor::Text("Ana")));
+}
+
+TEST_F(Periodos, LocateTrasReabrirUsaLasFilasNuevas) {
+  ASSERT_TRUE(q.Locate("nom", TValor::Text("Beto")));
+  q.Close();
+  Servidor.Filas = {{int64_t(5), int64_t(1), std::string("Beto"), 3.0, std::string("X")}};
+  q.Open();
+  ASSERT_TRUE(q.Locate("nom", TValor::Text("Beto")));
+  EXPECT_EQ(q.FieldByName("cod_empr").AsInteger(), 5);
+  EXPECT_FALSE(q.Locate("nom", TValor::Text("Ana")));
+}
+
+TEST_F(Periodos, LocateEnDataSetCerradoFalla) {
+  q.Close();
+  EXPECT_EQ(Mensaje([&] { q.Locate("nom", TValor::Text("Ana")); }),
+            "QryNmPerio: el conjunto de datos está cerrado");
+}
+
+class Informe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Control = &q.AddField("Control", TFieldType::ftInteger);
+    Registro = &q.AddField("Registro", TFieldType::ftString, 250);
+  }
+  void Agregar(const char* pLinea) {
+    q.Append();
+    Registro->SetAsString(pLinea);
+    q.Post();
+  }
+  SClientDataSet q{"CdsInforme"};
+  TField* Control;
+  TField* Registro;
+};
+
+TEST_F(Informe, AppendPostNumeraControl) {
+  q.CreateDataSet();
+  EXPECT_TRUE(q.Active());
+  EXPECT_EQ(q.RecordCount(), 0);
+  Agregar("@PAGINA 1");
+  Agregar("");
+  Agregar("linea ñ");
+  EXPECT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(Columna(q, "Control"), "1,2,3");
+  EXPECT_EQ(Columna(q, "Registro"), "@PAGINA 1,,linea ñ");
+  EXPECT_TRUE(q.Locate("Control", TValor::Int16(2)));
+  EXPECT_EQ(Registro->AsString(), "");
+  EXPECT_FALSE(Registro->IsNull());
+}
+
+TEST_F(Informe, ValoresSoloEntreAppendYPost) {
+  const std::string lFuera = "CdsInforme: el conjunto de datos no está en modo de edición";
+  EXPECT_EQ(Mensaje([&] { Registro->SetAsString("x"); }), lFuera);
+  q.CreateDataSet();
+  EXPECT_EQ(Mensaje([&] { Registro->SetAsString("x"); }), lFuera);
+  EXPECT_EQ(Mensaje([&] { q.Post(); }), lFuera);
+  q.Append();
+  Registro->SetAsString("primero");
+  Registro->SetAsString("segundo");
+  EXPECT_THROW(Control->SetAsString("no es número"), EDatabaseError);
+  q.Post();
+  EXPECT_EQ(Columna(q, "Registro"), "segundo");
+  EXPECT_EQ(Columna(q, "Control"), "1");
+  EXPECT_EQ(Mensaje([&] { Registro->SetAsString("x"); }), lFuera);
+}
+
+TEST_F(Informe, CloseDescartaLasFilas) {
+  q.CreateDataSet();
+  Agregar("a");
+  Agregar("b");
+  q.Close();
+  EXPECT_EQ(q.RecordCount(), 0);
+  EXPECT_EQ(Registro->AsString(), "");
+  q.CreateDataSet();
+  EXPECT_EQ(q.RecordCount(), 0);
+  Agregar("c");
+  EXPECT_EQ(Columna(q, "Control"), "1");
+}
+
+TEST_F(Informe, SinCamposNoSeCrea) {
+  SClientDataSet lVacio("CdsVacio");
+  EXPECT_EQ(Mensaje([&] { lVacio.CreateDataSet(); }), "CdsVacio: no tiene campos definidos");
+  EXPECT_EQ(Mensaje([&] { lVacio.Append(); }), "CdsVacio: el conjunto de datos está cerrado");
+}
+
+TEST_F(DataSetBase, AvisosTrasAbrirCrearYCerrar) {
+  SClientDataSet q("QryNomina");
+  Preparar(q);
+  Servidor.Columnas = {Col("a", TTipoColumna::Integer)};
+  Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
+  TDataSource lFuente(q);
+  std::vector<std::string> lVistos;
+  lFuente.OnStateChange = [&](TDataSource& s) {
+    lVistos.push_back(std::string(s.DataSet().Active() ? "abierto " : "cerrado ") +
+                      std::to_string(s.DataSet().RecordCount()));
+  };
+  q.Open();
+  q.Open();
+  q.Close();
+  q.Close();
+  SClientDataSet c("CdsInforme");
+  TDataSource lOtra(c);
+  int lAvisos = 0;
+  lOtra.OnStateChange = [&](TDataSource&) { ++lAvisos; };
+  c.AddField("Control", TFieldType::ftInteger);
+  c.CreateDataSet();
+  c.CreateDataSet();
+  EXPECT_EQ(lVistos, (std::vector<std::string>{"abierto 2", "cerrado 0"}));
+  EXPECT_EQ(lAvisos, 3);  // create, close before the second create, create
+}
+
+TEST_F(DataSetBase, MemoriaCercanaALosDatos) {
+  SClientDataSet q("QryNomina");
+  Preparar(q);
+  q.AddField("cod_empl", TFieldType::ftFloat);
+  q.AddField("cod_conc", TFieldType::ftSmallint);
+  q.AddField("fec_acum", TFieldType::ftDateTime);
+  q.AddField("nro_cont", TFieldType::ftFixedChar, 12, true);
+  q.AddField("ape_empl", TFieldType::ftFixedChar, 25, true);
+  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Float), Col("cod_conc", TTipoColumna::Integer),
+                       Col("fec_acum", TTipoColumna::DateTime), Col("nro_cont", TTipoColumna::Text, 12, true),
+                       Col("ape_empl", TTipoColumna::Text, 25, true)};
+  const int lFilas = 20000;
+  size_t lCrudo = 0;
+  for (int i = 0; i < lFilas; ++i) {
+    std::string lContrato = "C" + std::to_string(i % 900);
+    std::string lApellido = i % 3 ? "Gómez Muñoz" : "Pérez";
+    lCrudo += 3 * 8 + lContrato.size() + lApellido.size();
+    Servidor.Filas.push_back({double(i), int64_t(i % 90), TFecha{45000.0 + i % 30}, lContrato, lApellido});
+  }
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), lFilas);
+  EXPECT_LE(q.MemoriaFilas(), size_t(1.25 * double(lCrudo)) + 16 * size_t(lFilas));
+}
+
+}  // namespace
+}  // namespace znm
