@@ -3,9 +3,12 @@
 //
 // Format letters of ShortDateFormat and LongTimeFormat: d, dd, m, mm, yy, yyyy,
 // h, hh, n, nn, s, ss, z, zzz, am/pm, and literal text in double or single quotes.
-// Any other character stands for itself (":" and "/" included).
+// Any other character stands for itself (":" and "/" included). Letters are read
+// in either case; "m" right after h or hh means minutes; am/pm writes TimeAMString
+// or TimePMString and turns h and hh to the 12-hour clock.
 
 #include <string>
+#include <string_view>
 
 namespace znm {
 
@@ -26,5 +29,9 @@ struct TFormatSettings {
   // (the C locale: no thousands separator, a two-digit year) falls back to Colombia().
   static TFormatSettings FromEnvironment();
 };
+
+// Translates a strftime date or time format (%d %e %m %Y %y %D %H %I %M %S %T %R %r
+// %p %%) into the format letters above; false for any other conversion.
+bool StrftimeToFormat(std::string_view pStrftime, std::string& pFormat);
 
 }  // namespace znm

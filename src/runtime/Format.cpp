@@ -1,0 +1,541 @@
+#include "runtime/Format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "runtime/Errors.h"
+
+namespace znm {
+
+namespace {
+
+// ---- Number patterns -------------------------------------------------------
+
+struct TNumberPattern {
+  int MinIntDigits = 0;
+  bool Grouping = false;
+  int Decimals = 0;
+};
+
+__extension__ typedef unsigned __int128 TUInt128;
+
+// Enough for 10^18 times a 64-bit mantissa in 128 bits.
+constexpr int MaxDecimals = 18;
+
+TNumberPattern ParseNumberPattern(std::string_view pPattern) {
+  TNumberPattern lPattern;
+  size_t i = 0;
+  bool lRequired = false;
+  for (; i < pPattern.size() && pPattern[i] != '.'; ++i) {
+    switch (pPattern[i]) {
+      case '0': lRequired = true; [[fallthrough]];
+      case '#': if (lRequired) ++lPattern.MinIntDigits; break;
+      case ',': lPattern.Grouping = true; break;
+      default: throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
+    }
+  }
+  if (i < pPattern.size()) {
+    for (++i; i < pPattern.size(); ++i) {
+      if (pPattern[i] != '0' || lPattern.Decimals == MaxDecimals)
+        throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
+      ++lPattern.Decimals;
+    }
+  }
+  return lPattern;
+}
+
+using TDigitBuffer = std::array<char, 5000>;  // the largest extended real has 4933 digits
+
+size_t WriteUInt128(TUInt128 pValue, char* pOut) {
+  constexpr uint64_t Pow19 = 10000000000000000000ull;
+  if (pValue <= UINT64_MAX) return size_t(std::to_chars(pOut, pOut + 20, uint64_t(pValue)).ptr - pOut);
+  const size_t lHigh = WriteUInt128(pValue / Pow19, pOut);
+  char* lLow = pOut + lHigh;
+  const auto lEnd = std::to_chars(lLow, lLow + 20, uint64_t(pValue % Pow19)).ptr;
+  // The low part takes exactly 19 digits.
+  const size_t lLen = size_t(lEnd - lLow);
+  std::copy_backward(lLow, lEnd, lLow + 19);
+  std::fill(lLow, lLow + (19 - lLen), '0');
+  return lHigh + 19;
+}
+
+// Digits of pMantissa * 2^pShift * 10^pDecimals for a non-negative shift: a whole
+// number too large for 128 bits, worked in base 10^9.
+size_t WriteLargeWhole(uint64_t pMantissa, int pShift, int pDecimals, char* pOut) {
+  constexpr uint64_t Base = 1000000000;
+  std::vector<uint64_t> lLimbs{pMantissa % Base, pMantissa / Base % Base, pMantissa / Base / Base};
+  while (pShift > 0) {
+    const int lStep = pShift < 28 ? pShift : 28;
+    uint64_t lCarry = 0;
+    for (uint64_t& lLimb : lLimbs) {
+      const uint64_t lValue = (lLimb << lStep) + lCarry;
+      lLimb = lValue % Base;
+      lCarry = lValue / Base;
+    }
+    while (lCarry > 0) {
+      lLimbs.push_back(lCarry % Base);
+      lCarry /= Base;
+    }
+    pShift -= lStep;
+  }
+  while (lLimbs.size() > 1 && lLimbs.back() == 0) lLimbs.pop_back();
+  char* lOut = std::to_chars(pOut, pOut + 10, lLimbs.back()).ptr;
+  for (size_t i = lLimbs.size() - 1; i-- > 0;) {
+    char lGroup[9];
+    const auto lEnd = std::to_chars(lGroup, lGroup + 9, lLimbs[i]).ptr;
+    const size_t lLen = size_t(lEnd - lGroup);
+    lOut = std::fill_n(lOut, 9 - lLen, '0');
+    lOut = std::copy(lGroup, lEnd, lOut);
+  }
+  return size_t(std::fill_n(lOut, pDecimals, '0') - pOut);
+}
+
+// Digits of |pValue| * 10^pDecimals rounded to a whole number, halves away from
+// zero, judged on the exact binary value. Empty when the result is zero.
+size_t ScaledDigits(Extended pValue, int pDecimals, char* pOut) {
+  int lExponent = 0;
+  const Extended lFraction = std::frexp(std::fabs(pValue), &lExponent);
+  if (lFraction == 0) return 0;
+  const uint64_t lMantissa = uint64_t(std::ldexp(lFraction, 64));
+  const int lShift = lExponent - 64;  // |pValue| = lMantissa * 2^lShift exactly
+  if (lShift >= 0) return WriteLargeWhole(lMantissa, lShift, pDecimals, pOut);
+  TUInt128 lScaled = lMantissa;
+  for (int i = 0; i < pDecimals; ++i) lScaled *= 10;
+  const int lRight = -lShift;
+  if (lRight > 128) return 0;
+  TUInt128 lWhole = lRight == 128 ? 0 : lScaled >> lRight;
+  const TUInt128 lHalf = TUInt128{1} << (lRight - 1);
+  const TUInt128 lRest = lRight == 128 ? lScaled : lScaled & ((lHalf << 1) - 1);
+  if (lRest >= lHalf) ++lWhole;
+  return lWhole == 0 ? 0 : WriteUInt128(lWhole, pOut);
+}
+
+// pZeros leading zeros, then pDigits, grouped by threes from the right.
+void AppendGrouped(std::string& pOut, size_t pZeros, std::string_view pDigits, bool pGrouping,
+                   std::string_view pSeparator) {
+  const size_t lTotal = pZeros + pDigits.size();
+  for (size_t i = 0; i < lTotal; ++i) {
+    if (pGrouping && i > 0 && (lTotal - i) % 3 == 0) pOut += pSeparator;
+    pOut += i < pZeros ? '0' : pDigits[i - pZeros];
+  }
+}
+
+// ---- General number form ---------------------------------------------------
+
+constexpr int GeneralPrecision = 15;
+
+std::string NonFinite(Extended pValue) {
+  if (std::isnan(pValue)) return "NAN";
+  return pValue < 0 ? "-INF" : "INF";
+}
+
+// ---- Date-time patterns ----------------------------------------------------
+
+enum class TTokenKind { Literal, Year, Month, Day, Hour, Minute, Second, MSec, AmPm };
+
+struct TToken {
+  TTokenKind Kind = TTokenKind::Literal;
+  size_t Count = 0;       // letters in the run
+  std::string_view Text;  // the literal text
+};
+
+char UpperAscii(char pChar) {
+  return pChar >= 'a' && pChar <= 'z' ? char(pChar - 'a' + 'A') : pChar;
+}
+
+bool StartsWithNoCase(std::string_view pText, std::string_view pPrefix) {
+  if (pText.size() < pPrefix.size()) return false;
+  for (size_t i = 0; i < pPrefix.size(); ++i)
+    if (UpperAscii(pText[i]) != UpperAscii(pPrefix[i])) return false;
+  return true;
+}
+
+// Reads the token at pPos. pLast is the last letter read, so that "m" after "h"
+// reads as minutes.
+bool NextToken(std::string_view pPattern, size_t& pPos, char& pLast, TToken& pToken) {
+  if (pPos >= pPattern.size()) return false;
+  const char lChar = pPattern[pPos];
+  if (lChar == '"' || lChar == '\'') {
+    const size_t lClose = pPattern.find(lChar, pPos + 1);
+    const size_t lEnd = lClose == std::string_view::npos ? pPattern.size() : lClose;
+    pToken = {TTokenKind::Literal, 0, pPattern.substr(pPos + 1, lEnd - pPos - 1)};
+    pPos = lClose == std::string_view::npos ? lEnd : lEnd + 1;
+    return true;
+  }
+  char lUpper = UpperAscii(lChar);
+  if (lUpper < 'A' || lUpper > 'Z') {
+    pToken = {TTokenKind::Literal, 0, pPattern.substr(pPos, 1)};
+    ++pPos;
+    return true;
+  }
+  if (lUpper == 'A' && StartsWithNoCase(pPattern.substr(pPos), "am/pm")) {
+    pToken = {TTokenKind::AmPm, 5, {}};
+    pPos += 5;
+    pLast = 'A';
+    return true;
+  }
+  size_t lCount = 1;
+  while (pPos + lCount < pPattern.size() && UpperAscii(pPattern[pPos + lCount]) == lUpper) ++lCount;
+  if (lUpper == 'M' && pLast == 'H') lUpper = 'N';
+  pLast = lUpper;
+  TTokenKind lKind;
+  switch (lUpper) {
+    case 'Y': lKind = TTokenKind::Year; break;
+    case 'M': lKind = TTokenKind::Month; break;
+    case 'D': lKind = TTokenKind::Day; break;
+    case 'H': lKind = TTokenKind::Hour; break;
+    case 'N': lKind = TTokenKind::Minute; break;
+    case 'S': lKind = TTokenKind::Second; break;
+    case 'Z': lKind = TTokenKind::MSec; break;
+    default:
+      pToken = {TTokenKind::Literal, 0, pPattern.substr(pPos, 1)};
+      ++pPos;
+      return true;
+  }
+  pToken = {lKind, lCount, {}};
+  pPos += lCount;
+  return true;
+}
+
+bool HasAmPm(std::string_view pPattern, size_t pPos, char pLast) {
+  TToken lToken;
+  while (NextToken(pPattern, pPos, pLast, lToken))
+    if (lToken.Kind == TTokenKind::AmPm) return true;
+  return false;
+}
+
+void AppendNumber(std::string& pOut, unsigned pValue, int pMinDigits) {
+  char lDigits[8];
+  const auto lEnd = std::to_chars(lDigits, lDigits + sizeof lDigits, pValue).ptr;
+  for (int i = int(lEnd - lDigits); i < pMinDigits; ++i) pOut += '0';
+  pOut.append(lDigits, lEnd);
+}
+
+// ---- Reading dates and times -----------------------------------------------
+
+class TScanner {
+ public:
+  explicit TScanner(std::string_view pText) : FText(pText) {}
+
+  size_t Pos() const { return FPos; }
+  void Restore(size_t pPos) { FPos = pPos; }
+  bool AtEnd() const { return FPos == FText.size(); }
+
+  // At least one, at most pMaxDigits ASCII digits; pDigits tells how many.
+  bool Number(size_t pMaxDigits, unsigned& pValue, size_t& pDigits) {
+    pValue = 0;
+    pDigits = 0;
+    while (pDigits < pMaxDigits && FPos < FText.size() && FText[FPos] >= '0' && FText[FPos] <= '9') {
+      pValue = pValue * 10 + unsigned(FText[FPos++] - '0');
+      ++pDigits;
+    }
+    return pDigits > 0;
+  }
+  bool Literal(std::string_view pLiteral) {
+    if (FText.substr(FPos, pLiteral.size()) != pLiteral) return false;
+    FPos += pLiteral.size();
+    return true;
+  }
+  bool LiteralNoCase(std::string_view pLiteral) {
+    if (pLiteral.empty() || !StartsWithNoCase(FText.substr(FPos), pLiteral)) return false;
+    FPos += pLiteral.size();
+    return true;
+  }
+  size_t SkipBlanks() {
+    const size_t lStart = FPos;
+    while (FPos < FText.size() && FText[FPos] == ' ') ++FPos;
+    return FPos - lStart;
+  }
+
+ private:
+  std::string_view FText;
+  size_t FPos = 0;
+};
+
+// Two-digit years, as strptime reads them: 69 to 99 are 1969 to 1999, 00 to 68 are
+// 2000 to 2068.
+unsigned FullYear(unsigned pYear, size_t pDigits) {
+  if (pDigits > 2) return pYear;
+  return pYear < 69 ? 2000 + pYear : 1900 + pYear;
+}
+
+struct TDateParts {
+  unsigned Year = 0, Month = 0, Day = 0;
+};
+
+bool ScanDate(TScanner& pScanner, std::string_view pFormat, TDateParts& pDate) {
+  bool lYear = false, lMonth = false, lDay = false;
+  size_t lPos = 0;
+  char lLast = 0;
+  TToken lToken;
+  size_t lDigits = 0;
+  while (NextToken(pFormat, lPos, lLast, lToken)) {
+    switch (lToken.Kind) {
+      case TTokenKind::Literal:
+        if (!pScanner.Literal(lToken.Text)) return false;
+        break;
+      case TTokenKind::Year:
+        if (!pScanner.Number(4, pDate.Year, lDigits)) return false;
+        pDate.Year = FullYear(pDate.Year, lDigits);
+        lYear = true;
+        break;
+      case TTokenKind::Month:
+        if (!pScanner.Number(2, pDate.Month, lDigits)) return false;
+        lMonth = true;
+        break;
+      case TTokenKind::Day:
+        if (!pScanner.Number(2, pDate.Day, lDigits)) return false;
+        lDay = true;
+        break;
+      default:
+        return false;
+    }
+  }
+  return lYear && lMonth && lDay;
+}
+
+struct TTimeParts {
+  unsigned Hour = 0, Min = 0, Sec = 0, MSec = 0;
+};
+
+// The seconds, and the milliseconds, may be left out together with the separator in
+// front of them.
+bool ScanTime(TScanner& pScanner, std::string_view pFormat, const TFormatSettings& pSettings,
+              TTimeParts& pTime) {
+  std::vector<TToken> lTokens;
+  size_t lPos = 0;
+  char lLast = 0;
+  for (TToken lToken; NextToken(pFormat, lPos, lLast, lToken);) lTokens.push_back(lToken);
+  bool lAmPm = false, lPm = false;
+  size_t lDigits = 0;
+  for (size_t k = 0; k < lTokens.size(); ++k) {
+    const auto IsOptional = [&](size_t i) {
+      return i < lTokens.size() &&
+             (lTokens[i].Kind == TTokenKind::Second || lTokens[i].Kind == TTokenKind::MSec);
+    };
+    const bool lGroupStart = IsOptional(k) || (lTokens[k].Kind == TTokenKind::Literal && IsOptional(k + 1));
+    const size_t lGroupEnd = lGroupStart && !IsOptional(k) ? k + 1 : k;
+    const size_t lSaved = pScanner.Pos();
+    bool lOk = true;
+    for (size_t i = k; i <= lGroupEnd && lOk; ++i) {
+      const TToken& lToken = lTokens[i];
+      switch (lToken.Kind) {
+        case TTokenKind::Literal: lOk = pScanner.Literal(lToken.Text); break;
+        case TTokenKind::Hour: lOk = pScanner.Number(2, pTime.Hour, lDigits); break;
+        case TTokenKind::Minute: lOk = pScanner.Number(2, pTime.Min, lDigits); break;
+        case TTokenKind::Second: lOk = pScanner.Number(2, pTime.Sec, lDigits); break;
+        case TTokenKind::MSec: lOk = pScanner.Number(3, pTime.MSec, lDigits); break;
+        case TTokenKind::AmPm:
+          lAmPm = true;
+          lPm = pScanner.LiteralNoCase(pSettings.TimePMString);
+          lOk = lPm || pScanner.LiteralNoCase(pSettings.TimeAMString);
+          break;
+        default: lOk = false; break;
+      }
+    }
+    if (!lOk) {
+      if (!lGroupStart) return false;
+      pScanner.Restore(lSaved);
+    }
+    k = lGroupEnd;
+  }
+  if (lAmPm) {
+    if (pTime.Hour < 1 || pTime.Hour > 12) return false;
+    pTime.Hour = pTime.Hour % 12 + (lPm ? 12 : 0);
+  }
+  return true;
+}
+
+[[noreturn]] void RaiseNotADate(std::string_view pText) {
+  throw EConvertError("\"" + std::string(pText) + "\" no es una fecha válida");
+}
+
+}  // namespace
+
+Extended RoundHalfAway(Extended pValue) {
+  return std::round(pValue) + 0.0L;  // no negative zero
+}
+
+std::string FormatFloat(std::string_view pPattern, Extended pValue, const TFormatSettings& pSettings) {
+  const TNumberPattern lPattern = ParseNumberPattern(pPattern);
+  if (!std::isfinite(pValue)) return NonFinite(pValue);
+  TDigitBuffer lBuffer;
+  const size_t lCount = ScaledDigits(pValue, lPattern.Decimals, lBuffer.data());
+  const std::string_view lDigits(lBuffer.data(), lCount);
+  const size_t lDecimals = size_t(lPattern.Decimals);
+  const std::string_view lInteger = lCount > lDecimals ? lDigits.substr(0, lCount - lDecimals) : "";
+  const size_t lIntZeros = lInteger.size() < size_t(lPattern.MinIntDigits) ? lPattern.MinIntDigits - lInteger.size() : 0;
+  const size_t lFracZeros = lCount < lDecimals ? lDecimals - lCount : 0;
+  const size_t lIntLength = lIntZeros + lInteger.size();
+
+  std::string lText;
+  lText.reserve(1 + lIntLength + (lIntLength / 3) * pSettings.ThousandSeparator.size() +
+                pSettings.DecimalSeparator.size() + lDecimals);
+  if (pValue < 0 && lCount > 0) lText += '-';
+  AppendGrouped(lText, lIntZeros, lInteger, lPattern.Grouping, pSettings.ThousandSeparator);
+  if (lDecimals > 0) {
+    lText += pSettings.DecimalSeparator;
+    lText.append(lFracZeros, '0');
+    lText += lDigits.substr(lCount - std::min(lCount, lDecimals));
+  }
+  return lText;
+}
+
+std::string FloatToStr(Extended pValue, const TFormatSettings& pSettings) {
+  if (!std::isfinite(pValue)) return NonFinite(pValue);
+  if (pValue == 0) return "0";
+  // d.dddddddddddddde±x: the value rounded to 15 significant digits.
+  char lScientific[64];
+  const auto lEnd = std::to_chars(lScientific, lScientific + sizeof lScientific, pValue,
+                                  std::chars_format::scientific, GeneralPrecision - 1).ptr;
+  const std::string_view lText(lScientific, size_t(lEnd - lScientific));
+  const bool lNegative = lText[0] == '-';
+  const size_t lMark = lText.find('e');
+  std::string lDigits;
+  for (char lChar : lText.substr(lNegative ? 1 : 0, lMark - (lNegative ? 1 : 0)))
+    if (lChar != '.') lDigits += lChar;
+  while (lDigits.size() > 1 && lDigits.back() == '0') lDigits.pop_back();
+  int lExponent = 0;
+  const char* lExpStart = lText.data() + lMark + 1;
+  if (*lExpStart == '+') ++lExpStart;
+  std::from_chars(lExpStart, lEnd, lExponent);
+  const int lIntDigits = lExponent + 1;
+
+  std::string lResult = lNegative ? "-" : "";
+  // As the platform: exponent form beyond 15 integer digits and below 0.0001.
+  if (lIntDigits > GeneralPrecision || lIntDigits < -3) {
+    lResult += lDigits[0];
+    if (lDigits.size() > 1) {
+      lResult += pSettings.DecimalSeparator;
+      lResult.append(lDigits, 1);
+    }
+    lResult += 'E';
+    lResult += std::to_string(lExponent);
+  } else if (lIntDigits <= 0) {
+    lResult += '0';
+    lResult += pSettings.DecimalSeparator;
+    lResult.append(size_t(-lIntDigits), '0');
+    lResult += lDigits;
+  } else if (size_t(lIntDigits) >= lDigits.size()) {
+    lResult += lDigits;
+    lResult.append(size_t(lIntDigits) - lDigits.size(), '0');
+  } else {
+    lResult.append(lDigits, 0, size_t(lIntDigits));
+    lResult += pSettings.DecimalSeparator;
+    lResult.append(lDigits, size_t(lIntDigits));
+  }
+  return lResult;
+}
+
+std::string IntToStr(int64_t pValue) {
+  char lDigits[24];
+  return std::string(lDigits, std::to_chars(lDigits, lDigits + sizeof lDigits, pValue).ptr);
+}
+
+int32_t StrToInt(std::string_view pText) {
+  size_t lPos = 0;
+  const bool lNegative = !pText.empty() && pText[0] == '-';
+  if (!pText.empty() && (pText[0] == '-' || pText[0] == '+')) ++lPos;
+  int64_t lValue = 0;
+  bool lValid = lPos < pText.size();
+  for (; lValid && lPos < pText.size(); ++lPos) {
+    const char lChar = pText[lPos];
+    lValid = lChar >= '0' && lChar <= '9';
+    if (lValid) lValue = lValue * 10 + (lChar - '0');
+    lValid = lValid && lValue <= int64_t(INT32_MAX) + 1;
+  }
+  if (lNegative) lValue = -lValue;
+  if (!lValid || lValue > INT32_MAX)
+    throw EConvertError("\"" + std::string(pText) + "\" no es un valor entero válido");
+  return int32_t(lValue);
+}
+
+std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TFormatSettings& pSettings) {
+  std::string lText;
+  lText.reserve(pPattern.size() + 8);
+  bool lHaveDate = false, lHaveTime = false;
+  uint16_t lYear = 0, lMonth = 0, lDay = 0, lHour = 0, lMin = 0, lSec = 0, lMSec = 0;
+  const auto NeedDate = [&] {
+    if (!lHaveDate) DecodeDate(pValue, lYear, lMonth, lDay);
+    lHaveDate = true;
+  };
+  const auto NeedTime = [&] {
+    if (!lHaveTime) DecodeTime(pValue, lHour, lMin, lSec, lMSec);
+    lHaveTime = true;
+  };
+  size_t lPos = 0;
+  char lLast = 0;
+  TToken lToken;
+  while (NextToken(pPattern, lPos, lLast, lToken)) {
+    const int lWidth = lToken.Count >= 2 ? 2 : 1;
+    switch (lToken.Kind) {
+      case TTokenKind::Literal: lText += lToken.Text; break;
+      case TTokenKind::Year:
+        NeedDate();
+        if (lToken.Count <= 2) AppendNumber(lText, lYear % 100, 2);
+        else AppendNumber(lText, lYear, 4);
+        break;
+      case TTokenKind::Month: NeedDate(); AppendNumber(lText, lMonth, lWidth); break;
+      case TTokenKind::Day: NeedDate(); AppendNumber(lText, lDay, lWidth); break;
+      case TTokenKind::Hour: {
+        NeedTime();
+        unsigned lShown = lHour;
+        if (HasAmPm(pPattern, lPos, lLast)) lShown = lHour % 12 == 0 ? 12 : lHour % 12;
+        AppendNumber(lText, lShown, lWidth);
+        break;
+      }
+      case TTokenKind::Minute: NeedTime(); AppendNumber(lText, lMin, lWidth); break;
+      case TTokenKind::Second: NeedTime(); AppendNumber(lText, lSec, lWidth); break;
+      case TTokenKind::MSec: NeedTime(); AppendNumber(lText, lMSec, lToken.Count >= 3 ? 3 : 1); break;
+      case TTokenKind::AmPm:
+        NeedTime();
+        lText += lHour < 12 ? pSettings.TimeAMString : pSettings.TimePMString;
+        break;
+    }
+  }
+  return lText;
+}
+
+std::string DateToStr(TDateTime pValue, const TFormatSettings& pSettings) {
+  return FormatDateTime(pSettings.ShortDateFormat, pValue, pSettings);
+}
+
+std::string TimeToStr(TDateTime pValue, const TFormatSettings& pSettings) {
+  return FormatDateTime(pSettings.LongTimeFormat, pValue, pSettings);
+}
+
+std::string DateTimeToStr(TDateTime pValue, const TFormatSettings& pSettings) {
+  std::string lText = DateToStr(pValue, pSettings);
+  uint16_t lHour, lMin, lSec, lMSec;
+  DecodeTime(pValue, lHour, lMin, lSec, lMSec);
+  if (lHour != 0 || lMin != 0 || lSec != 0 || lMSec != 0) {
+    lText += ' ';
+    lText += TimeToStr(pValue, pSettings);
+  }
+  return lText;
+}
+
+TDateTime StrToDateTime(std::string_view pText, const TFormatSettings& pSettings) {
+  TScanner lScanner(pText);
+  lScanner.SkipBlanks();
+  TDateParts lDate;
+  if (!ScanDate(lScanner, pSettings.ShortDateFormat, lDate)) RaiseNotADate(pText);
+  const bool lBlank = lScanner.SkipBlanks() > 0;
+  TTimeParts lTime;
+  if (!lScanner.AtEnd()) {
+    if (!lBlank || !ScanTime(lScanner, pSettings.LongTimeFormat, pSettings, lTime)) RaiseNotADate(pText);
+    lScanner.SkipBlanks();
+    if (!lScanner.AtEnd()) RaiseNotADate(pText);
+  }
+  const auto Field = [](unsigned pValue) { return uint16_t(pValue > 65535 ? 65535 : pValue); };
+  try {
+    return EncodeDateTime(Field(lDate.Year), Field(lDate.Month), Field(lDate.Day), Field(lTime.Hour),
+                          Field(lTime.Min), Field(lTime.Sec), Field(lTime.MSec));
+  } catch (const EConvertError&) {
+    RaiseNotADate(pText);
+  }
+}
+
+}  // namespace znm

@@ -1,0 +1,257 @@
+#include "runtime/TextFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/Errors.h"
+#include "runtime/Utf8.h"
+
+namespace znm {
+
+namespace {
+
+// Code points of bytes 0x80 to 0x9F; zero marks the five bytes the code page leaves out.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char Cp1252Byte(char32_t pCode) {
+  if (pCode < 0x80 || (pCode >= 0xA0 && pCode <= 0xFF)) return char(pCode);
+  for (unsigned i = 0; i < 32; ++i)
+    if (Cp1252High[i] != 0 && Cp1252High[i] == pCode) return char(0x80 + i);
+  return '?';
+}
+
+void AppendCp1252(std::string& pOut, std::string_view pUtf8) {
+  for (size_t lPos = 0; lPos < pUtf8.size();) {
+    if (static_cast<unsigned char>(pUtf8[lPos]) < 0x80) {
+      pOut += pUtf8[lPos++];
+      continue;
+    }
+    char32_t lCode;
+    const size_t lLength = DecodeUtf8(pUtf8, lPos, lCode);
+    pOut += lLength == 0 ? '?' : Cp1252Byte(lCode);
+    lPos += lLength == 0 ? 1 : lLength;
+  }
+}
+
+std::string SystemError(int pError) {
+  char lBuffer[256];
+  return strerror_r(pError, lBuffer, sizeof lBuffer);
+}
+
+[[noreturn]] void RaiseIo(const char* pWhat, const std::string& pPath, int pError) {
+  throw EInOutError(std::string(pWhat) + " \"" + pPath + "\": " + SystemError(pError));
+}
+
+class TFileSink : public TByteSink {
+ public:
+  TFileSink(const std::string& pPath) : FPath(pPath) {
+    do FFd = ::open(pPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (FFd < 0 && errno == EINTR);
+    if (FFd < 0) RaiseIo("No se pudo crear el archivo", FPath, errno);
+    FBuffer.reserve(BufferSize);
+  }
+
+  ~TFileSink() override {
+    try {
+      Close();
+    } catch (const EInOutError&) {
+      // A sink dropped without Close() has no one left to tell.
+    }
+  }
+
+  void Write(std::string_view pBytes) override {
+    if (FFd < 0) throw EInOutError("No se pudo escribir en el archivo \"" + FPath + "\": el archivo está cerrado");
+    if (FFailed) throw EInOutError(FFailure);
+    if (FBuffer.size() + pBytes.size() > BufferSize) Flush();
+    if (pBytes.size() >= BufferSize) {
+      WriteAll(pBytes);
+    } else {
+      FBuffer += pBytes;
+    }
+  }
+
+  // After a failed write the file is known to be incomplete and the failure has
+  // been reported; closing then only releases the descriptor.
+  void Close() override {
+    if (FFd < 0) return;
+    if (!FFailed) {
+      try {
+        Flush();
+      } catch (...) {
+        CloseDescriptor(false);
+        throw;
+      }
+    }
+    CloseDescriptor(!FFailed);
+  }
+
+ private:
+  static constexpr size_t BufferSize = 64 * 1024;
+
+  void Flush() {
+    if (FBuffer.empty()) return;
+    const std::string_view lPending = FBuffer;
+    try {
+      WriteAll(lPending);
+    } catch (...) {
+      FBuffer.clear();
+      throw;
+    }
+    FBuffer.clear();
+  }
+
+  void WriteAll(std::string_view pBytes) {
+    while (!pBytes.empty()) {
+      const ssize_t lWritten = ::write(FFd, pBytes.data(), pBytes.size());
+      if (lWritten < 0 && errno == EINTR) continue;
+      if (lWritten <= 0) {
+        FFailed = true;
+        FFailure = "No se pudo escribir en el archivo \"" + FPath + "\": " +
+                   (lWritten < 0 ? SystemError(errno) : std::string("no se escribió ningún byte"));
+        throw EInOutError(FFailure);
+      }
+      pBytes.remove_prefix(size_t(lWritten));
+    }
+  }
+
+  void CloseDescriptor(bool pCheck) {
+    const int lFd = FFd;
+    FFd = -1;
+    // Linux releases the descriptor even when close reports EINTR: never retry.
+    if (::close(lFd) != 0 && pCheck && errno != EINTR) RaiseIo("No se pudo cerrar el archivo", FPath, errno);
+  }
+
+  std::string FPath;
+  int FFd = -1;
+  std::string FBuffer;
+  bool FFailed = false;
+  std::string FFailure;
+};
+
+}  // namespace
+
+std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath) {
+  return std::make_unique<TFileSink>(pPath);
+}
+
+std::string Utf8ToCp1252(std::string_view pUtf8) {
+  std::string lBytes;
+  lBytes.reserve(pUtf8.size());
+  AppendCp1252(lBytes, pUtf8);
+  return lBytes;
+}
+
+// The five bytes the code page leaves out become the control characters of the same
+// number, as the system's own conversion does, so nothing is lost.
+std::string Cp1252ToUtf8(std::string_view pBytes) {
+  std::string lText;
+  lText.reserve(pBytes.size() + pBytes.size() / 8);
+  for (char lChar : pBytes) {
+    const auto lByte = static_cast<unsigned char>(lChar);
+    if (lByte < 0x80) {
+      lText += lChar;
+    } else if (lByte < 0xA0 && Cp1252High[lByte - 0x80] != 0) {
+      AppendUtf8(lText, Cp1252High[lByte - 0x80]);
+    } else {
+      AppendUtf8(lText, lByte);
+    }
+  }
+  return lText;
+}
+
+TTextWriter::TTextWriter(std::unique_ptr<TByteSink> pSink) : FSink(std::move(pSink)) {}
+
+TTextWriter::~TTextWriter() {
+  try {
+    Close();
+  } catch (const EInOutError&) {
+    // Closing quietly is this destructor's contract; Close() reports failures.
+  }
+}
+
+void TTextWriter::WriteLine(std::string_view pUtf8Line) {
+  if (!FSink) throw EInOutError("No se puede escribir: el archivo no está abierto");
+  FBuffer.clear();
+  AppendCp1252(FBuffer, pUtf8Line);
+  FBuffer += "\r\n";
+  FSink->Write(FBuffer);
+}
+
+void TTextWriter::Close() {
+  if (!FSink) return;
+  const std::unique_ptr<TByteSink> lSink = std::move(FSink);
+  lSink->Close();
+}
+
+struct TTextReader::TImpl {
+  std::string Path;
+  int Fd = -1;
+  std::string Buffer;
+  size_t Pos = 0;
+  bool AtEnd = false;
+
+  // Reads more bytes at the end of the buffer; false at the end of the file.
+  bool Fill() {
+    Buffer.erase(0, Pos);
+    Pos = 0;
+    const size_t lOld = Buffer.size();
+    Buffer.resize(lOld + ReadSize);
+    ssize_t lRead;
+    do lRead = ::read(Fd, Buffer.data() + lOld, ReadSize);
+    while (lRead < 0 && errno == EINTR);
+    const int lError = errno;
+    Buffer.resize(lOld + (lRead > 0 ? size_t(lRead) : 0));
+    if (lRead < 0) RaiseIo("No se pudo leer el archivo", Path, lError);
+    return lRead > 0;
+  }
+
+  static constexpr size_t ReadSize = 64 * 1024;
+};
+
+TTextReader::TTextReader(const std::string& pPath) : FImpl(std::make_unique<TImpl>()) {
+  FImpl->Path = pPath;
+  do FImpl->Fd = ::open(pPath.c_str(), O_RDONLY | O_CLOEXEC);
+  while (FImpl->Fd < 0 && errno == EINTR);
+  if (FImpl->Fd < 0) RaiseIo("No se pudo abrir el archivo", pPath, errno);
+}
+
+TTextReader::~TTextReader() { Close(); }
+
+bool TTextReader::ReadLine(std::string& pUtf8Line) {
+  TImpl& lImpl = *FImpl;
+  if (lImpl.Fd < 0) return false;
+  size_t lEnd;
+  size_t lSearched = lImpl.Pos;
+  while ((lEnd = lImpl.Buffer.find('\n', lSearched)) == std::string::npos) {
+    lSearched = lImpl.Buffer.size() - lImpl.Pos;
+    if (lImpl.AtEnd || !lImpl.Fill()) {
+      lImpl.AtEnd = true;
+      break;
+    }
+  }
+  const bool lHasEnd = lEnd != std::string::npos;
+  if (!lHasEnd) {
+    if (lImpl.Pos == lImpl.Buffer.size()) return false;
+    lEnd = lImpl.Buffer.size();  // a last line without a line end
+  }
+  std::string_view lLine(lImpl.Buffer.data() + lImpl.Pos, lEnd - lImpl.Pos);
+  if (!lLine.empty() && lLine.back() == '\r') lLine.remove_suffix(1);
+  pUtf8Line = Cp1252ToUtf8(lLine);
+  lImpl.Pos = lHasEnd ? lEnd + 1 : lEnd;
+  return true;
+}
+
+void TTextReader::Close() {
+  if (FImpl->Fd < 0) return;
+  ::close(FImpl->Fd);
+  FImpl->Fd = -1;
+}
+
+}  // namespace znm

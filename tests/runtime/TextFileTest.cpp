@@ -1,0 +1,213 @@
+#include "runtime/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "runtime/Errors.h"
+
+namespace znm {
+namespace {
+
+// The 27 characters the code page places at 0x80 to 0x9F, with their bytes.
+struct TSpecial {
+  const char* Utf8;
+  char Byte;
+};
+const TSpecial Specials[] = {
+    {"\u20ac", '\x80'}, {"\u201a", '\x82'}, {"\u0192", '\x83'}, {"\u201e", '\x84'}, {"\u2026", '\x85'},
+    {"\u2020", '\x86'}, {"\u2021", '\x87'}, {"\u02c6", '\x88'}, {"\u2030", '\x89'}, {"\u0160", '\x8a'},
+    {"\u2039", '\x8b'}, {"\u0152", '\x8c'}, {"\u017d", '\x8e'}, {"\u2018", '\x91'}, {"\u2019", '\x92'},
+    {"\u201c", '\x93'}, {"\u201d", '\x94'}, {"\u2022", '\x95'}, {"\u2013", '\x96'}, {"\u2014", '\x97'},
+    {"\u02dc", '\x98'}, {"\u2122", '\x99'}, {"\u0161", '\x9a'}, {"\u203a", '\x9b'}, {"\u0153", '\x9c'},
+    {"\u017e", '\x9e'}, {"\u0178", '\x9f'}};
+
+TEST(Cp1252, MapsTheWholeCodePage) {
+  for (const TSpecial& lSpecial : Specials) {
+    EXPECT_EQ(Utf8ToCp1252(lSpecial.Utf8), std::string(1, lSpecial.Byte)) << lSpecial.Utf8;
+    EXPECT_EQ(Cp1252ToUtf8(std::string(1, lSpecial.Byte)), lSpecial.Utf8);
+  }
+  EXPECT_EQ(Utf8ToCp1252("Pe\u00f1a \u00c1ngel \u00fc\u00a0\u00ff"), "Pe\xf1" "a \xc1ngel \xfc\xa0\xff");
+  std::string lAllBytes;
+  for (int i = 0; i < 256; ++i)
+    if (i != 0x81 && i != 0x8d && i != 0x8f && i != 0x90 && i != 0x9d) lAllBytes += char(i);
+  EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(lAllBytes)), lAllBytes);
+}
+
+TEST(Cp1252, WritesAQuestionMarkForAnythingElse) {
+  EXPECT_EQ(Utf8ToCp1252("\u4e2d\u0101\U0001F600"), "???");
+  EXPECT_EQ(Utf8ToCp1252("\u0081\u008d\u008f\u0090\u009d"), "?????");  // the undefined bytes
+  EXPECT_EQ(Utf8ToCp1252("a\xff" "b\xc3"), "a?b?");                    // broken UTF-8
+  EXPECT_EQ(Cp1252ToUtf8("\x81\x9d"), "\u0081\u009d");
+}
+
+// Keeps what the writer hands over, or fails on demand.
+class TMemorySink : public TByteSink {
+ public:
+  explicit TMemorySink(std::string& pBytes, bool pFailing = false) : FBytes(pBytes), FFailing(pFailing) {}
+  void Write(std::string_view pBytes) override {
+    if (FFailing) throw EInOutError("fallo de prueba");
+    FBytes += pBytes;
+  }
+  void Close() override { FBytes += "<closed>"; }
+
+ private:
+  std::string& FBytes;
+  bool FFailing;
+};
+
+TEST(TextWriter, EndsEveryLineWithCrLfInTheCodePage) {
+  std::string lBytes;
+  {
+    TTextWriter lWriter(std::make_unique<TMemorySink>(lBytes));
+    lWriter.WriteLine("@Pe\u00f1a      |");
+    lWriter.WriteLine("");
+    lWriter.WriteLine("Mu\u00f1oz \u20ac |");
+    EXPECT_TRUE(lWriter.IsOpen());
+    lWriter.Close();
+    EXPECT_FALSE(lWriter.IsOpen());
+    EXPECT_THROW(lWriter.WriteLine("x"), EInOutError);
+  }
+  EXPECT_EQ(lBytes, "@Pe\xf1" "a      |\r\n\r\nMu\xf1oz \x80 |\r\n<closed>");
+}
+
+TEST(TextWriter, PassesSinkFailuresOnAndClosesOnDestruction) {
+  std::string lBytes;
+  {
+    TTextWriter lWriter(std::make_unique<TMemorySink>(lBytes, true));
+    EXPECT_THROW(lWriter.WriteLine("x"), EInOutError);
+  }
+  EXPECT_EQ(lBytes, "<closed>");
+}
+
+class TextFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string lTemplate = testing::TempDir() + "znm_textfile_XXXXXX";
+    ASSERT_NE(mkdtemp(lTemplate.data()), nullptr);
+    FFolder = lTemplate;
+  }
+  void TearDown() override { std::filesystem::remove_all(FFolder); }
+
+  std::string PathOf(const std::string& pName) const { return FFolder + "/" + pName; }
+
+  std::string ReadBytes(const std::string& pPath) const {
+    std::ifstream lFile(pPath, std::ios::binary);
+    std::ostringstream lBytes;
+    lBytes << lFile.rdbuf();
+    return lBytes.str();
+  }
+
+  void WriteBytes(const std::string& pPath, std::string_view pBytes) const {
+    std::ofstream(pPath, std::ios::binary) << pBytes;
+  }
+
+  std::vector<std::string> ReadLines(const std::string& pPath) const {
+    TTextReader lReader(pPath);
+    std::vector<std::string> lLines;
+    for (std::string lLine; lReader.ReadLine(lLine);) lLines.push_back(lLine);
+    return lLines;
+  }
+
+  std::string FFolder;
+};
+
+TEST_F(TextFileTest, WritesAndReadsBackManyLines) {
+  const std::string lPath = PathOf("ADMINZNmRplns.txt");
+  std::vector<std::string> lLines;
+  for (int i = 0; i < 5000; ++i) lLines.push_back("@L\u00ednea " + std::to_string(i) + std::string(size_t(i % 150), ' ') + "\u00f1");
+  lLines.push_back("");
+  {
+    TTextWriter lWriter(CreateFileSink(lPath));
+    for (const std::string& lLine : lLines) lWriter.WriteLine(lLine);
+    lWriter.Close();
+  }
+  EXPECT_EQ(ReadBytes(lPath).substr(0, 14), "@L\xednea 0\xf1\r\n@L\xed");
+  EXPECT_EQ(ReadLines(lPath), lLines);
+}
+
+TEST_F(TextFileTest, CreatingEmptiesAnExistingFileAndTheDestructorFlushes) {
+  const std::string lPath = PathOf("sheet.txt");
+  WriteBytes(lPath, "old content that is longer\r\n");
+  {
+    TTextWriter lWriter(CreateFileSink(lPath));
+    lWriter.WriteLine("new");
+  }
+  EXPECT_EQ(ReadBytes(lPath), "new\r\n");
+}
+
+TEST_F(TextFileTest, ReaderSplitsAtLineFeedsAndDropsOneTrailingCarriageReturn) {
+  struct TCase {
+    std::string Bytes;
+    std::vector<std::string> Lines;
+  } const lCases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n", {"a"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\rb\r\r\n", {"a\rb\r"}},
+      {"\xf1\x80\r\n", {"\u00f1\u20ac"}},
+      {std::string(70000, 'x') + "\r\ny", {std::string(70000, 'x'), "y"}},
+  };
+  for (const TCase& lCase : lCases) {
+    const std::string lPath = PathOf("lines.txt");
+    WriteBytes(lPath, lCase.Bytes);
+    EXPECT_EQ(ReadLines(lPath), lCase.Lines) << lCase.Bytes.substr(0, 20);
+  }
+}
+
+TEST_F(TextFileTest, FailuresToCreateOrOpenNameThePath) {
+  const std::string lMissing = PathOf("no-such-folder/sheet.txt");
+  try {
+    CreateFileSink(lMissing);
+    FAIL() << "no error";
+  } catch (const EInOutError& lError) {
+    EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + lMissing + "\": No such file or directory");
+  }
+  EXPECT_THROW(CreateFileSink(FFolder), EInOutError);
+  try {
+    TTextReader lReader(lMissing);
+    FAIL() << "no error";
+  } catch (const EInOutError& lError) {
+    EXPECT_EQ(lError.what(), "No se pudo abrir el archivo \"" + lMissing + "\": No such file or directory");
+  }
+}
+
+TEST(FullDevice, TheFlushAtCloseFails) {
+  TTextWriter lWriter(CreateFileSink("/dev/full"));
+  lWriter.WriteLine("una l\u00ednea");
+  try {
+    lWriter.Close();
+    FAIL() << "no error";
+  } catch (const EInOutError& lError) {
+    EXPECT_STREQ(lError.what(), "No se pudo escribir en el archivo \"/dev/full\": No space left on device");
+  }
+  EXPECT_FALSE(lWriter.IsOpen());
+}
+
+TEST(FullDevice, AFullBufferFailsAtTheWriteThatFillsIt) {
+  TTextWriter lWriter(CreateFileSink("/dev/full"));
+  const std::string lLine(998, 'x');
+  int lWritten = 0;
+  try {
+    for (; lWritten < 1000; ++lWritten) lWriter.WriteLine(lLine);
+  } catch (const EInOutError& lError) {
+    EXPECT_NE(std::string(lError.what()).find("No space left on device"), std::string::npos);
+  }
+  EXPECT_EQ(lWritten, 65);  // the 66th line no longer fits in 64 KiB
+  EXPECT_THROW(lWriter.WriteLine("later"), EInOutError);
+  EXPECT_NO_THROW(lWriter.Close());
+}
+
+TEST(FullDevice, ALineLargerThanTheBufferFailsAtOnce) {
+  auto lSink = CreateFileSink("/dev/full");
+  EXPECT_THROW(lSink->Write(std::string(100000, 'x')), EInOutError);
+}
+
+}  // namespace
+}  // namespace znm
