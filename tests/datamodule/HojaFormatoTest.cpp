@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "datamodule/DNmRplns.h"
 #include "runtime/Errors.h"
@@ -20,6 +20,7 @@ struct TCasoJustificar {
   char Alineacion;
   const char* Esperado;
 };
+void PrintTo(const TCasoJustificar& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 const TCasoJustificar KCasosJustificar[] = {
     {"IgualQueda", 5, "abcde", "X", ' ', 'X', "abcde"},
@@ -68,6 +69,7 @@ struct TCasoNumero {
   Extended Valor;
   const char* Esperado;
 };
+void PrintTo(const TCasoNumero& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 const TCasoNumero KCasosNumero[] = {
     // The quantity of a concept cell: "." and one decimal.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "SumideroMemoria.h"
 #include "datamodule/DNmRplns.h"
 #include "dataset/RemoteServer.h"
@@ -55,6 +57,7 @@ struct TCasoCelda {
   Extended Importe;
   std::string Esperada;
 };
+void PrintTo(const TCasoCelda& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 // Columns 1-6 code, 8-27 name, 29-33 quantity, 35-46 amount, blanks at 7, 28, 34 and 47.
 const TCasoCelda KCasosCelda[] = {
@@ -177,6 +180,7 @@ struct TCasoTotales {
   Extended Devengado, Deducciones, PeriodoDevengado, PeriodoDeducido;
   const char* Esperada;
 };
+void PrintTo(const TCasoTotales& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 const TCasoTotales KCasosTotales[] = {
     {"MitadesHaciaArribaPunto", true, 1500.5L, 250.4L, 3000.5L, 0,
