@@ -288,17 +288,13 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
   }
   const std::string lCantidad = pUnidades != 0 ? FormatearNumero(".", 1, pUnidades) : std::string();
   const bool lDevengo = pDevengo != 0;
-  std::string lCelda = ArmarCelda(lCodigo, lNombre, lCantidad, lDevengo ? pDevengo : pDeduccion);
-  auto Guardar = [&](TColumnaConceptos& pColumna, uint8_t& pOrden) {
-    if (pOrden >= KFilasColumna) return false;
-    pColumna[pOrden++] = std::move(lCelda);
-    return true;
+  auto Ranura = [](TColumnaConceptos& pColumna, uint8_t& pOrden) -> std::string* {
+    return pOrden < KFilasColumna ? &pColumna[pOrden++] : nullptr;
   };
-  if (lDevengo) {
-    if (!Guardar(gArrDatosDevengoA, gByOrdenDevengoA)) Guardar(gArrDatosDeducirA, gByOrdenDeducirA);
-  } else {
-    if (!Guardar(gArrDatosDeducirA, gByOrdenDeducirA)) Guardar(gArrDatosDeducirB, gByOrdenDeducirB);
-  }
+  std::string* lCelda = lDevengo ? Ranura(gArrDatosDevengoA, gByOrdenDevengoA) : Ranura(gArrDatosDeducirA, gByOrdenDeducirA);
+  if (!lCelda) lCelda = lDevengo ? Ranura(gArrDatosDeducirA, gByOrdenDeducirA) : Ranura(gArrDatosDeducirB, gByOrdenDeducirB);
+  // An entry its columns have no room for is dropped; its amounts are in the totals all the same.
+  if (lCelda) ArmarCelda(*lCelda, lCodigo, lNombre, lCantidad, lDevengo ? pDevengo : pDeduccion);
 }
 
 void TDtmNmRplns::AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImporte) {
