@@ -90,7 +90,8 @@ std::string FormatearNumero(std::string_view pSeparador, int16_t pDecimales, Ext
     if (pDecimales > 0) lTexto += "00";
   } else {
     const std::string lCifras = IntToStr(int64_t(lDigitos));
-    if (lCifras.size() < size_t(pDecimales)) lTexto.append(size_t(pDecimales) - lCifras.size(), '0');
+    if (pDecimales > 0 && lCifras.size() < size_t(pDecimales))
+      lTexto.append(size_t(pDecimales) - lCifras.size(), '0');
     lTexto += lCifras;
   }
   return lTexto;

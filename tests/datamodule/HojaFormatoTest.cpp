@@ -97,6 +97,7 @@ const TCasoNumero KCasosNumero[] = {
     {"DosDecimalesCeroDelante", ",", 2, 7.05L, "7,05"},
     {"DosDecimalesLlegaAlEntero", ",", 2, 7.999L, "8,00"},
     {"SeparadorLargo", " y ", 1, 2.5L, "2 y 5"},
+    {"DecimalesNegativos", ".", -1, 7.5L, "7."},
 };
 
 class TFormatearNumero : public testing::TestWithParam<TCasoNumero> {};
