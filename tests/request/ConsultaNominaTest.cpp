@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FormaPrueba.h"
+
+namespace znm {
+namespace {
+
+const std::string KOrden0 = "order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum";
+const std::string KOrden1 = " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ";
+const std::string KOrden2 =
+    " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum ";
+
+std::vector<std::string> Lineas(const SClientDataSet& pQry) {
+  return std::vector<std::string>(pQry.SQL().begin(), pQry.SQL().end());
+}
+
+std::vector<std::string> Sentencia(const std::string& pTabla, const std::string& pTipos) {
+  return {
+      " select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ",
+      "       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ",
+      "       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ",
+      " from  " + pTabla + " a , bi_emple b ",
+      " where  a.cod_empr = b.cod_Empr  ",
+      " and    a.cod_empl = b.cod_empl  ",
+      " and    tip_nomi in (" + pTipos + ") ",
+      " and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ",
+      " and    a.cod_empr = :P_COD_EMPR ",
+  };
+}
+
+std::string Texto(const std::vector<std::string>& pLineas) {
+  std::string lTexto;
+  for (const std::string& l : pLineas) lTexto += l + "\r\n";
+  return lTexto;
+}
+
+class ConsultaNomina : public FormaPrueba {
+ protected:
+  // "Datos" with February 2024, company 7, nm_preno, type N: the rebuilt statement, opened once.
+  void CargarDatos() {
+    ParametrosValidos();
+    FServidor.FilasNomina = 3;
+    ASSERT_EQ(FForma.BtnDatosClick(), std::nullopt);
+  }
+
+  void EsperarParametrosEnviados(const TPeticion& pPeticion) {
+    ASSERT_EQ(pPeticion.Parametros.size(), 3u);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").Kind(), TKindValor::Date);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").AsDouble(), EncodeDate(2024, 2, 1));
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").Kind(), TKindValor::Date);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").AsDouble(), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").Kind(), TKindValor::Int32);
+    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").AsInt64(), 7);
+  }
+};
+
+TEST(ClausulaOrden, GivesTheThreeClausesExactlyAndNothingElse) {
+  EXPECT_EQ(ClausulaOrden(0), KOrden0);
+  EXPECT_EQ(ClausulaOrden(1), KOrden1);
+  EXPECT_EQ(ClausulaOrden(2), KOrden2);
+  EXPECT_STREQ(ClausulaOrden(-1), "");
+  EXPECT_STREQ(ClausulaOrden(3), "");
+}
+
+TEST_F(FormaPrueba, DataSourceChoosesTheTableAndOtherIndexesLeaveIt) {
+  const std::pair<int, const char*> lCasos[] = {
+      {0, "nm_preno"}, {1, "nm_acumu"}, {2, "nm_hacum"}, {-1, "nm_hacum"}, {3, "nm_hacum"}};
+  EXPECT_EQ(FDtm.gStTabla, "");
+  for (const auto& [lIndice, lTabla] : lCasos) {
+    FForma.RdGrpTablasItemIndex = lIndice;
+    FForma.RdGrpTablasClick();
+    EXPECT_EQ(FDtm.gStTabla, lTabla) << "index " << lIndice;
+  }
+}
+
+TEST_F(FormaPrueba, CreationBindsTheQueryAndDisablesGeneration) {
+  EXPECT_EQ(FForma.ZSDBQbe1.DataSet(), &FDtm.QryNomina);
+  EXPECT_EQ(FForma.ZSDBQbe1.CamposExcluidos(), (std::vector<std::string>{"val_acum", "can_acum", "fec_acum"}));
+  EXPECT_EQ(gStNombProg, "ZNmRplns");
+  EXPECT_EQ(FForma.NombProg(), "ZNmRplns");
+  EXPECT_FALSE(FForma.ZSDBQbe1.Enabled);
+  EXPECT_FALSE(FForma.BitBtnAceptaEnabled());
+  EXPECT_TRUE(FForma.ParametrosEnabled());
+  EXPECT_EQ(FForma.EdtFechaInicio, "");
+  EXPECT_EQ(FForma.RdGrpOrdenItemIndex, -1);
+  EXPECT_EQ(FForma.RdGrpTablasItemIndex, -1);
+  gStCodiUsua = "JPEREZ";
+  EXPECT_EQ(FForma.CodiUsua(), "JPEREZ");
+}
+
+TEST_F(ConsultaNomina, RebuildsTheStatementLineForLineWithTheCompanyCondition) {
+  FDtm.gStTabla = "nm_acumu";
+  FDtm.gStTiposDeNomina = "'N', 'P'";
+  gDtFechaInicio = EncodeDate(2024, 2, 1);
+  gDtFechaFinal = EncodeDateTime(2024, 2, 29, 23, 59, 59, 0);
+  FForma.EstructurarSQl();
+  EXPECT_EQ(Lineas(FDtm.QryNomina), Sentencia("nm_acumu", "'N', 'P'"));
+  EXPECT_FALSE(FDtm.QryNomina.Active());
+  TParams& lParams = FDtm.QryNomina.Params();
+  ASSERT_EQ(lParams.Count(), 3);
+  EXPECT_EQ(lParams.ParamByName("P_FEC_INI").DataType, TFieldType::ftDateTime);
+  EXPECT_EQ(lParams.ParamByName("P_FEC_INI").Value().AsDouble(), gDtFechaInicio);
+  EXPECT_EQ(lParams.ParamByName("P_FEC_FIN").DataType, TFieldType::ftDateTime);
+  EXPECT_EQ(lParams.ParamByName("P_FEC_FIN").Value().AsDouble(), gDtFechaFinal);
+  EXPECT_EQ(lParams.ParamByName("P_COD_EMPR").DataType, TFieldType::ftInteger);
+  EXPECT_EQ(lParams.ParamByName("P_COD_EMPR").AsInteger(), 7);
+  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 0) << "the rebuild opens nothing";
+}
+
+TEST_F(ConsultaNomina, AllEightTypesGoIntoTheTypeLine) {
+  ParametrosValidos();
+  for (bool* lCaja : {&FForma.ChkBoxnom_extr, &FForma.ChkBoxnom_adic, &FForma.ChkBoxnom_cesa,
+                      &FForma.ChkBoxnom_prim, &FForma.ChkBoxnom_prix, &FForma.ChkBoxnom_vaca,
+                      &FForma.ChkBoxnom_defi})
+    *lCaja = true;
+  FForma.VerificarDatos();
+  FForma.EstructurarSQl();
+  EXPECT_EQ(FDtm.QryNomina.SQL()[6], " and    tip_nomi in ('N', 'E', 'A', 'C', 'P', 'X', 'V', 'D') ");
+}
+
+TEST_F(ConsultaNomina, DatosOpensTheRebuiltStatementAndLocksTheParameters) {
+  std::vector<std::string> lEtiquetas;
+  FForma.OnRegistrosChange = [&] { lEtiquetas.push_back(FForma.TextoRegistros()); };
+  CargarDatos();
+  ASSERT_EQ(FServidor.PeticionesDe("QryNomina"), 1);
+  const TPeticion& lPeticion = FServidor.UltimaDe("QryNomina");
+  EXPECT_EQ(lPeticion.Comando, Texto(Sentencia("nm_preno", "'N'")));
+  EsperarParametrosEnviados(lPeticion);
+  EXPECT_FALSE(FForma.ParametrosEnabled());
+  EXPECT_TRUE(FForma.BitBtnAceptaEnabled());
+  EXPECT_TRUE(FForma.ZSDBQbe1.Enabled);
+  EXPECT_EQ(FForma.TextoRegistros(), "Nro. Registros : 3");
+  EXPECT_EQ(lEtiquetas.back(), "Nro. Registros : 3");
+
+  FForma.BtnParametrosClick();
+  EXPECT_TRUE(FForma.ParametrosEnabled());
+  EXPECT_FALSE(FForma.BitBtnAceptaEnabled());
+  EXPECT_FALSE(FForma.ZSDBQbe1.Enabled);
+  EXPECT_TRUE(FDtm.QryNomina.Active());
+  EXPECT_EQ(FForma.TextoRegistros(), "Nro. Registros : 3");
+}
+
+TEST_F(ConsultaNomina, QueryByExampleAsksForTheCurrentValues) {
+  CargarDatos();
+  gDtFechaInicio = EncodeDate(2024, 3, 1);
+  Application().Tag = 9;
+  FForma.ZSDBQbe1SetupParametros();
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_INI").Value().AsDouble(), EncodeDate(2024, 3, 1));
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().AsDouble(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_COD_EMPR").AsInteger(), 9);
+}
+
+struct TCasoVerOrd {
+  const char* Nombre;
+  const std::string* Previa;  // clause put in by an earlier VerOrd, or none
+  const std::string* Dada;
+  int Ejecuciones;            // of QryNomina, the opening by "Datos" included
+};
+
+class VerOrd : public ConsultaNomina, public testing::WithParamInterface<TCasoVerOrd> {};
+
+TEST_P(VerOrd, PutsTheClauseInAndReexecutesOnlyWhenItChanged) {
+  const TCasoVerOrd& c = GetParam();
+  CargarDatos();
+  if (c.Previa) FForma.VerOrd(*c.Previa, FDtm.QryNomina);
+  FForma.VerOrd(*c.Dada, FDtm.QryNomina);
+
+  std::vector<std::string> lEsperadas = Sentencia("nm_preno", "'N'");
+  lEsperadas.push_back(*c.Dada);
+  EXPECT_EQ(Lineas(FDtm.QryNomina), lEsperadas);
+  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), c.Ejecuciones);
+  const TPeticion& lUltima = FServidor.UltimaDe("QryNomina");
+  EXPECT_EQ(lUltima.Comando, Texto(lEsperadas));
+  EsperarParametrosEnviados(lUltima);
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_COD_EMPR").AsInteger(), 7);
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().AsDouble(), EncodeDate(2024, 2, 29));
+  EXPECT_TRUE(FDtm.QryNomina.Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, VerOrd,
+    testing::Values(TCasoVerOrd{"SinOrdenSeAgrega", nullptr, &KOrden1, 2},
+                    TCasoVerOrd{"SinOrdenSeAgregaLaClausulaSinBlancos", nullptr, &KOrden0, 2},
+                    TCasoVerOrd{"OtraClausulaSeReemplaza", &KOrden1, &KOrden2, 3},
+                    TCasoVerOrd{"LaClausulaCeroReemplazaALaUno", &KOrden1, &KOrden0, 3},
+                    TCasoVerOrd{"LaMismaNiCambiaNiSeReejecuta", &KOrden2, &KOrden2, 2},
+                    TCasoVerOrd{"LaCeroYaPuestaNoSeReejecuta", &KOrden0, &KOrden0, 2}),
+    [](const testing::TestParamInfo<TCasoVerOrd>& i) { return i.param.Nombre; });
+
+TEST_F(ConsultaNomina, GenerarReexecutesBeforeTheFolderAndOnlyOnce) {
+  CargarDatos();
+  FForma.RdGrpOrdenItemIndex = 2;
+  std::vector<std::string> lEtiquetas;
+  FForma.OnRegistrosChange = [&] { lEtiquetas.push_back(FForma.TextoRegistros()); };
+  int lDialogos = 0;
+  const TElegirCarpeta lCancelar = [&]() -> std::optional<std::string> {
+    ++lDialogos;
+    EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2) << "re-executed before the folder is asked for";
+    return std::nullopt;
+  };
+  FForma.BitBtnAceptaClick(lCancelar);
+  EXPECT_EQ(lEtiquetas, (std::vector<std::string>{"Nro. Registros : 0", "Nro. Registros : 3"}));
+  FForma.BitBtnAceptaClick(lCancelar);
+  EXPECT_EQ(lDialogos, 2);
+  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2);
+  EXPECT_EQ(FDtm.QryNomina.SQL()[9], KOrden2);
+  EXPECT_EQ(FDtm.gByOrden, 2);
+  EXPECT_EQ(FDtm.Resumen().Archivo, "") << "no sheet without a folder";
+}
+
+TEST_F(ConsultaNomina, DatosAgainDropsTheOrderByClause) {
+  CargarDatos();
+  FForma.VerOrd(KOrden1, FDtm.QryNomina);
+  ASSERT_EQ(FForma.BtnDatosClick(), std::nullopt);
+  EXPECT_EQ(Lineas(FDtm.QryNomina), Sentencia("nm_preno", "'N'"));
+  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 3);
+  EXPECT_EQ(FServidor.UltimaDe("QryNomina").Comando, Texto(Sentencia("nm_preno", "'N'")));
+}
+
+TEST_F(ConsultaNomina, CompanyChangeWritesTheCurrentMonthEvenWhenLoaded) {
+  CargarDatos();
+  FServidor.Peticiones.clear();
+  FDtm.Reloj = [] { return EncodeDateTime(2023, 12, 31, 23, 59, 59, 0); };
+  FForma.cmbEmpresaChange();
+  EXPECT_EQ(FForma.EdtFechaInicio, "01/12/2023");
+  EXPECT_EQ(FForma.EdtFechaFinal, "31/12/2023");
+  EXPECT_EQ(gDtFechaInicio, EncodeDate(2024, 2, 1)) << "the loaded period stays until the next Datos";
+  EXPECT_FALSE(FForma.ParametrosEnabled());
+  std::vector<std::string> lReabiertas;
+  for (const TPeticion& p : FServidor.Peticiones) lReabiertas.push_back(p.DataSet);
+  EXPECT_EQ(lReabiertas, (std::vector<std::string>{"QryGnEmpre", "QryNmGprot", "QryNmConce", "QryNmParco",
+                                                   "QryGnCCost", "QryBiCargo", "QryNmEntid", "QryNmEntid2",
+                                                   "QryNmCuent", "QryNmCuent2", "QryNiveles"}));
+}
+
+TEST_F(FormaPrueba, CompanyChangeDatesConvertBackUnderTheSameSettings) {
+  FDtm.Formato.ShortDateFormat = "m/d/yyyy";
+  FDtm.Formato.LongTimeFormat = "h:nn:ss am/pm";
+  FForma.EdtFechaInicio = "algo escrito";
+  FForma.cmbEmpresaChange();
+  EXPECT_EQ(FForma.EdtFechaInicio, "2/1/2024");
+  EXPECT_EQ(FForma.EdtFechaFinal, "2/29/2024");
+  FForma.RdGrpOrdenItemIndex = 0;
+  FForma.RdGrpTablasItemIndex = 0;
+  FForma.ChkBoxnom_norm = true;
+  FForma.VerificarDatos();
+  EXPECT_EQ(gDtFechaInicio, EncodeDate(2024, 2, 1));
+  EXPECT_EQ(gDtFechaFinal, EncodeDate(2024, 2, 29));
+}
+
+// Stands for the front end's message processing, which may deliver any click.
+class TVistaClics : public TVistaInfoP50 {
+ public:
+  explicit TVistaClics(TFrmNmRPlns& pForma) : FForma(pForma) {}
+  std::vector<std::string> Rechazos;
+
+  void Mostrar(TFrmInfoP50&) override {}
+  void Ocultar(TFrmInfoP50&) override {}
+  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override {}
+  void ProcesarMensajes(TFrmInfoP50&) override {
+    Intentar([this] { FForma.BtnDatosClick(); });
+    Intentar([this] { FForma.BitBtnAceptaClick(std::string("/tmp")); });
+    Intentar([this] { FForma.cmbEmpresaChange(); });
+  }
+
+ private:
+  TFrmNmRPlns& FForma;
+  template <class F>
+  void Intentar(F pClic) {
+    try {
+      pClic();
+      Rechazos.push_back("aceptado");
+    } catch (const EGeneracionEnCurso& e) {
+      Rechazos.push_back(e.what());
+    }
+  }
+};
+
+TEST_F(ConsultaNomina, NothingThatTouchesTheQueryStartsWhileAGenerationRuns) {
+  std::string lPlantilla = (std::filesystem::temp_directory_path() / "znm_req_XXXXXX").string();
+  ASSERT_NE(mkdtemp(lPlantilla.data()), nullptr);
+  const std::filesystem::path lCarpeta = lPlantilla;
+  gStCodiUsua = "JPEREZ";
+  CargarDatos();
+  FServidor.FilasNomina = 0;
+  TVistaClics lVista(FForma);
+  FDtm.VistaProgreso = &lVista;
+  const int lPeticiones = int(FServidor.Peticiones.size());
+
+  FForma.BitBtnAceptaClick(lCarpeta.string());
+  const std::string lMensaje = "Hay una generación de la planilla en curso; espere a que termine o deténgala";
+  ASSERT_FALSE(lVista.Rechazos.empty());
+  for (const std::string& lRechazo : lVista.Rechazos) EXPECT_EQ(lRechazo, lMensaje);
+  EXPECT_FALSE(FForma.Generando());
+  EXPECT_TRUE(std::filesystem::exists(lCarpeta / "JPEREZZNmRplns.txt"));
+  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2) << "only the re-execution with the clause";
+  EXPECT_EQ(int(FServidor.Peticiones.size()), lPeticiones + 2) << "and the pay periods";
+
+  gStCodiUsua = "../otro";
+  EXPECT_THROW(FForma.BitBtnAceptaClick(lCarpeta.string()), EInOutError);
+  EXPECT_FALSE(FForma.Generando()) << "a failed generation releases the form";
+  EXPECT_EQ(FForma.BtnDatosClick(), std::nullopt);
+  std::filesystem::remove_all(lCarpeta);
+}
+
+}  // namespace
+}  // namespace znm
