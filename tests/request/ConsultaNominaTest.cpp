@@ -163,6 +163,8 @@ struct TCasoVerOrd {
   int Ejecuciones;            // of QryNomina, the opening by "Datos" included
 };
 
+void PrintTo(const TCasoVerOrd& c, std::ostream* os) { *os << c.Nombre; }
+
 class VerOrd : public ConsultaNomina, public testing::WithParamInterface<TCasoVerOrd> {};
 
 TEST_P(VerOrd, PutsTheClauseInAndReexecutesOnlyWhenItChanged) {

@@ -35,6 +35,8 @@ std::string Validar(TFrmNmRPlns& pForma) {
   }
 }
 
+void PrintTo(const TCasoValidacion& c, std::ostream* os) { *os << c.Nombre; }
+
 class Validacion : public FormaPrueba, public testing::WithParamInterface<TCasoValidacion> {};
 
 TEST_P(Validacion, StopsAtTheFirstFailingCheck) {
@@ -104,6 +106,8 @@ struct TCasoTipos {
   const char* Lista;
 };
 
+void PrintTo(const TCasoTipos& c, std::ostream* os) { *os << c.Nombre; }
+
 class TiposNomina : public FormaPrueba, public testing::WithParamInterface<TCasoTipos> {};
 
 TEST_P(TiposNomina, FollowTheFixedOrderOfTheCodes) {
@@ -143,6 +147,8 @@ struct TCasoPicker {
   const char* Elegida;
   bool Reemplaza;
 };
+
+void PrintTo(const TCasoPicker& c, std::ostream* os) { *os << c.Nombre; }
 
 class Picker : public FormaPrueba, public testing::WithParamInterface<TCasoPicker> {};
 
