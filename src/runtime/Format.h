@@ -25,7 +25,8 @@ Extended RoundHalfAway(Extended pValue);
 std::string FormatFloat(std::string_view pPattern, Extended pValue, const TFormatSettings& pSettings);
 
 // General form: a whole number gives its plain integer text; otherwise the shortest
-// text with up to 15 significant digits; exponent form only beyond 15 digits; never "-0".
+// text with up to 15 significant digits; never "-0". As on the platform the exponent
+// form ("1,5E-7", "1,23456789012346E15") is used beyond 15 integer digits and below 0,0001.
 std::string FloatToStr(Extended pValue, const TFormatSettings& pSettings);
 
 std::string IntToStr(int64_t pValue);
@@ -40,11 +41,15 @@ std::string DateToStr(TDateTime pValue, const TFormatSettings& pSettings);
 std::string TimeToStr(TDateTime pValue, const TFormatSettings& pSettings);
 
 // The short date, optionally followed by a time of day in the long time format
-// (seconds optional). Raises EConvertError naming the text.
+// (seconds optional). Day and month take one or two digits; a year of one or two
+// digits is read as strptime reads it: 69 to 99 are 1969 to 1999, 0 to 68 are 2000
+// to 2068. Raises EConvertError naming the text.
 TDateTime StrToDateTime(std::string_view pText, const TFormatSettings& pSettings);
 
 // Date-time pattern with the format letters of TFormatSettings and quoted literals,
-// e.g. h"h":nn"m":ss"s". Only the time-of-day part is used for h, n, s and z.
+// e.g. h"h":nn"m":ss"s". Only the time-of-day part is used for h, n, s and z, split
+// as DecodeTime splits it: hours wrap at 24, and a negative value shows the time of
+// its absolute fraction, so a caller showing a duration clamps it at zero first.
 std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TFormatSettings& pSettings);
 
 }  // namespace znm

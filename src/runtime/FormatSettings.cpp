@@ -10,6 +10,9 @@ namespace znm {
 
 namespace {
 
+constexpr std::string_view NarrowNoBreakSpace = "\u202F";
+constexpr std::string_view NoBreakSpace = "\u00A0";
+
 // The locale name that governs a category, as newlocale would resolve "".
 std::string_view LocaleNameFor(const char* pCategoryVariable) {
   for (const char* lVariable : {"LC_ALL", pCategoryVariable, "LANG"}) {
@@ -110,6 +113,8 @@ TFormatSettings TFormatSettings::FromEnvironment() {
       // Without a thousands separator of its own the locale gets the one that
       // cannot be mistaken for its decimal separator.
       lSettings.ThousandSeparator = !lThousand.empty() ? lThousand : lDecimal == "." ? "," : ".";
+      // The sheet's code page has the no-break space but not the narrow one.
+      if (lSettings.ThousandSeparator == NarrowNoBreakSpace) lSettings.ThousandSeparator = NoBreakSpace;
     }
   }
   const TLocale lTime(LC_TIME_MASK, "LC_TIME");
