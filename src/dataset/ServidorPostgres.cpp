@@ -1,6 +1,5 @@
 #include <libpq-fe.h>
 
-#include <cctype>
 #include <charconv>
 #include <memory>
 #include <string>
@@ -19,11 +18,6 @@ enum : Oid {
   OidVarchar = 1043, OidDate = 1082, OidTimestamp = 1114, OidTimestampTz = 1184,
   OidNumeric = 1700,
 };
-
-// Rows travel in batches of this size, so the client never holds the whole result
-// twice: once in libpq's buffers and once in the dataset.
-constexpr const char* ComandoLeerLote = "FETCH FORWARD 20000 FROM znm_cursor";
-constexpr int FilasPorLote = 20000;
 
 struct TCerrarConexion {
   void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
@@ -90,31 +84,6 @@ int ValorHex(char c) {
   return -1;
 }
 
-// A statement that DECLARE CURSOR accepts; any other runs as it is, so that a write
-// meets the session's read-only refusal instead of a syntax error.
-bool EsConsulta(std::string_view pTexto) {
-  size_t i = 0;
-  while (i < pTexto.size()) {
-    if (pTexto[i] == '(' || uint8_t(pTexto[i]) <= ' ') {
-      ++i;
-    } else if (pTexto.substr(i, 2) == "--") {
-      i = pTexto.find('\n', i);
-    } else if (pTexto.substr(i, 2) == "/*") {
-      i = pTexto.find("*/", i);
-      if (i != std::string_view::npos) i += 2;
-    } else {
-      break;
-    }
-  }
-  if (i >= pTexto.size()) return false;
-  size_t lFin = i;
-  while (lFin < pTexto.size() && std::isalpha(uint8_t(pTexto[lFin]))) ++lFin;
-  std::string_view lPalabra = pTexto.substr(i, lFin - i);
-  for (std::string_view lConsulta : {"select", "values", "table", "with"})
-    if (SameText(lPalabra, lConsulta)) return true;
-  return false;
-}
-
 // Parameter values as the texts sent apart from the command, untyped, so that the
 // server types each one from its place in the statement.
 class TValoresEnviados {
@@ -163,32 +132,66 @@ class TServidorPostgres final : public TServidorMotor {
     Conectar(lDataSet);
     TValoresEnviados lValores(lDataSet, pComando);
     TTransaccion lTransaccion(*this, lDataSet);
-    if (EsConsulta(pComando.Texto)) {
-      std::string lDeclarar = "DECLARE znm_cursor NO SCROLL CURSOR FOR " + pComando.Texto;
-      Exigir(lDataSet, Ejecutar(lDeclarar, lValores), PGRES_COMMAND_OK);
-      bool lPrimero = true;
-      int lFilas = FilasPorLote;
-      while (lFilas == FilasPorLote) {
-        TResultado lLote = Exigir(lDataSet, PQexec(FConexion.get(), ComandoLeerLote),
-                                  PGRES_TUPLES_OK);
-        if (lPrimero) Columnas(lLote.get(), pDestino);
-        lPrimero = false;
-        lFilas = Entregar(lLote.get(), pDestino);
-      }
-    } else {
-      TResultado lResultado = Ejecutar(pComando.Texto, lValores);
-      if (PQresultStatus(lResultado.get()) == PGRES_TUPLES_OK) {
-        Columnas(lResultado.get(), pDestino);
-        Entregar(lResultado.get(), pDestino);
-      } else {
-        Exigir(lDataSet, std::move(lResultado), PGRES_COMMAND_OK);
-        pDestino.Columnas({});
-      }
-    }
+    Recibir(lDataSet, pComando.Texto, lValores, pDestino);
     lTransaccion.Confirmar();
   }
 
  private:
+  // Single-row mode: each row goes to the dataset as it arrives, while the server
+  // still sends the next ones, so the client never holds the result twice.
+  void Recibir(std::string_view pDataSet, const std::string& pTexto,
+               const TValoresEnviados& pValores, TDestinoFilas& pDestino) {
+    PGconn* lConexion = FConexion.get();
+    if (!PQsendQueryParams(lConexion, pTexto.c_str(), pValores.Cantidad(), nullptr,
+                           pValores.Valores(), nullptr, nullptr, 0))
+      ErrorDeMotor(pDataSet, SinClave(PQerrorMessage(lConexion)));
+    PQsetSingleRowMode(lConexion);
+    TDrenaje lDrenaje(lConexion);
+    bool lConColumnas = false;
+    std::string lError;
+    while (TResultado lResultado = TResultado(PQgetResult(lConexion))) {
+      switch (PQresultStatus(lResultado.get())) {
+        case PGRES_SINGLE_TUPLE:
+        case PGRES_TUPLES_OK:
+          if (!lConColumnas) Columnas(lResultado.get(), pDestino);
+          lConColumnas = true;
+          Entregar(lResultado.get(), pDestino);
+          break;
+        case PGRES_COMMAND_OK:
+          break;
+        default:
+          if (lError.empty()) lError = MensajeDe(lResultado.get());
+          break;
+      }
+    }
+    lDrenaje.Terminado();
+    if (!lError.empty()) ErrorDeMotor(pDataSet, lError);
+    if (!lConColumnas) pDestino.Columnas({});
+  }
+
+  // Leaving a result half read (the dataset refused a value) cancels the rest and
+  // reads it away, so the connection serves the next request.
+  class TDrenaje {
+   public:
+    explicit TDrenaje(PGconn* pConexion) : FConexion(pConexion) {}
+    ~TDrenaje() {
+      if (FTerminado) return;
+      if (PGcancel* lCancelar = PQgetCancel(FConexion)) {
+        char lError[256];
+        PQcancel(lCancelar, lError, sizeof lError);
+        PQfreeCancel(lCancelar);
+      }
+      while (PGresult* lResultado = PQgetResult(FConexion)) PQclear(lResultado);
+    }
+    TDrenaje(const TDrenaje&) = delete;
+    TDrenaje& operator=(const TDrenaje&) = delete;
+    void Terminado() { FTerminado = true; }
+
+   private:
+    PGconn* FConexion;
+    bool FTerminado = false;
+  };
+
   // Every statement runs inside a read-only transaction, whatever the session says;
   // leaving early rolls it back.
   class TTransaccion {
@@ -262,19 +265,16 @@ class TServidorPostgres final : public TServidorMotor {
     if (lCorchetes) pHost.erase(0, 1);
   }
 
-  TResultado Ejecutar(const std::string& pTexto, const TValoresEnviados& pValores) {
-    return TResultado(PQexecParams(FConexion.get(), pTexto.c_str(), pValores.Cantidad(), nullptr,
-                                   pValores.Valores(), nullptr, nullptr, 0));
+  void Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
+    TResultado lResultado(pResultado);
+    if (lResultado && PQresultStatus(lResultado.get()) == pEstado) return;
+    ErrorDeMotor(pDataSet, MensajeDe(lResultado.get()));
   }
 
-  TResultado Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
-    return Exigir(pDataSet, TResultado(pResultado), pEstado);
-  }
-  TResultado Exigir(std::string_view pDataSet, TResultado pResultado, ExecStatusType pEstado) {
-    if (pResultado && PQresultStatus(pResultado.get()) == pEstado) return pResultado;
+  std::string MensajeDe(const PGresult* pResultado) const {
     const char* lMensaje =
-        pResultado ? PQresultErrorField(pResultado.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    ErrorDeMotor(pDataSet, SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get())));
+        pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get()));
   }
 
   // The password may come back inside a message that quotes the connection's values.
@@ -298,7 +298,7 @@ class TServidorPostgres final : public TServidorMotor {
     pDestino.Columnas(std::move(lColumnas));
   }
 
-  int Entregar(const PGresult* pResultado, TDestinoFilas& pDestino) {
+  void Entregar(const PGresult* pResultado, TDestinoFilas& pDestino) {
     int lFilas = PQntuples(pResultado);
     int lColumnas = int(FLecturas.size());
     for (int lFila = 0; lFila < lFilas; ++lFila) {
@@ -312,7 +312,6 @@ class TServidorPostgres final : public TServidorMotor {
       }
       pDestino.FinFila();
     }
-    return lFilas;
   }
 
   // A text the reading does not understand (NaN of an integer, "infinity" of a date)

@@ -183,7 +183,7 @@ TEST_P(Engines, NulosSeOrdenanSegunElMotor) {
   EXPECT_EQ(Filas("select cod from t order by cod"), lEsperado);
 }
 
-// More rows than one fetch of the PostgreSQL cursor brings.
+// Rows enough to arrive over many network reads.
 TEST_P(Engines, ResultadoGrandeLlegaCompleto) {
   std::vector<std::string> lFilas =
       Filas("with recursive s(n) as (select 1 union all select n + 1 from s where n < 45001)"
@@ -192,6 +192,25 @@ TEST_P(Engines, ResultadoGrandeLlegaCompleto) {
   EXPECT_EQ(lFilas.front(), "i1|'fila'");
   EXPECT_EQ(lFilas[20000], "i20001|'fila'");
   EXPECT_EQ(lFilas.back(), "i45001|'fila'");
+}
+
+// A dataset that refuses a value halfway leaves the connection ready for the next request.
+TEST_P(Engines, DestinoQueFallaNoInutilizaLaConexion) {
+  struct TFallaEnLaFila100 : TResultadoLeido {
+    void FinFila() override {
+      if (Filas.size() == 99) throw EDatabaseError("QryPrueba: valor rechazado");
+      TResultadoLeido::FinFila();
+    }
+  } lDestino;
+  std::string lMensaje = Mensaje([&] {
+    FServidor->Ejecutar({"QryPrueba", "DtsPPrueba",
+                         "with recursive s(n) as (select 1 union all select n + 1 from s"
+                         " where n < 100000) select n from s",
+                         FParams},
+                        lDestino);
+  });
+  EXPECT_EQ(lMensaje, "QryPrueba: valor rechazado");
+  EXPECT_EQ(Filas("select 7"), std::vector<std::string>{"i7"});
 }
 
 TEST_P(Engines, ProveedorDesconocido) {
