@@ -11,8 +11,6 @@ namespace znm {
 
 namespace {
 
-// ---- Number patterns -------------------------------------------------------
-
 struct TNumberPattern {
   int MinIntDigits = 0;
   bool Grouping = false;
@@ -122,16 +120,12 @@ void AppendGrouped(std::string& pOut, size_t pZeros, std::string_view pDigits, b
   }
 }
 
-// ---- General number form ---------------------------------------------------
-
 constexpr int GeneralPrecision = 15;
 
 std::string NonFinite(Extended pValue) {
   if (std::isnan(pValue)) return "NAN";
   return pValue < 0 ? "-INF" : "INF";
 }
-
-// ---- Date-time patterns ----------------------------------------------------
 
 enum class TTokenKind { Literal, Year, Month, Day, Hour, Minute, Second, MSec, AmPm };
 
@@ -212,8 +206,6 @@ void AppendNumber(std::string& pOut, unsigned pValue, int pMinDigits) {
   for (int i = int(lEnd - lDigits); i < pMinDigits; ++i) pOut += '0';
   pOut.append(lDigits, lEnd);
 }
-
-// ---- Reading dates and times -----------------------------------------------
 
 class TScanner {
  public:

@@ -51,7 +51,7 @@ std::string SystemError(int pError) {
 
 class TFileSink : public TByteSink {
  public:
-  TFileSink(const std::string& pPath) : FPath(pPath) {
+  explicit TFileSink(const std::string& pPath) : FPath(pPath) {
     do FFd = ::open(pPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     while (FFd < 0 && errno == EINTR);
     if (FFd < 0) RaiseIo("No se pudo crear el archivo", FPath, errno);
