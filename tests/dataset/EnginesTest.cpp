@@ -326,6 +326,20 @@ TEST_F(EnginesPostgres, AliasNoPuedeInyectarOpciones) {
   EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
 }
 
+TEST_F(EnginesPostgres, TiposPropiosDelServidor) {
+  auto lServidor = CrearServidor(FDb->Config(), Proveedores);
+  TResultadoLeido lLeido;
+  TParams lParams;
+  lServidor->Ejecutar({"QryPrueba", "DtsPPrueba",
+                       "select true as b, false as f, cast(1.5 as real) as r,"
+                       " cast('2024-05-15 10:30:00' as timestamptz) as z, cast('x' as name) as n,"
+                       " cast('NaN' as numeric) as nan",
+                       lParams},
+                      lLeido);
+  EXPECT_EQ(lLeido.Esquema, "b:I f:I r:F z:D n:T nan:F");
+  EXPECT_EQ(lLeido.Filas, std::vector<std::string>{"i1|i0|r1.5|d2024-05-15 10:30:00|'x'|rnan"});
+}
+
 // Empty server, user and password leave them to libpq's environment (and password file).
 TEST_F(EnginesPostgres, ValoresVaciosLosDecideElEntorno) {
   TConfiguracionConexion lConfig = FDb->Config();
