@@ -1,6 +1,13 @@
-#include <cstdio>
+#include "app/Comandos.h"
 
-int main() {
-  std::puts("znmrplns");
-  return 0;
-}
+namespace {
+
+// One line per subcommand.
+constexpr znm::TComando Comandos[] = {
+    {"db", "base de datos de demostración (db create)", znm::EjecutarDb},
+    {"generate", "escribe la planilla de nómina de una empresa y un período", znm::EjecutarGenerar},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return znm::EjecutarPrograma(argc, argv, Comandos); }
