@@ -1,0 +1,519 @@
+#include "app/ComandoDb.h"
+
+#include <getopt.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string_view>
+
+#include "app/Comandos.h"
+#include "app/Esquemas.h"
+#include "dataset/DataErrors.h"
+
+namespace znm {
+
+namespace {
+
+std::string Entre(std::string_view pTexto) { return "«" + std::string(pTexto) + "»"; }
+
+std::string TextoErrno(int pError) {
+  switch (pError) {
+    case ENOENT: return "la carpeta no existe";
+    case EACCES: case EPERM: return "permiso denegado";
+    case ENOSPC: return "no queda espacio en el dispositivo";
+    case EROFS: return "el sistema de archivos es de solo lectura";
+    case EISDIR: return "es una carpeta";
+    case EXDEV: return "está en otro sistema de archivos";
+    default: return "error del sistema " + std::to_string(pError);
+  }
+}
+
+std::string Columnas(std::span<const std::string_view> pColumnas) {
+  std::string lLista;
+  for (std::string_view lColumna : pColumnas) {
+    if (!lLista.empty()) lLista += ", ";
+    lLista += lColumna;
+  }
+  return lLista;
+}
+
+// ---- SQLite -------------------------------------------------------------------------
+
+struct TCerrarSqlite {
+  void operator()(sqlite3* pDb) const { sqlite3_close_v2(pDb); }
+};
+using TBaseSqlite = std::unique_ptr<sqlite3, TCerrarSqlite>;
+
+[[noreturn]] void FalloSqlite(sqlite3* pDb, std::string_view pQue) {
+  throw EDatabaseError("Error de SQLite al " + std::string(pQue) + ": " + sqlite3_errmsg(pDb));
+}
+
+void EjecutarSqlite(sqlite3* pDb, const std::string& pSql, std::string_view pQue) {
+  if (sqlite3_exec(pDb, pSql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) FalloSqlite(pDb, pQue);
+}
+
+// One prepared insert per table, its values bound in place (they live until the step).
+class TDestinoSqlite final : public TDestinoDemo {
+ public:
+  explicit TDestinoSqlite(sqlite3* pDb) : FDb(pDb) {}
+  ~TDestinoSqlite() override { sqlite3_finalize(FSentencia); }
+
+  void IniciarTabla(std::string_view pTabla, std::span<const std::string_view> pColumnas) override {
+    FQue = "escribir la tabla " + std::string(pTabla);
+    std::string lSql = "insert into " + std::string(pTabla) + " (" + Columnas(pColumnas) + ") values (";
+    for (size_t i = 0; i < pColumnas.size(); ++i) lSql += i ? ", ?" : "?";
+    lSql += ")";
+    if (sqlite3_prepare_v2(FDb, lSql.c_str(), -1, &FSentencia, nullptr) != SQLITE_OK) FalloSqlite(FDb, FQue);
+  }
+
+  void Fila(std::span<const TValorDemo> pValores) override {
+    for (int i = 0; i < int(pValores.size()); ++i) {
+      const TValorDemo& v = pValores[size_t(i)];
+      switch (v.Tipo) {
+        case TValorDemo::TTipo::Nulo: sqlite3_bind_null(FSentencia, i + 1); break;
+        case TValorDemo::TTipo::Entero: sqlite3_bind_int64(FSentencia, i + 1, v.Entero); break;
+        case TValorDemo::TTipo::Real: sqlite3_bind_double(FSentencia, i + 1, v.Real); break;
+        case TValorDemo::TTipo::Texto:
+        case TValorDemo::TTipo::Fecha:
+          sqlite3_bind_text(FSentencia, i + 1, v.Texto.data(), int(v.Texto.size()), SQLITE_STATIC);
+          break;
+        case TValorDemo::TTipo::Binario:
+          sqlite3_bind_blob(FSentencia, i + 1, v.Texto.data(), int(v.Texto.size()), SQLITE_STATIC);
+          break;
+      }
+    }
+    if (sqlite3_step(FSentencia) != SQLITE_DONE) FalloSqlite(FDb, FQue);
+    sqlite3_reset(FSentencia);
+  }
+
+  void TerminarTabla() override {
+    sqlite3_finalize(FSentencia);
+    FSentencia = nullptr;
+  }
+
+ private:
+  sqlite3* FDb;
+  sqlite3_stmt* FSentencia = nullptr;
+  std::string FQue;
+};
+
+// Removes the temporary file unless it was moved into place.
+class TArchivoTemporal {
+ public:
+  explicit TArchivoTemporal(std::string pRuta) : FRuta(std::move(pRuta)) {}
+  ~TArchivoTemporal() {
+    if (!FRuta.empty()) unlink(FRuta.c_str());
+  }
+  TArchivoTemporal(const TArchivoTemporal&) = delete;
+  TArchivoTemporal& operator=(const TArchivoTemporal&) = delete;
+  const std::string& Ruta() const { return FRuta; }
+  void Soltar() { FRuta.clear(); }
+
+ private:
+  std::string FRuta;
+};
+
+bool Existe(const std::string& pRuta) {
+  struct stat lEstado;
+  return lstat(pRuta.c_str(), &lEstado) == 0;
+}
+
+[[noreturn]] void FalloArchivoExistente(const std::string& pRuta) {
+  throw EDestinoExistente("El archivo " + Entre(pRuta) + " ya existe; use --force para reemplazarlo.");
+}
+
+TResumenDemo LlenarSqlite(sqlite3* pDb, const TOpcionesDemo& pDatos) {
+  // Nothing to protect while building: the file is not in place until it is complete.
+  EjecutarSqlite(pDb, "pragma journal_mode = off; pragma synchronous = off; pragma cache_size = -262144",
+                 "preparar la base de datos");
+  TEsquemaDividido lEsquema = DividirEsquema(EsquemaSqlite);
+  EjecutarSqlite(pDb, "begin", "iniciar la transacción");
+  for (const std::string& lSentencia : lEsquema.Tablas) EjecutarSqlite(pDb, lSentencia, "crear el esquema");
+  TDestinoSqlite lDestino(pDb);
+  TResumenDemo lResumen = GenerarDatosDemo(pDatos, lDestino);
+  for (const std::string& lSentencia : lEsquema.Indices) EjecutarSqlite(pDb, lSentencia, "crear los índices");
+  EjecutarSqlite(pDb, "commit", "confirmar la transacción");
+  EjecutarSqlite(pDb, "analyze", "analizar las tablas");
+  return lResumen;
+}
+
+TResumenDemo CrearSqlite(const TOpcionesBaseDemo& pOpciones) {
+  const std::string& lDestino = pOpciones.Destino;
+  if (!pOpciones.Forzar && Existe(lDestino)) FalloArchivoExistente(lDestino);
+  std::string lPlantilla = lDestino + ".XXXXXX";
+  int lDescriptor = mkstemp(lPlantilla.data());
+  if (lDescriptor < 0)
+    throw EInOutError("No se pudo crear el archivo temporal junto a " + Entre(lDestino) + ": " + TextoErrno(errno) + ".");
+  fchmod(lDescriptor, 0644);
+  close(lDescriptor);
+  TArchivoTemporal lTemporal(lPlantilla);
+
+  TResumenDemo lResumen;
+  {
+    sqlite3* lAbierta = nullptr;
+    int lResultado = sqlite3_open_v2(lTemporal.Ruta().c_str(), &lAbierta, SQLITE_OPEN_READWRITE, nullptr);
+    TBaseSqlite lDb(lAbierta);
+    if (lResultado != SQLITE_OK) FalloSqlite(lAbierta, "abrir " + Entre(lTemporal.Ruta()));
+    lResumen = LlenarSqlite(lDb.get(), pOpciones.Datos);
+    if (sqlite3_close(lDb.release()) != SQLITE_OK)
+      throw EDatabaseError("Error de SQLite al cerrar " + Entre(lTemporal.Ruta()) + ".");
+  }
+
+  if (pOpciones.Forzar) {
+    if (rename(lTemporal.Ruta().c_str(), lDestino.c_str()) != 0)
+      throw EInOutError("No se pudo poner la base de datos en " + Entre(lDestino) + ": " + TextoErrno(errno) + ".");
+  } else {
+    // A link fails when the name exists, so a file that appeared meanwhile is kept.
+    if (link(lTemporal.Ruta().c_str(), lDestino.c_str()) != 0) {
+      if (errno == EEXIST) FalloArchivoExistente(lDestino);
+      throw EInOutError("No se pudo poner la base de datos en " + Entre(lDestino) + ": " + TextoErrno(errno) + ".");
+    }
+  }
+  lTemporal.Soltar();
+  unlink(lPlantilla.c_str());
+  return lResumen;
+}
+
+// ---- PostgreSQL ---------------------------------------------------------------------
+
+struct TCerrarPostgres {
+  void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
+};
+using TConexion = std::unique_ptr<PGconn, TCerrarPostgres>;
+
+struct TLiberarResultado {
+  void operator()(PGresult* pResultado) const { PQclear(pResultado); }
+};
+using TResultado = std::unique_ptr<PGresult, TLiberarResultado>;
+
+void IgnorarAviso(void*, const char*) {}
+
+std::string MensajePostgres(PGconn* pConexion) {
+  std::string lMensaje = PQerrorMessage(pConexion);
+  while (!lMensaje.empty() && (lMensaje.back() == '\n' || lMensaje.back() == ' ')) lMensaje.pop_back();
+  return lMensaje;
+}
+
+// Host, port, user and password come from libpq's environment and password file.
+TConexion Conectar(const std::string& pBase) {
+  const char* lClaves[] = {"dbname", "fallback_application_name", nullptr};
+  const char* lValores[] = {pBase.c_str(), "znmrplns", nullptr};
+  TConexion lConexion(PQconnectdbParams(lClaves, lValores, 0));
+  if (!lConexion) throw EDatabaseError("No se pudo conectar con PostgreSQL: memoria insuficiente.");
+  if (PQstatus(lConexion.get()) != CONNECTION_OK)
+    throw EDatabaseError("No se pudo conectar con la base de datos PostgreSQL " + Entre(pBase) + ": " +
+                         MensajePostgres(lConexion.get()));
+  PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
+  return lConexion;
+}
+
+void EjecutarPostgres(PGconn* pConexion, const std::string& pSql, std::string_view pQue) {
+  TResultado lResultado(PQexec(pConexion, pSql.c_str()));
+  ExecStatusType lEstado = PQresultStatus(lResultado.get());
+  if (lEstado != PGRES_COMMAND_OK && lEstado != PGRES_TUPLES_OK)
+    throw EDatabaseError("Error de PostgreSQL al " + std::string(pQue) + ": " + MensajePostgres(pConexion));
+}
+
+bool ExisteBase(PGconn* pConexion, const std::string& pBase) {
+  const char* lValores[] = {pBase.c_str()};
+  TResultado lResultado(PQexecParams(pConexion, "select 1 from pg_database where datname = $1", 1, nullptr,
+                                     lValores, nullptr, nullptr, 0));
+  if (PQresultStatus(lResultado.get()) != PGRES_TUPLES_OK)
+    throw EDatabaseError("Error de PostgreSQL al buscar la base de datos: " + MensajePostgres(pConexion));
+  return PQntuples(lResultado.get()) > 0;
+}
+
+std::string Identificador(PGconn* pConexion, const std::string& pNombre) {
+  std::unique_ptr<char, decltype(&PQfreemem)> lCitado(
+      PQescapeIdentifier(pConexion, pNombre.c_str(), pNombre.size()), PQfreemem);
+  if (!lCitado) throw EDatabaseError("Nombre de base de datos no válido: " + Entre(pNombre));
+  return lCitado.get();
+}
+
+// COPY FROM STDIN in text form, sent in blocks of about a megabyte.
+class TDestinoPostgres final : public TDestinoDemo {
+ public:
+  explicit TDestinoPostgres(PGconn* pConexion) : FConexion(pConexion) {}
+
+  void IniciarTabla(std::string_view pTabla, std::span<const std::string_view> pColumnas) override {
+    FQue = "escribir la tabla " + std::string(pTabla);
+    std::string lSql = "copy " + std::string(pTabla) + " (" + Columnas(pColumnas) + ") from stdin";
+    TResultado lResultado(PQexec(FConexion, lSql.c_str()));
+    if (PQresultStatus(lResultado.get()) != PGRES_COPY_IN) Fallo();
+  }
+
+  void Fila(std::span<const TValorDemo> pValores) override {
+    bool lPrimero = true;
+    for (const TValorDemo& v : pValores) {
+      if (!lPrimero) FBloque.push_back('\t');
+      lPrimero = false;
+      switch (v.Tipo) {
+        case TValorDemo::TTipo::Nulo: FBloque += "\\N"; break;
+        case TValorDemo::TTipo::Entero: Numero(v.Entero); break;
+        case TValorDemo::TTipo::Real: Numero(v.Real); break;
+        case TValorDemo::TTipo::Texto:
+        case TValorDemo::TTipo::Fecha: Texto(v.Texto); break;
+        case TValorDemo::TTipo::Binario: Binario(v.Texto); break;
+      }
+    }
+    FBloque.push_back('\n');
+    if (FBloque.size() >= (1u << 20)) Enviar();
+  }
+
+  void TerminarTabla() override {
+    Enviar();
+    if (PQputCopyEnd(FConexion, nullptr) != 1) Fallo();
+    TResultado lResultado(PQgetResult(FConexion));
+    bool lCorrecto = PQresultStatus(lResultado.get()) == PGRES_COMMAND_OK;
+    while (TResultado(PQgetResult(FConexion))) {
+    }
+    if (!lCorrecto) Fallo();
+  }
+
+ private:
+  template <class T>
+  void Numero(T pValor) {
+    char lTexto[32];
+    auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor);
+    FBloque.append(lTexto, size_t(lFin - lTexto));
+  }
+
+  void Texto(std::string_view pTexto) {
+    for (char c : pTexto) {
+      switch (c) {
+        case '\\': FBloque += "\\\\"; break;
+        case '\t': FBloque += "\\t"; break;
+        case '\n': FBloque += "\\n"; break;
+        case '\r': FBloque += "\\r"; break;
+        default: FBloque.push_back(c);
+      }
+    }
+  }
+
+  // bytea's hex form; its own backslash is escaped for COPY.
+  void Binario(std::string_view pBytes) {
+    static constexpr char lHex[] = "0123456789abcdef";
+    FBloque += "\\\\x";
+    for (unsigned char c : pBytes) {
+      FBloque.push_back(lHex[c >> 4]);
+      FBloque.push_back(lHex[c & 15]);
+    }
+  }
+
+  void Enviar() {
+    if (!FBloque.empty() && PQputCopyData(FConexion, FBloque.data(), int(FBloque.size())) != 1) Fallo();
+    FBloque.clear();
+  }
+
+  [[noreturn]] void Fallo() {
+    throw EDatabaseError("Error de PostgreSQL al " + FQue + ": " + MensajePostgres(FConexion));
+  }
+
+  PGconn* FConexion;
+  std::string FBloque;
+  std::string FQue;
+};
+
+TResumenDemo LlenarPostgres(PGconn* pConexion, const TOpcionesDemo& pDatos) {
+  TEsquemaDividido lEsquema = DividirEsquema(EsquemaPostgresql);
+  EjecutarPostgres(pConexion, "begin", "iniciar la transacción");
+  for (const std::string& lSentencia : lEsquema.Tablas) EjecutarPostgres(pConexion, lSentencia, "crear el esquema");
+  TDestinoPostgres lDestino(pConexion);
+  TResumenDemo lResumen = GenerarDatosDemo(pDatos, lDestino);
+  for (const std::string& lSentencia : lEsquema.Indices)
+    EjecutarPostgres(pConexion, lSentencia, "crear los índices");
+  EjecutarPostgres(pConexion, "commit", "confirmar la transacción");
+  EjecutarPostgres(pConexion, "analyze", "analizar las tablas");
+  return lResumen;
+}
+
+TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
+  const std::string& lBase = pOpciones.Destino;
+  TConexion lAdministracion = Conectar("postgres");
+  std::string lNombre = Identificador(lAdministracion.get(), lBase);
+  if (ExisteBase(lAdministracion.get(), lBase)) {
+    if (!pOpciones.Forzar)
+      throw EDestinoExistente("La base de datos " + Entre(lBase) + " ya existe; use --force para reemplazarla.");
+    EjecutarPostgres(lAdministracion.get(), "drop database " + lNombre + " with (force)",
+                     "borrar la base de datos " + Entre(lBase));
+  }
+  EjecutarPostgres(lAdministracion.get(),
+                   "create database " + lNombre +
+                       " template template0 lc_collate 'C' lc_ctype 'C' encoding 'UTF8'",
+                   "crear la base de datos " + Entre(lBase));
+  try {
+    return LlenarPostgres(Conectar(lBase).get(), pOpciones.Datos);
+  } catch (...) {
+    // No half-built database is left behind; the first error is the one reported.
+    TResultado(PQexec(lAdministracion.get(), ("drop database if exists " + lNombre + " with (force)").c_str()));
+    throw;
+  }
+}
+
+// ---- The command line -----------------------------------------------------------
+
+constexpr const char* ComandoCrear = "db create";
+
+void AyudaDb() {
+  std::printf(
+      "Uso: znmrplns db ACCIÓN [OPCIONES]\n"
+      "La base de datos de demostración.\n"
+      "\n"
+      "Acciones:\n"
+      "  create      crea la base de datos de demostración: el esquema y datos de nómina\n"
+      "\n"
+      "Use «znmrplns db create --help» para ver sus opciones.\n");
+}
+
+void AyudaCrear() {
+  std::printf(
+      "Uso: znmrplns db create [--engine sqlite|postgresql] [--target ARCHIVO|BASE]\n"
+      "                        [--size small|medium|N] [--seed N] [--force]\n"
+      "Crea la base de datos de demostración: el esquema de todas las tablas que lee el\n"
+      "módulo y una nómina colombiana ficticia de tres empresas. La empresa 1 es la de\n"
+      "demostración: tiene la prenómina completa del mes en curso, con todos los tipos\n"
+      "de nómina y los casos de códigos que no existen en las tablas de consulta.\n"
+      "\n"
+      "Opciones:\n"
+      "  --engine MOTOR    sqlite (predeterminado) o postgresql\n"
+      "  --target DESTINO  el archivo SQLite (predeterminado demo.db) o el nombre de la\n"
+      "                    base de datos PostgreSQL (predeterminado znm_demo)\n"
+      "  --size TAMAÑO     small: unos cientos de movimientos (predeterminado);\n"
+      "                    medium: unos 50.000; o un número aproximado de movimientos,\n"
+      "                    hasta %lld\n"
+      "  --seed N          semilla de los datos (predeterminada 1): la misma semilla y el\n"
+      "                    mismo mes dan los mismos datos\n"
+      "  --force           reemplaza el archivo o la base de datos si ya existe\n"
+      "  -h, --help        muestra esta ayuda y termina\n"
+      "\n"
+      "SQLite: la base se escribe en un archivo temporal junto al destino y solo al\n"
+      "final toma su nombre; un error no deja una base a medias.\n"
+      "PostgreSQL: la conexión usa el entorno de libpq (PGHOST, PGPORT, PGUSER,\n"
+      "PGPASSWORD) y el archivo ~/.pgpass; la contraseña nunca va en la línea de\n"
+      "órdenes. Se conecta a la base postgres para crear la nueva con intercalación C\n"
+      "(TEMPLATE template0, LC_COLLATE 'C', LC_CTYPE 'C', ENCODING 'UTF8').\n"
+      "\n"
+      "Códigos de salida: 0 correcto, 1 error, 2 uso incorrecto.\n",
+      static_cast<long long>(MovimientosMaximo));
+}
+
+template <class T>
+bool LeerNumero(std::string_view pTexto, T& pValor) {
+  auto [lFin, lError] = std::from_chars(pTexto.data(), pTexto.data() + pTexto.size(), pValor);
+  return !pTexto.empty() && lError == std::errc() && lFin == pTexto.data() + pTexto.size();
+}
+
+TMotorDemo LeerMotor(std::string_view pTexto) {
+  if (pTexto == "sqlite") return TMotorDemo::Sqlite;
+  if (pTexto == "postgresql") return TMotorDemo::Postgresql;
+  throw EUsoIncorrecto(ComandoCrear, "--engine debe ser sqlite o postgresql, no " + Entre(pTexto));
+}
+
+int64_t LeerTamano(std::string_view pTexto) {
+  if (pTexto == "small") return MovimientosPequena;
+  if (pTexto == "medium") return MovimientosMediana;
+  int64_t lMovimientos = 0;
+  if (pTexto.starts_with('+') || !LeerNumero(pTexto, lMovimientos) || lMovimientos < 1 ||
+      lMovimientos > MovimientosMaximo)
+    throw EUsoIncorrecto(ComandoCrear, "--size debe ser small, medium o un número de 1 a " +
+                                           std::to_string(MovimientosMaximo) + ", no " + Entre(pTexto));
+  return lMovimientos;
+}
+
+uint64_t LeerSemilla(std::string_view pTexto) {
+  uint64_t lSemilla = 0;
+  if (pTexto.starts_with('+') || !LeerNumero(pTexto, lSemilla))
+    throw EUsoIncorrecto(ComandoCrear, "--seed debe ser un número entero sin signo, no " + Entre(pTexto));
+  return lSemilla;
+}
+
+std::string Resumen(const TOpcionesBaseDemo& o, const TResumenDemo& r) {
+  const bool lSqlite = o.Motor == TMotorDemo::Sqlite;
+  char lTexto[1024];
+  std::snprintf(lTexto, sizeof lTexto,
+                "Base de datos de demostración creada: %s (%s)\n"
+                "  Empresas:          %d\n"
+                "  Empleados:         %lld\n"
+                "  Contratos:         %lld\n"
+                "  Conceptos:         %d\n"
+                "  Períodos de pago:  %d\n"
+                "  Movimientos:\n"
+                "    nm_preno (Prenómina, %02d/%04d):         %lld\n"
+                "    nm_acumu (Acumulados, el mes anterior): %lld\n"
+                "    nm_hacum (Histórico Acum., antes):      %lld\n"
+                "  Semilla: %llu\n",
+                Entre(o.Destino).c_str(), lSqlite ? "SQLite" : "PostgreSQL", r.Empresas,
+                static_cast<long long>(r.Empleados), static_cast<long long>(r.Contratos), r.Conceptos,
+                r.Periodos, o.Datos.Mes, o.Datos.Anio, static_cast<long long>(r.Prenomina),
+                static_cast<long long>(r.Acumulados), static_cast<long long>(r.Historico),
+                static_cast<unsigned long long>(o.Datos.Semilla));
+  return lTexto;
+}
+
+int EjecutarCrear(int argc, char** argv) {
+  enum { OpcionMotor = 256, OpcionDestino, OpcionTamano, OpcionSemilla, OpcionForzar };
+  static const option lOpciones[] = {
+      {"engine", required_argument, nullptr, OpcionMotor}, {"target", required_argument, nullptr, OpcionDestino},
+      {"size", required_argument, nullptr, OpcionTamano},  {"seed", required_argument, nullptr, OpcionSemilla},
+      {"force", no_argument, nullptr, OpcionForzar},       {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0}};
+  TOpcionesBaseDemo lOpcionesBase;
+  lOpcionesBase.Datos.Movimientos = MovimientosPequena;
+  bool lConDestino = false;
+  optind = 0;  // glibc: start a fresh scan
+  opterr = 0;
+  for (int lOpcion; (lOpcion = getopt_long(argc, argv, ":h", lOpciones, nullptr)) != -1;) {
+    switch (lOpcion) {
+      case 'h': AyudaCrear(); return SalidaCorrecta;
+      case OpcionMotor: lOpcionesBase.Motor = LeerMotor(optarg); break;
+      case OpcionDestino:
+        lOpcionesBase.Destino = optarg;
+        lConDestino = true;
+        if (lOpcionesBase.Destino.empty()) throw EUsoIncorrecto(ComandoCrear, "--target no puede estar vacío");
+        break;
+      case OpcionTamano: lOpcionesBase.Datos.Movimientos = LeerTamano(optarg); break;
+      case OpcionSemilla: lOpcionesBase.Datos.Semilla = LeerSemilla(optarg); break;
+      case OpcionForzar: lOpcionesBase.Forzar = true; break;
+      default: RechazarOpcion(lOpcion, argv, ComandoCrear);
+    }
+  }
+  if (optind < argc) throw EUsoIncorrecto(ComandoCrear, "argumento de más: " + std::string(argv[optind]));
+  if (!lConDestino) lOpcionesBase.Destino = lOpcionesBase.Motor == TMotorDemo::Sqlite ? "demo.db" : "znm_demo";
+
+  std::time_t lAhora = std::time(nullptr);
+  std::tm lLocal{};
+  localtime_r(&lAhora, &lLocal);
+  lOpcionesBase.Datos.Anio = lLocal.tm_year + 1900;
+  lOpcionesBase.Datos.Mes = lLocal.tm_mon + 1;
+
+  TResumenDemo lResumen = CrearBaseDemo(lOpcionesBase);
+  std::fputs(Resumen(lOpcionesBase, lResumen).c_str(), stdout);
+  return SalidaCorrecta;
+}
+
+}  // namespace
+
+TResumenDemo CrearBaseDemo(const TOpcionesBaseDemo& pOpciones) {
+  return pOpciones.Motor == TMotorDemo::Sqlite ? CrearSqlite(pOpciones) : CrearPostgres(pOpciones);
+}
+
+int EjecutarDb(int argc, char** argv) {
+  if (argc < 2) throw EUsoIncorrecto("db", "falta la acción (create)");
+  std::string_view lAccion = argv[1];
+  if (lAccion == "--help" || lAccion == "-h") {
+    AyudaDb();
+    return SalidaCorrecta;
+  }
+  if (lAccion == "create") return EjecutarCrear(argc - 1, argv + 1);
+  if (lAccion.starts_with('-')) throw EUsoIncorrecto("db", "opción no válida: " + std::string(lAccion));
+  throw EUsoIncorrecto("db", "acción desconocida: " + std::string(lAccion));
+}
+
+}  // namespace znm

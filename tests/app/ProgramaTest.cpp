@@ -1,0 +1,91 @@
+// The znmrplns program as a user runs it: exit codes and messages.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct TSalida {
+  int Codigo;
+  std::string Texto;  // standard output and standard error together
+};
+
+TSalida Ejecutar(const std::string& pArgumentos) {
+  std::string lComando = std::string("'") + ZNM_PROGRAMA + "' " + pArgumentos + " 2>&1";
+  std::FILE* lTubo = popen(lComando.c_str(), "r");
+  if (!lTubo) return {-1, "popen"};
+  TSalida lSalida{0, {}};
+  char lBloque[4096];
+  for (size_t n; (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lSalida.Texto.append(lBloque, n);
+  int lEstado = pclose(lTubo);
+  lSalida.Codigo = WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1;
+  return lSalida;
+}
+
+struct TCaso {
+  const char* Nombre;
+  const char* Argumentos;
+  int Codigo;
+  const char* Contiene;
+};
+
+class Programa : public testing::TestWithParam<TCaso> {};
+
+TEST_P(Programa, RespondeConSuCodigoYSuMensaje) {
+  const TCaso& c = GetParam();
+  TSalida s = Ejecutar(c.Argumentos);
+  EXPECT_EQ(s.Codigo, c.Codigo) << s.Texto;
+  EXPECT_NE(s.Texto.find(c.Contiene), std::string::npos) << s.Texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Programa,
+    testing::Values(
+        TCaso{"Ayuda", "--help", 0, "Códigos de salida"},
+        TCaso{"AyudaDeDb", "db --help", 0, "create"},
+        TCaso{"AyudaDeDbCreate", "db create --help", 0, "--engine MOTOR"},
+        TCaso{"SinComando", "", 2, "znmrplns: falta el comando"},
+        TCaso{"OpcionDesconocida", "--bogus", 2, "znmrplns: opción no válida: --bogus"},
+        TCaso{"ComandoDesconocido", "planilla", 2, "comando desconocido: planilla"},
+        TCaso{"AccionDesconocida", "db drop", 2, "acción desconocida: drop"},
+        TCaso{"OpcionDesconocidaDeDbCreate", "db create --bogus", 2,
+              "znmrplns db create: opción no válida: --bogus\nUse «znmrplns db create --help»"},
+        TCaso{"OpcionCortaDesconocida", "db create -x", 2, "opción no válida: -x"},
+        TCaso{"FaltaElValor", "db create --target", 2, "falta el valor de la opción --target"},
+        TCaso{"OpcionSinValorConValor", "db create --force=si", 2, "opción no válida: --force=si"},
+        TCaso{"MotorDesconocido", "db create --engine oracle", 2, "--engine debe ser sqlite o postgresql"},
+        TCaso{"TamanoNoValido", "db create --size enorme", 2, "--size debe ser small, medium o un número"},
+        TCaso{"TamanoCero", "db create --size 0", 2, "--size debe ser"},
+        TCaso{"SemillaNegativa", "db create --seed -3", 2, "--seed debe ser un número entero sin signo"},
+        TCaso{"ArgumentoDeMas", "db create sobra", 2, "argumento de más: sobra"},
+        TCaso{"CarpetaInexistente", "db create --target /no/existe/demo.db", 1, "la carpeta no existe"}),
+    [](const testing::TestParamInfo<TCaso>& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST(ProgramaDbCreate, CreaLaBaseYNoLaReemplazaSinForzar) {
+  char lPlantilla[] = "/tmp/znm-programa-XXXXXX";
+  std::filesystem::path lCarpeta = mkdtemp(lPlantilla);
+  std::string lDestino = (lCarpeta / "demo.db").string();
+
+  TSalida lPrimera = Ejecutar("db create --target '" + lDestino + "' --seed 5");
+  EXPECT_EQ(lPrimera.Codigo, 0) << lPrimera.Texto;
+  EXPECT_NE(lPrimera.Texto.find("Base de datos de demostración creada"), std::string::npos) << lPrimera.Texto;
+  auto lTamano = std::filesystem::file_size(lDestino);
+
+  TSalida lSegunda = Ejecutar("db create --target '" + lDestino + "' --seed 6");
+  EXPECT_EQ(lSegunda.Codigo, 1);
+  EXPECT_NE(lSegunda.Texto.find("ya existe; use --force para reemplazarlo"), std::string::npos) << lSegunda.Texto;
+  EXPECT_EQ(std::filesystem::file_size(lDestino), lTamano);
+
+  TSalida lForzada = Ejecutar("db create --force --target '" + lDestino + "' --size 3000");
+  EXPECT_EQ(lForzada.Codigo, 0) << lForzada.Texto;
+  EXPECT_GT(std::filesystem::file_size(lDestino), lTamano);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta), std::filesystem::directory_iterator()), 1);
+  std::filesystem::remove_all(lCarpeta);
+}
+
+}  // namespace
