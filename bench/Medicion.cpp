@@ -1,0 +1,387 @@
+#include "Medicion.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "framework/SDCOMConnection.h"
+#include "framework/Ugnproce.h"
+#include "runtime/Format.h"
+#include "runtime/Text.h"
+
+namespace znm {
+
+namespace {
+
+const char* const KTablas[] = {"nm_preno", "nm_acumu", "nm_hacum"};
+const char* const KFuentes[] = {"prenomina", "acumulados", "historico"};
+
+// The command text with each ":NAME" marker as the engine's numbered placeholder,
+// and the parameter of each number, one per distinct name in order of appearance.
+struct TSentenciaCruda {
+  std::string Texto;
+  std::vector<const TParam*> Parametros;
+};
+
+TSentenciaCruda Traducir(SClientDataSet& pQry, char pPrefijo) {
+  const std::string lComando = pQry.CommandText();
+  TSentenciaCruda lSentencia;
+  std::map<std::string, int> lNumeros;
+  size_t lDesde = 0;
+  for (const TMarcador& lMarcador : BuscarMarcadores(lComando)) {
+    lSentencia.Texto += lComando.substr(lDesde, lMarcador.Offset - lDesde);
+    const std::string lNombre = UpperCase(lMarcador.Name);
+    auto [lLugar, lNuevo] = lNumeros.try_emplace(lNombre, int(lNumeros.size()) + 1);
+    if (lNuevo) lSentencia.Parametros.push_back(&pQry.ParamByName(lNombre));
+    lSentencia.Texto += pPrefijo + std::to_string(lLugar->second);
+    lDesde = lMarcador.Offset + lMarcador.Length;
+  }
+  lSentencia.Texto += lComando.substr(lDesde);
+  return lSentencia;
+}
+
+bool EsEntero(TKindValor pClase) {
+  switch (pClase) {
+    case TKindValor::Int8: case TKindValor::Int16: case TKindValor::Int32: case TKindValor::Int64:
+    case TKindValor::UInt8: case TKindValor::UInt16: case TKindValor::UInt32: case TKindValor::UInt64:
+    case TKindValor::Boolean:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A parameter's value as the text both engines are sent or bound: date-times in the
+// stored 'YYYY-MM-DD HH:MM:SS' form.
+std::string TextoDeValor(const TValor& pValor) {
+  if (pValor.Kind() == TKindValor::Date) return DateTimeToSqlText(pValor.AsDouble());
+  if (EsEntero(pValor.Kind())) return std::to_string(pValor.AsInt64());
+  if (pValor.IsNumeric()) {
+    char lTexto[32];
+    auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor.AsDouble());
+    return std::string(lTexto, lFin);
+  }
+  return pValor.AsText();
+}
+
+bool EsFechaDeclarada(const char* pTipo) {
+  if (pTipo == nullptr) return false;
+  const std::string lTipo = UpperCase(pTipo);
+  return lTipo.starts_with("DATE") || lTipo.starts_with("TIME");
+}
+
+bool EsNumeroDeclarado(const char* pTipo) {
+  if (pTipo == nullptr) return false;
+  const std::string lTipo = UpperCase(pTipo);
+  for (const char* lParte : {"INT", "REAL", "FLOA", "DOUB", "NUMERIC", "DECIMAL"})
+    if (lTipo.find(lParte) != std::string::npos) return true;
+  return EsFechaDeclarada(pTipo);
+}
+
+[[noreturn]] void Fallar(const std::string& pMensaje) { throw EMedicion(pMensaje); }
+
+// Parameter values as libpq takes them: texts, a null pointer for a null.
+class TValoresTexto {
+ public:
+  explicit TValoresTexto(const std::vector<const TParam*>& pParametros) {
+    for (const TParam* lParam : pParametros) FTextos.push_back(TextoDeValor(lParam->Value()));
+    for (size_t i = 0; i < pParametros.size(); ++i)
+      FPunteros.push_back(pParametros[i]->Value().IsEmptyOrNull() ? nullptr : FTextos[i].c_str());
+  }
+  int Cantidad() const { return int(FPunteros.size()); }
+  const char* const* Valores() const { return FPunteros.data(); }
+
+ private:
+  std::vector<std::string> FTextos;
+  std::vector<const char*> FPunteros;
+};
+
+}  // namespace
+
+double Cronometrar(const std::function<void()>& pTarea) {
+  const auto lInicio = std::chrono::steady_clock::now();
+  pTarea();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - lInicio).count();
+}
+
+double Mediana(std::vector<double> pValores) {
+  if (pValores.empty()) return 0;
+  std::sort(pValores.begin(), pValores.end());
+  const size_t lMitad = pValores.size() / 2;
+  return pValores.size() % 2 ? pValores[lMitad] : (pValores[lMitad - 1] + pValores[lMitad]) / 2;
+}
+
+size_t RssActual() {
+  std::ifstream lEstado("/proc/self/status");
+  std::string lLinea;
+  while (std::getline(lEstado, lLinea))
+    if (lLinea.starts_with("VmRSS:")) return size_t(std::stoull(lLinea.substr(6))) * 1024;
+  return 0;
+}
+
+double MB(double pBytes) { return pBytes / 1e6; }
+
+std::string TextoSegundos(double pSegundos) {
+  char lTexto[32];
+  std::snprintf(lTexto, sizeof lTexto, "%.3f s", pSegundos);
+  return lTexto;
+}
+
+std::string TextoMB(double pBytes) {
+  char lTexto[32];
+  std::snprintf(lTexto, sizeof lTexto, "%.1f MB", MB(pBytes));
+  return lTexto;
+}
+
+void ImprimirResultado(const TLineaResultado& pLinea) {
+  std::printf("%s: %s | referencia %s | razón %.3f | meta %s | %s\n", pLinea.Medida.c_str(),
+              pLinea.Cifra.c_str(), pLinea.Referencia.c_str(), pLinea.Razon, pLinea.Meta.c_str(),
+              pLinea.Cumple ? "ok" : "NO CUMPLE");
+  std::fflush(stdout);
+}
+
+void ImprimirDetalle(const std::string& pTexto) {
+  std::printf("    %s\n", pTexto.c_str());
+  std::fflush(stdout);
+}
+
+const char* TablaDeFuente(int pFuente) { return KTablas[pFuente]; }
+const char* NombreDeFuente(int pFuente) { return KFuentes[pFuente]; }
+
+TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
+  sqlite3* lBase = nullptr;
+  if (sqlite3_open_v2(pArchivoSqlite.c_str(), &lBase, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(lBase);
+    Fallar("no se pudo abrir la base de datos \"" + pArchivoSqlite + "\"");
+  }
+  TPedidoNomina lPedido;
+  lPedido.Empresa = pEmpresa;
+  for (int lFuente = 0; lFuente < 3; ++lFuente) {
+    const std::string lTexto = std::string("select count(*), min(fec_acum), max(fec_acum) from ") +
+                               KTablas[lFuente] + " where cod_empr = ?";
+    sqlite3_stmt* lSentencia = nullptr;
+    if (sqlite3_prepare_v2(lBase, lTexto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK) {
+      std::string lMensaje = sqlite3_errmsg(lBase);
+      sqlite3_close_v2(lBase);
+      Fallar("la base de datos no sirve para la medición: " + lMensaje);
+    }
+    sqlite3_bind_int(lSentencia, 1, pEmpresa);
+    TDateTime lMinimo = 0, lMaximo = 0;
+    if (sqlite3_step(lSentencia) == SQLITE_ROW && sqlite3_column_int64(lSentencia, 0) > lPedido.FilasEsperadas &&
+        TrySqlTextToDateTime(reinterpret_cast<const char*>(sqlite3_column_text(lSentencia, 1)), lMinimo) &&
+        TrySqlTextToDateTime(reinterpret_cast<const char*>(sqlite3_column_text(lSentencia, 2)), lMaximo)) {
+      lPedido.FilasEsperadas = sqlite3_column_int64(lSentencia, 0);
+      lPedido.Fuente = lFuente;
+      lPedido.Desde = DateOf(lMinimo);
+      // The last day whole: a movement may carry a time of day.
+      lPedido.Hasta = DateOf(lMaximo) + 1;
+    }
+    sqlite3_finalize(lSentencia);
+  }
+  sqlite3_close_v2(lBase);
+  if (lPedido.FilasEsperadas == 0)
+    Fallar("la empresa " + std::to_string(pEmpresa) + " no tiene movimientos en \"" + pArchivoSqlite + "\"");
+  return lPedido;
+}
+
+TSesionNomina::TSesionNomina(const TConfiguracionConexion& pConfig, const TPedidoNomina& pPedido)
+    : FServidor(CrearServidor(pConfig, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"))),
+      FDtm(std::make_unique<TDtmNmRplns>(*FServidor)) {
+  FDtm->Formato = TFormatSettings::Colombia();
+  FForma = std::make_unique<TFrmNmRPlns>(*FDtm);
+  Application().Tag = pPedido.Empresa;
+  gStCodiUsua = "BENCH";
+  FForma->cmbEmpresaChange();
+  FForma->EdtFechaInicio = DateTimeToStr(pPedido.Desde, FDtm->Formato);
+  FForma->EdtFechaFinal = DateTimeToStr(pPedido.Hasta, FDtm->Formato);
+  FForma->RdGrpTablasItemIndex = pPedido.Fuente;
+  FForma->RdGrpTablasClick();
+  FForma->RdGrpOrdenItemIndex = 0;
+  for (bool* lTipo : {&FForma->ChkBoxnom_norm, &FForma->ChkBoxnom_extr, &FForma->ChkBoxnom_adic,
+                      &FForma->ChkBoxnom_cesa, &FForma->ChkBoxnom_prim, &FForma->ChkBoxnom_prix,
+                      &FForma->ChkBoxnom_vaca, &FForma->ChkBoxnom_defi})
+    *lTipo = true;
+  FForma->VerificarDatos();
+}
+
+// The form goes first: it unhooks itself from the data module's data source.
+TSesionNomina::~TSesionNomina() { FForma.reset(); }
+
+void TSesionNomina::AbrirNomina() {
+  FForma->EstructurarSQl();
+  FForma->VerOrd(ClausulaOrden(0), FDtm->QryNomina);
+}
+
+struct TReferenciaSqlite::TImpl {
+  sqlite3* Base = nullptr;
+  ~TImpl() { sqlite3_close_v2(Base); }
+  [[noreturn]] void Fallo() const { Fallar(std::string("sqlite3: ") + sqlite3_errmsg(Base)); }
+};
+
+TReferenciaSqlite::TReferenciaSqlite(const std::string& pArchivo) : FImpl(std::make_unique<TImpl>()) {
+  if (sqlite3_open_v2(pArchivo.c_str(), &FImpl->Base, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    FImpl->Fallo();
+}
+
+TReferenciaSqlite::~TReferenciaSqlite() = default;
+
+TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
+  const TSentenciaCruda lCruda = Traducir(pQry, '?');
+  sqlite3_stmt* lSentencia = nullptr;
+  if (sqlite3_prepare_v2(FImpl->Base, lCruda.Texto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK)
+    FImpl->Fallo();
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> lDueno(lSentencia, sqlite3_finalize);
+  for (size_t i = 0; i < lCruda.Parametros.size(); ++i) {
+    const TValor& lValor = lCruda.Parametros[i]->Value();
+    const int lIndice = int(i) + 1;
+    if (lValor.IsEmptyOrNull())
+      sqlite3_bind_null(lSentencia, lIndice);
+    else if (EsEntero(lValor.Kind()))
+      sqlite3_bind_int64(lSentencia, lIndice, lValor.AsInt64());
+    else if (lValor.IsNumeric() && lValor.Kind() != TKindValor::Date)
+      sqlite3_bind_double(lSentencia, lIndice, lValor.AsDouble());
+    else
+      sqlite3_bind_text(lSentencia, lIndice, TextoDeValor(lValor).c_str(), -1, SQLITE_TRANSIENT);
+  }
+  const int lColumnas = sqlite3_column_count(lSentencia);
+  std::vector<bool> lSonFechas, lSonNumeros;
+  for (int i = 0; i < lColumnas; ++i) {
+    lSonFechas.push_back(EsFechaDeclarada(sqlite3_column_decltype(lSentencia, i)));
+    lSonNumeros.push_back(EsNumeroDeclarado(sqlite3_column_decltype(lSentencia, i)));
+  }
+
+  TLecturaCruda lLectura;
+  int lPaso;
+  while ((lPaso = sqlite3_step(lSentencia)) == SQLITE_ROW) {
+    ++lLectura.Filas;
+    for (int i = 0; i < lColumnas; ++i) {
+      switch (sqlite3_column_type(lSentencia, i)) {
+        case SQLITE_INTEGER:
+          lLectura.Suma += double(sqlite3_column_int64(lSentencia, i));
+          lLectura.BytesCrudos += 8;
+          break;
+        case SQLITE_FLOAT:
+          lLectura.Suma += sqlite3_column_double(lSentencia, i);
+          lLectura.BytesCrudos += 8;
+          break;
+        case SQLITE_TEXT: {
+          const unsigned char* lTexto = sqlite3_column_text(lSentencia, i);
+          const int lBytes = sqlite3_column_bytes(lSentencia, i);
+          lLectura.Suma += lBytes > 0 ? lTexto[0] : 0;
+          lLectura.BytesCrudos += lSonFechas[size_t(i)] ? 8 : uint64_t(lBytes);
+          break;
+        }
+        case SQLITE_BLOB: {
+          const void* lBlob = sqlite3_column_blob(lSentencia, i);
+          const int lBytes = sqlite3_column_bytes(lSentencia, i);
+          lLectura.Suma += lBytes > 0 ? *static_cast<const unsigned char*>(lBlob) : 0;
+          lLectura.BytesCrudos += uint64_t(lBytes);
+          break;
+        }
+        default:
+          lLectura.NulosNumericos += lSonNumeros[size_t(i)];
+          break;
+      }
+    }
+  }
+  if (lPaso != SQLITE_DONE) FImpl->Fallo();
+  return lLectura;
+}
+
+struct TReferenciaPostgres::TImpl {
+  PGconn* Conexion = nullptr;
+  ~TImpl() { PQfinish(Conexion); }
+
+  PGresult* Exigir(PGresult* pResultado, ExecStatusType pEstado) const {
+    if (PQresultStatus(pResultado) == pEstado) return pResultado;
+    std::string lMensaje = pResultado ? PQresultErrorMessage(pResultado) : PQerrorMessage(Conexion);
+    PQclear(pResultado);
+    Fallar("libpq: " + Trim(lMensaje));
+  }
+  void Ejecutar(const char* pComando) const { PQclear(Exigir(PQexec(Conexion, pComando), PGRES_COMMAND_OK)); }
+
+
+  static bool EsNumero(Oid pTipo) {
+    switch (pTipo) {
+      case 20: case 21: case 23: case 700: case 701: case 1700: case 1082: case 1114: case 1184:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Every cell's text and length, as the engine reads them before converting.
+  // pNumeros: which columns are numbers, learnt from the first result.
+  static void Tocar(const PGresult* pResultado, std::vector<bool>& pNumeros, TLecturaCruda& pLectura) {
+    const int lFilas = PQntuples(pResultado);
+    const int lColumnas = PQnfields(pResultado);
+    if (pNumeros.empty())
+      for (int i = 0; i < lColumnas; ++i) pNumeros.push_back(EsNumero(PQftype(pResultado, i)));
+    for (int lFila = 0; lFila < lFilas; ++lFila) {
+      for (int i = 0; i < lColumnas; ++i) {
+        if (PQgetisnull(pResultado, lFila, i)) {
+          pLectura.NulosNumericos += pNumeros[size_t(i)];
+          continue;
+        }
+        const char* lValor = PQgetvalue(pResultado, lFila, i);
+        const int lBytes = PQgetlength(pResultado, lFila, i);
+        pLectura.Suma += lBytes > 0 ? lValor[0] : 0;
+        pLectura.BytesCrudos += pNumeros[size_t(i)] ? 8 : uint64_t(lBytes);
+      }
+    }
+    pLectura.Filas += lFilas;
+  }
+};
+
+TReferenciaPostgres::TReferenciaPostgres(const std::string& pBase) : FImpl(std::make_unique<TImpl>()) {
+  const char* lClaves[] = {"dbname", "options", "client_encoding", "application_name", nullptr};
+  const char* lValores[] = {pBase.c_str(), "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1",
+                            "UTF8", "znm_bench", nullptr};
+  FImpl->Conexion = PQconnectdbParams(lClaves, lValores, 0);
+  if (PQstatus(FImpl->Conexion) != CONNECTION_OK)
+    Fallar("libpq: no se pudo conectar con \"" + pBase + "\": " + Trim(PQerrorMessage(FImpl->Conexion)));
+}
+
+TReferenciaPostgres::~TReferenciaPostgres() = default;
+
+TLecturaCruda TReferenciaPostgres::LeerDeUnaVez(SClientDataSet& pQry) {
+  const TSentenciaCruda lCruda = Traducir(pQry, '$');
+  const TValoresTexto lValores(lCruda.Parametros);
+  TLecturaCruda lLectura;
+  PGresult* lResultado = FImpl->Exigir(PQexecParams(FImpl->Conexion, lCruda.Texto.c_str(), lValores.Cantidad(), nullptr,
+                                                    lValores.Valores(), nullptr, nullptr, 0),
+                                       PGRES_TUPLES_OK);
+  std::vector<bool> lNumeros;
+  TImpl::Tocar(lResultado, lNumeros, lLectura);
+  PQclear(lResultado);
+  return lLectura;
+}
+
+TLecturaCruda TReferenciaPostgres::LeerFilaAFila(SClientDataSet& pQry) {
+  const TSentenciaCruda lCruda = Traducir(pQry, '$');
+  const TValoresTexto lValores(lCruda.Parametros);
+  TLecturaCruda lLectura;
+  std::vector<bool> lNumeros;
+  PGconn* lConexion = FImpl->Conexion;
+  FImpl->Ejecutar("BEGIN READ ONLY");
+  if (!PQsendQueryParams(lConexion, lCruda.Texto.c_str(), lValores.Cantidad(), nullptr, lValores.Valores(), nullptr,
+                         nullptr, 0) ||
+      !PQsetSingleRowMode(lConexion))
+    Fallar("libpq: " + Trim(PQerrorMessage(lConexion)));
+  while (PGresult* lResultado = PQgetResult(lConexion)) {
+    const ExecStatusType lEstado = PQresultStatus(lResultado);
+    if (lEstado != PGRES_SINGLE_TUPLE && lEstado != PGRES_TUPLES_OK) FImpl->Exigir(lResultado, PGRES_TUPLES_OK);
+    TImpl::Tocar(lResultado, lNumeros, lLectura);
+    PQclear(lResultado);
+  }
+  FImpl->Ejecutar("COMMIT");
+  return lLectura;
+}
+
+}  // namespace znm

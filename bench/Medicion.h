@@ -1,0 +1,127 @@
+#pragma once
+// What the benchmark programs share: timing and medians, the result lines, the
+// memory of the process, the request that reads the payroll rows, the module's
+// session over it, and the reference fetches through the engines' own C APIs.
+//
+// Every figure is printed against a reference measured in the same run, never as an
+// absolute time, so a slower or faster machine moves both alike.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodule/DNmRplns.h"
+#include "dataset/RemoteServer.h"
+#include "request/UNmRplnS.h"
+#include "runtime/Errors.h"
+
+namespace znm {
+
+// The benchmark cannot run: a database that is missing or does not fit, an engine
+// failure of a reference fetch, a child process that failed.
+class EMedicion : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Wall-clock seconds of one call.
+double Cronometrar(const std::function<void()>& pTarea);
+double Mediana(std::vector<double> pValores);
+
+// Resident set of this process, from /proc/self/status.
+size_t RssActual();
+
+double MB(double pBytes);  // 10^6 bytes, as the goals count them
+
+// One result line: the figure, its reference, the ratio, the goal and the verdict.
+struct TLineaResultado {
+  std::string Medida;
+  std::string Cifra;
+  std::string Referencia;
+  double Razon = 0;
+  std::string Meta;
+  bool Cumple = false;
+};
+void ImprimirResultado(const TLineaResultado& pLinea);
+// A figure that comes with no goal of its own, printed beneath the line it explains.
+void ImprimirDetalle(const std::string& pTexto);
+std::string TextoSegundos(double pSegundos);
+std::string TextoMB(double pBytes);
+
+// Which payroll rows the benchmark reads: a table of the request form's data source,
+// every payroll type, and the date range that holds all of the company's rows.
+struct TPedidoNomina {
+  int Empresa = 1;
+  int Fuente = 0;  // RdGrpTablasItemIndex: nm_preno, nm_acumu, nm_hacum
+  TDateTime Desde = 0;
+  TDateTime Hasta = 0;
+  int64_t FilasEsperadas = 0;
+};
+const char* TablaDeFuente(int pFuente);
+const char* NombreDeFuente(int pFuente);  // as `znmrplns generate --source` names it
+// The table of the three that holds most of the company's rows, over their whole range.
+TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa);
+
+// The module as the request form drives it, over one engine.
+class TSesionNomina {
+ public:
+  TSesionNomina(const TConfiguracionConexion& pConfig, const TPedidoNomina& pPedido);
+  ~TSesionNomina();
+
+  TDtmNmRplns& Dtm() { return *FDtm; }
+  SClientDataSet& QryNomina() { return FDtm->QryNomina; }
+  // EstructurarSQl, then VerOrd with the first ordering: the one open of the payroll
+  // query that "Generar" makes, the statement of ten lines.
+  void AbrirNomina();
+
+ private:
+  std::unique_ptr<TServidorRemoto> FServidor;
+  std::unique_ptr<TDtmNmRplns> FDtm;
+  std::unique_ptr<TFrmNmRPlns> FForma;
+};
+
+// What a reference fetch read: rows, the raw data (8 bytes a non-null number or
+// date-time, the bytes of each text; a null is no data), the null cells of number
+// columns, and a sum that keeps every read alive.
+struct TLecturaCruda {
+  int64_t Filas = 0;
+  uint64_t BytesCrudos = 0;
+  int64_t NulosNumericos = 0;
+  double Suma = 0;
+};
+
+// The dataset's statement and parameter values, as each engine's API takes them.
+class TReferenciaSqlite {
+ public:
+  explicit TReferenciaSqlite(const std::string& pArchivo);
+  ~TReferenciaSqlite();
+  // Prepares the text with its markers as numbered "?" bound to the same values, and
+  // steps through it reading every column with the sqlite3_column_* of its type.
+  TLecturaCruda Leer(SClientDataSet& pQry);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+class TReferenciaPostgres {
+ public:
+  // Connects as the engine does: libpq's environment, ISO dates, the same float digits.
+  explicit TReferenciaPostgres(const std::string& pBase);
+  ~TReferenciaPostgres();
+  // The whole result in one PQexecParams, markers as "$n" sent as untyped texts,
+  // PQgetvalue and PQgetlength of every cell.
+  TLecturaCruda LeerDeUnaVez(SClientDataSet& pQry);
+  // The engine's own protocol: a read-only transaction, PQsendQueryParams in
+  // single-row mode, every cell touched the same way.
+  TLecturaCruda LeerFilaAFila(SClientDataSet& pQry);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace znm

@@ -1,0 +1,224 @@
+// Data access on the large demo database: opening the payroll query on each engine
+// against that engine's C API reading the same statement, the open dataset's memory
+// against its raw data, and Locate in a small and a large lookup.
+//
+// Uso: bench_datos --sqlite ARCHIVO [--postgresql BASE] [--repeticiones N]
+// PostgreSQL is reached through libpq's environment (PGHOST, PGPORT, PGUSER, PGPASSWORD).
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Medicion.h"
+
+namespace znm {
+namespace {
+
+struct TOpciones {
+  std::string Sqlite;
+  std::string Postgres;
+  int Repeticiones = 5;
+};
+
+TOpciones LeerOpciones(int argc, char** argv) {
+  static const option lLargas[] = {
+      {"sqlite", required_argument, nullptr, 's'},
+      {"postgresql", required_argument, nullptr, 'p'},
+      {"repeticiones", required_argument, nullptr, 'r'},
+      {nullptr, 0, nullptr, 0},
+  };
+  TOpciones lOpciones;
+  int c;
+  while ((c = getopt_long(argc, argv, "s:p:r:", lLargas, nullptr)) != -1) {
+    switch (c) {
+      case 's': lOpciones.Sqlite = optarg; break;
+      case 'p': lOpciones.Postgres = optarg; break;
+      case 'r': lOpciones.Repeticiones = std::max(1, std::atoi(optarg)); break;
+      default: throw EMedicion("uso: bench_datos --sqlite ARCHIVO [--postgresql BASE] [--repeticiones N]");
+    }
+  }
+  if (lOpciones.Sqlite.empty()) throw EMedicion("falta --sqlite ARCHIVO");
+  return lOpciones;
+}
+
+void ComprobarFilas(SClientDataSet& pQry, const TLecturaCruda& pCruda, const char* pMotor) {
+  if (pQry.RecordCount() != pCruda.Filas)
+    throw EMedicion(std::string(pMotor) + ": QryNomina tiene " + std::to_string(pQry.RecordCount()) +
+                    " filas y la referencia leyó " + std::to_string(pCruda.Filas));
+}
+
+// The open dataset's own accounting against the raw data, and the resident set's
+// growth across the first Open as a check on that accounting.
+void MedirMemoria(TSesionNomina& pSesion, TReferenciaSqlite& pReferencia) {
+  SClientDataSet& lQry = pSesion.QryNomina();
+  const size_t lRssAntes = RssActual();
+  pSesion.AbrirNomina();
+  const size_t lRssDespues = RssActual();
+  const TLecturaCruda lCruda = pReferencia.Leer(lQry);
+  ComprobarFilas(lQry, lCruda, "SQLite");
+
+  const double lCrudos = double(lCruda.BytesCrudos);
+  const double lPresupuesto = 1.25 * lCrudos + 16.0 * double(lCruda.Filas);
+  const double lMemoria = double(lQry.MemoriaFilas());
+  const std::string lMeta = "<= 1.25 x crudos + 16 B/fila = " + TextoMB(lPresupuesto);
+  ImprimirResultado({"[3] Memoria de QryNomina abierta (MemoriaFilas)", TextoMB(lMemoria),
+                     "datos crudos " + TextoMB(lCrudos) + " (" + std::to_string(lCruda.Filas) + " filas)",
+                     lMemoria / lCrudos, lMeta, lMemoria <= lPresupuesto});
+  const double lConNulos = lCrudos + 8.0 * double(lCruda.NulosNumericos);
+  const double lPresupuestoConNulos = 1.25 * lConNulos + 16.0 * double(lCruda.Filas);
+  char lDetalle[200];
+  std::snprintf(lDetalle, sizeof lDetalle,
+                "contando 8 B por celda nula de columna numérica (%lld celdas): crudos %s, razón %.3f, meta %s: %s",
+                static_cast<long long>(lCruda.NulosNumericos), TextoMB(lConNulos).c_str(), lMemoria / lConNulos,
+                TextoMB(lPresupuestoConNulos).c_str(), lMemoria <= lPresupuestoConNulos ? "ok" : "NO CUMPLE");
+  ImprimirDetalle(lDetalle);
+  const double lCrecimiento = double(lRssDespues) - double(lRssAntes);
+  ImprimirResultado({"    crecimiento del RSS en el primer Open", TextoMB(lCrecimiento), "datos crudos " + TextoMB(lCrudos),
+                     lCrecimiento / lCrudos, lMeta, lCrecimiento <= lPresupuesto});
+}
+
+struct TTiempos {
+  std::vector<double> Apertura;
+  std::vector<double> Referencia;
+  std::vector<double> Otra;
+};
+
+void MedirSqlite(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
+  TReferenciaSqlite lReferencia(pOpciones.Sqlite);
+  TSesionNomina lSesion({"sqlite", pOpciones.Sqlite, "", "", ""}, pPedido);
+  MedirMemoria(lSesion, lReferencia);
+
+  SClientDataSet& lQry = lSesion.QryNomina();
+  TTiempos lTiempos;
+  for (int i = 0; i < pOpciones.Repeticiones; ++i) {
+    lQry.Close();
+    lTiempos.Apertura.push_back(Cronometrar([&] { lSesion.AbrirNomina(); }));
+    lTiempos.Referencia.push_back(Cronometrar([&] { lReferencia.Leer(lQry); }));
+  }
+  const double lApertura = Mediana(lTiempos.Apertura);
+  const double lCruda = Mediana(lTiempos.Referencia);
+  ImprimirResultado({"[1] Abrir QryNomina sobre SQLite (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
+                     "sqlite3 preparando y recorriendo la misma sentencia " + TextoSegundos(lCruda),
+                     lApertura / lCruda, "<= 1.2", lApertura <= 1.2 * lCruda});
+}
+
+void MedirPostgres(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
+  TReferenciaPostgres lReferencia(pOpciones.Postgres);
+  TSesionNomina lSesion({"postgresql", pOpciones.Postgres, "", "", ""}, pPedido);
+  SClientDataSet& lQry = lSesion.QryNomina();
+  lSesion.AbrirNomina();
+  ComprobarFilas(lQry, lReferencia.LeerDeUnaVez(lQry), "PostgreSQL");
+
+  TTiempos lTiempos;
+  for (int i = 0; i < pOpciones.Repeticiones; ++i) {
+    lQry.Close();
+    lTiempos.Apertura.push_back(Cronometrar([&] { lSesion.AbrirNomina(); }));
+    lTiempos.Referencia.push_back(Cronometrar([&] { lReferencia.LeerDeUnaVez(lQry); }));
+    lTiempos.Otra.push_back(Cronometrar([&] { lReferencia.LeerFilaAFila(lQry); }));
+  }
+  const double lApertura = Mediana(lTiempos.Apertura);
+  const double lDeUnaVez = Mediana(lTiempos.Referencia);
+  const double lFilaAFila = Mediana(lTiempos.Otra);
+  ImprimirResultado({"[2] Abrir QryNomina sobre PostgreSQL (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
+                     "libpq, un PQexecParams y PQgetvalue de cada celda " + TextoSegundos(lDeUnaVez),
+                     lApertura / lDeUnaVez, "<= 1.2", lApertura <= 1.2 * lDeUnaVez});
+  char lDetalle[200];
+  std::snprintf(lDetalle, sizeof lDetalle,
+                "libpq fila a fila como el motor (transacción de lectura, modo de una fila): %s, razón %.3f",
+                TextoSegundos(lFilaAFila).c_str(), lApertura / lFilaAFila);
+  ImprimirDetalle(lDetalle);
+}
+
+// An in-memory lookup of pFilas rows whose integer keys are spread and inserted in
+// random order, with the present keys that the calls look for, drawn at random.
+class TConsultaClaves {
+ public:
+  TConsultaClaves(int pFilas, std::mt19937_64& pAzar) : FConsulta("CdsClaves") {
+    TField& lClave = FConsulta.AddField("cod_clav", TFieldType::ftInteger);
+    TField& lNombre = FConsulta.AddField("nom_clav", TFieldType::ftString, 40);
+    FConsulta.CreateDataSet();
+    std::vector<int32_t> lClaves(static_cast<size_t>(pFilas));
+    for (int i = 0; i < pFilas; ++i) lClaves[size_t(i)] = 3 * i + 1;
+    std::shuffle(lClaves.begin(), lClaves.end(), pAzar);
+    for (int32_t lValor : lClaves) {
+      FConsulta.Append();
+      lClave.SetAsInteger(lValor);
+      lNombre.SetAsString("Clave " + std::to_string(lValor));
+      FConsulta.Post();
+    }
+    std::uniform_int_distribution<size_t> lCualquiera(0, lClaves.size() - 1);
+    for (size_t i = 0; i < KBuscadas; ++i) FBuscadas.push_back(TValor::Int32(lClaves[lCualquiera(pAzar)]));
+    // The first call builds the index; it is not what a lookup costs afterwards.
+    FConsulta.Locate("cod_clav", FBuscadas[0]);
+  }
+
+  // Seconds of pLlamadas calls.
+  double Medir(int pLlamadas) {
+    int lHalladas = 0;
+    const double lSegundos = Cronometrar([&] {
+      for (int i = 0; i < pLlamadas; ++i)
+        lHalladas += FConsulta.Locate("cod_clav", FBuscadas[size_t(i) % KBuscadas]);
+    });
+    if (lHalladas != pLlamadas) throw EMedicion("Locate no halló una clave presente");
+    return lSegundos;
+  }
+
+ private:
+  static constexpr size_t KBuscadas = 65536;
+  SClientDataSet FConsulta;
+  std::vector<TValor> FBuscadas;
+};
+
+// Both sizes measured in turn, so that a busy moment of the machine falls on both.
+void MedirLocate(int pRepeticiones) {
+  constexpr int KLlamadas = 2000000;
+  std::mt19937_64 lAzar(20250101);
+  TConsultaClaves lPequena(100, lAzar);
+  TConsultaClaves lGrande(100000, lAzar);
+  std::vector<double> lTiemposPequena, lTiemposGrande;
+  for (int r = 0; r < pRepeticiones; ++r) {
+    lTiemposPequena.push_back(lPequena.Medir(KLlamadas));
+    lTiemposGrande.push_back(lGrande.Medir(KLlamadas));
+  }
+  const double lNsPequena = Mediana(lTiemposPequena) * 1e9 / KLlamadas;
+  const double lNsGrande = Mediana(lTiemposGrande) * 1e9 / KLlamadas;
+  char lCifra[64], lReferencia[64];
+  std::snprintf(lCifra, sizeof lCifra, "%.1f ns por llamada (100000 filas)", lNsGrande);
+  std::snprintf(lReferencia, sizeof lReferencia, "%.1f ns por llamada (100 filas)", lNsPequena);
+  ImprimirResultado({"[4] Locate por clave entera", lCifra, lReferencia, lNsGrande / lNsPequena, "<= 2",
+                     lNsGrande <= 2 * lNsPequena});
+}
+
+int Ejecutar(int argc, char** argv) {
+  const TOpciones lOpciones = LeerOpciones(argc, argv);
+  const TPedidoNomina lPedido = ElegirPedido(lOpciones.Sqlite, 1);
+  std::printf("Acceso a datos: empresa %d, %s, %s a %s, %lld movimientos; medianas de %d repeticiones\n",
+              lPedido.Empresa, TablaDeFuente(lPedido.Fuente), DateTimeToSqlText(lPedido.Desde).substr(0, 10).c_str(),
+              DateTimeToSqlText(lPedido.Hasta).substr(0, 10).c_str(), static_cast<long long>(lPedido.FilasEsperadas),
+              lOpciones.Repeticiones);
+  MedirSqlite(lOpciones, lPedido);
+  if (lOpciones.Postgres.empty())
+    std::printf("[2] Abrir QryNomina sobre PostgreSQL: sin medir (falta --postgresql)\n");
+  else
+    MedirPostgres(lOpciones, lPedido);
+  MedirLocate(lOpciones.Repeticiones);
+  return 0;
+}
+
+}  // namespace
+}  // namespace znm
+
+int main(int argc, char** argv) {
+  try {
+    return znm::Ejecutar(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_datos: %s\n", e.what());
+    return 1;
+  }
+}
