@@ -134,12 +134,6 @@ TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre,
             pTipo == TFieldType::ftDateTime),
       Fijo(pFijo) {}
 
-void TColumnaAlmacen::MarcarNulo(bool pNulo) {
-  if ((Cuenta & 63) == 0) Nulos.push_back(0);
-  if (pNulo) Nulos.back() |= uint64_t(1) << (Cuenta & 63);
-  ++Cuenta;
-}
-
 void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
   throw EDatabaseError(std::string(DataSet) + ": el valor \"" + std::string(pValor) +
                        "\" no es válido para el campo \"" + Nombre + "\"");
@@ -154,26 +148,16 @@ void TColumnaAlmacen::PonerNulo() {
   MarcarNulo(true);
 }
 
-void TColumnaAlmacen::PonerEntero(int64_t pValor) {
-  switch (Clase) {
-    case TClaseColumna::Entero: Enteros.push_back(pValor); break;
-    case TClaseColumna::Real: Reales.push_back(double(pValor)); break;
-    case TClaseColumna::Texto: PonerTexto(std::to_string(pValor)); return;
-  }
-  MarcarNulo(false);
+void TColumnaAlmacen::PonerEnteroConvertido(int64_t pValor) {
+  if (Clase == TClaseColumna::Real) return PonerReal(double(pValor));
+  PonerTexto(std::to_string(pValor));
 }
 
-void TColumnaAlmacen::PonerReal(double pValor) {
+void TColumnaAlmacen::PonerRealConvertido(double pValor) {
   int64_t lEntero = 0;
-  switch (Clase) {
-    case TClaseColumna::Entero:
-      if (!RealAEntero(pValor, lEntero)) NoConvertible(RealATexto(pValor));
-      Enteros.push_back(lEntero);
-      break;
-    case TClaseColumna::Real: Reales.push_back(pValor); break;
-    case TClaseColumna::Texto: PonerTexto(RealATexto(pValor)); return;
-  }
-  MarcarNulo(false);
+  if (Clase == TClaseColumna::Texto) return PonerTexto(RealATexto(pValor));
+  if (!RealAEntero(pValor, lEntero)) NoConvertible(RealATexto(pValor));
+  PonerEntero(lEntero);
 }
 
 void TColumnaAlmacen::PonerFecha(double pValor) {
@@ -204,7 +188,7 @@ void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
   if (Arena.size() + pValor.size() > KLimiteArena)
     throw EDatabaseError(std::string(DataSet) + ": los textos del campo \"" + Nombre +
                          "\" pasan de 4 GiB");
-  Arena.append(pValor);
+  Arena.append(pValor.data(), pValor.size());
   Fines.push_back(uint32_t(Arena.size()));
   MarcarNulo(false);
 }
@@ -218,23 +202,22 @@ void TColumnaAlmacen::QuitarUltima() {
     case TClaseColumna::Real: Reales.pop_back(); break;
     case TClaseColumna::Texto:
       Fines.pop_back();
-      Arena.resize(Fines.empty() ? 0 : Fines.back());
+      Arena.truncate(Fines.empty() ? 0 : Fines.back());
       break;
   }
 }
 
 void TColumnaAlmacen::Ajustar() {
-  Enteros.shrink_to_fit();
-  Reales.shrink_to_fit();
-  Arena.shrink_to_fit();
-  Fines.shrink_to_fit();
-  Nulos.shrink_to_fit();
+  Enteros.Ajustar();
+  Reales.Ajustar();
+  Arena.Ajustar();
+  Fines.Ajustar();
+  Nulos.Ajustar();
 }
 
 size_t TColumnaAlmacen::Memoria() const {
-  return sizeof(*this) + Nombre.capacity() + Enteros.capacity() * sizeof(int64_t) +
-         Reales.capacity() * sizeof(double) + Arena.capacity() + Fines.capacity() * sizeof(uint32_t) +
-         Nulos.capacity() * sizeof(uint64_t);
+  return sizeof(*this) + Nombre.capacity() + Enteros.Memoria() + Reales.Memoria() +
+         Arena.Memoria() + Fines.Memoria() + Nulos.Memoria();
 }
 
 // Open addressing over the visible rows; a slot holds a visible position plus one, so

@@ -11,6 +11,7 @@
 
 #include "dataset/FieldTypes.h"
 #include "dataset/Filtro.h"
+#include "dataset/Tira.h"
 #include "dataset/Valor.h"
 
 namespace znm {
@@ -30,24 +31,33 @@ struct TColumnaAlmacen {
   bool Fecha;  // texts arriving here read as SQL date-times
   bool Fijo;   // trailing blanks are padding: not stored, not compared
   uint32_t Cuenta = 0;
-  std::vector<int64_t> Enteros;
-  std::vector<double> Reales;
-  std::string Arena;
-  std::vector<uint32_t> Fines;
-  std::vector<uint64_t> Nulos;
+  TTira<int64_t> Enteros;
+  TTira<double> Reales;
+  TTira<char> Arena;
+  TTira<uint32_t> Fines;
+  TTira<uint64_t> Nulos;
 
   bool EsNulo(uint32_t pFila) const { return (Nulos[pFila >> 6] >> (pFila & 63)) & 1; }
   int64_t Entero(uint32_t pFila) const { return Enteros[pFila]; }
   double Real(uint32_t pFila) const { return Reales[pFila]; }
   std::string_view Texto(uint32_t pFila) const {
     const uint32_t lInicio = pFila == 0 ? 0 : Fines[pFila - 1];
-    return std::string_view(Arena).substr(lInicio, Fines[pFila] - lInicio);
+    return std::string_view(Arena.data() + lInicio, Fines[pFila] - lInicio);
   }
 
-  // Each appends one cell, converted to the column's class.
+  // Each appends one cell, converted to the column's class; the cells of the
+  // column's own class take the inline path.
   void PonerNulo();
-  void PonerEntero(int64_t pValor);
-  void PonerReal(double pValor);
+  void PonerEntero(int64_t pValor) {
+    if (Clase != TClaseColumna::Entero) return PonerEnteroConvertido(pValor);
+    Enteros.push_back(pValor);
+    MarcarNulo(false);
+  }
+  void PonerReal(double pValor) {
+    if (Clase != TClaseColumna::Real) return PonerRealConvertido(pValor);
+    Reales.push_back(pValor);
+    MarcarNulo(false);
+  }
   void PonerFecha(double pValor);
   void PonerTexto(std::string_view pValor);
   void QuitarUltima();
@@ -56,7 +66,13 @@ struct TColumnaAlmacen {
   size_t Memoria() const;
 
  private:
-  void MarcarNulo(bool pNulo);
+  void MarcarNulo(bool pNulo) {
+    if ((Cuenta & 63) == 0) Nulos.push_back(0);
+    if (pNulo) Nulos.back() |= uint64_t(1) << (Cuenta & 63);
+    ++Cuenta;
+  }
+  void PonerEnteroConvertido(int64_t pValor);
+  void PonerRealConvertido(double pValor);
   [[noreturn]] void NoConvertible(std::string_view pValor) const;
 };
 

@@ -515,7 +515,7 @@ TEST_F(DataSetBase, MemoriaCercanaALosDatos) {
   Servidor.Columnas = {Col("cod_empl", TTipoColumna::Float), Col("cod_conc", TTipoColumna::Integer),
                        Col("fec_acum", TTipoColumna::DateTime), Col("nro_cont", TTipoColumna::Text, 12, true),
                        Col("ape_empl", TTipoColumna::Text, 25, true)};
-  const int lFilas = 20000;
+  const int lFilas = 50000;  // enough for the large columns to be mapped
   size_t lCrudo = 0;
   for (int i = 0; i < lFilas; ++i) {
     std::string lContrato = "C" + std::to_string(i % 900);

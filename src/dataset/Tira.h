@@ -1,0 +1,73 @@
+#pragma once
+// Growable storage of trivially copyable values that does not copy its contents as
+// it grows: a large one is an anonymous mapping that the kernel extends or moves
+// (mremap), and pages not yet written take no memory. Internal to the dataset layer.
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace znm {
+
+// Changes the capacity (in bytes) of a block holding pUsados bytes; updates
+// pCapacidad with what was really reserved. Raises std::bad_alloc.
+void* CambiarReserva(void* pDatos, size_t pUsados, size_t& pCapacidad, size_t pNueva);
+void LiberarReserva(void* pDatos, size_t pCapacidad);
+
+template <typename T>
+class TTira {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  TTira() = default;
+  TTira(TTira&& o) noexcept
+      : FDatos(std::exchange(o.FDatos, nullptr)),
+        FTamano(std::exchange(o.FTamano, 0)),
+        FCapacidad(std::exchange(o.FCapacidad, 0)) {}
+  TTira& operator=(TTira&& o) noexcept {
+    std::swap(FDatos, o.FDatos);
+    std::swap(FTamano, o.FTamano);
+    std::swap(FCapacidad, o.FCapacidad);
+    return *this;
+  }
+  ~TTira() { LiberarReserva(FDatos, FCapacidad); }
+
+  size_t size() const { return FTamano; }
+  bool empty() const { return FTamano == 0; }
+  const T* data() const { return FDatos; }
+  T& operator[](size_t i) { return FDatos[i]; }
+  const T& operator[](size_t i) const { return FDatos[i]; }
+  T& back() { return FDatos[FTamano - 1]; }
+  const T& back() const { return FDatos[FTamano - 1]; }
+
+  void push_back(T v) {
+    if ((FTamano + 1) * sizeof(T) > FCapacidad) Crecer(1);
+    FDatos[FTamano++] = v;
+  }
+  void append(const T* p, size_t n) {
+    if ((FTamano + n) * sizeof(T) > FCapacidad) Crecer(n);
+    if (n > 0) std::memcpy(FDatos + FTamano, p, n * sizeof(T));
+    FTamano += n;
+  }
+  void pop_back() { --FTamano; }
+  void truncate(size_t n) { FTamano = n; }
+
+  // Gives back what is reserved beyond the contents.
+  void Ajustar() { FDatos = static_cast<T*>(CambiarReserva(FDatos, FTamano * sizeof(T), FCapacidad, FTamano * sizeof(T))); }
+  size_t Memoria() const { return FCapacidad; }
+
+ private:
+  void Crecer(size_t n) {
+    size_t lNueva = FCapacidad < 4096 ? 4096 : FCapacidad * 2;
+    while (lNueva < (FTamano + n) * sizeof(T)) lNueva *= 2;
+    FDatos = static_cast<T*>(CambiarReserva(FDatos, FTamano * sizeof(T), FCapacidad, lNueva));
+  }
+
+  T* FDatos = nullptr;
+  size_t FTamano = 0;
+  size_t FCapacidad = 0;  // bytes
+};
+
+}  // namespace znm
