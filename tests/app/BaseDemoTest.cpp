@@ -187,9 +187,20 @@ struct TDemo {
   }
 };
 
+std::unique_ptr<TDemo> Demos[2];
+
+// Drops the databases while the libraries are still up: libpq cannot connect from a
+// static destructor once OpenSSL has cleaned up at exit.
+class TEntornoDemo : public testing::Environment {
+ public:
+  void TearDown() override {
+    for (std::unique_ptr<TDemo>& lDemo : Demos) lDemo.reset();
+  }
+};
+testing::Environment* const EntornoDemo = testing::AddGlobalTestEnvironment(new TEntornoDemo);
+
 TDemo& Demo(TMotorDemo pMotor) {
-  static std::unique_ptr<TDemo> lDemos[2];
-  std::unique_ptr<TDemo>& lDemo = lDemos[int(pMotor)];
+  std::unique_ptr<TDemo>& lDemo = Demos[int(pMotor)];
   if (!lDemo) {
     lDemo = std::make_unique<TDemo>();
     lDemo->Motor = pMotor;
