@@ -130,7 +130,10 @@ class SClientDataSet {
 // A data source over a dataset: its state-change handler runs on every Open and Close.
 class TDataSource {
  public:
+  // The dataset keeps a listener on this object: it must outlive it, and is not copied.
   explicit TDataSource(SClientDataSet& pDataSet);
+  TDataSource(const TDataSource&) = delete;
+  TDataSource& operator=(const TDataSource&) = delete;
   SClientDataSet& DataSet() { return FDataSet; }
   std::function<void(TDataSource&)> OnStateChange;
 
