@@ -34,8 +34,6 @@ uint64_t Mezclar(uint64_t x) {
   return x ^ (x >> 31);
 }
 
-uint64_t HashReal(double pValor) { return Mezclar(std::bit_cast<uint64_t>(pValor == 0 ? 0.0 : pValor)); }
-
 // A Locate key in the form of the column it is searched in.
 struct TClave {
   int64_t Entero = 0;
@@ -220,79 +218,78 @@ size_t TColumnaAlmacen::Memoria() const {
          Arena.Memoria() + Fines.Memoria() + Nulos.Memoria();
 }
 
-// Open addressing over the visible rows; a slot holds a visible position plus one, so
-// the table stores no keys of its own and compares against the column.
+// Open addressing over the visible rows; a slot holds a visible position plus one.
+// A number column also keeps each slot's value beside it, so a probe compares
+// without going to the rows; a text slot compares against the column's arena.
 class TIndiceHash {
  public:
   TIndiceHash(const TColumnaAlmacen& pColumna, const std::vector<uint32_t>& pVisibles)
-      : FColumna(pColumna), FVisibles(pVisibles) {
+      : FColumna(pColumna), FVisibles(pVisibles), FNumerica(pColumna.Clase != TClaseColumna::Texto) {
     size_t lTamano = 16;
     while (lTamano < pVisibles.size() * 2) lTamano *= 2;
     FRanuras.assign(lTamano, 0);
+    if (FNumerica) FValores.assign(lTamano, 0);
     FMascara = lTamano - 1;
     for (size_t p = 0; p < pVisibles.size(); ++p) {
       const uint32_t lFila = pVisibles[p];
       if (FColumna.EsNulo(lFila)) continue;
-      size_t i = HashFila(lFila) & FMascara;
-      bool lRepetida = false;
-      while (FRanuras[i] != 0 && !(lRepetida = MismaCelda(FVisibles[FRanuras[i] - 1], lFila)))
-        i = (i + 1) & FMascara;
-      if (!lRepetida) FRanuras[i] = uint32_t(p + 1);  // the first in visible order wins
+      TClave lClave;
+      if (FNumerica) lClave.Entero = int64_t(ValorNumerico(lFila));
+      else lClave.Texto = FColumna.Texto(lFila);
+      size_t i = 0;
+      if (!Hallar(lClave, i)) {  // the first in visible order wins
+        FRanuras[i] = uint32_t(p + 1);
+        if (FNumerica) FValores[i] = uint64_t(lClave.Entero);
+      }
     }
   }
 
   bool Buscar(const TClave& pClave, size_t& pPosicion) const {
-    for (size_t i = HashClave(pClave) & FMascara; FRanuras[i] != 0; i = (i + 1) & FMascara) {
-      if (Coincide(FVisibles[FRanuras[i] - 1], pClave)) {
-        pPosicion = FRanuras[i] - 1;
-        return true;
-      }
+    TClave lClave;
+    const TClave* k = &pClave;
+    if (FColumna.Clase == TClaseColumna::Real) {
+      lClave.Entero = int64_t(BitsReal(pClave.Real));
+      k = &lClave;
     }
-    return false;
+    size_t i = 0;
+    if (!Hallar(*k, i)) return false;
+    pPosicion = FRanuras[i] - 1;
+    return true;
   }
 
-  size_t Memoria() const { return sizeof(*this) + FRanuras.capacity() * sizeof(uint32_t); }
+  size_t Memoria() const {
+    return sizeof(*this) + FRanuras.capacity() * sizeof(uint32_t) + FValores.capacity() * sizeof(uint64_t);
+  }
 
  private:
-  uint64_t HashFila(uint32_t pFila) const {
-    switch (FColumna.Clase) {
-      case TClaseColumna::Entero: return Mezclar(uint64_t(FColumna.Entero(pFila)));
-      case TClaseColumna::Real: return HashReal(FColumna.Real(pFila));
-      case TClaseColumna::Texto: break;
-    }
-    return std::hash<std::string_view>()(FColumna.Texto(pFila));
+  static uint64_t BitsReal(double pValor) { return std::bit_cast<uint64_t>(pValor == 0 ? 0.0 : pValor); }
+
+  // Integers as they are, reals by their bits with -0 as 0.
+  uint64_t ValorNumerico(uint32_t pFila) const {
+    return FColumna.Clase == TClaseColumna::Entero ? uint64_t(FColumna.Entero(pFila))
+                                                   : BitsReal(FColumna.Real(pFila));
   }
 
-  uint64_t HashClave(const TClave& pClave) const {
-    switch (FColumna.Clase) {
-      case TClaseColumna::Entero: return Mezclar(uint64_t(pClave.Entero));
-      case TClaseColumna::Real: return HashReal(pClave.Real);
-      case TClaseColumna::Texto: break;
+  // The slot holding the key, or else the free slot where it would go. A numeric
+  // key travels as its value bits in Entero.
+  bool Hallar(const TClave& pClave, size_t& pRanura) const {
+    const uint64_t lHash = FNumerica ? Mezclar(uint64_t(pClave.Entero))
+                                     : std::hash<std::string_view>()(pClave.Texto);
+    size_t i = lHash & FMascara;
+    for (; FRanuras[i] != 0; i = (i + 1) & FMascara) {
+      const bool lIgual = FNumerica ? FValores[i] == uint64_t(pClave.Entero)
+                                    : FColumna.Texto(FVisibles[FRanuras[i] - 1]) == pClave.Texto;
+      if (lIgual) break;
     }
-    return std::hash<std::string_view>()(pClave.Texto);
-  }
-
-  bool MismaCelda(uint32_t a, uint32_t b) const {
-    switch (FColumna.Clase) {
-      case TClaseColumna::Entero: return FColumna.Entero(a) == FColumna.Entero(b);
-      case TClaseColumna::Real: return FColumna.Real(a) == FColumna.Real(b);
-      case TClaseColumna::Texto: break;
-    }
-    return FColumna.Texto(a) == FColumna.Texto(b);
-  }
-
-  bool Coincide(uint32_t pFila, const TClave& pClave) const {
-    switch (FColumna.Clase) {
-      case TClaseColumna::Entero: return FColumna.Entero(pFila) == pClave.Entero;
-      case TClaseColumna::Real: return FColumna.Real(pFila) == pClave.Real;
-      case TClaseColumna::Texto: break;
-    }
-    return FColumna.Texto(pFila) == pClave.Texto;
+    pRanura = i;
+    return FRanuras[i] != 0;
   }
 
   const TColumnaAlmacen& FColumna;
   const std::vector<uint32_t>& FVisibles;
+  const bool FNumerica;
   std::vector<uint32_t> FRanuras;
+  std::vector<uint64_t> FValores;  // number columns only
   size_t FMascara;
 };
 
