@@ -435,25 +435,24 @@ uint64_t LeerSemilla(std::string_view pTexto) {
 }
 
 std::string Resumen(const TOpcionesBaseDemo& o, const TResumenDemo& r) {
-  const bool lSqlite = o.Motor == TMotorDemo::Sqlite;
+  const int lMesAnterior = o.Datos.Mes == 1 ? 12 : o.Datos.Mes - 1;
+  const int lAnioAnterior = o.Datos.Mes == 1 ? o.Datos.Anio - 1 : o.Datos.Anio;
   char lTexto[1024];
   std::snprintf(lTexto, sizeof lTexto,
-                "Base de datos de demostración creada: %s (%s)\n"
-                "  Empresas:          %d\n"
-                "  Empleados:         %lld\n"
-                "  Contratos:         %lld\n"
-                "  Conceptos:         %d\n"
-                "  Períodos de pago:  %d\n"
-                "  Movimientos:\n"
-                "    nm_preno (Prenómina, %02d/%04d):         %lld\n"
-                "    nm_acumu (Acumulados, el mes anterior): %lld\n"
-                "    nm_hacum (Histórico Acum., antes):      %lld\n"
-                "  Semilla: %llu\n",
-                Entre(o.Destino).c_str(), lSqlite ? "SQLite" : "PostgreSQL", r.Empresas,
-                static_cast<long long>(r.Empleados), static_cast<long long>(r.Contratos), r.Conceptos,
-                r.Periodos, o.Datos.Mes, o.Datos.Anio, static_cast<long long>(r.Prenomina),
-                static_cast<long long>(r.Acumulados), static_cast<long long>(r.Historico),
-                static_cast<unsigned long long>(o.Datos.Semilla));
+                "Base de datos de demostración creada: %s (%s), semilla %llu\n"
+                "%9d empresas (la 1 es la de demostración)\n"
+                "%9lld empleados\n"
+                "%9lld contratos\n"
+                "%9d conceptos\n"
+                "%9d períodos de pago\n"
+                "%9lld movimientos en nm_preno (Prenómina de %02d/%04d)\n"
+                "%9lld movimientos en nm_acumu (Acumulados de %02d/%04d)\n"
+                "%9lld movimientos en nm_hacum (Histórico Acum. de los meses anteriores)\n",
+                Entre(o.Destino).c_str(), o.Motor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL",
+                static_cast<unsigned long long>(o.Datos.Semilla), r.Empresas, static_cast<long long>(r.Empleados),
+                static_cast<long long>(r.Contratos), r.Conceptos, r.Periodos, static_cast<long long>(r.Prenomina),
+                o.Datos.Mes, o.Datos.Anio, static_cast<long long>(r.Acumulados), lMesAnterior, lAnioAnterior,
+                static_cast<long long>(r.Historico));
   return lTexto;
 }
 

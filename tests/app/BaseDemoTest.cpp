@@ -79,7 +79,7 @@ class TBaseSqlite : public TBase {
   }
   ~TBaseSqlite() override { sqlite3_close_v2(FDb); }
 
-  TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros) override {
+  TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) override {
     std::vector<std::string> lValores;
     std::string lSql = Marcadores(pSql, pParametros, true, lValores);
     sqlite3_stmt* s = nullptr;
@@ -122,7 +122,7 @@ class TBasePostgres : public TBase {
   }
   ~TBasePostgres() override { PQfinish(FConexion); }
 
-  TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros) override {
+  TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) override {
     std::vector<std::string> lValores;
     std::string lSql = Marcadores(pSql, pParametros, false, lValores);
     std::vector<const char*> lPunteros;
@@ -161,6 +161,12 @@ bool PrepararPostgres() {
   return true;
 }
 
+void BorrarBasePostgres(const std::string& pBase) {
+  PGconn* c = PQconnectdb("dbname=postgres");
+  PQclear(PQexec(c, ("drop database if exists " + pBase + " with (force)").c_str()));
+  PQfinish(c);
+}
+
 TOpcionesBaseDemo Opciones(TMotorDemo pMotor, std::string pDestino) {
   TOpcionesBaseDemo o;
   o.Motor = pMotor;
@@ -180,9 +186,8 @@ struct TDemo {
     Base.reset();
     if (Motor == TMotorDemo::Sqlite) {
       std::filesystem::remove_all(Carpeta);
-    } else if (PGconn* c = PQconnectdb("dbname=postgres")) {
-      PQclear(PQexec(c, ("drop database if exists " + Destino + " with (force)").c_str()));
-      PQfinish(c);
+    } else {
+      BorrarBasePostgres(Destino);
     }
   }
 };
@@ -488,6 +493,29 @@ TEST(CrearBaseDemo, NoReemplazaUnArchivoSinForzar) {
   // Nothing but the database is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta), std::filesystem::directory_iterator()), 1);
   std::filesystem::remove_all(lCarpeta);
+}
+
+TEST(CrearBaseDemo, NoReemplazaUnaBasePostgresSinForzar) {
+  if (!PrepararPostgres()) {
+    if (Entorno("ZNM_PG_TEST_REQUIRED") == "1") FAIL() << "falta el servidor PostgreSQL de pruebas";
+    GTEST_SKIP() << "sin servidor PostgreSQL de pruebas";
+  }
+  TOpcionesBaseDemo o = Opciones(TMotorDemo::Postgresql, "znm_demo_forzar_" + std::to_string(getpid()));
+  TResumenDemo lPrimera = CrearBaseDemo(o);
+  o.Datos.Semilla = 12;
+  EXPECT_THROW(CrearBaseDemo(o), EDestinoExistente);
+  {
+    TBasePostgres lBase(o.Destino);
+    EXPECT_EQ(lBase.Consultar("select count(*) from nm_preno"), (TFilas{{std::to_string(lPrimera.Prenomina)}}));
+  }
+  o.Forzar = true;
+  TResumenDemo lSegunda = CrearBaseDemo(o);
+  {
+    TBasePostgres lBase(o.Destino);
+    EXPECT_EQ(lBase.Consultar("select count(*) from nm_preno"), (TFilas{{std::to_string(lSegunda.Prenomina)}}));
+  }
+  EXPECT_NE(lSegunda.Huella, lPrimera.Huella);
+  BorrarBasePostgres(o.Destino);
 }
 
 }  // namespace
