@@ -28,7 +28,9 @@ void Ayuda(std::span<const TComando> pComandos) {
       "Códigos de salida:\n"
       "  0  correcto\n"
       "  1  error durante la ejecución (el mensaje sale por la salida de errores)\n"
-      "  2  uso incorrecto: comando, opción o valor no válido\n");
+      "  2  uso incorrecto: comando, opción o valor no válido\n"
+      "  3  parámetros del reporte no válidos (generate)\n"
+      "  4  proceso detenido por el usuario (generate)\n");
 }
 
 int Ejecutar(int argc, char** argv, std::span<const TComando> pComandos) {
