@@ -194,6 +194,8 @@ class TDtmNmRplns {
   // The concept lookup of the run at hand found its code; AgregarConcepto reads it.
   bool FConceptoEncontrado = false;
   int16_t FConceptoActual = 0;
+  TField* FConceCodigo = nullptr;  // fields of QryNmConce, found once per employee walk
+  TField* FConceNombre = nullptr;
   // The employee's prototype group is missing: the blocks carry no pay period.
   bool FSinGrupo = false;
   TResumen FResumen;

@@ -137,11 +137,20 @@ void TDtmNmRplns::TomarEmpleado() {
 }
 
 void TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmpleado) {
-  QryNmContr.Close();
-  QryNmContr.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
-  QryNmContr.ParamByName("P_COD_EMPL").SetAsFloat(double(pEmpleado));
-  QryNmContr.ParamByName("P_NRO_CONT").SetAsString(pContrato);
-  QryNmContr.Open();
+  TParam& lEmpresa = QryNmContr.ParamByName("P_COD_EMPR");
+  TParam& lEmpleado = QryNmContr.ParamByName("P_COD_EMPL");
+  TParam& lContrato = QryNmContr.ParamByName("P_NRO_CONT");
+  // The take-up and the employee's first block ask for the same contract: one fetch serves both.
+  const bool lCargado = QryNmContr.Active() && !lEmpresa.IsNull() && lEmpresa.AsInteger() == Application().Tag &&
+                        !lEmpleado.IsNull() && lEmpleado.AsFloat() == double(pEmpleado) &&
+                        !lContrato.IsNull() && lContrato.AsString() == pContrato;
+  if (!lCargado) {
+    QryNmContr.Close();
+    lEmpresa.SetAsInteger(Application().Tag);
+    lEmpleado.SetAsFloat(double(pEmpleado));
+    lContrato.SetAsString(pContrato);
+    QryNmContr.Open();
+  }
   gItems.CodGpro = QryNmContrcod_gpro->AsInteger();
   gItems.CodCarg = QryNmContrcod_carg->AsString();
   gItems.SueBasi = QryNmContrsue_basi->AsFloat();
@@ -188,8 +197,14 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
   FConceptoActual = int16_t(QryNominacod_conc->AsInteger());
   Extended lDevengo = 0, lDeduccion = 0, lUnidades = 0;
   TField& lTipo = QryNmConce.FieldByName("tip_conc");
-  while (QryNominacod_empl->AsFloat() == pEmpleado && !QryNomina.Eof()) {
-    const int16_t lConcepto = int16_t(QryNominacod_conc->AsInteger());
+  FConceCodigo = &QryNmConce.FieldByName("cod_conc");
+  FConceNombre = &QryNmConce.FieldByName("nom_conc");
+  // The row the walk stands on, read once after each move.
+  Extended lEmpleado = QryNominacod_empl->AsFloat();
+  std::string lContrato = QryNominanro_cont->AsString();
+  int16_t lCentro = int16_t(QryNominacod_ccos->AsInteger());
+  int16_t lConcepto = FConceptoActual;
+  while (lEmpleado == pEmpleado && !QryNomina.Eof()) {
     FConceptoEncontrado = QryNmConce.Locate("cod_conc", TValor::Int16(lConcepto));
     const Extended lValor = QryNominaval_acum->AsFloat();
     if (FConceptoEncontrado && lTipo.AsString() == "I") {
@@ -204,23 +219,25 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
     const Extended lCantidad = QryNominacan_acum->AsFloat();
     if (lCantidad > 0) lUnidades += lCantidad;
     ReportarFila();
+    lEmpleado = QryNominacod_empl->AsFloat();
+    lContrato = QryNominanro_cont->AsString();
+    lCentro = int16_t(QryNominacod_ccos->AsInteger());
+    lConcepto = int16_t(QryNominacod_conc->AsInteger());
 
-    if (QryNominacod_conc->AsInteger() != FConceptoActual ||
-        QryNominanro_cont->AsString() != FBloque.Contrato ||
-        QryNominacod_ccos->AsInteger() != FBloque.CentroCosto ||
-        QryNominacod_empl->AsFloat() != pEmpleado) {
+    if (lConcepto != FConceptoActual || lContrato != FBloque.Contrato || lCentro != FBloque.CentroCosto ||
+        lEmpleado != pEmpleado) {
       if (lDevengo != 0 || lDeduccion != 0) AgregarConcepto(lDevengo, lDeduccion, lUnidades);
-      FConceptoActual = int16_t(QryNominacod_conc->AsInteger());
+      FConceptoActual = lConcepto;
       lDevengo = lDeduccion = lUnidades = 0;
     }
 
-    bool lCambioContrato = QryNominanro_cont->AsString() != FBloque.Contrato;
+    const bool lCambioContrato = lContrato != FBloque.Contrato;
     if (lCambioContrato) {
-      if (QryNominacod_ccos->AsInteger() != FBloque.CentroCosto) {
-        gSmDependencia = int16_t(QryNominacod_ccos->AsInteger());
+      if (lCentro != FBloque.CentroCosto) {
+        gSmDependencia = lCentro;
         EscribirBloque();
         CompletarPagina();
-        if (QryNominacod_empl->AsFloat() == pEmpleado) {
+        if (lEmpleado == pEmpleado) {
           gInNivel2 = CodigoOCero(*QryNominacod_niv2);
           EncabezadoPagina(true);
         }
@@ -230,13 +247,13 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
       IniciarBloque();
       CargarPeriodos();
     }
-    if (QryNominacod_empl->AsFloat() != pEmpleado && !lCambioContrato) EscribirBloque();
+    if (lEmpleado != pEmpleado && !lCambioContrato) EscribirBloque();
     FFrmInfoP50->EmpleadoActualTerminado();
   }
   if (lDevengo != 0 || lDeduccion != 0) AgregarConcepto(lDevengo, lDeduccion, lUnidades);
   if (QryNomina.Eof()) {
     EscribirBloque();
-    if (QryNominacod_ccos->AsInteger() != FBloque.CentroCosto) CompletarPagina();
+    if (lCentro != FBloque.CentroCosto) CompletarPagina();
   }
 }
 
@@ -279,8 +296,8 @@ void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmp
 void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades) {
   std::string lCodigo, lNombre;
   if (FConceptoEncontrado) {
-    lCodigo = FormatearNumero("", 0, QryNmConce.FieldByName("cod_conc").AsInteger());
-    lNombre = QryNmConce.FieldByName("nom_conc").AsString();
+    lCodigo = FormatearNumero("", 0, FConceCodigo->AsInteger());
+    lNombre = FConceNombre->AsString();
   } else {
     // An unknown code shows itself, never the concept looked up before it.
     lCodigo = FormatearNumero("", 0, FConceptoActual);
