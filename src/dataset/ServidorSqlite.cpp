@@ -1,9 +1,12 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
@@ -70,6 +73,28 @@ TTipoColumna TipoAlmacenado(int pClase) {
   }
 }
 
+// A statement kept for reuse with what was learnt of its columns. Version is the
+// statement's re-prepare count when the columns were described.
+struct TPreparada {
+  std::string Texto;
+  size_t Hash;
+  TSentencia Sentencia;
+  int Version;
+  std::vector<TColumnaServidor> Columnas;
+  std::vector<bool> Declaradas;
+  std::vector<bool> SonFechas;
+};
+
+// Leaves a statement ready for its next use, also when a step or the destination failed
+// halfway: the read it holds open ends and no value stays bound.
+struct TReinicio {
+  sqlite3_stmt* Sentencia;
+  ~TReinicio() {
+    sqlite3_reset(Sentencia);
+    sqlite3_clear_bindings(Sentencia);
+  }
+};
+
 class TServidorSqlite final : public TServidorMotor {
  public:
   TServidorSqlite(std::string pArchivo, std::vector<std::string> pProveedores)
@@ -82,18 +107,22 @@ class TServidorSqlite final : public TServidorMotor {
                        TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
-    TSentencia lSentencia = Preparar(lDataSet, pComando.Texto);
-    Enlazar(lDataSet, lSentencia.get(), pComando);
-    int lPaso = sqlite3_step(lSentencia.get());
+    TPreparada& lPreparada = Sentencia(lDataSet, pComando.Texto);
+    sqlite3_stmt* lSentencia = lPreparada.Sentencia.get();
+    TReinicio lReinicio{lSentencia};
+    Enlazar(lDataSet, lSentencia, pComando);
+    int lPaso = sqlite3_step(lSentencia);
     if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(lDataSet);
-    std::vector<TColumnaServidor> lColumnas = Columnas(lSentencia.get(), lPaso == SQLITE_ROW);
-    std::vector<bool> lSonFechas;
-    for (const TColumnaServidor& lColumna : lColumnas)
-      lSonFechas.push_back(lColumna.Type == TTipoColumna::DateTime);
+    Describir(lPreparada);
+    std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
+    for (size_t i = 0; i < lColumnas.size(); ++i)
+      if (!lPreparada.Declaradas[i])
+        lColumnas[i].Type = lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i)))
+                                                : TTipoColumna::Text;
     pDestino.Columnas(std::move(lColumnas));
     while (lPaso == SQLITE_ROW) {
-      EntregarFila(lSentencia.get(), lSonFechas, pDestino);
-      lPaso = sqlite3_step(lSentencia.get());
+      EntregarFila(lSentencia, lPreparada.SonFechas, pDestino);
+      lPaso = sqlite3_step(lSentencia);
     }
     if (lPaso != SQLITE_DONE) Fallo(lDataSet);
   }
@@ -110,6 +139,21 @@ class TServidorSqlite final : public TServidorMotor {
     // Another process may be writing the file; wait for it rather than fail at once.
     sqlite3_busy_timeout(lBase, 5000);
     FBase = std::move(lDueno);
+  }
+
+  // The cached statement of the text, prepared and checked on first use; the least
+  // recently used one gives way when the cache is full.
+  TPreparada& Sentencia(std::string_view pDataSet, const std::string& pTexto) {
+    const size_t lHash = std::hash<std::string>()(pTexto);
+    for (auto lEntrada = FCache.begin(); lEntrada != FCache.end(); ++lEntrada) {
+      if (lEntrada->Hash != lHash || lEntrada->Texto != pTexto) continue;
+      std::rotate(lEntrada, lEntrada + 1, FCache.end());
+      return FCache.back();
+    }
+    TSentencia lSentencia = Preparar(pDataSet, pTexto);
+    if (FCache.size() == KSentenciasGuardadas) FCache.erase(FCache.begin());
+    FCache.push_back(TPreparada{pTexto, lHash, std::move(lSentencia), -1, {}, {}, {}});
+    return FCache.back();
   }
 
   TSentencia Preparar(std::string_view pDataSet, const std::string& pTexto) {
@@ -173,16 +217,24 @@ class TServidorSqlite final : public TServidorMotor {
                                SQLITE_UTF8);
   }
 
-  static std::vector<TColumnaServidor> Columnas(sqlite3_stmt* pSentencia, bool pHayFila) {
-    std::vector<TColumnaServidor> lColumnas(size_t(sqlite3_column_count(pSentencia)));
-    for (size_t i = 0; i < lColumnas.size(); ++i) {
-      TColumnaServidor& lColumna = lColumnas[i];
-      lColumna.Name = sqlite3_column_name(pSentencia, int(i));
-      if (!TipoDeclarado(sqlite3_column_decltype(pSentencia, int(i)), lColumna))
-        lColumna.Type = pHayFila ? TipoAlmacenado(sqlite3_column_type(pSentencia, int(i)))
-                                 : TTipoColumna::Text;
+  // The columns as declared, described again only when SQLite has re-prepared the
+  // statement for a changed schema; a column without a declared type takes the type
+  // of its first value on each execution.
+  static void Describir(TPreparada& pPreparada) {
+    sqlite3_stmt* lSentencia = pPreparada.Sentencia.get();
+    const int lVersion = sqlite3_stmt_status(lSentencia, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (lVersion == pPreparada.Version) return;
+    const size_t lCuantas = size_t(sqlite3_column_count(lSentencia));
+    pPreparada.Columnas.assign(lCuantas, TColumnaServidor{});
+    pPreparada.Declaradas.assign(lCuantas, false);
+    pPreparada.SonFechas.assign(lCuantas, false);
+    for (size_t i = 0; i < lCuantas; ++i) {
+      TColumnaServidor& lColumna = pPreparada.Columnas[i];
+      lColumna.Name = sqlite3_column_name(lSentencia, int(i));
+      pPreparada.Declaradas[i] = TipoDeclarado(sqlite3_column_decltype(lSentencia, int(i)), lColumna);
+      pPreparada.SonFechas[i] = lColumna.Type == TTipoColumna::DateTime;
     }
-    return lColumnas;
+    pPreparada.Version = lVersion;
   }
 
   static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<bool>& pSonFechas,
@@ -222,8 +274,12 @@ class TServidorSqlite final : public TServidorMotor {
     ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
   }
 
+  static constexpr size_t KSentenciasGuardadas = 32;
+
   std::string FArchivo;
+  // Declared before the cache: statements are finalized before their connection closes.
   std::unique_ptr<sqlite3, TCerrarBase> FBase;
+  std::vector<TPreparada> FCache;  // least recently used first
 };
 
 }  // namespace
