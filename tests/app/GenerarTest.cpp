@@ -8,8 +8,11 @@
 #include <fstream>
 #include <regex>
 
+#include <libpq-fe.h>
+
 #include "Programa.h"
 #include "app/ProgresoTerminal.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -114,6 +117,37 @@ TEST(ProgresoTerminal, CtrlCAsksTheProcessToStop) {
   lFrm.EmpleadoActual(2, "DOS");
   EXPECT_FALSE(lFrm.ContinuarProceso());
   EXPECT_EQ(lFrm.TextoMensajeDelProceso(), "DETENIENDO EL PROCESO...");
+}
+
+}  // namespace
+
+namespace {
+
+// The same workflow over PostgreSQL: the database made by `db create`, the
+// credentials only in libpq's environment.
+TEST(GenerarPostgres, WritesTheSheetFromAServerDatabase) {
+  if (std::string lPorQue = znm::TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+  setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
+  setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);
+  setenv("PGUSER", std::getenv("ZNM_PG_TEST_USER"), 1);
+  setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
+  const std::string lBase = "znm_generar_" + std::to_string(getpid());
+  char lPlantilla[] = "/tmp/znm-generar-pg-XXXXXX";
+  const std::string lCarpeta = mkdtemp(lPlantilla);
+
+  TSalida lCreada = Ejecutar("db create --engine postgresql --force --target " + lBase);
+  ASSERT_EQ(lCreada.Codigo, 0) << lCreada.Texto;
+  TSalida s = Ejecutar("generate --engine postgresql -d " + lBase + " -o '" + lCarpeta + "' -u PG -q");
+  EXPECT_EQ(s.Codigo, 0) << s.Texto;
+  const auto l = LineasCrLf(lCarpeta + "/PGZNmRplns.txt");
+  ASSERT_GT(l.size(), 46u);
+  EXPECT_EQ(l[0].rfind("@P L A N I L L A  D E  N O M I N A ", 0), 0u);
+
+  if (PGconn* c = PQconnectdb("dbname=postgres")) {
+    PQclear(PQexec(c, ("drop database if exists " + lBase + " with (force)").c_str()));
+    PQfinish(c);
+  }
+  std::filesystem::remove_all(lCarpeta);
 }
 
 }  // namespace
