@@ -139,11 +139,14 @@ void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
 
 void TColumnaAlmacen::PonerNulo() {
   switch (Clase) {
-    case TClaseColumna::Entero: Enteros.push_back(0); break;
-    case TClaseColumna::Real: Reales.push_back(0); break;
-    case TClaseColumna::Texto: Fines.push_back(uint32_t(Arena.size())); break;
+    case TClaseColumna::Entero: if (!Enteros.empty()) Enteros.push_back(0); break;
+    case TClaseColumna::Real: if (!Reales.empty()) Reales.push_back(0); break;
+    case TClaseColumna::Texto: if (!Fines.empty()) Fines.push_back(uint32_t(Arena.size())); break;
   }
-  MarcarNulo(true);
+  if (Nulos.empty()) Nulos.Rellenar((Cuenta >> 6) + 1);
+  else if ((Cuenta & 63) == 0) Nulos.push_back(0);
+  Nulos.back() |= uint64_t(1) << (Cuenta & 63);
+  ++Cuenta;
 }
 
 void TColumnaAlmacen::PonerEnteroConvertido(int64_t pValor) {
@@ -186,23 +189,35 @@ void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
   if (Arena.size() + pValor.size() > KLimiteArena)
     throw EDatabaseError(std::string(DataSet) + ": los textos del campo \"" + Nombre +
                          "\" pasan de 4 GiB");
+  if (Fines.size() != Cuenta) Fines.Rellenar(Cuenta);
   Arena.append(pValor.data(), pValor.size());
   Fines.push_back(uint32_t(Arena.size()));
-  MarcarNulo(false);
+  MarcarPresente();
 }
 
 void TColumnaAlmacen::QuitarUltima() {
   --Cuenta;
-  Nulos.back() &= ~(uint64_t(1) << (Cuenta & 63));
-  if ((Cuenta & 63) == 0) Nulos.pop_back();
+  if (!Nulos.empty()) {
+    Nulos.back() &= ~(uint64_t(1) << (Cuenta & 63));
+    if ((Cuenta & 63) == 0) Nulos.pop_back();
+  }
   switch (Clase) {
-    case TClaseColumna::Entero: Enteros.pop_back(); break;
-    case TClaseColumna::Real: Reales.pop_back(); break;
+    case TClaseColumna::Entero: if (Enteros.size() > Cuenta) Enteros.pop_back(); break;
+    case TClaseColumna::Real: if (Reales.size() > Cuenta) Reales.pop_back(); break;
     case TClaseColumna::Texto:
-      Fines.pop_back();
+      if (Fines.size() > Cuenta) Fines.pop_back();
       Arena.truncate(Fines.empty() ? 0 : Fines.back());
       break;
   }
+}
+
+void TColumnaAlmacen::Vaciar() {
+  Cuenta = 0;
+  Enteros.truncate(0);
+  Reales.truncate(0);
+  Arena.truncate(0);
+  Fines.truncate(0);
+  Nulos.truncate(0);
 }
 
 void TColumnaAlmacen::Ajustar() {
@@ -316,14 +331,24 @@ void TAlmacenFilas::AplicarFiltro() {
   Visibles.reserve(Filas);
   for (uint32_t f = 0; f < Filas; ++f)
     if (Filtro.Acepta(*this, f)) Visibles.push_back(f);
-  Visibles.shrink_to_fit();
+  if (Visibles.capacity() - Visibles.size() > 256) Visibles.shrink_to_fit();
   Posicion = 0;
   Fin = Visibles.empty();
 }
 
+void TAlmacenFilas::Vaciar() {
+  OlvidarIndices();
+  for (TColumnaAlmacen& lColumna : Columnas) lColumna.Vaciar();
+  Filas = 0;
+  Visibles.clear();
+  Posicion = 0;
+  Fin = true;
+  Editando = false;
+}
+
 void TAlmacenFilas::Ajustar() {
   for (TColumnaAlmacen& lColumna : Columnas) lColumna.Ajustar();
-  Visibles.shrink_to_fit();
+  if (Visibles.capacity() - Visibles.size() > 256) Visibles.shrink_to_fit();
 }
 
 size_t TAlmacenFilas::Memoria() const {

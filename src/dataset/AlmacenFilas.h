@@ -22,6 +22,11 @@ TClaseColumna ClaseDe(TFieldType pTipo);
 
 // One column: integers as int64, reals and date-times as double, texts and blob
 // bytes in one arena with end offsets; one null bit per cell.
+//
+// Both cost nothing until they are needed: the values until the first non-null cell
+// (the nulls before it then take zeros), the null map until the first null cell.
+// Once there they hold every cell, so reading a non-null cell never branches; the
+// value of a null cell is never read.
 struct TColumnaAlmacen {
   TColumnaAlmacen(std::string_view pDataSet, std::string pNombre, TFieldType pTipo, bool pFijo);
 
@@ -35,9 +40,11 @@ struct TColumnaAlmacen {
   TTira<double> Reales;
   TTira<char> Arena;
   TTira<uint32_t> Fines;
-  TTira<uint64_t> Nulos;
+  TTira<uint64_t> Nulos;  // empty while no cell is null
 
-  bool EsNulo(uint32_t pFila) const { return (Nulos[pFila >> 6] >> (pFila & 63)) & 1; }
+  bool EsNulo(uint32_t pFila) const {
+    return !Nulos.empty() && ((Nulos[pFila >> 6] >> (pFila & 63)) & 1);
+  }
   int64_t Entero(uint32_t pFila) const { return Enteros[pFila]; }
   double Real(uint32_t pFila) const { return Reales[pFila]; }
   std::string_view Texto(uint32_t pFila) const {
@@ -50,25 +57,27 @@ struct TColumnaAlmacen {
   void PonerNulo();
   void PonerEntero(int64_t pValor) {
     if (Clase != TClaseColumna::Entero) return PonerEnteroConvertido(pValor);
+    if (Enteros.size() != Cuenta) Enteros.Rellenar(Cuenta);
     Enteros.push_back(pValor);
-    MarcarNulo(false);
+    MarcarPresente();
   }
   void PonerReal(double pValor) {
     if (Clase != TClaseColumna::Real) return PonerRealConvertido(pValor);
+    if (Reales.size() != Cuenta) Reales.Rellenar(Cuenta);
     Reales.push_back(pValor);
-    MarcarNulo(false);
+    MarcarPresente();
   }
   void PonerFecha(double pValor);
   void PonerTexto(std::string_view pValor);
   void QuitarUltima();
+  void Vaciar();  // no cells, the storage kept for the next rows
 
   void Ajustar();
   size_t Memoria() const;
 
  private:
-  void MarcarNulo(bool pNulo) {
-    if ((Cuenta & 63) == 0) Nulos.push_back(0);
-    if (pNulo) Nulos.back() |= uint64_t(1) << (Cuenta & 63);
+  void MarcarPresente() {
+    if (!Nulos.empty() && (Cuenta & 63) == 0) Nulos.push_back(0);
     ++Cuenta;
   }
   void PonerEnteroConvertido(int64_t pValor);
@@ -91,6 +100,8 @@ struct TAlmacenFilas {
   bool Editando = false;           // between Append and Post
   TFiltro Filtro;                  // resolved against these columns
 
+  std::string TextoFiltro;         // the filter text Filtro was compiled from
+
   int Columna(std::string_view pNombre) const;  // -1 when absent
   int64_t FilaActual() const { return Visibles.empty() ? -1 : int64_t(Visibles[Posicion]); }
 
@@ -98,6 +109,8 @@ struct TAlmacenFilas {
   void CerrarFila();
   // Rebuilds the visible rows from the filter; the cursor goes to the first.
   void AplicarFiltro();
+  // No rows: the columns, their storage and the filter stay for the next fetch.
+  void Vaciar();
   void Ajustar();
   size_t Memoria() const;
 

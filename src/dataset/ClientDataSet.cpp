@@ -11,6 +11,9 @@ namespace znm {
 
 namespace {
 
+// Above this the rows of a closed dataset give their memory back at once.
+constexpr size_t KReservaMaxima = 64 * 1024;
+
 TFieldType TipoDeColumna(const TColumnaServidor& pColumna) {
   switch (pColumna.Type) {
     case TTipoColumna::Integer: return TFieldType::ftLargeint;
@@ -27,7 +30,7 @@ TFieldType TipoDeColumna(const TColumnaServidor& pColumna) {
 // without a field is not kept.
 class TCargaFilas final : public TDestinoFilas {
  public:
-  using TPreparar = std::function<std::vector<int>(const std::vector<TColumnaServidor>&)>;
+  using TPreparar = std::function<const std::vector<int>&(const std::vector<TColumnaServidor>&)>;
   TCargaFilas(TAlmacenFilas& pAlmacen, TPreparar pPreparar)
       : FAlmacen(pAlmacen), FPreparar(std::move(pPreparar)) {}
 
@@ -35,7 +38,7 @@ class TCargaFilas final : public TDestinoFilas {
 
   void Columnas(std::vector<TColumnaServidor> pColumnas) override {
     if (FConColumnas) Invalida();
-    FDestino = FPreparar(pColumnas);
+    FDestinoLista = &FPreparar(pColumnas);
     FConColumnas = true;
   }
   void Nulo(int c) override {
@@ -61,15 +64,18 @@ class TCargaFilas final : public TDestinoFilas {
   }
 
   TColumnaAlmacen* Columna(int c) {
-    if (size_t(c) >= FDestino.size() || FDestino[size_t(c)] < 0) return nullptr;
-    TColumnaAlmacen& lColumna = FAlmacen.Columnas[size_t(FDestino[size_t(c)])];
+    const std::vector<int>& lDestino = *FDestinoLista;
+    if (size_t(c) >= lDestino.size() || lDestino[size_t(c)] < 0) return nullptr;
+    TColumnaAlmacen& lColumna = FAlmacen.Columnas[size_t(lDestino[size_t(c)])];
     if (lColumna.Cuenta != FAlmacen.Filas) Invalida();  // a second value for one cell
     return &lColumna;
   }
 
+  static inline const std::vector<int> KSinColumnas;
+
   TAlmacenFilas& FAlmacen;
   TPreparar FPreparar;
-  std::vector<int> FDestino;
+  const std::vector<int>* FDestinoLista = &KSinColumnas;  // owned by the dataset
   bool FConColumnas = false;
 };
 
@@ -77,34 +83,36 @@ class TCargaFilas final : public TDestinoFilas {
 
 void TSqlLines::Clear() {
   FLines.clear();
-  if (FOnChange) FOnChange();
+  Cambiado();
 }
 
 void TSqlLines::Add(std::string pLine) {
   FLines.push_back(std::move(pLine));
-  if (FOnChange) FOnChange();
+  Cambiado();
 }
 
 void TSqlLines::Set(int pIndex, std::string pLine) {
   FLines.at(size_t(pIndex)) = std::move(pLine);
-  if (FOnChange) FOnChange();
+  Cambiado();
 }
 
 void TSqlLines::Assign(std::vector<std::string> pLines) {
   FLines = std::move(pLines);
-  if (FOnChange) FOnChange();
+  Cambiado();
 }
 
-std::string TSqlLines::Text() const {
-  std::string lTexto;
-  for (const std::string& lLinea : FLines) lTexto.append(lLinea).append("\r\n");
-  return lTexto;
+std::string TSqlLines::Text() const { return FText; }
+
+void TSqlLines::Cambiado() {
+  FText.clear();
+  for (const std::string& lLinea : FLines) FText.append(lLinea).append("\r\n");
+  if (FOnChange) FOnChange();
 }
 
 SClientDataSet::SClientDataSet(std::string pName) : FName(std::move(pName)) {
   FSQL.FOnChange = [this] {
     std::vector<std::string> lNombres;
-    for (TMarcador& lMarcador : BuscarMarcadores(CommandText())) lNombres.push_back(std::move(lMarcador.Name));
+    for (TMarcador& lMarcador : BuscarMarcadores(FSQL.FText)) lNombres.push_back(std::move(lMarcador.Name));
     FParams.Rebuild(lNombres);
   };
 }
@@ -121,6 +129,8 @@ TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize,
   if (FActive)
     throw EDatabaseError(FName + ": no se pueden definir campos con el conjunto de datos abierto");
   if (!FPersistentFields) FFields.clear();  // fields created by an earlier Open give way
+  FReserva.reset();
+  FEnlaceNombres.clear();
   if (FindField(pName) != nullptr)
     throw EDatabaseError(FName + ": el campo \"" + pName + "\" ya existe");
   FPersistentFields = true;
@@ -143,24 +153,38 @@ void SClientDataSet::Open() {
   if (FActive) return;
   if (RemoteServer == nullptr) throw EDatabaseError(FName + ": no tiene un servidor remoto asignado");
   if (ProviderName.empty()) throw EDatabaseError(FName + ": no tiene un nombre de proveedor asignado");
-  TFiltro::Compilar(FName, FFilter, nullptr);  // a malformed filter fails before the fetch
+  std::unique_ptr<TAlmacenFilas> lAlmacen = std::move(FReserva);
+  const bool lFiltrado = lAlmacen && lAlmacen->TextoFiltro == FFilter;
+  if (!lFiltrado) TFiltro::Compilar(FName, FFilter, nullptr);  // a malformed filter fails before the fetch
+  if (!lAlmacen) lAlmacen = NuevoAlmacen();
 
-  auto lAlmacen = std::make_unique<TAlmacenFilas>(FName);
-  if (FPersistentFields)
-    for (auto& lField : FFields)
-      lAlmacen->Columnas.emplace_back(FName, lField->FieldName(), lField->DataType(), lField->FixedChar());
-  TCargaFilas lCarga(*lAlmacen, [&](const std::vector<TColumnaServidor>& pColumnas) {
+  TCargaFilas lCarga(*lAlmacen, [&](const std::vector<TColumnaServidor>& pColumnas) -> const std::vector<int>& {
     return FPersistentFields ? EnlazarCampos(pColumnas) : CrearCampos(pColumnas, *lAlmacen);
   });
-  const std::string lComando = CommandText();
-  RemoteServer->Ejecutar(TSolicitud{FName, ProviderName, lComando, FParams}, lCarga);
+  RemoteServer->Ejecutar(TSolicitud{FName, ProviderName, FSQL.FText, FParams}, lCarga);
   if (!lCarga.ConColumnas()) lCarga.Columnas({});
   lAlmacen->Ajustar();
-  lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
+  if (!lFiltrado) {
+    lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
+    lAlmacen->TextoFiltro = FFilter;
+  }
   Activar(std::move(lAlmacen));
 }
 
-std::vector<int> SClientDataSet::EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas) {
+std::unique_ptr<TAlmacenFilas> SClientDataSet::NuevoAlmacen() {
+  auto lAlmacen = std::make_unique<TAlmacenFilas>(FName);
+  if (!FPersistentFields) return lAlmacen;
+  lAlmacen->Columnas.reserve(FFields.size());
+  for (auto& lField : FFields)
+    lAlmacen->Columnas.emplace_back(FName, lField->FieldName(), lField->DataType(), lField->FixedChar());
+  return lAlmacen;
+}
+
+const std::vector<int>& SClientDataSet::EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas) {
+  bool lMismas = FEnlaceNombres.size() == pColumnas.size();
+  for (size_t j = 0; lMismas && j < pColumnas.size(); ++j) lMismas = FEnlaceNombres[j] == pColumnas[j].Name;
+  if (lMismas) return FEnlace;
+  FEnlaceNombres.clear();
   std::vector<int> lDestino(pColumnas.size(), -1);
   for (size_t i = 0; i < FFields.size(); ++i) {
     size_t j = 0;
@@ -169,11 +193,13 @@ std::vector<int> SClientDataSet::EnlazarCampos(const std::vector<TColumnaServido
       throw EDatabaseError(FName + ": no se encontró el campo \"" + FFields[i]->FieldName() + "\"");
     lDestino[j] = int(i);
   }
-  return lDestino;
+  FEnlace = std::move(lDestino);
+  for (const TColumnaServidor& lColumna : pColumnas) FEnlaceNombres.push_back(lColumna.Name);
+  return FEnlace;
 }
 
-std::vector<int> SClientDataSet::CrearCampos(const std::vector<TColumnaServidor>& pColumnas,
-                                             TAlmacenFilas& pAlmacen) {
+const std::vector<int>& SClientDataSet::CrearCampos(const std::vector<TColumnaServidor>& pColumnas,
+                                                    TAlmacenFilas& pAlmacen) {
   std::vector<std::unique_ptr<TField>> lAnteriores = std::move(FFields);
   FFields.clear();
   std::vector<int> lDestino;
@@ -193,7 +219,8 @@ std::vector<int> SClientDataSet::CrearCampos(const std::vector<TColumnaServidor>
     lDestino.push_back(int(FFields.size()));
     FFields.push_back(std::move(lField));
   }
-  return lDestino;
+  FEnlace = std::move(lDestino);
+  return FEnlace;
 }
 
 void SClientDataSet::Activar(std::unique_ptr<TAlmacenFilas> pAlmacen) {
@@ -206,6 +233,10 @@ void SClientDataSet::Activar(std::unique_ptr<TAlmacenFilas> pAlmacen) {
 
 void SClientDataSet::Close() {
   if (!FActive) return;
+  if (FPersistentFields && FAlmacen->Memoria() <= KReservaMaxima) {
+    FAlmacen->Vaciar();
+    FReserva = std::move(FAlmacen);
+  }
   FAlmacen.reset();
   for (auto& lField : FFields) lField->FColumn = -1;
   FActive = false;
@@ -216,10 +247,10 @@ void SClientDataSet::CreateDataSet() {
   Close();
   if (!FPersistentFields || FFields.empty())
     throw EDatabaseError(FName + ": no tiene campos definidos");
-  auto lAlmacen = std::make_unique<TAlmacenFilas>(FName);
-  for (auto& lField : FFields)
-    lAlmacen->Columnas.emplace_back(FName, lField->FieldName(), lField->DataType(), lField->FixedChar());
+  std::unique_ptr<TAlmacenFilas> lAlmacen = NuevoAlmacen();
+  FReserva.reset();
   lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
+  lAlmacen->TextoFiltro = FFilter;
   Activar(std::move(lAlmacen));
 }
 
@@ -302,6 +333,7 @@ void SClientDataSet::SetFilter(std::string pFilter) {
   TFiltro lFiltro = TFiltro::Compilar(FName, pFilter, FAlmacen.get());
   FFilter = std::move(pFilter);
   FAlmacen->Filtro = std::move(lFiltro);
+  FAlmacen->TextoFiltro = FFilter;
   FAlmacen->AplicarFiltro();
 }
 
@@ -312,9 +344,13 @@ void SClientDataSet::AddStateListener(std::function<void()> pListener) {
 }
 
 void SClientDataSet::NotifyState() {
-  // A copy, so that a listener may add listeners.
-  const std::vector<std::function<void()>> lListeners = FStateListeners;
-  for (const auto& lListener : lListeners) lListener();
+  // Listeners added meanwhile wait for the next change; each runs from a copy, since
+  // adding one may move the others.
+  const size_t lCuantos = FStateListeners.size();
+  for (size_t i = 0; i < lCuantos; ++i) {
+    const std::function<void()> lListener = FStateListeners[i];
+    lListener();
+  }
 }
 
 TDataSource::TDataSource(SClientDataSet& pDataSet) : FDataSet(pDataSet) {

@@ -39,7 +39,9 @@ class TSqlLines {
 
  private:
   friend class SClientDataSet;
+  void Cambiado();
   std::vector<std::string> FLines;
+  std::string FText;  // Text(), kept as the lines change
   std::function<void()> FOnChange;
 };
 
@@ -110,8 +112,9 @@ class SClientDataSet {
  private:
   friend class TField;
   void NotifyState();
-  std::vector<int> EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas);
-  std::vector<int> CrearCampos(const std::vector<TColumnaServidor>& pColumnas, TAlmacenFilas& pAlmacen);
+  const std::vector<int>& EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas);
+  const std::vector<int>& CrearCampos(const std::vector<TColumnaServidor>& pColumnas, TAlmacenFilas& pAlmacen);
+  std::unique_ptr<TAlmacenFilas> NuevoAlmacen();
   void Activar(std::unique_ptr<TAlmacenFilas> pAlmacen);
   void ComprobarAbierto() const;
   void TerminarEdicion();  // posts a row being appended
@@ -124,6 +127,11 @@ class SClientDataSet {
   bool FActive = false;
   std::string FFilter;
   std::unique_ptr<TAlmacenFilas> FAlmacen;
+  // The small store of the last Close, emptied, reused by the next Open of the same fields.
+  std::unique_ptr<TAlmacenFilas> FReserva;
+  // The map of the last result's columns to the persistent fields, by column names.
+  std::vector<std::string> FEnlaceNombres;
+  std::vector<int> FEnlace;
   std::vector<std::function<void()>> FStateListeners;
 };
 

@@ -3,6 +3,8 @@
 // text rewritten with numbered placeholders, and the errors that name the dataset.
 // Internal to the dataset layer.
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +21,40 @@ struct TComandoMotor {
   std::string Texto;
   std::vector<const TParam*> Parametros;
 };
-TComandoMotor TraducirComando(const TSolicitud& pSolicitud, char pPrefijo);
+
+// The most recently used texts, up to a fixed count, each with what was made of it.
+// References stay valid until the next Guardar.
+template <typename TDato>
+class TCacheTextos {
+ public:
+  explicit TCacheTextos(size_t pCapacidad) : FCapacidad(pCapacidad) {}
+
+  // The entry of the text, made the most recent; nullptr when absent.
+  TDato* Buscar(std::string_view pTexto) {
+    const size_t lHash = std::hash<std::string_view>()(pTexto);
+    for (auto e = FEntradas.begin(); e != FEntradas.end(); ++e) {
+      if (e->Hash != lHash || e->Texto != pTexto) continue;
+      std::rotate(e, e + 1, FEntradas.end());
+      return &FEntradas.back().Dato;
+    }
+    return nullptr;
+  }
+  // Evicts the least recently used entry when full.
+  TDato& Guardar(std::string_view pTexto, TDato pDato) {
+    if (FEntradas.size() == FCapacidad) FEntradas.erase(FEntradas.begin());
+    FEntradas.push_back({std::string(pTexto), std::hash<std::string_view>()(pTexto), std::move(pDato)});
+    return FEntradas.back().Dato;
+  }
+
+ private:
+  struct TEntrada {
+    std::string Texto;
+    size_t Hash;
+    TDato Dato;
+  };
+  size_t FCapacidad;
+  std::vector<TEntrada> FEntradas;  // least recently used first
+};
 
 // How a parameter's value travels to an engine, from its value kind.
 enum class TFormaValor { Nulo, Entero, Real, Texto, Fecha };
@@ -38,7 +73,16 @@ class TServidorMotor : public TServidorRemoto {
   virtual char PrefijoMarcador() const = 0;
 
  private:
+  // A command text with its markers numbered, and the distinct marker names in the
+  // order of their numbers, as first spelled.
+  struct TTraduccion {
+    TComandoMotor Comando;
+    std::vector<std::string> Marcadores;
+  };
+  const TComandoMotor& Traducir(const TSolicitud& pSolicitud);
+
   std::vector<std::string> FProveedores;
+  TCacheTextos<TTraduccion> FTraducciones{32};
 };
 
 std::unique_ptr<TServidorRemoto> CrearServidorSqlite(const TConfiguracionConexion& pConfig,

@@ -8,30 +8,6 @@
 
 namespace znm {
 
-TComandoMotor TraducirComando(const TSolicitud& pSolicitud, char pPrefijo) {
-  TComandoMotor lComando;
-  std::vector<std::string_view> lNombres;  // distinct marker names, numbered from 1
-  size_t lDesde = 0;
-  for (const TMarcador& lMarcador : BuscarMarcadores(pSolicitud.Comando)) {
-    size_t lNumero = 0;
-    while (lNumero < lNombres.size() && !SameText(lNombres[lNumero], lMarcador.Name)) ++lNumero;
-    if (lNumero == lNombres.size()) {
-      const TParam* lParam = pSolicitud.Params.FindParam(lMarcador.Name);
-      if (lParam == nullptr)
-        ErrorDeMotor(pSolicitud.DataSet,
-                     "el marcador \":" + lMarcador.Name + "\" no tiene un parámetro con ese nombre");
-      lNombres.push_back(lParam->Name());
-      lComando.Parametros.push_back(lParam);
-    }
-    lComando.Texto.append(pSolicitud.Comando.substr(lDesde, lMarcador.Offset - lDesde));
-    lComando.Texto.push_back(pPrefijo);
-    lComando.Texto.append(std::to_string(lNumero + 1));
-    lDesde = lMarcador.Offset + lMarcador.Length;
-  }
-  lComando.Texto.append(pSolicitud.Comando.substr(lDesde));
-  return lComando;
-}
-
 TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet) {
   switch (pParam.Value().Kind()) {
     case TKindValor::Empty:
@@ -78,7 +54,38 @@ void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDest
   if (!lConocido)
     ErrorDeMotor(pSolicitud.DataSet, "el proveedor \"" + std::string(pSolicitud.Proveedor) +
                                          "\" no existe en el servidor de aplicaciones");
-  EjecutarComando(pSolicitud, TraducirComando(pSolicitud, PrefijoMarcador()), pDestino);
+  EjecutarComando(pSolicitud, Traducir(pSolicitud), pDestino);
+}
+
+const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {
+  TTraduccion* lTraduccion = FTraducciones.Buscar(pSolicitud.Comando);
+  if (lTraduccion == nullptr) {
+    TTraduccion lNueva;
+    std::string& lTexto = lNueva.Comando.Texto;
+    size_t lDesde = 0;
+    for (TMarcador& lMarcador : BuscarMarcadores(pSolicitud.Comando)) {
+      size_t lNumero = 0;
+      while (lNumero < lNueva.Marcadores.size() && !SameText(lNueva.Marcadores[lNumero], lMarcador.Name))
+        ++lNumero;
+      lTexto.append(pSolicitud.Comando.substr(lDesde, lMarcador.Offset - lDesde));
+      lTexto.push_back(PrefijoMarcador());
+      lTexto.append(std::to_string(lNumero + 1));
+      lDesde = lMarcador.Offset + lMarcador.Length;
+      if (lNumero == lNueva.Marcadores.size()) lNueva.Marcadores.push_back(std::move(lMarcador.Name));
+    }
+    lTexto.append(pSolicitud.Comando.substr(lDesde));
+    lTraduccion = &FTraducciones.Guardar(pSolicitud.Comando, std::move(lNueva));
+  }
+  // The parameters are those of this request: the same text may come from another dataset.
+  std::vector<const TParam*>& lParametros = lTraduccion->Comando.Parametros;
+  lParametros.clear();
+  for (const std::string& lNombre : lTraduccion->Marcadores) {
+    const TParam* lParam = pSolicitud.Params.FindParam(lNombre);
+    if (lParam == nullptr)
+      ErrorDeMotor(pSolicitud.DataSet, "el marcador \":" + lNombre + "\" no tiene un parámetro con ese nombre");
+    lParametros.push_back(lParam);
+  }
+  return lTraduccion->Comando;
 }
 
 std::unique_ptr<TServidorRemoto> CrearServidor(const TConfiguracionConexion& pConfig,

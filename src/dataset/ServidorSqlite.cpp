@@ -1,8 +1,6 @@
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <charconv>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,8 +74,6 @@ TTipoColumna TipoAlmacenado(int pClase) {
 // A statement kept for reuse with what was learnt of its columns. Version is the
 // statement's re-prepare count when the columns were described.
 struct TPreparada {
-  std::string Texto;
-  size_t Hash;
   TSentencia Sentencia;
   int Version;
   std::vector<TColumnaServidor> Columnas;
@@ -131,7 +127,9 @@ class TServidorSqlite final : public TServidorMotor {
   void Conectar(std::string_view pDataSet) {
     if (FBase) return;
     sqlite3* lBase = nullptr;
-    int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY, nullptr);
+    // One thread uses a connection, so SQLite need not lock it around every call.
+    int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                     nullptr);
     std::unique_ptr<sqlite3, TCerrarBase> lDueno(lBase);
     if (lResultado != SQLITE_OK)
       ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos \"" + FArchivo + "\": " +
@@ -144,16 +142,8 @@ class TServidorSqlite final : public TServidorMotor {
   // The cached statement of the text, prepared and checked on first use; the least
   // recently used one gives way when the cache is full.
   TPreparada& Sentencia(std::string_view pDataSet, const std::string& pTexto) {
-    const size_t lHash = std::hash<std::string>()(pTexto);
-    for (auto lEntrada = FCache.begin(); lEntrada != FCache.end(); ++lEntrada) {
-      if (lEntrada->Hash != lHash || lEntrada->Texto != pTexto) continue;
-      std::rotate(lEntrada, lEntrada + 1, FCache.end());
-      return FCache.back();
-    }
-    TSentencia lSentencia = Preparar(pDataSet, pTexto);
-    if (FCache.size() == KSentenciasGuardadas) FCache.erase(FCache.begin());
-    FCache.push_back(TPreparada{pTexto, lHash, std::move(lSentencia), -1, {}, {}, {}});
-    return FCache.back();
+    if (TPreparada* lPreparada = FCache.Buscar(pTexto)) return *lPreparada;
+    return FCache.Guardar(pTexto, TPreparada{Preparar(pDataSet, pTexto), -1, {}, {}, {}});
   }
 
   TSentencia Preparar(std::string_view pDataSet, const std::string& pTexto) {
@@ -274,12 +264,10 @@ class TServidorSqlite final : public TServidorMotor {
     ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
   }
 
-  static constexpr size_t KSentenciasGuardadas = 32;
-
   std::string FArchivo;
   // Declared before the cache: statements are finalized before their connection closes.
   std::unique_ptr<sqlite3, TCerrarBase> FBase;
-  std::vector<TPreparada> FCache;  // least recently used first
+  TCacheTextos<TPreparada> FCache{32};
 };
 
 }  // namespace

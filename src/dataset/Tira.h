@@ -51,16 +51,29 @@ class TTira {
     if (n > 0) std::memcpy(FDatos + FTamano, p, n * sizeof(T));
     FTamano += n;
   }
+  // Grows to pTamano values, the new ones zero.
+  void Rellenar(size_t pTamano) {
+    if (pTamano * sizeof(T) > FCapacidad) Crecer(pTamano - FTamano);
+    std::memset(static_cast<void*>(FDatos + FTamano), 0, (pTamano - FTamano) * sizeof(T));
+    FTamano = pTamano;
+  }
   void pop_back() { --FTamano; }
   void truncate(size_t n) { FTamano = n; }
 
-  // Gives back what is reserved beyond the contents.
-  void Ajustar() { FDatos = static_cast<T*>(CambiarReserva(FDatos, FTamano * sizeof(T), FCapacidad, FTamano * sizeof(T))); }
+  // Gives back what is reserved beyond the contents, unless it is too little to be
+  // worth a reallocation: a small block kept for reuse stays as it is.
+  void Ajustar() {
+    if (FCapacidad - FTamano * sizeof(T) < KHolgura) return;
+    FDatos = static_cast<T*>(CambiarReserva(FDatos, FTamano * sizeof(T), FCapacidad, FTamano * sizeof(T)));
+  }
   size_t Memoria() const { return FCapacidad; }
 
  private:
+  static constexpr size_t KInicial = 64;  // bytes; a one-row result takes no more
+  static constexpr size_t KHolgura = 1024;
+
   void Crecer(size_t n) {
-    size_t lNueva = FCapacidad < 4096 ? 4096 : FCapacidad * 2;
+    size_t lNueva = FCapacidad < KInicial ? KInicial : FCapacidad * 2;
     while (lNueva < (FTamano + n) * sizeof(T)) lNueva *= 2;
     FDatos = static_cast<T*>(CambiarReserva(FDatos, FTamano * sizeof(T), FCapacidad, lNueva));
   }

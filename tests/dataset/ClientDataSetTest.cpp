@@ -528,5 +528,130 @@ TEST_F(DataSetBase, MemoriaCercanaALosDatos) {
   EXPECT_LE(q.MemoriaFilas(), size_t(1.25 * double(lCrudo)) + 16 * size_t(lFilas));
 }
 
+
+// Columns whose first non-null value comes late, or never, or whose first null comes
+// after many values, read back cell for cell, through the filter and Locate too.
+TEST_F(DataSetBase, NulosYValoresTardiosSeLeenCeldaACelda) {
+  SClientDataSet q("QryNomina");
+  Preparar(q);
+  TField& lNunca = q.AddField("cod_niv4", TFieldType::ftInteger);
+  TField& lTarde = q.AddField("val_acum", TFieldType::ftFloat);
+  TField& lTexto = q.AddField("nom_empl", TFieldType::ftString, 20);
+  TField& lHueco = q.AddField("cod_conc", TFieldType::ftSmallint);
+  TField& lFijo = q.AddField("nro_cont", TFieldType::ftFixedChar, 6, true);
+  Servidor.Columnas = {Col("cod_niv4", TTipoColumna::Integer), Col("val_acum", TTipoColumna::Float),
+                       Col("nom_empl", TTipoColumna::Text, 20), Col("cod_conc", TTipoColumna::Integer),
+                       Col("nro_cont", TTipoColumna::Text, 6, true)};
+  const int lFilas = 3000;
+  auto lTieneTarde = [](int i) { return i >= 1000; };
+  auto lTieneTexto = [](int i) { return i >= 70 && i % 5 != 0; };
+  auto lTieneHueco = [](int i) { return i != 130 && i != 2999; };
+  auto lTieneFijo = [](int i) { return i == 63 || i == 64; };
+  for (int i = 0; i < lFilas; ++i)
+    Servidor.Filas.push_back({N, lTieneTarde(i) ? TCelda(i + 0.5) : N,
+                              lTieneTexto(i) ? TCelda("n" + std::to_string(i)) : N,
+                              lTieneHueco(i) ? TCelda(int64_t(i % 100)) : N,
+                              lTieneFijo(i) ? TCelda(std::string("C") + std::to_string(i)) : N});
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), lFilas);
+  int i = 0;
+  for (q.First(); !q.Eof(); q.Next(), ++i) {
+    ASSERT_TRUE(lNunca.IsNull()) << i;
+    ASSERT_EQ(lNunca.AsInteger(), 0) << i;
+    ASSERT_EQ(lTarde.IsNull(), !lTieneTarde(i)) << i;
+    ASSERT_EQ(lTarde.AsFloat(), lTieneTarde(i) ? i + 0.5 : 0) << i;
+    ASSERT_EQ(lTexto.IsNull(), !lTieneTexto(i)) << i;
+    ASSERT_EQ(lTexto.AsString(), lTieneTexto(i) ? "n" + std::to_string(i) : "") << i;
+    ASSERT_EQ(lHueco.IsNull(), !lTieneHueco(i)) << i;
+    ASSERT_EQ(lHueco.AsInteger(), lTieneHueco(i) ? i % 100 : 0) << i;
+    ASSERT_EQ(lFijo.AsString(), lTieneFijo(i) ? "C" + std::to_string(i) + "   " : "") << i;
+  }
+  EXPECT_TRUE(q.Locate("val_acum", TValor::Double(1000.5)));
+  EXPECT_FALSE(q.Locate("cod_niv4", TValor::Int32(0)));
+  EXPECT_TRUE(q.Locate("nro_cont", TValor::Text("C64")));
+  q.SetFilter("val_acum < 1002 and nom_empl > 'n1000'");
+  EXPECT_EQ(Columna(q, "nom_empl"), "n1001");
+  q.SetFilter("cod_niv4 = 0 or nro_cont = 'C63'");
+  EXPECT_EQ(Columna(q, "nro_cont"), "C63   ");
+}
+
+// A column that is null in every row costs no value per row.
+TEST_F(DataSetBase, ColumnaSiempreNulaNoOcupaUnValorPorFila) {
+  SClientDataSet q("QryNomina");
+  Preparar(q);
+  q.AddField("cod_empl", TFieldType::ftFloat);
+  for (const char* lNivel : {"cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7"}) q.AddField(lNivel, TFieldType::ftInteger);
+  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Float)};
+  for (const char* lNivel : {"cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7"})
+    Servidor.Columnas.push_back(Col(lNivel, TTipoColumna::Integer));
+  const size_t lFilas = 50000;
+  for (size_t i = 0; i < lFilas; ++i) Servidor.Filas.push_back({double(i), N, N, N, N});
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), int(lFilas));
+  // The numbers, the visible index and a null bit per cell of the four levels.
+  EXPECT_LE(q.MemoriaFilas(), 8 * lFilas + 4 * lFilas + 4 * lFilas / 8 + 32 * 1024);
+}
+
+// Reopening reuses what the last open held; none of its rows, nulls or column order
+// shows through.
+TEST_F(DataSetBase, ReabrirNoMuestraNadaDeLaAperturaAnterior) {
+  SClientDataSet q("QryNmContr");
+  Preparar(q);
+  q.SQL().Add("select cod_gpro, cod_carg from nm_contr");
+  TField& lGrupo = q.AddField("cod_gpro", TFieldType::ftSmallint);
+  TField& lCargo = q.AddField("cod_carg", TFieldType::ftString, 6);
+  auto lAbrir = [&](std::vector<TColumnaServidor> pColumnas, std::vector<std::vector<TCelda>> pFilas) {
+    Servidor.Columnas = std::move(pColumnas);
+    Servidor.Filas = std::move(pFilas);
+    q.Close();
+    q.Open();
+    return Columna(q, "cod_gpro") + "/" + Columna(q, "cod_carg");
+  };
+  const std::vector<TColumnaServidor> lGrupoCargo = {Col("cod_gpro", TTipoColumna::Integer),
+                                                     Col("cod_carg", TTipoColumna::Text, 6)};
+  const std::vector<TColumnaServidor> lCargoGrupo = {Col("COD_CARG", TTipoColumna::Text, 6),
+                                                     Col("COD_GPRO", TTipoColumna::Integer)};
+  EXPECT_EQ(lAbrir(lGrupoCargo, {{int64_t(3), std::string("GER")}}), "3/GER");
+  EXPECT_EQ(lAbrir(lGrupoCargo, {{N, N}}), "null/null");
+  EXPECT_EQ(lAbrir(lGrupoCargo, {}), "/");
+  EXPECT_EQ(lGrupo.AsInteger(), 0);
+  EXPECT_EQ(lAbrir(lCargoGrupo, {{std::string("AUX"), int64_t(5)}, {N, int64_t(6)}}), "5,6/AUX,null");
+  EXPECT_EQ(lAbrir(lGrupoCargo, {{int64_t(7), std::string("OPE")}}), "7/OPE");
+  EXPECT_TRUE(q.Locate("cod_carg", TValor::Text("OPE")));
+  EXPECT_FALSE(q.Locate("cod_carg", TValor::Text("AUX")));
+
+  q.Close();
+  q.SetFilter("cod_gpro > 6");
+  EXPECT_EQ(lAbrir(lGrupoCargo, {{int64_t(6), std::string("A")}, {int64_t(8), std::string("B")}}), "8/B");
+  q.Close();
+  q.SetFilter("");
+  TField& lSueldo = q.AddField("sue_basi", TFieldType::ftFloat);
+  EXPECT_EQ(lAbrir({Col("cod_gpro", TTipoColumna::Integer), Col("cod_carg", TTipoColumna::Text, 6),
+                    Col("sue_basi", TTipoColumna::Float)},
+                   {{int64_t(9), std::string("C"), 1500.0}}),
+            "9/C");
+  EXPECT_EQ(lSueldo.AsFloat(), 1500.0);
+  EXPECT_EQ(lCargo.AsString(), "C");
+}
+
+// Rows appended with a field left null until late, and set twice on the row where it
+// first gets a value.
+TEST_F(Informe, CampoSinValorHastaTardeEnFilasAgregadas) {
+  q.CreateDataSet();
+  std::string lEsperado;
+  for (int i = 0; i < 100; ++i) {
+    q.Append();
+    if (i >= 70) {
+      Registro->SetAsString("borrador");
+      Registro->SetAsString("r" + std::to_string(i));
+    }
+    q.Post();
+    lEsperado += (i ? "," : "") + (i >= 70 ? "r" + std::to_string(i) : std::string("null"));
+  }
+  EXPECT_EQ(Columna(q, "Registro"), lEsperado);
+  EXPECT_TRUE(q.Locate("Registro", TValor::Text("r70")));
+  EXPECT_EQ(Control->AsInteger(), 71);
+}
+
 }  // namespace
 }  // namespace znm
