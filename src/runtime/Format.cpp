@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "runtime/Errors.h"
@@ -108,6 +109,66 @@ size_t ScaledDigits(Extended pValue, int pDecimals, char* pOut) {
   const TUInt128 lRest = lRight == 128 ? lScaled : lScaled & ((lHalf << 1) - 1);
   if (lRest >= lHalf) ++lWhole;
   return lWhole == 0 ? 0 : WriteUInt128(lWhole, pOut);
+}
+
+constexpr std::array<uint64_t, MaxDecimals + 1> Pow10 = [] {
+  std::array<uint64_t, MaxDecimals + 1> lPowers{};
+  uint64_t lPower = 1;
+  for (uint64_t& lEntry : lPowers) lEntry = lPower, lPower *= 10;
+  return lPowers;
+}();
+
+// |pValue| * 10^pDecimals rounded to a whole number, halves away from zero, judged on
+// the exact value read from the extended real's own fields (|pValue| is mantissa *
+// 2^shift); false when the result needs more than 64 bits.
+bool ScaledWhole(Extended pValue, int pDecimals, uint64_t& pWhole) {
+  uint64_t lMantissa;
+  uint16_t lSignExponent;
+  std::memcpy(&lMantissa, &pValue, sizeof lMantissa);
+  std::memcpy(&lSignExponent, reinterpret_cast<const char*>(&pValue) + sizeof lMantissa, sizeof lSignExponent);
+  const int lExponent = lSignExponent & 0x7FFF;
+  const int lRight = 16383 + 63 - (lExponent == 0 ? 1 : lExponent);  // denormals share the least exponent
+  if (lRight <= 0) return false;
+  // The scaled mantissa stays below 2^124, under half a unit of any shift from 125 on.
+  if (lRight >= 125) {
+    pWhole = 0;
+    return true;
+  }
+  const TUInt128 lScaled = TUInt128{lMantissa} * Pow10[size_t(pDecimals)];
+  const TUInt128 lWhole = (lScaled >> lRight) + ((lScaled >> (lRight - 1)) & 1);
+  if (lWhole > UINT64_MAX) return false;
+  pWhole = uint64_t(lWhole);
+  return true;
+}
+
+// Room enough in WholeText's buffer for the pattern and the separators.
+bool FitsWholeText(const TNumberPattern& pPattern, const TFormatSettings& pSettings) {
+  return pPattern.MinIntDigits <= 24 && pSettings.ThousandSeparator.size() <= 8 &&
+         pSettings.DecimalSeparator.size() <= 8;
+}
+
+void PutBackwards(char*& pAt, std::string_view pText) {
+  pAt -= pText.size();
+  std::memcpy(pAt, pText.data(), pText.size());
+}
+
+// The text of a rounded value that fits in 64 bits, written from its last digit back.
+std::string WholeText(const TNumberPattern& pPattern, bool pNegative, uint64_t pWhole,
+                      const TFormatSettings& pSettings) {
+  char lBuffer[128];  // sign, 24 digits with 7 separators of 8 bytes, separator, 18 decimals
+  char* const lEnd = lBuffer + sizeof lBuffer;
+  char* lAt = lEnd;
+  uint64_t lRest = pWhole;
+  if (pPattern.Decimals > 0) {
+    for (int i = 0; i < pPattern.Decimals; ++i, lRest /= 10) *--lAt = char('0' + lRest % 10);
+    PutBackwards(lAt, pSettings.DecimalSeparator);
+  }
+  for (int lDigits = 0; lRest > 0 || lDigits < pPattern.MinIntDigits; ++lDigits, lRest /= 10) {
+    if (pPattern.Grouping && lDigits > 0 && lDigits % 3 == 0) PutBackwards(lAt, pSettings.ThousandSeparator);
+    *--lAt = char('0' + lRest % 10);
+  }
+  if (pNegative && pWhole != 0) *--lAt = '-';
+  return std::string(lAt, lEnd);
 }
 
 // pZeros leading zeros, then pDigits, grouped by threes from the right.
@@ -353,6 +414,8 @@ Extended RoundHalfAway(Extended pValue) {
 std::string FormatFloat(std::string_view pPattern, Extended pValue, const TFormatSettings& pSettings) {
   const TNumberPattern lPattern = ParseNumberPattern(pPattern);
   if (!std::isfinite(pValue)) return NonFinite(pValue);
+  if (uint64_t lWhole; FitsWholeText(lPattern, pSettings) && ScaledWhole(pValue, lPattern.Decimals, lWhole))
+    return WholeText(lPattern, pValue < 0, lWhole, pSettings);
   TDigitBuffer lBuffer;
   const size_t lCount = ScaledDigits(pValue, lPattern.Decimals, lBuffer.data());
   const std::string_view lDigits(lBuffer.data(), lCount);

@@ -1,5 +1,7 @@
 #include "runtime/Text.h"
 
+#include <algorithm>
+
 #include "runtime/Utf8.h"
 
 namespace znm {
@@ -10,6 +12,21 @@ bool IsBlank(char pChar) { return static_cast<unsigned char>(pChar) <= 32; }
 
 char UpperAscii(char pChar) { return pChar >= 'a' && pChar <= 'z' ? char(pChar - 'a' + 'A') : pChar; }
 char LowerAscii(char pChar) { return pChar >= 'A' && pChar <= 'Z' ? char(pChar - 'A' + 'a') : pChar; }
+
+// The position pCount characters after pPos, clipped to the text.
+size_t Utf8Advance(std::string_view pText, size_t pPos, size_t pCount) {
+  while (pCount > 0 && pPos < pText.size()) {
+    // Scans no further than the characters asked for.
+    const size_t lRun = AsciiRun(pText.substr(0, pPos + std::min(pCount, pText.size() - pPos)), pPos);
+    pPos += lRun;
+    pCount -= lRun;
+    if (pCount > 0 && pPos < pText.size()) {
+      pPos += Utf8CharSize(pText, pPos);
+      --pCount;
+    }
+  }
+  return pPos;
+}
 
 }  // namespace
 
@@ -105,16 +122,21 @@ bool SameText(std::string_view pA, std::string_view pB) {
 
 size_t Utf8Length(std::string_view pText) {
   size_t lCount = 0;
-  for (size_t lPos = 0; lPos < pText.size(); ++lCount) lPos += Utf8CharSize(pText, lPos);
+  for (size_t lPos = 0; lPos < pText.size();) {
+    const size_t lRun = AsciiRun(pText, lPos);
+    lCount += lRun;
+    lPos += lRun;
+    if (lPos < pText.size()) {
+      lPos += Utf8CharSize(pText, lPos);
+      ++lCount;
+    }
+  }
   return lCount;
 }
 
 std::string_view Utf8Copy(std::string_view pText, size_t pStart, size_t pCount) {
-  size_t lBegin = 0;
-  for (size_t i = 0; i < pStart && lBegin < pText.size(); ++i) lBegin += Utf8CharSize(pText, lBegin);
-  size_t lEnd = lBegin;
-  for (size_t i = 0; i < pCount && lEnd < pText.size(); ++i) lEnd += Utf8CharSize(pText, lEnd);
-  return pText.substr(lBegin, lEnd - lBegin);
+  const size_t lBegin = Utf8Advance(pText, 0, pStart);
+  return pText.substr(lBegin, Utf8Advance(pText, lBegin, pCount) - lBegin);
 }
 
 std::u16string Utf8ToUtf16(std::string_view pText) {

@@ -27,12 +27,13 @@ char Cp1252Byte(char32_t pCode) {
   return '?';
 }
 
+// Runs of ASCII go across in bulk; only the other sequences are decoded one by one.
 void AppendCp1252(std::string& pOut, std::string_view pUtf8) {
   for (size_t lPos = 0; lPos < pUtf8.size();) {
-    if (static_cast<unsigned char>(pUtf8[lPos]) < 0x80) {
-      pOut += pUtf8[lPos++];
-      continue;
-    }
+    const size_t lRun = AsciiRun(pUtf8, lPos);
+    pOut.append(pUtf8.data() + lPos, lRun);
+    lPos += lRun;
+    if (lPos == pUtf8.size()) break;
     char32_t lCode;
     const size_t lLength = DecodeUtf8(pUtf8, lPos, lCode);
     pOut += lLength == 0 ? '?' : Cp1252Byte(lCode);
@@ -48,6 +49,8 @@ std::string SystemError(int pError) {
 [[noreturn]] void RaiseIo(const char* pWhat, const std::string& pPath, int pError) {
   throw EInOutError(std::string(pWhat) + " \"" + pPath + "\": " + SystemError(pError));
 }
+
+}  // namespace
 
 class TFileSink : public TByteSink {
  public:
@@ -67,14 +70,31 @@ class TFileSink : public TByteSink {
   }
 
   void Write(std::string_view pBytes) override {
-    if (FFd < 0) throw EInOutError("No se pudo escribir en el archivo \"" + FPath + "\": el archivo está cerrado");
-    if (FFailed) throw EInOutError(FFailure);
+    CheckWritable();
     if (FBuffer.size() + pBytes.size() > BufferSize) Flush();
     if (pBytes.size() >= BufferSize) {
       WriteAll(pBytes);
     } else {
       FBuffer += pBytes;
     }
+  }
+
+  // Converts the line straight into the buffer; its code-page bytes are never more
+  // than its UTF-8 bytes, so the room is known before converting.
+  void WriteLine(std::string_view pUtf8Line) {
+    CheckWritable();
+    const size_t lMost = pUtf8Line.size() + 2;
+    if (lMost > BufferSize) {
+      std::string lBytes;
+      lBytes.reserve(lMost);
+      AppendCp1252(lBytes, pUtf8Line);
+      lBytes += "\r\n";
+      Write(lBytes);
+      return;
+    }
+    if (FBuffer.size() + lMost > BufferSize) Flush();
+    AppendCp1252(FBuffer, pUtf8Line);
+    FBuffer += "\r\n";
   }
 
   // After a failed write the file is known to be incomplete and the failure has
@@ -94,6 +114,11 @@ class TFileSink : public TByteSink {
 
  private:
   static constexpr size_t BufferSize = 64 * 1024;
+
+  void CheckWritable() const {
+    if (FFd < 0) throw EInOutError("No se pudo escribir en el archivo \"" + FPath + "\": el archivo está cerrado");
+    if (FFailed) throw EInOutError(FFailure);
+  }
 
   void Flush() {
     if (FBuffer.empty()) return;
@@ -135,8 +160,6 @@ class TFileSink : public TByteSink {
   std::string FFailure;
 };
 
-}  // namespace
-
 std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath) {
   return std::make_unique<TFileSink>(pPath);
 }
@@ -166,7 +189,8 @@ std::string Cp1252ToUtf8(std::string_view pBytes) {
   return lText;
 }
 
-TTextWriter::TTextWriter(std::unique_ptr<TByteSink> pSink) : FSink(std::move(pSink)) {}
+TTextWriter::TTextWriter(std::unique_ptr<TByteSink> pSink)
+    : FSink(std::move(pSink)), FFile(dynamic_cast<TFileSink*>(FSink.get())) {}
 
 TTextWriter::~TTextWriter() {
   try {
@@ -178,6 +202,10 @@ TTextWriter::~TTextWriter() {
 
 void TTextWriter::WriteLine(std::string_view pUtf8Line) {
   if (!FSink) throw EInOutError("No se puede escribir: el archivo no está abierto");
+  if (FFile) {
+    FFile->WriteLine(pUtf8Line);
+    return;
+  }
   FBuffer.clear();
   AppendCp1252(FBuffer, pUtf8Line);
   FBuffer += "\r\n";
@@ -186,6 +214,7 @@ void TTextWriter::WriteLine(std::string_view pUtf8Line) {
 
 void TTextWriter::Close() {
   if (!FSink) return;
+  FFile = nullptr;
   const std::unique_ptr<TByteSink> lSink = std::move(FSink);
   lSink->Close();
 }

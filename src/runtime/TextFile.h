@@ -12,6 +12,8 @@
 
 namespace znm {
 
+class TFileSink;
+
 class TByteSink {
  public:
   virtual ~TByteSink() = default;
@@ -35,6 +37,7 @@ class TTextWriter {
 
  private:
   std::unique_ptr<TByteSink> FSink;
+  TFileSink* FFile;  // FSink when it is a file: lines are converted into its own buffer
   std::string FBuffer;
 };
 

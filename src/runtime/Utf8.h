@@ -2,6 +2,8 @@
 // UTF-8 decoding and encoding shared by the text helpers and the code-page conversion.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,5 +23,18 @@ inline size_t Utf8CharSize(std::string_view pText, size_t pPos) {
 }
 
 void AppendUtf8(std::string& pOut, char32_t pCode);
+
+// Bytes below 0x80 from pPos on; a word at a time, since most of the sheet is ASCII.
+inline size_t AsciiRun(std::string_view pText, size_t pPos) {
+  constexpr uint64_t HighBits = 0x8080808080808080ull;
+  const char* const lData = pText.data();
+  size_t i = pPos;
+  for (uint64_t lWord; i + 8 <= pText.size(); i += 8) {
+    std::memcpy(&lWord, lData + i, 8);
+    if (lWord & HighBits) break;
+  }
+  while (i < pText.size() && static_cast<unsigned char>(lData[i]) < 0x80) ++i;
+  return i - pPos;
+}
 
 }  // namespace znm

@@ -69,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "1,180,591,620,717,411,303,424"},
         TNumberCase{"BeyondSixtyFourBitsWithDecimals", Amount, std::ldexp(1.0L, 64) + 2048,
                     "18.446.744.073.709.553.664,00", "18,446,744,073,709,553,664.00"},
-        TNumberCase{"Tiny", Amount, 1e-300L, ",00", ".00"}),
+        TNumberCase{"Tiny", Amount, 1e-300L, ",00", ".00"},
+        TNumberCase{"Subnormal", Amount, std::numeric_limits<Extended>::denorm_min(), ",00", ".00"},
+        TNumberCase{"HalfJustBelowTwoToThe63", "0", std::ldexp(1.0L, 63) - 0.5L, "9223372036854775808",
+                    "9223372036854775808"},
+        TNumberCase{"HalfWithSixtyFourBitsOfMantissa", Total, std::ldexp(1.0L, 62) + 0.5L,
+                    "4.611.686.018.427.387.905", "4,611,686,018,427,387,905"},
+        TNumberCase{"ScaledJustWithinSixtyFourBits", Amount, Extended(1e17 + 16), "100.000.000.000.000.016,00",
+                    "100,000,000,000,000,016.00"},
+        TNumberCase{"ScaledBeyondSixtyFourBits", Amount, 2e17L, "200.000.000.000.000.000,00",
+                    "200,000,000,000,000,000.00"}),
     [](const testing::TestParamInfo<TNumberCase>& pInfo) { return pInfo.param.Name; });
 
 TEST(FormatFloat, WritesEveryDigitOfTheLargestValue) {

@@ -44,6 +44,20 @@ TEST(Cp1252, WritesAQuestionMarkForAnythingElse) {
   EXPECT_EQ(Cp1252ToUtf8("\x81\x9d"), "\u0081\u009d");
 }
 
+// ASCII goes across in bulk: the character after a run must convert at any offset.
+TEST(Cp1252, ConvertsTheCharacterAfterAnAsciiRunAtAnyOffset) {
+  const struct {
+    const char* Utf8;
+    const char* Byte;
+  } lOthers[] = {{"\u00f1", "\xf1"}, {"\u20ac", "\x80"}, {"\u4e2d", "?"}, {"\xc3", "?"}};
+  for (const auto& lOther : lOthers) {
+    for (size_t lRun = 0; lRun <= 20; ++lRun) {
+      const std::string lPrefix(lRun, 'a');
+      EXPECT_EQ(Utf8ToCp1252(lPrefix + lOther.Utf8 + "bcdefghijk"), lPrefix + lOther.Byte + "bcdefghijk") << lRun;
+    }
+  }
+}
+
 // Keeps what the writer hands over, or fails on demand.
 class TMemorySink : public TByteSink {
  public:
@@ -126,6 +140,22 @@ TEST_F(TextFileTest, WritesAndReadsBackManyLines) {
     lWriter.Close();
   }
   EXPECT_EQ(ReadBytes(lPath).substr(0, 14), "@L\xednea 0\xf1\r\n@L\xed");
+  EXPECT_EQ(ReadLines(lPath), lLines);
+}
+
+// Lines are converted straight into the file's buffer; one whose UTF-8 is larger than
+// the buffer is converted apart and must still land between its neighbours.
+TEST_F(TextFileTest, ALineLargerThanTheBufferKeepsItsPlace) {
+  const std::string lPath = PathOf("large.txt");
+  std::string lLarge;
+  for (int i = 0; i < 10000; ++i) lLarge += "Pe\u00f1a \u20ac ";
+  const std::vector<std::string> lLines = {"antes \u00e1", lLarge, "despu\u00e9s"};
+  {
+    TTextWriter lWriter(CreateFileSink(lPath));
+    for (const std::string& lLine : lLines) lWriter.WriteLine(lLine);
+    lWriter.Close();
+  }
+  EXPECT_EQ(ReadBytes(lPath).size(), 9 + 10000 * 7 + 2 + 9);
   EXPECT_EQ(ReadLines(lPath), lLines);
 }
 

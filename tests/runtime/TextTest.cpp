@@ -61,6 +61,23 @@ TEST(Text, LengthAndCopyCountCodePoints) {
   EXPECT_EQ(Utf8Copy("\xff\u00f1z", 1, 1), "\u00f1");
 }
 
+// Long ASCII runs are scanned a word at a time: a character past the run must be found
+// at any offset, whether it is well formed or a stray byte.
+TEST(Text, LengthAndCopyFindTheCharacterAfterAnAsciiRunAtAnyOffset) {
+  for (const std::string lOther : {"\u00f1", "\u20ac", "\xff"}) {
+    for (size_t lRun = 0; lRun <= 20; ++lRun) {
+      const std::string lPrefix(lRun, 'a');
+      const std::string lText = lPrefix + lOther + "bcdefghijk";
+      EXPECT_EQ(Utf8Length(lText), lRun + 11) << lRun;
+      EXPECT_EQ(Utf8Copy(lText, 0, lRun), lPrefix);
+      EXPECT_EQ(Utf8Copy(lText, lRun, 1), lOther);
+      EXPECT_EQ(Utf8Copy(lText, lRun / 2, lRun + 2),
+                std::string(lRun - lRun / 2, 'a') + lOther + std::string("bcdefghijk").substr(0, lRun / 2 + 1));
+      EXPECT_EQ(Utf8Copy(lText, lRun + 1, 100), "bcdefghijk");
+    }
+  }
+}
+
 TEST(Text, Utf16ConversionsRoundTripAndReplaceInvalidUnits) {
   const std::string lText = "Ni\u00f1o \u20ac \U0001F600";
   const std::u16string lWide = Utf8ToUtf16(lText);
