@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,19 @@ class TCacheTextos {
     }
     return nullptr;
   }
+  bool Lleno() const { return FEntradas.size() == FCapacidad; }
+  TDato QuitarMasAntiguo() {
+    TDato lDato = std::move(FEntradas.front().Dato);
+    FEntradas.erase(FEntradas.begin());
+    return lDato;
+  }
+  std::optional<TDato> Quitar(std::string_view pTexto) {
+    if (Buscar(pTexto) == nullptr) return std::nullopt;
+    TDato lDato = std::move(FEntradas.back().Dato);
+    FEntradas.pop_back();
+    return lDato;
+  }
+  void Vaciar() { FEntradas.clear(); }
   // Evicts the least recently used entry when full.
   TDato& Guardar(std::string_view pTexto, TDato pDato) {
     if (FEntradas.size() == FCapacidad) FEntradas.erase(FEntradas.begin());

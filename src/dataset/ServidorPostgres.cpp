@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -126,28 +127,62 @@ class TServidorPostgres final : public TServidorMotor {
  protected:
   char PrefijoMarcador() const override { return '$'; }
 
+  // A statement prepared earlier that the server no longer knows, or whose result
+  // has changed shape since, is prepared again once.
   void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
                        TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
     TValoresEnviados lValores(lDataSet, pComando);
-    TTransaccion lTransaccion(*this, lDataSet);
-    Recibir(lDataSet, pComando.Texto, lValores, pDestino);
-    lTransaccion.Confirmar();
+    if (Intentar(lDataSet, pComando.Texto, lValores, pDestino, true)) return;
+    Olvidar(pComando.Texto);
+    Intentar(lDataSet, pComando.Texto, lValores, pDestino, false);
   }
 
  private:
+  bool Intentar(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
+                TDestinoFilas& pDestino, bool pReintentable) {
+    TTransaccion lTransaccion(*this, pDataSet);
+    const std::string& lNombre = Preparada(pDataSet, pTexto);
+    if (!Recibir(pDataSet, lNombre, pValores, pDestino, pReintentable)) return false;
+    lTransaccion.Confirmar();
+    return true;
+  }
+
+  // The server-side name of the text's statement, prepared with untyped parameters on
+  // first use. The least recently used one is released when the cache is full.
+  const std::string& Preparada(std::string_view pDataSet, const std::string& pTexto) {
+    if (const std::string* lNombre = FPreparadas.Buscar(pTexto)) return *lNombre;
+    if (FPreparadas.Lleno()) Liberar(FPreparadas.QuitarMasAntiguo());
+    std::string lNombre = "znm_" + std::to_string(++FUltimaPreparada);
+    Exigir(pDataSet, PQprepare(FConexion.get(), lNombre.c_str(), pTexto.c_str(), 0, nullptr),
+           PGRES_COMMAND_OK);
+    return FPreparadas.Guardar(pTexto, std::move(lNombre));
+  }
+
+  void Olvidar(const std::string& pTexto) {
+    if (std::optional<std::string> lNombre = FPreparadas.Quitar(pTexto)) Liberar(*lNombre);
+  }
+
+  // Outside a failed transaction; a failure only leaves the statement on the server.
+  void Liberar(const std::string& pNombre) {
+    PQclear(PQexec(FConexion.get(), ("DEALLOCATE " + pNombre).c_str()));
+  }
+
   // Single-row mode: each row goes to the dataset as it arrives, while the server
-  // still sends the next ones, so the client never holds the result twice.
-  void Recibir(std::string_view pDataSet, const std::string& pTexto,
-               const TValoresEnviados& pValores, TDestinoFilas& pDestino) {
+  // still sends the next ones, so the client never holds the result twice. False,
+  // with nothing delivered, when pReintentable and the prepared statement must be
+  // prepared again.
+  bool Recibir(std::string_view pDataSet, const std::string& pNombre, const TValoresEnviados& pValores,
+               TDestinoFilas& pDestino, bool pReintentable) {
     PGconn* lConexion = FConexion.get();
-    if (!PQsendQueryParams(lConexion, pTexto.c_str(), pValores.Cantidad(), nullptr,
-                           pValores.Valores(), nullptr, nullptr, 0))
+    if (!PQsendQueryPrepared(lConexion, pNombre.c_str(), pValores.Cantidad(), pValores.Valores(),
+                             nullptr, nullptr, 0))
       ErrorDeMotor(pDataSet, SinClave(PQerrorMessage(lConexion)));
     PQsetSingleRowMode(lConexion);
     TDrenaje lDrenaje(lConexion);
     bool lConColumnas = false;
+    bool lPrepararOtraVez = false;
     std::string lError;
     while (TResultado lResultado = TResultado(PQgetResult(lConexion))) {
       switch (PQresultStatus(lResultado.get())) {
@@ -160,13 +195,25 @@ class TServidorPostgres final : public TServidorMotor {
         case PGRES_COMMAND_OK:
           break;
         default:
-          if (lError.empty()) lError = MensajeDe(lResultado.get());
+          if (lError.empty()) {
+            lError = MensajeDe(lResultado.get());
+            lPrepararOtraVez = !lConColumnas && PideOtraPreparacion(lResultado.get());
+          }
           break;
       }
     }
     lDrenaje.Terminado();
+    if (lPrepararOtraVez && pReintentable) return false;
     if (!lError.empty()) ErrorDeMotor(pDataSet, lError);
     if (!lConColumnas) pDestino.Columnas({});
+    return true;
+  }
+
+  // "prepared statement does not exist", and "cached plan must not change result
+  // type" after a table changed.
+  static bool PideOtraPreparacion(const PGresult* pResultado) {
+    const char* lEstado = PQresultErrorField(pResultado, PG_DIAG_SQLSTATE);
+    return lEstado != nullptr && (std::string_view(lEstado) == "26000" || std::string_view(lEstado) == "0A000");
   }
 
   // Leaving a result half read (the dataset refused a value) cancels the rest and
@@ -221,6 +268,7 @@ class TServidorPostgres final : public TServidorMotor {
   void Conectar(std::string_view pDataSet) {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
     FConexion.reset();
+    FPreparadas.Vaciar();  // they lived in the old session
     std::vector<const char*> lClaves;
     std::vector<const char*> lValores;
     auto lPoner = [&](const char* pClave, const char* pValor) {
@@ -369,6 +417,8 @@ class TServidorPostgres final : public TServidorMotor {
 
   TConfiguracionConexion FConfig;
   std::unique_ptr<PGconn, TCerrarConexion> FConexion;
+  TCacheTextos<std::string> FPreparadas{32};  // statement names by command text
+  unsigned FUltimaPreparada = 0;
   std::vector<TLectura> FLecturas;  // of the result being delivered
   std::string FBytes;
 };

@@ -141,5 +141,25 @@ TEST_P(SentenciasRepetidas, EscrituraSigueRechazadaAlRepetirla) {
 INSTANTIATE_TEST_SUITE_P(Motores, SentenciasRepetidas, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& pInfo) { return pInfo.param; });
 
+class SentenciasRepetidasPostgres : public SentenciasRepetidas {
+ protected:
+  void SetUp() override {
+    if (std::string lMotivo = TTestDatabase::Ausente("postgresql"); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
+    FDb = std::make_unique<TTestDatabase>("postgresql");
+    FServidor = CrearServidor(FDb->Config(), {"DtsPPrueba"});
+  }
+};
+
+// A command that drops the session's prepared statements costs the later runs nothing.
+TEST_F(SentenciasRepetidasPostgres, SentenciasDescartadasSePreparanOtraVez) {
+  FDb->Exec("create table t (n integer)");
+  FDb->Exec("insert into t values (4)");
+  EXPECT_EQ(Filas("select n from t"), std::vector<std::string>{"4"});
+  EXPECT_EQ(Filas("select n + 1 from t"), std::vector<std::string>{"5"});
+  Leer("deallocate all");
+  EXPECT_EQ(Filas("select n from t"), std::vector<std::string>{"4"});
+  EXPECT_EQ(Filas("select n + 1 from t"), std::vector<std::string>{"5"});
+}
+
 }  // namespace
 }  // namespace znm
