@@ -167,6 +167,9 @@ class TDtmNmRplns {
                   std::string_view pCantidad, Extended pImporte) const;
   std::string ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo,
                                  std::string_view pIdentificacion, std::string_view pSueldo) const;
+  // The same line built into pLinea, reusing the room it already has.
+  void ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
+                          std::string_view pIdentificacion, std::string_view pSueldo) const;
 
   // Counters of the last generation, for the command line's summary.
   struct TResumen {

@@ -6,6 +6,7 @@
 #include "datamodule/DNmRplns.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
+#include "runtime/Utf8.h"
 
 namespace znm {
 
@@ -19,9 +20,11 @@ constexpr int KAnchoNombreBuscado = 40;
 // Appends pTexto in pAncho characters keeping its beginning, as Justificar with "D"
 // and a blank does, but into the line at hand: the writers build every line in place.
 void Columna(std::string& pLinea, std::string_view pTexto, size_t pAncho, bool pDerecha) {
-  const size_t lLargo = Utf8Length(pTexto);
+  // Most columns are ASCII: their characters are their bytes, counted in one pass.
+  const bool lAscii = AsciiRun(pTexto, 0) == pTexto.size();
+  const size_t lLargo = lAscii ? pTexto.size() : Utf8Length(pTexto);
   if (lLargo >= pAncho) {
-    pLinea.append(Utf8Copy(pTexto, 0, pAncho));
+    pLinea.append(lAscii ? pTexto.substr(0, pAncho) : Utf8Copy(pTexto, 0, pAncho));
     return;
   }
   if (pDerecha) pLinea.append(pAncho - lLargo, ' ');
@@ -38,6 +41,13 @@ std::string NombreBuscado(SClientDataSet& pLista, std::string_view pClave, const
 
 std::string Entero(Extended pValor, const TFormatSettings& pFormato) {
   return FormatFloat("###,###,##0", pValor, pFormato);
+}
+
+// The period text of the totals line: only the first period is shown.
+void AgregarPeriodos(std::string& pLinea, const TPeriodo& pPrimero, const TFormatSettings& pFormato) {
+  pLinea += "1 Periodo: ";
+  pLinea += Entero(pPrimero.Devengado - pPrimero.Deducido, pFormato);
+  pLinea += "  ";
 }
 
 }  // namespace
@@ -171,13 +181,15 @@ void TDtmNmRplns::TotalesEmpleado(Extended pDevengado, Extended pDeducciones) {
   FLinea += "  Neto a Pagar: ";
   FLinea += Entero(pDevengado - pDeducciones, Formato);
   FLinea += "  ";
-  FLinea += TextoPeriodos();
+  AgregarPeriodos(FLinea, gArrPeriodo[0], Formato);
   EscribirLinea(FLinea);
   EscribirLinea(KSeparador);
 }
 
 std::string TDtmNmRplns::TextoPeriodos() {
-  return "1 Periodo: " + Entero(gArrPeriodo[0].Devengado - gArrPeriodo[0].Deducido, Formato) + "  ";
+  std::string lTexto;
+  AgregarPeriodos(lTexto, gArrPeriodo[0], Formato);
+  return lTexto;
 }
 
 void TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre,
@@ -201,18 +213,23 @@ std::string TDtmNmRplns::ArmarCelda(std::string_view pCodigo, std::string_view p
   return lCelda;
 }
 
+void TDtmNmRplns::ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
+                                     std::string_view pIdentificacion, std::string_view pSueldo) const {
+  pLinea.assign(1, '@');
+  Columna(pLinea, pNombre, 52, false);
+  pLinea.append(4, ' ');
+  Columna(pLinea, pCargo, 30, false);
+  pLinea.append(4, ' ');
+  Columna(pLinea, pIdentificacion, 16, true);
+  pLinea += "   SUELDO BASICO";
+  Columna(pLinea, pSueldo, 15, true);
+}
+
 std::string TDtmNmRplns::ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo,
                                             std::string_view pIdentificacion, std::string_view pSueldo) const {
   std::string lLinea;
   lLinea.reserve(160);
-  lLinea += '@';
-  Columna(lLinea, pNombre, 52, false);
-  lLinea.append(4, ' ');
-  Columna(lLinea, pCargo, 30, false);
-  lLinea.append(4, ' ');
-  Columna(lLinea, pIdentificacion, 16, true);
-  lLinea += "   SUELDO BASICO";
-  Columna(lLinea, pSueldo, 15, true);
+  ArmarLineaEmpleado(lLinea, pNombre, pCargo, pIdentificacion, pSueldo);
   return lLinea;
 }
 

@@ -110,6 +110,10 @@ TEST_F(THoja, LineaDeEmpleadoEnSusColumnas) {
                                                         "CC 1020304050", "1.234.567,89");
   EXPECT_EQ(lLinea, lEsperada);
   EXPECT_EQ(lLinea.size(), 138u);
+  std::string lEnSitio(200, 'x');
+  FModulo.ArmarLineaEmpleado(lEnSitio, "PEREZ GOMEZ JUAN CARLOS", "C01-ANALISTA DE NOMINA", "CC 1020304050",
+                             "1.234.567,89");
+  EXPECT_EQ(lEnSitio, lEsperada);
 }
 
 TEST_F(THoja, LineaDeEmpleadoCortaCadaValorPorSuComienzo) {
@@ -119,6 +123,12 @@ TEST_F(THoja, LineaDeEmpleadoCortaCadaValorPorSuComienzo) {
                                 "CC 1234567890123" + "   SUELDO BASICO" + "123.456.789.012";
   EXPECT_EQ(FModulo.ArmarLineaEmpleado(lNombre, lCargo, "CC 12345678901234567", "123.456.789.012,00"),
             lEsperada);
+  // Cut by characters, never inside one, when the text is not plain ASCII.
+  std::string lAcentos;
+  for (int i = 0; i < 30; ++i) lAcentos += "N\u00d1";
+  std::string lEnSitio;
+  FModulo.ArmarLineaEmpleado(lEnSitio, lAcentos, lCargo, "CC 12345678901234567", "123.456.789.012,00");
+  EXPECT_EQ(lEnSitio, "@" + lAcentos.substr(0, 26 * 3) + lEsperada.substr(53));
 }
 
 TEST_F(THoja, SueldoCeroTerminaEnPuntoCeroCero) {
