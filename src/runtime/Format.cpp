@@ -441,6 +441,8 @@ std::string FormatFloat(std::string_view pPattern, Extended pValue, const TForma
 std::string FloatToStr(Extended pValue, const TFormatSettings& pSettings) {
   if (!std::isfinite(pValue)) return NonFinite(pValue);
   if (pValue == 0) return "0";
+  // A whole number of up to 15 digits is its own text: no rounding to do.
+  if (std::fabs(pValue) < 1e15L && pValue == std::trunc(pValue)) return IntToStr(int64_t(pValue));
   // d.dddddddddddddde±x: the value rounded to 15 significant digits.
   char lScientific[64];
   const auto lEnd = std::to_chars(lScientific, lScientific + sizeof lScientific, pValue,
