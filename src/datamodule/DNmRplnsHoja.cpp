@@ -43,6 +43,14 @@ std::string Entero(Extended pValor, const TFormatSettings& pFormato) {
   return FormatFloat("###,###,##0", pValor, pFormato);
 }
 
+// 10 to the power pDecimales; exact up to 10^18, the most FormatearNumero takes.
+Extended Potencia10(int16_t pDecimales) {
+  if (pDecimales < 0) return std::pow(10.0L, Extended(pDecimales));
+  Extended lPotencia = 1;
+  for (int16_t i = 0; i < pDecimales; ++i) lPotencia *= 10;
+  return lPotencia;
+}
+
 // The period text of the totals line: only the first period is shown.
 void AgregarPeriodos(std::string& pLinea, const TPeriodo& pPrimero, const TFormatSettings& pFormato) {
   pLinea += "1 Periodo: ";
@@ -86,7 +94,7 @@ std::string FormatearNumero(std::string_view pSeparador, int16_t pDecimales, Ext
                         IntToStr(pDecimales) + " decimales");
   }
   int64_t lEntero = int64_t(pValor);
-  const Extended lEscala = std::pow(10.0L, Extended(pDecimales));
+  const Extended lEscala = Potencia10(pDecimales);
   Extended lDigitos = std::fabs(RoundHalfAway(lEscala * (pValor - Extended(lEntero))));
   if (lDigitos >= lEscala) {
     lEntero += pValor < 0 ? -1 : 1;
