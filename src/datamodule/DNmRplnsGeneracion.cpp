@@ -15,6 +15,7 @@ namespace {
 const char* const KNoExisteConcepto = "NO EXISTE EN BASE DE DATOS";
 const char* const KNoExisteCargo = "NO EXISTE BASE DE DATOS";
 const char* const KFiltroPeriodos = "COD_EMPR > 0";
+const std::string KEspaciador(144, ' ');
 
 // Progress kept but shown nowhere, for a generation without a front end.
 class TVistaMuda : public TVistaInfoP50 {
@@ -278,7 +279,7 @@ void TDtmNmRplns::EscribirBloque() {
     gSmDependencia = lDependencia;
   }
   for (int lFila = 0; lFila < lFilas; ++lFila) LineaConceptos(lFila);
-  EscribirLinea(std::string(144, ' '));
+  EscribirLinea(KEspaciador);
   TotalesEmpleado(FBloque.Devengado, FBloque.Deducido);
   ++FResumen.Bloques;
 }
@@ -289,8 +290,9 @@ void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmp
   std::string lCargo = KNoExisteCargo;
   if (QryBiCargo.Locate("cod_carg", TValor::Text(gItems.CodCarg)))
     lCargo = gItems.CodCarg + "-" + std::string(Utf8Copy(QryBiCargo.FieldByName("nom_carg").AsString(), 0, 30));
-  EscribirLinea(ArmarLineaEmpleado(gStNombre, lCargo, "CC " + FloatToStr(gItems.CodEmpl, Formato),
-                                   FormatFloat("###,###,###.00", gItems.SueBasi, Formato)));
+  ArmarLineaEmpleado(FLinea, gStNombre, lCargo, "CC " + FloatToStr(gItems.CodEmpl, Formato),
+                     FormatFloat("###,###,###.00", gItems.SueBasi, Formato));
+  EscribirLinea(FLinea);
 }
 
 void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades) {
