@@ -12,7 +12,7 @@
 
 #include "datamodule/DNmRplns.h"
 #include "dataset/RemoteServer.h"
-#include "support/TestDatabase.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 
@@ -68,17 +68,6 @@ std::string Izq(const std::string& pTexto, size_t pAncho);
 std::string Der(const std::string& pTexto, size_t pAncho);
 // Characters pDesde (1-based, as the layouts count columns) to the end or pAncho of them.
 std::string Col(const std::string& pLinea, size_t pDesde, size_t pAncho = std::string::npos);
-
-// The engines of the sheet tests: both, skipping PostgreSQL only where it is excused.
-class PorMotor : public testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    if (std::string lPorQue = TTestDatabase::Ausente(GetParam()); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
-  }
-};
-#define ZNM_EN_AMBOS_MOTORES(Suite) \
-  INSTANTIATE_TEST_SUITE_P(Motores, Suite, testing::Values("sqlite", "postgresql"), \
-                           [](const auto& pInfo) { return std::string(pInfo.param); })
 
 extern const char* const KOrdenIdentificacion;
 extern const char* const KOrdenClase;

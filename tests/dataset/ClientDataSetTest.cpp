@@ -7,6 +7,7 @@
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
 #include "dataset/RemoteServer.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 namespace {
@@ -57,15 +58,6 @@ class TServidorFijo : public TServidorRemoto {
 
 TColumnaServidor Col(std::string pNombre, TTipoColumna pTipo, int pTamano = 0, bool pFijo = false) {
   return {std::move(pNombre), pTipo, pTamano, pFijo};
-}
-
-std::string Mensaje(const std::function<void()>& pAccion) {
-  try {
-    pAccion();
-  } catch (const EDatabaseError& e) {
-    return e.what();
-  }
-  return "(sin error)";
 }
 
 // The values of one field over the visible rows, "a,b,c".

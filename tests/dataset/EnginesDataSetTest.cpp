@@ -6,18 +6,18 @@
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
 #include "dataset/RemoteServer.h"
-#include "support/TestDatabase.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 namespace {
 
 // Client datasets over a real engine: a movements table with fixed-width texts, a
 // contracts table keyed by the padded contract number, and concepts for lookups.
-class EnginesDataSet : public ::testing::TestWithParam<std::string> {
+class EnginesDataSet : public PorMotor {
  protected:
   void SetUp() override {
-    if (std::string lMotivo = TTestDatabase::Ausente(GetParam()); !lMotivo.empty())
-      GTEST_SKIP() << lMotivo;
+    PorMotor::SetUp();
+    if (IsSkipped()) return;
     FDb = std::make_unique<TTestDatabase>(GetParam());
     std::string lRtrim = FDb->EsSqlite() ? " collate rtrim" : "";
     FDb->Exec("create table nm_preno (cod_empl double precision, nro_cont char(12)" + lRtrim +
@@ -146,8 +146,7 @@ TEST_P(EnginesDataSet, ErrorDelServidorDejaElDataSetCerrado) {
   EXPECT_FALSE(q.Active());
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, EnginesDataSet, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& pInfo) { return pInfo.param; });
+ZNM_EN_AMBOS_MOTORES(EnginesDataSet);
 
 }  // namespace
 }  // namespace znm

@@ -11,7 +11,7 @@
 
 #include "dataset/DataErrors.h"
 #include "dataset/RemoteServer.h"
-#include "support/TestDatabase.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 namespace {
@@ -62,20 +62,11 @@ class TResultadoLeido : public TDestinoFilas {
   std::string FFila;
 };
 
-std::string Mensaje(const std::function<void()>& pAccion) {
-  try {
-    pAccion();
-  } catch (const EDatabaseError& e) {
-    return e.what();
-  }
-  return "(sin error)";
-}
-
-class Engines : public ::testing::TestWithParam<std::string> {
+class Engines : public PorMotor {
  protected:
   void SetUp() override {
-    if (std::string lMotivo = TTestDatabase::Ausente(GetParam()); !lMotivo.empty())
-      GTEST_SKIP() << lMotivo;
+    PorMotor::SetUp();
+    if (IsSkipped()) return;
     FDb = std::make_unique<TTestDatabase>(GetParam());
     FServidor = CrearServidor(FDb->Config(), Proveedores);
   }
@@ -270,8 +261,7 @@ TEST_P(Engines, BaseInexistenteFallaAlAbrirNombrandoElDataSet) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, Engines, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& pInfo) { return pInfo.param; });
+ZNM_EN_AMBOS_MOTORES(Engines);
 
 TEST(CrearServidor, ProtocoloNoSoportado) {
   EXPECT_EQ(Mensaje([] { CrearServidor({"oracle", "x", "", "", ""}, Proveedores); }),

@@ -10,7 +10,7 @@
 
 #include "dataset/DataErrors.h"
 #include "dataset/RemoteServer.h"
-#include "support/TestDatabase.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 namespace {
@@ -42,11 +42,11 @@ class TFilas : public TDestinoFilas {
   std::string FFila;
 };
 
-class SentenciasRepetidas : public ::testing::TestWithParam<std::string> {
+class SentenciasRepetidas : public PorMotor {
  protected:
   void SetUp() override {
-    if (std::string lMotivo = TTestDatabase::Ausente(GetParam()); !lMotivo.empty())
-      GTEST_SKIP() << lMotivo;
+    PorMotor::SetUp();
+    if (IsSkipped()) return;
     FDb = std::make_unique<TTestDatabase>(GetParam());
     FServidor = CrearServidor(FDb->Config(), {"DtsPPrueba"});
   }
@@ -138,8 +138,7 @@ TEST_P(SentenciasRepetidas, EscrituraSigueRechazadaAlRepetirla) {
   EXPECT_EQ(Filas("select n from t"), std::vector<std::string>{"5"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, SentenciasRepetidas, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& pInfo) { return pInfo.param; });
+ZNM_EN_AMBOS_MOTORES(SentenciasRepetidas);
 
 class SentenciasRepetidasPostgres : public SentenciasRepetidas {
  protected:
