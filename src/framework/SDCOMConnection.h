@@ -16,9 +16,6 @@ class TSDCOMConnection : public TServidorRemoto {
   std::string ServerName;
 
   void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override;
-  // Drops the engine connection; the next request connects again with the globals then in force.
-  void Desconectar() { FServidor.reset(); }
-  bool Connected() const { return FServidor != nullptr; }
 
  private:
   std::unique_ptr<TServidorRemoto> FServidor;
