@@ -203,6 +203,7 @@ class TDtmNmRplns {
   bool FSinGrupo = false;
   TResumen FResumen;
 
+  void RecorrerNomina();
   void TomarEmpleado();
   void ElegirPeriodos();
   void ReportarFila();

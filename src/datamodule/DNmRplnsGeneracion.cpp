@@ -51,54 +51,22 @@ void TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
   FResumen.Archivo = lRuta;
   TVistaMuda lVistaMuda;
   std::unique_ptr<TFrmInfoP50> lFrm;
+  // On every exit the window is finished and freed before the file is closed.
+  auto TerminarProgreso = [&] {
+    if (lFrm) lFrm->Finalizar();
+    FFrmInfoP50 = nullptr;
+    lFrm.reset();
+  };
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
-    int32_t lUltimoNivel2 = 0;
-    int32_t lUltimoCentro = 0;
-    Extended lEmpleadoActual = 0;
-    std::string lContratoActual;
-    bool lTienePeriodos = false;
     AbrirPeriodos();
     lFrm = std::make_unique<TFrmInfoP50>(VistaProgreso ? *VistaProgreso : lVistaMuda, Reloj, Formato);
     FFrmInfoP50 = lFrm.get();
     FFrmInfoP50->Inicializar(QryNomina.RecordCount(), true);
-    QryNomina.First();
-    while (!QryNomina.Eof() && FFrmInfoP50->ContinuarProceso()) {
-      if (CodigoOCero(*QryNominacod_niv2) != lUltimoNivel2)
-        RupturaDeGrupo(lUltimoNivel2, lUltimoCentro, true);
-      if (CodigoOCero(*QryNominacod_ccos) != lUltimoCentro)
-        RupturaDeGrupo(lUltimoNivel2, lUltimoCentro, false);
-      if (QryNominacod_empl->AsFloat() != lEmpleadoActual) {
-        TomarEmpleado();
-        lEmpleadoActual = QryNominacod_empl->AsFloat();
-        lContratoActual = QryNominanro_cont->AsString();
-        lTienePeriodos = true;
-        ElegirPeriodos();
-        lTienePeriodos = FSinGrupo || QryNmPerio.RecordCount() > 0;
-        if (lTienePeriodos) CargarPeriodos();
-      }
-      if (lTienePeriodos) {
-        ProcesarEmpleado(lContratoActual, lEmpleadoActual);
-      } else {
-        // Nothing is written for these rows; each is still a row of the walk.
-        ReportarFila();
-        FFrmInfoP50->EmpleadoActualTerminado();
-      }
-      QryNmPerio.SetFilter(KFiltroPeriodos);
-    }
-    FResumen.Detenido = !FFrmInfoP50->ContinuarProceso();
-    FResumen.Paginas = gSmNumeroPagina;
-    FResumen.Errores = FFrmInfoP50->NumeroDeErroresProducidos();
-    FResumen.UltimoError = FFrmInfoP50->TextoUltimoError();
-    FFrmInfoP50->Finalizar();
-    FFrmInfoP50 = nullptr;
-    lFrm.reset();
-    CerrarHoja();
+    RecorrerNomina();
   } catch (...) {
-    if (lFrm) lFrm->Finalizar();
-    FFrmInfoP50 = nullptr;
-    lFrm.reset();
+    TerminarProgreso();
     try {
       CerrarHoja();
     } catch (const EInOutError&) {
@@ -106,6 +74,41 @@ void TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
     }
     throw;
   }
+  TerminarProgreso();
+  CerrarHoja();
+}
+
+void TDtmNmRplns::RecorrerNomina() {
+  int32_t lUltimoNivel2 = 0;
+  int32_t lUltimoCentro = 0;
+  Extended lEmpleadoActual = 0;
+  std::string lContratoActual;
+  bool lTienePeriodos = false;
+  QryNomina.First();
+  while (!QryNomina.Eof() && FFrmInfoP50->ContinuarProceso()) {
+    if (CodigoOCero(*QryNominacod_niv2) != lUltimoNivel2) RupturaDeGrupo(lUltimoNivel2, lUltimoCentro, true);
+    if (CodigoOCero(*QryNominacod_ccos) != lUltimoCentro) RupturaDeGrupo(lUltimoNivel2, lUltimoCentro, false);
+    if (QryNominacod_empl->AsFloat() != lEmpleadoActual) {
+      TomarEmpleado();
+      lEmpleadoActual = QryNominacod_empl->AsFloat();
+      lContratoActual = QryNominanro_cont->AsString();
+      ElegirPeriodos();
+      lTienePeriodos = FSinGrupo || QryNmPerio.RecordCount() > 0;
+      if (lTienePeriodos) CargarPeriodos();
+    }
+    if (lTienePeriodos) {
+      ProcesarEmpleado(lContratoActual, lEmpleadoActual);
+    } else {
+      // Nothing is written for these rows; each is still a row of the walk.
+      ReportarFila();
+      FFrmInfoP50->EmpleadoActualTerminado();
+    }
+    QryNmPerio.SetFilter(KFiltroPeriodos);
+  }
+  FResumen.Detenido = !FFrmInfoP50->ContinuarProceso();
+  FResumen.Paginas = gSmNumeroPagina;
+  FResumen.Errores = FFrmInfoP50->NumeroDeErroresProducidos();
+  FResumen.UltimoError = FFrmInfoP50->TextoUltimoError();
 }
 
 // A level-2 break (pNivel2) also takes the cost centre up; a cost-centre break only that.
