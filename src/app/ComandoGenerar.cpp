@@ -9,8 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -23,7 +21,6 @@
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
-#include "runtime/TextFile.h"
 
 namespace znm {
 
