@@ -48,12 +48,16 @@ TSentenciaCruda Traducir(SClientDataSet& pQry, char pPrefijo) {
 
 bool EsEntero(TKindValor pClase) {
   switch (pClase) {
-    case TKindValor::Int8: case TKindValor::Int16: case TKindValor::Int32: case TKindValor::Int64:
-    case TKindValor::UInt8: case TKindValor::UInt16: case TKindValor::UInt32: case TKindValor::UInt64:
-    case TKindValor::Boolean:
-      return true;
-    default:
-      return false;
+    case TKindValor::Int8:
+    case TKindValor::Int16:
+    case TKindValor::Int32:
+    case TKindValor::Int64:
+    case TKindValor::UInt8:
+    case TKindValor::UInt16:
+    case TKindValor::UInt32:
+    case TKindValor::UInt64:
+    case TKindValor::Boolean: return true;
+    default: return false;
   }
 }
 
@@ -140,9 +144,8 @@ std::string TextoMB(double pBytes) {
 }
 
 void ImprimirResultado(const TLineaResultado& pLinea) {
-  std::printf("%s: %s | referencia %s | razón %.3f | meta %s | %s\n", pLinea.Medida.c_str(),
-              pLinea.Cifra.c_str(), pLinea.Referencia.c_str(), pLinea.Razon, pLinea.Meta.c_str(),
-              pLinea.Cumple ? "ok" : "NO CUMPLE");
+  std::printf("%s: %s | referencia %s | razón %.3f | meta %s | %s\n", pLinea.Medida.c_str(), pLinea.Cifra.c_str(),
+              pLinea.Referencia.c_str(), pLinea.Razon, pLinea.Meta.c_str(), pLinea.Cumple ? "ok" : "NO CUMPLE");
   std::fflush(stdout);
 }
 
@@ -163,8 +166,8 @@ TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
   TPedidoNomina lPedido;
   lPedido.Empresa = pEmpresa;
   for (int lFuente = 0; lFuente < 3; ++lFuente) {
-    const std::string lTexto = std::string("select count(*), min(fec_acum), max(fec_acum) from ") +
-                               KTablas[lFuente] + " where cod_empr = ?";
+    const std::string lTexto =
+        std::string("select count(*), min(fec_acum), max(fec_acum) from ") + KTablas[lFuente] + " where cod_empr = ?";
     sqlite3_stmt* lSentencia = nullptr;
     if (sqlite3_prepare_v2(lBase, lTexto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK) {
       std::string lMensaje = sqlite3_errmsg(lBase);
@@ -203,9 +206,9 @@ TSesionNomina::TSesionNomina(const TConfiguracionConexion& pConfig, const TPedid
   FForma->RdGrpTablasItemIndex = pPedido.Fuente;
   FForma->RdGrpTablasClick();
   FForma->RdGrpOrdenItemIndex = 0;
-  for (bool* lTipo : {&FForma->ChkBoxnom_norm, &FForma->ChkBoxnom_extr, &FForma->ChkBoxnom_adic,
-                      &FForma->ChkBoxnom_cesa, &FForma->ChkBoxnom_prim, &FForma->ChkBoxnom_prix,
-                      &FForma->ChkBoxnom_vaca, &FForma->ChkBoxnom_defi})
+  for (bool* lTipo :
+       {&FForma->ChkBoxnom_norm, &FForma->ChkBoxnom_extr, &FForma->ChkBoxnom_adic, &FForma->ChkBoxnom_cesa,
+        &FForma->ChkBoxnom_prim, &FForma->ChkBoxnom_prix, &FForma->ChkBoxnom_vaca, &FForma->ChkBoxnom_defi})
     *lTipo = true;
   FForma->VerificarDatos();
 }
@@ -225,8 +228,7 @@ struct TReferenciaSqlite::TImpl {
 };
 
 TReferenciaSqlite::TReferenciaSqlite(const std::string& pArchivo) : FImpl(std::make_unique<TImpl>()) {
-  if (sqlite3_open_v2(pArchivo.c_str(), &FImpl->Base, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-    FImpl->Fallo();
+  if (sqlite3_open_v2(pArchivo.c_str(), &FImpl->Base, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) FImpl->Fallo();
 }
 
 TReferenciaSqlite::~TReferenciaSqlite() = default;
@@ -234,8 +236,7 @@ TReferenciaSqlite::~TReferenciaSqlite() = default;
 TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
   const TSentenciaCruda lCruda = Traducir(pQry, '?');
   sqlite3_stmt* lSentencia = nullptr;
-  if (sqlite3_prepare_v2(FImpl->Base, lCruda.Texto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK)
-    FImpl->Fallo();
+  if (sqlite3_prepare_v2(FImpl->Base, lCruda.Texto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK) FImpl->Fallo();
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> lDueno(lSentencia, sqlite3_finalize);
   for (size_t i = 0; i < lCruda.Parametros.size(); ++i) {
     const TValor& lValor = lCruda.Parametros[i]->Value();
@@ -284,9 +285,7 @@ TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
           lLectura.BytesCrudos += uint64_t(lBytes);
           break;
         }
-        default:
-          lLectura.NulosNumericos += lSonNumeros[size_t(i)];
-          break;
+        default: lLectura.NulosNumericos += lSonNumeros[size_t(i)]; break;
       }
     }
   }
@@ -306,13 +305,18 @@ struct TReferenciaPostgres::TImpl {
   }
   void Ejecutar(const char* pComando) const { PQclear(Exigir(PQexec(Conexion, pComando), PGRES_COMMAND_OK)); }
 
-
   static bool EsNumero(Oid pTipo) {
     switch (pTipo) {
-      case 20: case 21: case 23: case 700: case 701: case 1700: case 1082: case 1114: case 1184:
-        return true;
-      default:
-        return false;
+      case 20:
+      case 21:
+      case 23:
+      case 700:
+      case 701:
+      case 1700:
+      case 1082:
+      case 1114:
+      case 1184: return true;
+      default: return false;
     }
   }
 
@@ -341,8 +345,9 @@ struct TReferenciaPostgres::TImpl {
 
 TReferenciaPostgres::TReferenciaPostgres(const std::string& pBase) : FImpl(std::make_unique<TImpl>()) {
   const char* lClaves[] = {"dbname", "options", "client_encoding", "application_name", nullptr};
-  const char* lValores[] = {pBase.c_str(), "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1",
-                            "UTF8", "znm_bench", nullptr};
+  const char* lValores[] = {pBase.c_str(),
+                            "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1", "UTF8",
+                            "znm_bench", nullptr};
   FImpl->Conexion = PQconnectdbParams(lClaves, lValores, 0);
   if (PQstatus(FImpl->Conexion) != CONNECTION_OK)
     Fallar("libpq: no se pudo conectar con \"" + pBase + "\": " + Trim(PQerrorMessage(FImpl->Conexion)));

@@ -79,8 +79,8 @@ void MedirMemoria(TSesionNomina& pSesion, TReferenciaSqlite& pReferencia) {
                 TextoMB(lPresupuestoConNulos).c_str(), lMemoria <= lPresupuestoConNulos ? "ok" : "NO CUMPLE");
   ImprimirDetalle(lDetalle);
   const double lCrecimiento = double(lRssDespues) - double(lRssAntes);
-  ImprimirResultado({"    crecimiento del RSS en el primer Open", TextoMB(lCrecimiento), "datos crudos " + TextoMB(lCrudos),
-                     lCrecimiento / lCrudos, lMeta, lCrecimiento <= lPresupuesto});
+  ImprimirResultado({"    crecimiento del RSS en el primer Open", TextoMB(lCrecimiento),
+                     "datos crudos " + TextoMB(lCrudos), lCrecimiento / lCrudos, lMeta, lCrecimiento <= lPresupuesto});
 }
 
 struct TTiempos {
@@ -104,8 +104,8 @@ void MedirSqlite(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
   const double lApertura = Mediana(lTiempos.Apertura);
   const double lCruda = Mediana(lTiempos.Referencia);
   ImprimirResultado({"[1] Abrir QryNomina sobre SQLite (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
-                     "sqlite3 preparando y recorriendo la misma sentencia " + TextoSegundos(lCruda),
-                     lApertura / lCruda, "<= 1.2", lApertura <= 1.2 * lCruda});
+                     "sqlite3 preparando y recorriendo la misma sentencia " + TextoSegundos(lCruda), lApertura / lCruda,
+                     "<= 1.2", lApertura <= 1.2 * lCruda});
 }
 
 void MedirPostgres(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
@@ -162,8 +162,7 @@ class TConsultaClaves {
   double Medir(int pLlamadas) {
     int lHalladas = 0;
     const double lSegundos = Cronometrar([&] {
-      for (int i = 0; i < pLlamadas; ++i)
-        lHalladas += FConsulta.Locate("cod_clav", FBuscadas[size_t(i) % KBuscadas]);
+      for (int i = 0; i < pLlamadas; ++i) lHalladas += FConsulta.Locate("cod_clav", FBuscadas[size_t(i) % KBuscadas]);
     });
     if (lHalladas != pLlamadas) throw EMedicion("Locate no halló una clave presente");
     return lSegundos;

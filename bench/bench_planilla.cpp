@@ -48,8 +48,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
       case 's': lOpciones.Sqlite = optarg; break;
       case 'z': lOpciones.Programa = optarg; break;
       case 'r': lOpciones.Repeticiones = std::max(1, std::atoi(optarg)); break;
-      default:
-        throw EMedicion("uso: bench_planilla --sqlite ARCHIVO --znmrplns PROGRAMA [--repeticiones N]");
+      default: throw EMedicion("uso: bench_planilla --sqlite ARCHIVO --znmrplns PROGRAMA [--repeticiones N]");
     }
   }
   if (lOpciones.Sqlite.empty() || lOpciones.Programa.empty())
@@ -121,8 +120,8 @@ TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std:
     throw EMedicion(pArgumentos[0] + " generate terminó con el código " +
                     std::to_string(WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1) + ": " + lMensaje);
   }
-  lProceso.CpuSegundos = double(lUso.ru_utime.tv_sec + lUso.ru_stime.tv_sec) +
-                         double(lUso.ru_utime.tv_usec + lUso.ru_stime.tv_usec) / 1e6;
+  lProceso.CpuSegundos =
+      double(lUso.ru_utime.tv_sec + lUso.ru_stime.tv_sec) + double(lUso.ru_utime.tv_usec + lUso.ru_stime.tv_usec) / 1e6;
   lProceso.PicoBytes = double(lUso.ru_maxrss) * 1024.0;
   return lProceso;
 }
@@ -132,10 +131,9 @@ std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr
 int Ejecutar(int argc, char** argv) {
   const TOpciones lOpciones = LeerOpciones(argc, argv);
   const TPedidoNomina lPedido = ElegirPedido(lOpciones.Sqlite, 1);
-  std::printf("Planilla: empresa %d, %s, %s a %s, %lld movimientos; medianas de %d repeticiones\n",
-              lPedido.Empresa, TablaDeFuente(lPedido.Fuente), FechaIso(lPedido.Desde).c_str(),
-              FechaIso(lPedido.Hasta).c_str(), static_cast<long long>(lPedido.FilasEsperadas),
-              lOpciones.Repeticiones);
+  std::printf("Planilla: empresa %d, %s, %s a %s, %lld movimientos; medianas de %d repeticiones\n", lPedido.Empresa,
+              TablaDeFuente(lPedido.Fuente), FechaIso(lPedido.Desde).c_str(), FechaIso(lPedido.Hasta).c_str(),
+              static_cast<long long>(lPedido.FilasEsperadas), lOpciones.Repeticiones);
   TCarpetaTemporal lCarpeta;
   TReferenciaSqlite lReferencia(lOpciones.Sqlite);
   TSesionNomina lSesion({"sqlite", lOpciones.Sqlite, "", "", ""}, lPedido);
@@ -152,8 +150,8 @@ int Ejecutar(int argc, char** argv) {
   const double lTiempoCrudo = Mediana(lCrudas);
   const double lRecorrido = Mediana(lRecorridos);
   const std::string lTextoCrudo = "sqlite3 recorriendo las mismas filas " + TextoSegundos(lTiempoCrudo);
-  ImprimirResultado({"[5] Recorrido de GenerarPlanilla hasta cerrar el archivo", TextoSegundos(lRecorrido),
-                     lTextoCrudo, lRecorrido / lTiempoCrudo, "<= 0.3", lRecorrido <= 0.3 * lTiempoCrudo});
+  ImprimirResultado({"[5] Recorrido de GenerarPlanilla hasta cerrar el archivo", TextoSegundos(lRecorrido), lTextoCrudo,
+                     lRecorrido / lTiempoCrudo, "<= 0.3", lRecorrido <= 0.3 * lTiempoCrudo});
   const TDtmNmRplns::TResumen& lResumen = lSesion.Dtm().Resumen();
   const auto lBytesHoja = std::filesystem::file_size(lResumen.Archivo);
   char lDetalle[256];
@@ -167,12 +165,27 @@ int Ejecutar(int argc, char** argv) {
   ImprimirDetalle(lDetalle);
   lSesion.QryNomina().Close();
 
-  const std::vector<std::string> lArgumentos = {
-      lOpciones.Programa, "generate", "--quiet", "--database", lOpciones.Sqlite,
-      "--company", std::to_string(lPedido.Empresa), "--from", FechaIso(lPedido.Desde),
-      "--to", FechaIso(lPedido.Hasta), "--source", NombreDeFuente(lPedido.Fuente),
-      "--order", "identificacion", "--types", "NEACPXVD", "--output", lCarpeta.Ruta(),
-      "--user-code", "BENCH"};
+  const std::vector<std::string> lArgumentos = {lOpciones.Programa,
+                                                "generate",
+                                                "--quiet",
+                                                "--database",
+                                                lOpciones.Sqlite,
+                                                "--company",
+                                                std::to_string(lPedido.Empresa),
+                                                "--from",
+                                                FechaIso(lPedido.Desde),
+                                                "--to",
+                                                FechaIso(lPedido.Hasta),
+                                                "--source",
+                                                NombreDeFuente(lPedido.Fuente),
+                                                "--order",
+                                                "identificacion",
+                                                "--types",
+                                                "NEACPXVD",
+                                                "--output",
+                                                lCarpeta.Ruta(),
+                                                "--user-code",
+                                                "BENCH"};
   std::vector<double> lProcesos, lCpu;
   double lPico = 0;
   for (int i = 0; i < lOpciones.Repeticiones; ++i) {

@@ -26,7 +26,8 @@ std::string Entre(std::string_view pTexto) { return "«" + std::string(pTexto) +
 std::string TextoErrno(int pError) {
   switch (pError) {
     case ENOENT: return "la carpeta no existe";
-    case EACCES: case EPERM: return "permiso denegado";
+    case EACCES:
+    case EPERM: return "permiso denegado";
     case ENOSPC: return "no queda espacio en el dispositivo";
     case EROFS: return "el sistema de archivos es de solo lectura";
     case EISDIR: return "es una carpeta";
@@ -150,7 +151,8 @@ TResumenDemo CrearSqlite(const TOpcionesBaseDemo& pOpciones) {
   std::string lPlantilla = lDestino + ".XXXXXX";
   int lDescriptor = mkstemp(lPlantilla.data());
   if (lDescriptor < 0)
-    throw EInOutError("No se pudo crear el archivo temporal junto a " + Entre(lDestino) + ": " + TextoErrno(errno) + ".");
+    throw EInOutError("No se pudo crear el archivo temporal junto a " + Entre(lDestino) + ": " + TextoErrno(errno) +
+                      ".");
   fchmod(lDescriptor, 0644);
   close(lDescriptor);
   TArchivoTemporal lTemporal(lPlantilla);
@@ -223,16 +225,16 @@ void EjecutarPostgres(PGconn* pConexion, const std::string& pSql, std::string_vi
 
 bool ExisteBase(PGconn* pConexion, const std::string& pBase) {
   const char* lValores[] = {pBase.c_str()};
-  TResultado lResultado(PQexecParams(pConexion, "select 1 from pg_database where datname = $1", 1, nullptr,
-                                     lValores, nullptr, nullptr, 0));
+  TResultado lResultado(PQexecParams(pConexion, "select 1 from pg_database where datname = $1", 1, nullptr, lValores,
+                                     nullptr, nullptr, 0));
   if (PQresultStatus(lResultado.get()) != PGRES_TUPLES_OK)
     throw EDatabaseError("Error de PostgreSQL al buscar la base de datos: " + MensajePostgres(pConexion));
   return PQntuples(lResultado.get()) > 0;
 }
 
 std::string Identificador(PGconn* pConexion, const std::string& pNombre) {
-  std::unique_ptr<char, decltype(&PQfreemem)> lCitado(
-      PQescapeIdentifier(pConexion, pNombre.c_str(), pNombre.size()), PQfreemem);
+  std::unique_ptr<char, decltype(&PQfreemem)> lCitado(PQescapeIdentifier(pConexion, pNombre.c_str(), pNombre.size()),
+                                                      PQfreemem);
   if (!lCitado) throw EDatabaseError("Nombre de base de datos no válido: " + Entre(pNombre));
   return lCitado.get();
 }
@@ -327,8 +329,7 @@ TResumenDemo LlenarPostgres(PGconn* pConexion, const TOpcionesDemo& pDatos) {
   for (const std::string& lSentencia : lEsquema.Tablas) EjecutarPostgres(pConexion, lSentencia, "crear el esquema");
   TDestinoPostgres lDestino(pConexion);
   TResumenDemo lResumen = GenerarDatosDemo(pDatos, lDestino);
-  for (const std::string& lSentencia : lEsquema.Indices)
-    EjecutarPostgres(pConexion, lSentencia, "crear los índices");
+  for (const std::string& lSentencia : lEsquema.Indices) EjecutarPostgres(pConexion, lSentencia, "crear los índices");
   EjecutarPostgres(pConexion, "commit", "confirmar la transacción");
   EjecutarPostgres(pConexion, "analyze", "analizar las tablas");
   return lResumen;
@@ -345,8 +346,7 @@ TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
                      "borrar la base de datos " + Entre(lBase));
   }
   EjecutarPostgres(lAdministracion.get(),
-                   "create database " + lNombre +
-                       " template template0 lc_collate 'C' lc_ctype 'C' encoding 'UTF8'",
+                   "create database " + lNombre + " template template0 lc_collate 'C' lc_ctype 'C' encoding 'UTF8'",
                    "crear la base de datos " + Entre(lBase));
   try {
     return LlenarPostgres(Conectar(lBase).get(), pOpciones.Datos);
@@ -458,11 +458,13 @@ std::string Resumen(const TOpcionesBaseDemo& o, const TResumenDemo& r) {
 
 int EjecutarCrear(int argc, char** argv) {
   enum { OpcionMotor = 256, OpcionDestino, OpcionTamano, OpcionSemilla, OpcionForzar };
-  static const option lOpciones[] = {
-      {"engine", required_argument, nullptr, OpcionMotor}, {"target", required_argument, nullptr, OpcionDestino},
-      {"size", required_argument, nullptr, OpcionTamano},  {"seed", required_argument, nullptr, OpcionSemilla},
-      {"force", no_argument, nullptr, OpcionForzar},       {"help", no_argument, nullptr, 'h'},
-      {nullptr, 0, nullptr, 0}};
+  static const option lOpciones[] = {{"engine", required_argument, nullptr, OpcionMotor},
+                                     {"target", required_argument, nullptr, OpcionDestino},
+                                     {"size", required_argument, nullptr, OpcionTamano},
+                                     {"seed", required_argument, nullptr, OpcionSemilla},
+                                     {"force", no_argument, nullptr, OpcionForzar},
+                                     {"help", no_argument, nullptr, 'h'},
+                                     {nullptr, 0, nullptr, 0}};
   TOpcionesBaseDemo lOpcionesBase;
   lOpcionesBase.Datos.Movimientos = MovimientosPequena;
   bool lConDestino = false;

@@ -66,8 +66,20 @@ Códigos de salida: 0 planilla escrita; 1 error; 2 uso incorrecto; 3 parámetros
 válidos (el mensaje de la validación); 4 proceso detenido por el usuario.
 )";
 
-enum { KOptEngine = 256, KOptServer, KOptDbUser, KOptFrom, KOptTo, KOptSource, KOptOrder, KOptTypes,
-       KOptDecimal, KOptThousands, KOptDateFormat, KOptTimeFormat };
+enum {
+  KOptEngine = 256,
+  KOptServer,
+  KOptDbUser,
+  KOptFrom,
+  KOptTo,
+  KOptSource,
+  KOptOrder,
+  KOptTypes,
+  KOptDecimal,
+  KOptThousands,
+  KOptDateFormat,
+  KOptTimeFormat
+};
 
 struct TOpciones {
   std::string Motor = "sqlite";
@@ -137,13 +149,14 @@ TOpciones LeerOpciones(int argc, char** argv) {
   int c;
   while ((c = getopt_long(argc, argv, ":d:c:o:u:qh", lLargas, nullptr)) != -1) {
     switch (c) {
-      case KOptEngine: o.Motor = LowerCase(optarg); Indice(o.Motor, {"sqlite", "postgresql"}, "--engine"); break;
+      case KOptEngine:
+        o.Motor = LowerCase(optarg);
+        Indice(o.Motor, {"sqlite", "postgresql"}, "--engine");
+        break;
       case 'd': o.Base = optarg; break;
       case KOptServer: o.Servidor = optarg; break;
       case KOptDbUser: o.UsuarioBase = optarg; break;
-      case 'c':
-        try {
-          o.Empresa = StrToInt(optarg);
+      case 'c': try { o.Empresa = StrToInt(optarg);
         } catch (const EConvertError&) {
           throw EUso(std::string("código de empresa no válido: \"") + optarg + "\"");
         }

@@ -53,8 +53,7 @@ int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos)
     return Ejecutar(argc, argv, pComandos);
   } catch (const EUsoIncorrecto& e) {
     std::string lComando = e.Comando().empty() ? "znmrplns" : "znmrplns " + e.Comando();
-    std::fprintf(stderr, "%s: %s\nUse «%s --help» para ver el uso.\n", lComando.c_str(), e.what(),
-                 lComando.c_str());
+    std::fprintf(stderr, "%s: %s\nUse «%s --help» para ver el uso.\n", lComando.c_str(), e.what(), lComando.c_str());
     return SalidaUso;
   } catch (const Exception& e) {
     std::fprintf(stderr, "znmrplns: %s\n", e.what());

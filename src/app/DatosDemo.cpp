@@ -52,9 +52,7 @@ class TAzar {
     FEstado += 0x9E3779B97F4A7C15ull;
     return Mezclar(FEstado - 0x9E3779B97F4A7C15ull);
   }
-  int Entre(int pDesde, int pHasta) {
-    return pDesde + int(Siguiente() % uint64_t(pHasta - pDesde + 1));
-  }
+  int Entre(int pDesde, int pHasta) { return pDesde + int(Siguiente() % uint64_t(pHasta - pDesde + 1)); }
   bool Probable(double pProbabilidad) { return double(Siguiente() >> 11) * 0x1.0p-53 < pProbabilidad; }
   template <class T, size_t N>
   const T& Uno(const T (&pLista)[N]) {
@@ -118,10 +116,10 @@ struct TRegion {
   const char* Corto;
 };
 constexpr TRegion Regiones[] = {
-    {5, "Regional Antioquia", "Antioquia"},      {11, "Regional Bogotá", "Bogotá"},
-    {76, "Regional Valle del Cauca", "Valle"},   {8, "Regional Atlántico", "Atlántico"},
-    {68, "Regional Santander", "Santander"},     {19, "Regional Cauca", "Cauca"},
-    {13, "Regional Bolívar", "Bolívar"},         {47, "Regional Magdalena", "Magdalena"},
+    {5, "Regional Antioquia", "Antioquia"},        {11, "Regional Bogotá", "Bogotá"},
+    {76, "Regional Valle del Cauca", "Valle"},     {8, "Regional Atlántico", "Atlántico"},
+    {68, "Regional Santander", "Santander"},       {19, "Regional Cauca", "Cauca"},
+    {13, "Regional Bolívar", "Bolívar"},           {47, "Regional Magdalena", "Magdalena"},
     {66, "Regional Eje Cafetero", "Eje Cafetero"},
 };
 
@@ -133,17 +131,41 @@ struct TEmpresaDef {
   const char* Direccion;
   const char* Telefono;
   uint32_t Color;
-  double Parte;  // share of the employees
-  int Minimo;    // employees at the smallest size
+  double Parte;                         // share of the employees
+  int Minimo;                           // employees at the smallest size
   std::initializer_list<int> Regiones;  // indexes into Regiones, head office first
 };
 const TEmpresaDef Empresas[] = {
-    {1, "Comercializadora Andina de Alimentos S.A.S.", "CAA", 900123456, "Carrera 43A # 1-50, Medellín",
-     "(604) 444 1234", 0x1F6F3F, 0.70, 0, {0, 1, 2, 3, 4}},
-    {2, "Industrias Metalmecánicas del Pacífico Ltda.", "IMP", 800234567, "Calle 10 # 35-20, Cali",
-     "(602) 385 4321", 0x1F3F8F, 0.20, 5, {2, 5, 1}},
-    {3, "Servicios Logísticos del Caribe S.A.", "SLC", 901345678, "Vía 40 # 73-290, Barranquilla",
-     "(605) 360 9876", 0xB0461F, 0.10, 4, {3, 6, 7, 8}},
+    {1,
+     "Comercializadora Andina de Alimentos S.A.S.",
+     "CAA",
+     900123456,
+     "Carrera 43A # 1-50, Medellín",
+     "(604) 444 1234",
+     0x1F6F3F,
+     0.70,
+     0,
+     {0, 1, 2, 3, 4}},
+    {2,
+     "Industrias Metalmecánicas del Pacífico Ltda.",
+     "IMP",
+     800234567,
+     "Calle 10 # 35-20, Cali",
+     "(602) 385 4321",
+     0x1F3F8F,
+     0.20,
+     5,
+     {2, 5, 1}},
+    {3,
+     "Servicios Logísticos del Caribe S.A.",
+     "SLC",
+     901345678,
+     "Vía 40 # 73-290, Barranquilla",
+     "(605) 360 9876",
+     0xB0461F,
+     0.10,
+     4,
+     {3, 6, 7, 8}},
 };
 
 struct TCentro {
@@ -151,9 +173,15 @@ struct TCentro {
   const char* Nombre;
 };
 constexpr TCentro Centros[] = {
-    {110, "Gerencia general"},  {120, "Contabilidad y finanzas"}, {130, "Talento humano"},
-    {140, "Tecnología"},        {210, "Producción"},              {220, "Mantenimiento"},
-    {310, "Ventas"},            {320, "Mercadeo"},                {410, "Logística y bodega"},
+    {110, "Gerencia general"},
+    {120, "Contabilidad y finanzas"},
+    {130, "Talento humano"},
+    {140, "Tecnología"},
+    {210, "Producción"},
+    {220, "Mantenimiento"},
+    {310, "Ventas"},
+    {320, "Mercadeo"},
+    {410, "Logística y bodega"},
     {420, "Transporte"},
 };
 
@@ -194,9 +222,15 @@ struct TGrupo {
   int Padre;  // the group whose pay periods apply: 1 monthly, 2 bi-weekly, 3 weekly (none)
 };
 constexpr TGrupo Grupos[] = {
-    {1, "Nómina mensual", 1},         {2, "Nómina quincenal", 2},      {3, "Nómina semanal", 3},
-    {10, "Administrativos", 1},       {11, "Directivos", 1},           {20, "Operarios de planta", 2},
-    {21, "Logística y transporte", 1}, {30, "Fuerza de ventas", 1},    {40, "Aprendices SENA", 1},
+    {1, "Nómina mensual", 1},
+    {2, "Nómina quincenal", 2},
+    {3, "Nómina semanal", 3},
+    {10, "Administrativos", 1},
+    {11, "Directivos", 1},
+    {20, "Operarios de planta", 2},
+    {21, "Logística y transporte", 1},
+    {30, "Fuerza de ventas", 1},
+    {40, "Aprendices SENA", 1},
     {GrupoSinPeriodos, "Temporales por semana", 3},
 };
 
@@ -207,12 +241,36 @@ int PadreDe(int pGrupo) {
 }
 
 enum TCodigo : int {
-  CSueldo = 1, CAuxilio = 2, CExtraDiurna = 3, CExtraNocturna = 4, CRecargoNocturno = 5,
-  CExtraDominical = 6, CRecargoDominical = 7, CComisiones = 8, CBonificacion = 9, CAlimentacion = 10,
-  CConectividad = 11, CViaticos = 12, CIncapacidad = 13, CVacaciones = 14, CVacacionesCompensadas = 15,
-  CPrima = 16, CCesantias = 17, CIntereses = 18, CPrimaExtralegal = 19, CIndemnizacion = 20,
-  CSalud = 101, CPension = 102, CSolidaridad = 103, CRetencion = 104, CPrestamo = 105,
-  CCooperativa = 106, CLibranza = 107, CEmbargo = 108, CVoluntario = 109, CPrepagada = 110,
+  CSueldo = 1,
+  CAuxilio = 2,
+  CExtraDiurna = 3,
+  CExtraNocturna = 4,
+  CRecargoNocturno = 5,
+  CExtraDominical = 6,
+  CRecargoDominical = 7,
+  CComisiones = 8,
+  CBonificacion = 9,
+  CAlimentacion = 10,
+  CConectividad = 11,
+  CViaticos = 12,
+  CIncapacidad = 13,
+  CVacaciones = 14,
+  CVacacionesCompensadas = 15,
+  CPrima = 16,
+  CCesantias = 17,
+  CIntereses = 18,
+  CPrimaExtralegal = 19,
+  CIndemnizacion = 20,
+  CSalud = 101,
+  CPension = 102,
+  CSolidaridad = 103,
+  CRetencion = 104,
+  CPrestamo = 105,
+  CCooperativa = 106,
+  CLibranza = 107,
+  CEmbargo = 108,
+  CVoluntario = 109,
+  CPrepagada = 110,
 };
 
 struct TConcepto {
@@ -260,35 +318,33 @@ struct TEntidad {
   int Sucursales;
 };
 constexpr TEntidad Entidades[] = {
-    {1, "Nueva EPS", "EPS", 1},          {2, "EPS Sura", "EPS", 1},
-    {3, "Sanitas EPS", "EPS", 1},        {4, "Compensar EPS", "EPS", 1},
-    {5, "Salud Total EPS", "EPS", 1},    {11, "Porvenir", "AFP", 1},
-    {12, "Protección", "AFP", 1},        {13, "Colfondos", "AFP", 1},
-    {14, "Colpensiones", "AFP", 1},      {21, "Bancolombia", "BAN", 2},
-    {22, "Banco de Bogotá", "BAN", 2},   {23, "Davivienda", "BAN", 2},
-    {24, "BBVA Colombia", "BAN", 1},     {31, "Fondo Nacional del Ahorro", "COR", 1},
+    {1, "Nueva EPS", "EPS", 1},        {2, "EPS Sura", "EPS", 1},
+    {3, "Sanitas EPS", "EPS", 1},      {4, "Compensar EPS", "EPS", 1},
+    {5, "Salud Total EPS", "EPS", 1},  {11, "Porvenir", "AFP", 1},
+    {12, "Protección", "AFP", 1},      {13, "Colfondos", "AFP", 1},
+    {14, "Colpensiones", "AFP", 1},    {21, "Bancolombia", "BAN", 2},
+    {22, "Banco de Bogotá", "BAN", 2}, {23, "Davivienda", "BAN", 2},
+    {24, "BBVA Colombia", "BAN", 1},   {31, "Fondo Nacional del Ahorro", "COR", 1},
 };
 constexpr int Eps[] = {1, 2, 3, 4, 5};
 constexpr int Afp[] = {11, 12, 13, 14};
 constexpr int Bancos[] = {21, 22, 23, 24};
 
 constexpr const char* NombresMujer[] = {
-    "María", "Ana", "Carmen", "Ángela", "Sofía", "Valentina", "Daniela", "Natalia", "Mónica",
-    "Lucía", "Inés", "Mariana", "Paula", "Beatriz", "Verónica", "Catalina", "Adriana", "Patricia",
-    "Rocío", "Gloria", "Ximena", "Luz Marina", "Yolanda", "Sandra", "Diana", "Claudia", "Nohemí",
-    "Marcela", "Jazmín", "Ofelia"};
+    "María",  "Ana",        "Carmen",  "Ángela",  "Sofía",    "Valentina", "Daniela", "Natalia",  "Mónica", "Lucía",
+    "Inés",   "Mariana",    "Paula",   "Beatriz", "Verónica", "Catalina",  "Adriana", "Patricia", "Rocío",  "Gloria",
+    "Ximena", "Luz Marina", "Yolanda", "Sandra",  "Diana",    "Claudia",   "Nohemí",  "Marcela",  "Jazmín", "Ofelia"};
 constexpr const char* NombresHombre[] = {
-    "José", "Juan", "Luis", "Andrés", "Camilo", "Sebastián", "Julián", "Óscar", "Germán",
-    "Hernán", "Ramón", "Iván", "Jesús", "Martín", "Raúl", "Nicolás", "Fabián", "Simón", "Tomás",
-    "Víctor", "Álvaro", "Jhon Jairo", "Édgar", "Héctor", "Rubén", "Efraín", "Carlos",
-    "Alejandro", "Joaquín", "Agustín"};
+    "José",   "Juan",       "Luis",  "Andrés", "Camilo", "Sebastián", "Julián", "Óscar",     "Germán",  "Hernán",
+    "Ramón",  "Iván",       "Jesús", "Martín", "Raúl",   "Nicolás",   "Fabián", "Simón",     "Tomás",   "Víctor",
+    "Álvaro", "Jhon Jairo", "Édgar", "Héctor", "Rubén",  "Efraín",    "Carlos", "Alejandro", "Joaquín", "Agustín"};
 constexpr const char* Apellidos[] = {
-    "Muñoz", "Peña", "Ibáñez", "Rodríguez", "Gómez", "González", "Martínez", "García", "López",
-    "Hernández", "Sánchez", "Ramírez", "Pérez", "Díaz", "Torres", "Rojas", "Vargas", "Moreno",
-    "Gutiérrez", "Jiménez", "Castaño", "Zúñiga", "Ortiz", "Álvarez", "Ríos", "Cárdenas", "Mejía",
-    "Restrepo", "Londoño", "Ospina", "Quiñones", "Montaño", "Velásquez", "Suárez", "Niño",
-    "Patiño", "Ordóñez", "Cañas", "Echeverri", "Betancur", "Agudelo", "Osorio", "Valencia",
-    "Arango", "Salazar", "Acuña", "Núñez", "Villalobos", "Buitrago", "Avendaño"};
+    "Muñoz",     "Peña",    "Ibáñez",     "Rodríguez", "Gómez",   "González",  "Martínez", "García",   "López",
+    "Hernández", "Sánchez", "Ramírez",    "Pérez",     "Díaz",    "Torres",    "Rojas",    "Vargas",   "Moreno",
+    "Gutiérrez", "Jiménez", "Castaño",    "Zúñiga",    "Ortiz",   "Álvarez",   "Ríos",     "Cárdenas", "Mejía",
+    "Restrepo",  "Londoño", "Ospina",     "Quiñones",  "Montaño", "Velásquez", "Suárez",   "Niño",     "Patiño",
+    "Ordóñez",   "Cañas",   "Echeverri",  "Betancur",  "Agudelo", "Osorio",    "Valencia", "Arango",   "Salazar",
+    "Acuña",     "Núñez",   "Villalobos", "Buitrago",  "Avendaño"};
 constexpr const char* Vias[] = {"Calle", "Carrera", "Avenida", "Transversal", "Diagonal"};
 
 size_t Caracteres(std::string_view pTexto) {
@@ -381,13 +437,24 @@ std::string Logo(uint32_t pColor) {
 
 // Employees of company 1 that carry one special case each, in this order.
 enum class TRasgo {
-  Ninguno, SinNivel2, SinCentroCosto, NivelAusente, CentroAusente, CargoAusente, GrupoAusente,
-  ConceptoAusente, ContratoAusente, SinPeriodos, MuchosDevengos, DosCentros, Intercalado,
+  Ninguno,
+  SinNivel2,
+  SinCentroCosto,
+  NivelAusente,
+  CentroAusente,
+  CargoAusente,
+  GrupoAusente,
+  ConceptoAusente,
+  ContratoAusente,
+  SinPeriodos,
+  MuchosDevengos,
+  DosCentros,
+  Intercalado,
 };
 constexpr TRasgo Rasgos[] = {
-    TRasgo::SinNivel2,     TRasgo::SinCentroCosto,  TRasgo::NivelAusente,    TRasgo::CentroAusente,
-    TRasgo::CargoAusente,  TRasgo::GrupoAusente,    TRasgo::ConceptoAusente, TRasgo::ContratoAusente,
-    TRasgo::SinPeriodos,   TRasgo::MuchosDevengos,  TRasgo::DosCentros,      TRasgo::Intercalado,
+    TRasgo::SinNivel2,    TRasgo::SinCentroCosto, TRasgo::NivelAusente,    TRasgo::CentroAusente,
+    TRasgo::CargoAusente, TRasgo::GrupoAusente,   TRasgo::ConceptoAusente, TRasgo::ContratoAusente,
+    TRasgo::SinPeriodos,  TRasgo::MuchosDevengos, TRasgo::DosCentros,      TRasgo::Intercalado,
 };
 // The payroll types besides "N", one forced on each of the employees after the special ones.
 constexpr char TiposExtra[] = {'E', 'A', 'C', 'P', 'X', 'V', 'D'};
@@ -442,8 +509,7 @@ class TGenerador {
     EscribirContratos();
     FResumen.Prenomina = EscribirMovimientos("nm_preno", [](const TContrato&) { return 0; });
     FResumen.Acumulados = EscribirMovimientos("nm_acumu", [](const TContrato&) { return -1; });
-    FResumen.Historico =
-        EscribirMovimientos("nm_hacum", [](const TContrato& c) { return -2 - c.Historico; });
+    FResumen.Historico = EscribirMovimientos("nm_hacum", [](const TContrato& c) { return -2 - c.Historico; });
     FResumen.Empresas = int(std::size(Empresas));
     FResumen.Huella = FHuella;
     return FResumen;
@@ -535,7 +601,9 @@ class TGenerador {
     } else {
       lEmpleado.Apellidos = std::string(pAzar.Uno(Apellidos)) + " " + pAzar.Uno(Apellidos);
       if (Caracteres(lEmpleado.Apellidos) > 25) lEmpleado.Apellidos.resize(lEmpleado.Apellidos.find(' '));
-      auto lNombre = [&] { return std::string(lEmpleado.Sexo == 'F' ? pAzar.Uno(NombresMujer) : pAzar.Uno(NombresHombre)); };
+      auto lNombre = [&] {
+        return std::string(lEmpleado.Sexo == 'F' ? pAzar.Uno(NombresMujer) : pAzar.Uno(NombresHombre));
+      };
       lEmpleado.Nombres = lNombre();
       if (pAzar.Probable(0.4)) {
         std::string lSegundo = lNombre();
@@ -544,11 +612,11 @@ class TGenerador {
       }
     }
     char lTexto[64];
-    std::snprintf(lTexto, sizeof lTexto, "%04d-%02d-%02d 00:00:00", pAzar.Entre(1962, 2004),
-                  pAzar.Entre(1, 12), pAzar.Entre(1, 28));
+    std::snprintf(lTexto, sizeof lTexto, "%04d-%02d-%02d 00:00:00", pAzar.Entre(1962, 2004), pAzar.Entre(1, 12),
+                  pAzar.Entre(1, 28));
     lEmpleado.Nacimiento = lTexto;
-    std::snprintf(lTexto, sizeof lTexto, "%s %d # %d-%d", pAzar.Uno(Vias), pAzar.Entre(1, 150),
-                  pAzar.Entre(1, 120), pAzar.Entre(1, 99));
+    std::snprintf(lTexto, sizeof lTexto, "%s %d # %d-%d", pAzar.Uno(Vias), pAzar.Entre(1, 150), pAzar.Entre(1, 120),
+                  pAzar.Entre(1, 99));
     lEmpleado.Direccion = lTexto;
     std::snprintf(lTexto, sizeof lTexto, "3%02d %03d %04d", pAzar.Entre(0, 50), pAzar.Entre(0, 999),
                   pAzar.Entre(0, 9999));
@@ -566,8 +634,8 @@ class TGenerador {
   }
 
   // pModelo: the employee's first contract, for a second one in the same place.
-  TContrato& NuevoContrato(const TEmpresaDef& pEmpresa, size_t pEmpleado, int pNumero,
-                           const TContrato* pModelo, TAzar& pAzar) {
+  TContrato& NuevoContrato(const TEmpresaDef& pEmpresa, size_t pEmpleado, int pNumero, const TContrato* pModelo,
+                           TAzar& pAzar) {
     const TCargo& lCargo = CargoAlAzar(pAzar);
     TContrato c;
     c.Empleado = pEmpleado;
@@ -630,12 +698,24 @@ class TGenerador {
     switch (pRasgo) {
       case TRasgo::SinNivel2: c.Nivel2.reset(); break;
       case TRasgo::SinCentroCosto: c.Centro.reset(); break;
-      case TRasgo::NivelAusente: c.Nivel2 = NivelAusente; c.Nivel3 = NivelAusente * 100 + 1; break;
+      case TRasgo::NivelAusente:
+        c.Nivel2 = NivelAusente;
+        c.Nivel3 = NivelAusente * 100 + 1;
+        break;
       case TRasgo::CentroAusente: c.Centro = CentroAusente; break;
       case TRasgo::CargoAusente: c.Cargo = CargoAusente; break;
-      case TRasgo::GrupoAusente: c.Grupo = GrupoAusente; c.Quincenal = false; break;
-      case TRasgo::ContratoAusente: c.Registrado = false; --FResumen.Contratos; break;
-      case TRasgo::SinPeriodos: c.Grupo = GrupoSinPeriodos; c.Quincenal = false; break;
+      case TRasgo::GrupoAusente:
+        c.Grupo = GrupoAusente;
+        c.Quincenal = false;
+        break;
+      case TRasgo::ContratoAusente:
+        c.Registrado = false;
+        --FResumen.Contratos;
+        break;
+      case TRasgo::SinPeriodos:
+        c.Grupo = GrupoSinPeriodos;
+        c.Quincenal = false;
+        break;
       case TRasgo::MuchosDevengos:
         c.Forzados = "EAV";
         for (double& lDescuento : c.Descuentos) lDescuento = 50000;
@@ -651,12 +731,11 @@ class TGenerador {
   // ---- Companies, trees, lookups, periods ----
 
   void EscribirEmpresas() {
-    Tabla("gn_empre", {"cod_empr", "nom_empr", "emp_defa", "dir_empr", "tel_empr", "nit_empr", "nom_base",
-                       "ini_empr", "bmp_repo", "act_usua", "act_hora", "act_esta", "rif_empr", "num_segu",
-                       "num_ince", "pai_empr", "tip_enti", "cod_mone", "gru_empr", "ind_esta", "man_vist",
-                       "cod_emse", "chk_codi", "cod_difl", "cas_cont", "nro_cuen", "tip_cuen", "nom_entb",
-                       "ser_corr", "pue_rtoc", "usa_gmai", "usa_essl", "usa_exch", "usa_etls", "uni_dade",
-                       "uni_dads", "cen_tavo", "ter_mina", "for_ctvo", "adj_guid"});
+    Tabla("gn_empre", {"cod_empr", "nom_empr", "emp_defa", "dir_empr", "tel_empr", "nit_empr", "nom_base", "ini_empr",
+                       "bmp_repo", "act_usua", "act_hora", "act_esta", "rif_empr", "num_segu", "num_ince", "pai_empr",
+                       "tip_enti", "cod_mone", "gru_empr", "ind_esta", "man_vist", "cod_emse", "chk_codi", "cod_difl",
+                       "cas_cont", "nro_cuen", "tip_cuen", "nom_entb", "ser_corr", "pue_rtoc", "usa_gmai", "usa_essl",
+                       "usa_exch", "usa_etls", "uni_dade", "uni_dads", "cen_tavo", "ter_mina", "for_ctvo", "adj_guid"});
     for (const TEmpresaDef& e : Empresas) {
       std::string lLogo = Logo(e.Color);
       std::string lRif = std::to_string(e.Nit) + "-" + std::to_string(DigitoVerificacion(e.Nit));
@@ -667,13 +746,46 @@ class TGenerador {
       uint64_t a = lAzar.Siguiente(), b = lAzar.Siguiente();
       std::snprintf(lGuid, sizeof lGuid, "%08x-%04x-4%03x-a%03x-%012llx", unsigned(a >> 32), unsigned(a >> 16) & 0xFFFF,
                     unsigned(a) & 0xFFF, unsigned(b >> 52), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
-      Fila({Entero(e.Codigo), Texto(e.Nombre), Texto(e.Codigo == 1 ? "S" : "N"), Texto(e.Direccion),
-            Texto(e.Telefono), Real(double(e.Nit)), Texto("ZNMDEMO"), Texto(e.Sigla), Binario(lLogo),
-            Texto("ADMIN"), Fecha(FFechas.Dia(FMes.Mas(-12), 1, 7)), Texto("A"), Texto(lRif), Nulo(), Nulo(),
-            Entero(57), Texto("J"), Entero(1), Texto("N"), Texto("A"), Texto("N"), Entero(0), Texto("N"),
-            Entero(0), Entero(2), Texto(lCuenta), Texto("C"), Texto("Bancolombia"),
-            Texto("smtp.empresa.com.co"), Entero(587), Texto("N"), Texto("S"), Texto("N"), Texto("S"),
-            Texto("peso"), Texto("pesos"), Texto("centavo"), Texto("M/CTE"), Texto("centavos"), Texto(lGuid)});
+      Fila({Entero(e.Codigo),
+            Texto(e.Nombre),
+            Texto(e.Codigo == 1 ? "S" : "N"),
+            Texto(e.Direccion),
+            Texto(e.Telefono),
+            Real(double(e.Nit)),
+            Texto("ZNMDEMO"),
+            Texto(e.Sigla),
+            Binario(lLogo),
+            Texto("ADMIN"),
+            Fecha(FFechas.Dia(FMes.Mas(-12), 1, 7)),
+            Texto("A"),
+            Texto(lRif),
+            Nulo(),
+            Nulo(),
+            Entero(57),
+            Texto("J"),
+            Entero(1),
+            Texto("N"),
+            Texto("A"),
+            Texto("N"),
+            Entero(0),
+            Texto("N"),
+            Entero(0),
+            Entero(2),
+            Texto(lCuenta),
+            Texto("C"),
+            Texto("Bancolombia"),
+            Texto("smtp.empresa.com.co"),
+            Entero(587),
+            Texto("N"),
+            Texto("S"),
+            Texto("N"),
+            Texto("S"),
+            Texto("peso"),
+            Texto("pesos"),
+            Texto("centavo"),
+            Texto("M/CTE"),
+            Texto("centavos"),
+            Texto(lGuid)});
     }
     Terminar();
   }
@@ -780,29 +892,50 @@ class TGenerador {
   // ---- Employees, contracts, accounts ----
 
   void EscribirEmpleados() {
-    Tabla("bi_emple", {"cod_empr", "cod_empl", "ape_empl", "nom_empl", "sex_empl", "fec_naci", "dir_empl",
-                       "tel_empl", "act_esta", "act_usua", "act_hora"});
+    Tabla("bi_emple", {"cod_empr", "cod_empl", "ape_empl", "nom_empl", "sex_empl", "fec_naci", "dir_empl", "tel_empl",
+                       "act_esta", "act_usua", "act_hora"});
     std::string_view lHora = FFechas.Dia(FMes.Mas(-1), 2, 9, 15);
     for (const TEmpleado& e : FEmpleados)
       Fila({Entero(e.Empresa), Real(e.Codigo), Texto(e.Apellidos), Texto(e.Nombres),
-            Texto(std::string_view(&e.Sexo, 1)), Fecha(e.Nacimiento), Texto(e.Direccion), Texto(e.Telefono),
-            Texto("A"), Texto("ADMIN"), Fecha(lHora)});
+            Texto(std::string_view(&e.Sexo, 1)), Fecha(e.Nacimiento), Texto(e.Direccion), Texto(e.Telefono), Texto("A"),
+            Texto("ADMIN"), Fecha(lHora)});
     Terminar();
   }
 
   void EscribirContratos() {
-    Tabla("nm_contr", {"cod_empr", "cod_empl", "nro_cont", "ind_acti", "cod_tnom", "cod_ccos", "cod_cenp",
-                       "cod_gpro", "sue_basi", "con_fij1", "con_fij2", "con_fij3", "cod_carg", "rmt_nive",
-                       "cod_arbo", "cod_niv1", "cod_niv2", "cod_niv3", "cod_niv4", "cod_niv5", "cod_niv6",
-                       "cod_niv7", "fec_ingr", "act_esta", "act_usua", "act_hora"});
+    Tabla("nm_contr",
+          {"cod_empr", "cod_empl", "nro_cont", "ind_acti", "cod_tnom", "cod_ccos", "cod_cenp", "cod_gpro", "sue_basi",
+           "con_fij1", "con_fij2", "con_fij3", "cod_carg", "rmt_nive", "cod_arbo", "cod_niv1", "cod_niv2", "cod_niv3",
+           "cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7", "fec_ingr", "act_esta", "act_usua", "act_hora"});
     for (const TContrato& c : FContratos) {
       if (!c.Registrado) continue;
       const TEmpleado& e = FEmpleados[c.Empleado];
-      Fila({Entero(e.Empresa), Real(e.Codigo), Texto(c.Numero), Texto("A"), Entero(c.Clase),
-            EnteroOpcional(c.Centro), Entero(c.CentroPago), Entero(c.Grupo), Real(c.Sueldo), Real(0), Real(0),
-            Real(0), Texto(c.Cargo), Entero(c.Dependencia), Entero(1), Entero(1), EnteroOpcional(c.Nivel2),
-            EnteroOpcional(c.Nivel3), Nulo(), Nulo(), Nulo(), Nulo(), Fecha(c.Ingreso), Texto("A"),
-            Texto("ADMIN"), Fecha(c.Ingreso)});
+      Fila({Entero(e.Empresa),
+            Real(e.Codigo),
+            Texto(c.Numero),
+            Texto("A"),
+            Entero(c.Clase),
+            EnteroOpcional(c.Centro),
+            Entero(c.CentroPago),
+            Entero(c.Grupo),
+            Real(c.Sueldo),
+            Real(0),
+            Real(0),
+            Real(0),
+            Texto(c.Cargo),
+            Entero(c.Dependencia),
+            Entero(1),
+            Entero(1),
+            EnteroOpcional(c.Nivel2),
+            EnteroOpcional(c.Nivel3),
+            Nulo(),
+            Nulo(),
+            Nulo(),
+            Nulo(),
+            Fecha(c.Ingreso),
+            Texto("A"),
+            Texto("ADMIN"),
+            Fecha(c.Ingreso)});
     }
     Terminar();
 
@@ -822,10 +955,9 @@ class TGenerador {
   // pMesDe: the month of a contract's rows in this table, relative to the reference month.
   template <class TMesDe>
   int64_t EscribirMovimientos(std::string_view pTabla, TMesDe pMesDe) {
-    Tabla(pTabla, {"cod_empr", "cod_empl", "nro_cont", "cod_conc", "val_acum", "can_acum", "fec_acum",
-                   "cod_tnom", "tip_nomi", "cod_ccos", "cod_cenp", "rmt_nive", "cod_arbo", "cod_niv1",
-                   "cod_niv2", "cod_niv3", "cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7", "act_esta",
-                   "act_usua", "act_hora"});
+    Tabla(pTabla, {"cod_empr", "cod_empl", "nro_cont", "cod_conc", "val_acum", "can_acum", "fec_acum", "cod_tnom",
+                   "tip_nomi", "cod_ccos", "cod_cenp", "rmt_nive", "cod_arbo", "cod_niv1", "cod_niv2", "cod_niv3",
+                   "cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7", "act_esta", "act_usua", "act_hora"});
     for (const TContrato& c : FContratos) {
       TMes lMes = FMes.Mas(pMesDe(c));
       TAzar lAzar(Derivar(c.Semilla, 5, uint64_t(lMes.Anio * 12 + lMes.Mes)));
@@ -840,12 +972,29 @@ class TGenerador {
     TMes Mes;
     void operator()(int pConcepto, double pValor, double pCantidad, int pDia, char pTipo) {
       const TEmpleado& e = G.FEmpleados[C.Empleado];
-      const TValorDemo lFila[] = {
-          Entero(e.Empresa), Real(e.Codigo), Texto(C.Numero), Entero(pConcepto), Real(pValor), Real(pCantidad),
-          Fecha(G.FFechas.Dia(Mes, pDia)), Entero(C.Clase), Texto(std::string_view(&pTipo, 1)),
-          EnteroOpcional(C.Centro), Entero(C.CentroPago), Entero(C.Dependencia), Entero(1), Entero(1),
-          EnteroOpcional(C.Nivel2), EnteroOpcional(C.Nivel3), Nulo(), Nulo(), Nulo(), Nulo(), Texto("A"),
-          Texto("NOMINA"), Fecha(G.FFechas.Dia(Mes, Mes.Dias(), 18, 30))};
+      const TValorDemo lFila[] = {Entero(e.Empresa),
+                                  Real(e.Codigo),
+                                  Texto(C.Numero),
+                                  Entero(pConcepto),
+                                  Real(pValor),
+                                  Real(pCantidad),
+                                  Fecha(G.FFechas.Dia(Mes, pDia)),
+                                  Entero(C.Clase),
+                                  Texto(std::string_view(&pTipo, 1)),
+                                  EnteroOpcional(C.Centro),
+                                  Entero(C.CentroPago),
+                                  Entero(C.Dependencia),
+                                  Entero(1),
+                                  Entero(1),
+                                  EnteroOpcional(C.Nivel2),
+                                  EnteroOpcional(C.Nivel3),
+                                  Nulo(),
+                                  Nulo(),
+                                  Nulo(),
+                                  Nulo(),
+                                  Texto("A"),
+                                  Texto("NOMINA"),
+                                  Fecha(G.FFechas.Dia(Mes, Mes.Dias(), 18, 30))};
       G.Fila(lFila);
     }
   };
@@ -878,9 +1027,11 @@ class TGenerador {
       lAgregar(CIncapacidad, lValor, lIncapacidad);
       lBase += Redondear(lValor);
     }
-    static constexpr std::pair<int, double> lRecargos[] = {
-        {CExtraDiurna, 1.25}, {CExtraNocturna, 1.75}, {CRecargoNocturno, 0.35},
-        {CExtraDominical, 2.0}, {CRecargoDominical, 0.75}};
+    static constexpr std::pair<int, double> lRecargos[] = {{CExtraDiurna, 1.25},
+                                                           {CExtraNocturna, 1.75},
+                                                           {CRecargoNocturno, 0.35},
+                                                           {CExtraDominical, 2.0},
+                                                           {CRecargoDominical, 0.75}};
     const double lProbabilidad = c.Clase == int(TArea::Operacion) ? 0.35 : 0.08;
     for (const auto& [lConcepto, lFactor] : lRecargos) {
       if (!lTodos && !pAzar.Probable(lProbabilidad / 2)) continue;

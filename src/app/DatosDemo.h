@@ -40,8 +40,8 @@ struct TResumenDemo {
   int Empresas = 0;
   int64_t Empleados = 0;
   int64_t Contratos = 0;
-  int Conceptos = 0;  // rows of nm_conce, every company's
-  int Periodos = 0;   // rows of nm_perio
+  int Conceptos = 0;       // rows of nm_conce, every company's
+  int Periodos = 0;        // rows of nm_perio
   int64_t Prenomina = 0;   // nm_preno
   int64_t Acumulados = 0;  // nm_acumu
   int64_t Historico = 0;   // nm_hacum

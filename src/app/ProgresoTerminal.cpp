@@ -20,8 +20,7 @@ constexpr auto KIntervalo = std::chrono::milliseconds(200);
 
 }  // namespace
 
-TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar)
-    : FSalida(pSalida), FDibujar(pDibujar) {
+TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalida(pSalida), FDibujar(pDibujar) {
   gInterrupcion = 0;
   struct sigaction lAccion {};
   lAccion.sa_handler = AlInterrumpir;
@@ -70,8 +69,7 @@ void TProgresoTerminal::Dibujar(TFrmInfoP50& pFrm) {
   const double lPorSegundo = lSegundos > 0 ? pFrm.ItemActual() / lSegundos : 0;
   std::string lLinea = "\r\033[K" + pFrm.TextoItemActual() + "  " + pFrm.TextoTiempoTranscurrido() + "  " +
                        std::to_string(static_cast<long long>(lPorSegundo)) + " filas/s";
-  if (pFrm.NumeroDeErroresProducidos() > 0)
-    lLinea += "  errores: " + pFrm.TextoNumeroDeErroresProducidos();
+  if (pFrm.NumeroDeErroresProducidos() > 0) lLinea += "  errores: " + pFrm.TextoNumeroDeErroresProducidos();
   if (!pFrm.TextoMensajeDelProceso().empty()) lLinea += "  " + pFrm.TextoMensajeDelProceso();
   std::fputs(lLinea.c_str(), FSalida);
   std::fflush(FSalida);

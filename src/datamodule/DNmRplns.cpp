@@ -14,8 +14,8 @@ namespace {
 
 using T = TFieldType;
 
-void Definir(SClientDataSet& pQry, TServidorRemoto& pConexion, const char* pProveedor,
-             const char* pFiltro, std::initializer_list<const char*> pLineas) {
+void Definir(SClientDataSet& pQry, TServidorRemoto& pConexion, const char* pProveedor, const char* pFiltro,
+             std::initializer_list<const char*> pLineas) {
   pQry.RemoteServer = &pConexion;
   pQry.ProviderName = pProveedor;
   pQry.SetFilter(pFiltro);
@@ -28,8 +28,8 @@ void Parametro(SClientDataSet& pQry, const char* pNombre, TFieldType pTipo, TPar
   lParam.ParamType = pClase;
 }
 
-TField* Campo(SClientDataSet& pQry, const char* pNombre, TFieldType pTipo, int pTamano = 0,
-              bool pFijo = false, const char* pEtiqueta = "") {
+TField* Campo(SClientDataSet& pQry, const char* pNombre, TFieldType pTipo, int pTamano = 0, bool pFijo = false,
+              const char* pEtiqueta = "") {
   return &pQry.AddField(pNombre, pTipo, pTamano, pFijo, pEtiqueta);
 }
 
@@ -40,11 +40,8 @@ void DefinirNomina(TDtmNmRplns& d, TServidorRemoto& c) {
            "       can_acum, fec_acum, cod_tnom, cod_ccos, cod_cenp, rmt_nive, ",
            "       cod_arbo, cod_niv1, cod_niv2, cod_niv3, cod_niv4, cod_niv5, ",
            "       cod_niv6, cod_niv7, a.act_esta , a.act_usua ,a.act_hora ,b.nom_empl, b.ape_empl ",
-           "from nm_preno a, bi_emple b       ",
-           "where (a.cod_empr = b.cod_empr) and",
-           "(a.cod_empl = b.cod_empl) and",
-           "(a.cod_empr = 0) and (a.cod_empl = 0)",
-           "and (a.fec_acum >= :P_FEC_INI and a.fec_acum <= :P_FEC_FIN)"});
+           "from nm_preno a, bi_emple b       ", "where (a.cod_empr = b.cod_empr) and", "(a.cod_empl = b.cod_empl) and",
+           "(a.cod_empr = 0) and (a.cod_empl = 0)", "and (a.fec_acum >= :P_FEC_INI and a.fec_acum <= :P_FEC_FIN)"});
   Parametro(q, "P_FEC_INI", T::ftDateTime, TParamType::ptInput);
   Parametro(q, "P_FEC_FIN", T::ftDateTime, TParamType::ptInput);
   d.QryNominacod_empl = Campo(q, "cod_empl", T::ftFloat, 0, false, "Identificación");
@@ -77,11 +74,8 @@ void DefinirContrato(TDtmNmRplns& d, TServidorRemoto& c) {
   Definir(q, c, "DtsPNmContr", "cod_empl > 0",
           {"SELECT COD_EMPR,COD_EMPL,NRO_CONT,IND_ACTI, COD_TNOM,COD_CCOS,COD_CENP,COD_GPRO,SUE_BASI,CON_FIJ1,",
            "       CON_FIJ2,CON_FIJ3,COD_CARG,RMT_NIVE, COD_ARBO,COD_NIV1,COD_NIV2,COD_NIV3,COD_NIV4,COD_NIV5,",
-           "       COD_NIV6,COD_NIV7, ACT_ESTA ,ACT_USUA ,ACT_HORA",
-           "  FROM NM_CONTR",
-           "  WHERE COD_EMPR = :P_COD_EMPR",
-           "    AND COD_EMPL = :P_COD_EMPL",
-           "    AND NRO_CONT = :P_NRO_CONT"});
+           "       COD_NIV6,COD_NIV7, ACT_ESTA ,ACT_USUA ,ACT_HORA", "  FROM NM_CONTR",
+           "  WHERE COD_EMPR = :P_COD_EMPR", "    AND COD_EMPL = :P_COD_EMPL", "    AND NRO_CONT = :P_NRO_CONT"});
   q.SMainTable = "NM_CONTR";
   Parametro(q, "P_COD_EMPR", T::ftSmallint, TParamType::ptInput);
   Parametro(q, "P_COD_EMPL", T::ftFloat, TParamType::ptInput);
@@ -114,28 +108,33 @@ void DefinirEmpresa(TDtmNmRplns& d, TServidorRemoto& c) {
   SClientDataSet& q = d.QryGnEmpre;
   Definir(q, c, "DtsPGnEmpre", "cod_empr > 0", {"select * from gn_empre", "where   cod_empr = :pcodempr"});
   Parametro(q, "pcodempr", T::ftInteger, TParamType::ptUnknown);
-  struct TDef { const char* Nombre; TFieldType Tipo; int Tamano; bool Fijo; };
+  struct TDef {
+    const char* Nombre;
+    TFieldType Tipo;
+    int Tamano;
+    bool Fijo;
+  };
   static const TDef lCampos[] = {
-      {"cod_empr", T::ftSmallint, 0, false}, {"nom_empr", T::ftFixedChar, 80, true},
-      {"emp_defa", T::ftFixedChar, 1, true}, {"dir_empr", T::ftFixedChar, 60, true},
+      {"cod_empr", T::ftSmallint, 0, false},  {"nom_empr", T::ftFixedChar, 80, true},
+      {"emp_defa", T::ftFixedChar, 1, true},  {"dir_empr", T::ftFixedChar, 60, true},
       {"tel_empr", T::ftFixedChar, 30, true}, {"nit_empr", T::ftFloat, 0, false},
-      {"nom_base", T::ftString, 50, false}, {"ini_empr", T::ftFixedChar, 10, true},
-      {"bmp_repo", T::ftBlob, 0, false}, {"act_usua", T::ftFixedChar, 8, true},
-      {"act_hora", T::ftDateTime, 0, false}, {"act_esta", T::ftFixedChar, 1, true},
-      {"rif_empr", T::ftString, 20, false}, {"num_segu", T::ftString, 20, false},
-      {"num_ince", T::ftString, 13, false}, {"pai_empr", T::ftSmallint, 0, false},
-      {"TIP_ENTI", T::ftFixedChar, 1, true}, {"COD_MONE", T::ftSmallint, 0, false},
-      {"GRU_EMPR", T::ftFixedChar, 1, true}, {"IND_ESTA", T::ftFixedChar, 1, true},
-      {"MAN_VIST", T::ftFixedChar, 1, true}, {"COD_EMSE", T::ftSmallint, 0, false},
-      {"CHK_CODI", T::ftFixedChar, 1, true}, {"COD_DIFL", T::ftSmallint, 0, false},
-      {"CAS_CONT", T::ftInteger, 0, false}, {"NRO_CUEN", T::ftString, 20, false},
-      {"TIP_CUEN", T::ftFixedChar, 1, true}, {"NOM_ENTB", T::ftString, 90, false},
-      {"SER_CORR", T::ftString, 150, false}, {"PUE_RTOC", T::ftInteger, 0, false},
-      {"USA_GMAI", T::ftString, 1, false}, {"USA_ESSL", T::ftString, 1, false},
-      {"USA_EXCH", T::ftString, 1, false}, {"USA_ETLS", T::ftString, 1, false},
-      {"UNI_DADE", T::ftString, 30, false}, {"UNI_DADS", T::ftString, 30, false},
-      {"CEN_TAVO", T::ftString, 30, false}, {"TER_MINA", T::ftString, 30, false},
-      {"FOR_CTVO", T::ftString, 30, false}, {"ADJ_GUID", T::ftString, 36, false},
+      {"nom_base", T::ftString, 50, false},   {"ini_empr", T::ftFixedChar, 10, true},
+      {"bmp_repo", T::ftBlob, 0, false},      {"act_usua", T::ftFixedChar, 8, true},
+      {"act_hora", T::ftDateTime, 0, false},  {"act_esta", T::ftFixedChar, 1, true},
+      {"rif_empr", T::ftString, 20, false},   {"num_segu", T::ftString, 20, false},
+      {"num_ince", T::ftString, 13, false},   {"pai_empr", T::ftSmallint, 0, false},
+      {"TIP_ENTI", T::ftFixedChar, 1, true},  {"COD_MONE", T::ftSmallint, 0, false},
+      {"GRU_EMPR", T::ftFixedChar, 1, true},  {"IND_ESTA", T::ftFixedChar, 1, true},
+      {"MAN_VIST", T::ftFixedChar, 1, true},  {"COD_EMSE", T::ftSmallint, 0, false},
+      {"CHK_CODI", T::ftFixedChar, 1, true},  {"COD_DIFL", T::ftSmallint, 0, false},
+      {"CAS_CONT", T::ftInteger, 0, false},   {"NRO_CUEN", T::ftString, 20, false},
+      {"TIP_CUEN", T::ftFixedChar, 1, true},  {"NOM_ENTB", T::ftString, 90, false},
+      {"SER_CORR", T::ftString, 150, false},  {"PUE_RTOC", T::ftInteger, 0, false},
+      {"USA_GMAI", T::ftString, 1, false},    {"USA_ESSL", T::ftString, 1, false},
+      {"USA_EXCH", T::ftString, 1, false},    {"USA_ETLS", T::ftString, 1, false},
+      {"UNI_DADE", T::ftString, 30, false},   {"UNI_DADS", T::ftString, 30, false},
+      {"CEN_TAVO", T::ftString, 30, false},   {"TER_MINA", T::ftString, 30, false},
+      {"FOR_CTVO", T::ftString, 30, false},   {"ADJ_GUID", T::ftString, 36, false},
   };
   for (const TDef& lDef : lCampos) {
     TField* lCampo = Campo(q, lDef.Nombre, lDef.Tipo, lDef.Tamano, lDef.Fijo);
@@ -156,18 +155,12 @@ void DefinirBusquedas(TDtmNmRplns& d, TServidorRemoto& c) {
           {"select cod_empr,cod_ccos,nom_ccos", "from    gn_ccost", "where cod_empr = :P_COD_EMPR"});
   Parametro(d.QryGnCCost, "P_COD_EMPR", T::ftUnknown, TParamType::ptUnknown);
 
-  Definir(d.QryNiveles, c, "DtsPNiveles", "cod_empr > 0",
-          {"select a.cod_empr,a.cod_arbo,rmt_aniv,nom_nive,a.num_nive,",
-           "       a.cod_nive,rmt_ante  ",
-           "from gn_anive a,gn_nivel  b",
-           "where  a.ide_arbo    = 'BI' ",
-           "and    a.cod_empr    = :pCodEmpr",
-           "and    a.cod_arbo    = b.cod_arbo",
-           "and    a.num_nive    = b.num_nive",
-           "and    a.ide_arbo    = b.ide_arbo",
-           "and    a.cod_empr    = b.cod_empr",
-           "and    a.cod_nive    = b.cod_nive",
-           "and    b.num_nive    = 2"});
+  Definir(
+      d.QryNiveles, c, "DtsPNiveles", "cod_empr > 0",
+      {"select a.cod_empr,a.cod_arbo,rmt_aniv,nom_nive,a.num_nive,", "       a.cod_nive,rmt_ante  ",
+       "from gn_anive a,gn_nivel  b", "where  a.ide_arbo    = 'BI' ", "and    a.cod_empr    = :pCodEmpr",
+       "and    a.cod_arbo    = b.cod_arbo", "and    a.num_nive    = b.num_nive", "and    a.ide_arbo    = b.ide_arbo",
+       "and    a.cod_empr    = b.cod_empr", "and    a.cod_nive    = b.cod_nive", "and    b.num_nive    = 2"});
   Parametro(d.QryNiveles, "PCODEMPR", T::ftUnknown, TParamType::ptUnknown);
 
   Definir(d.QryNmGprot, c, "DtsPNmGprot", "COD_EMPR > 0",
@@ -175,26 +168,20 @@ void DefinirBusquedas(TDtmNmRplns& d, TServidorRemoto& c) {
   Parametro(d.QryNmGprot, "P_COD_EMPR", T::ftSmallint, TParamType::ptUnknown);
 
   Definir(d.QryNmPerio, c, "DtsPNmPerio", "COD_EMPR > 0",
-          {"select  * from NM_PERIO",
-           "where  COD_EMPR  =  :P_COD_EMPR",
-           "and      FEC_HAST  >= :P_FEC_INIC",
-           "and      FEC_DESD <=  :P_FEC_HAST",
-           "order by  FEC_DESD, FEC_HAST"});
+          {"select  * from NM_PERIO", "where  COD_EMPR  =  :P_COD_EMPR", "and      FEC_HAST  >= :P_FEC_INIC",
+           "and      FEC_DESD <=  :P_FEC_HAST", "order by  FEC_DESD, FEC_HAST"});
   Parametro(d.QryNmPerio, "P_COD_EMPR", T::ftSmallint, TParamType::ptUnknown);
   Parametro(d.QryNmPerio, "P_FEC_INIC", T::ftDateTime, TParamType::ptUnknown);
   Parametro(d.QryNmPerio, "P_FEC_HAST", T::ftDateTime, TParamType::ptUnknown);
 }
 
 void DefinirNoLeidas(TDtmNmRplns& d, TServidorRemoto& c) {
-  Definir(d.QryNmParco, c, "DtsPNmParco", "cod_empr > 0",
-          {"select * from nm_parco", "where cod_empr = :PCODEMPR"});
+  Definir(d.QryNmParco, c, "DtsPNmParco", "cod_empr > 0", {"select * from nm_parco", "where cod_empr = :PCODEMPR"});
   Parametro(d.QryNmParco, "PCODEMPR", T::ftUnknown, TParamType::ptUnknown);
 
   Definir(d.QryNmEntid, c, "DtsPNmEntid", "COD_EMPR >0",
-          {"SELECT  COD_EMPR, COD_ENTI, NOM_ENTI, TIP_ENTI FROM NM_ENTID ",
-           "WHERE  COD_EMPR  =  :P_COD_EMPR",
-           "AND        (TIP_ENTI     =  'COR'  OR TIP_ENTI = 'BAN')",
-           "and          COD_SUCU  =  0"});
+          {"SELECT  COD_EMPR, COD_ENTI, NOM_ENTI, TIP_ENTI FROM NM_ENTID ", "WHERE  COD_EMPR  =  :P_COD_EMPR",
+           "AND        (TIP_ENTI     =  'COR'  OR TIP_ENTI = 'BAN')", "and          COD_SUCU  =  0"});
   Parametro(d.QryNmEntid, "P_COD_EMPR", T::ftSmallint, TParamType::ptUnknown);
   Campo(d.QryNmEntid, "cod_empr", T::ftSmallint);
   Campo(d.QryNmEntid, "cod_enti", T::ftSmallint);
@@ -202,8 +189,7 @@ void DefinirNoLeidas(TDtmNmRplns& d, TServidorRemoto& c) {
   Campo(d.QryNmEntid, "tip_enti", T::ftString, 3);
 
   Definir(d.QryNmEntid2, c, "DtsPNmEntid2", "COD_EMPR >0",
-          {"SELECT  COD_EMPR, COD_ENTI, NOM_ENTI, TIP_ENTI FROM NM_ENTID ",
-           "WHERE  COD_EMPR = :P_COD_EMPR",
+          {"SELECT  COD_EMPR, COD_ENTI, NOM_ENTI, TIP_ENTI FROM NM_ENTID ", "WHERE  COD_EMPR = :P_COD_EMPR",
            "AND       (TIP_ENTI = 'AFP' OR TIP_ENTI = 'EPS')"});
   Parametro(d.QryNmEntid2, "P_COD_EMPR", T::ftSmallint, TParamType::ptUnknown);
   Campo(d.QryNmEntid2, "COD_EMPR", T::ftSmallint);
@@ -213,8 +199,7 @@ void DefinirNoLeidas(TDtmNmRplns& d, TServidorRemoto& c) {
 
   Definir(d.QryNmCuent, c, "DtsPNmCuent", "COD_EMPR > 0",
           {"SELECT COD_EMPR, COD_EMPL, NRO_CONT,COD_ENTI,NRO_CUEN, TIP_ENTI FROM NM_CUENT ",
-           "WHERE  COD_EMPR = :P_COD_EMPR ",
-           "AND (TIP_ENTI = 'COR' OR TIP_ENTI = 'BAN')"});
+           "WHERE  COD_EMPR = :P_COD_EMPR ", "AND (TIP_ENTI = 'COR' OR TIP_ENTI = 'BAN')"});
   Parametro(d.QryNmCuent, "P_COD_EMPR", T::ftSmallint, TParamType::ptUnknown);
   Campo(d.QryNmCuent, "cod_empr", T::ftSmallint);
   Campo(d.QryNmCuent, "cod_empl", T::ftFloat);
@@ -224,8 +209,7 @@ void DefinirNoLeidas(TDtmNmRplns& d, TServidorRemoto& c) {
   Campo(d.QryNmCuent, "tip_enti", T::ftString, 3);
 
   Definir(d.QryNmCuent2, c, "DtsPNmCuent2", "COD_EMPR>0",
-          {"SELECT COD_EMPR, COD_EMPL, NRO_CONT,COD_ENTI, TIP_ENTI FROM NM_CUENT ",
-           "WHERE  COD_EMPR =:P_COD_EMPR",
+          {"SELECT COD_EMPR, COD_EMPL, NRO_CONT,COD_ENTI, TIP_ENTI FROM NM_CUENT ", "WHERE  COD_EMPR =:P_COD_EMPR",
            "AND (TIP_ENTI = 'EPS' OR TIP_ENTI = 'AFP')"});
   Parametro(d.QryNmCuent2, "P_COD_EMPR", T::ftSmallint, TParamType::ptUnknown);
   Campo(d.QryNmCuent2, "cod_empr", T::ftSmallint);
@@ -264,9 +248,8 @@ void TDtmNmRplns::ReabrirPorEmpresa(SClientDataSet& pQuery) {
 }
 
 void TDtmNmRplns::ReabrirConsultasEmpresa() {
-  for (SClientDataSet* lQuery : {&QryGnEmpre, &QryNmGprot, &QryNmConce, &QryNmParco, &QryGnCCost,
-                                 &QryBiCargo, &QryNmEntid, &QryNmEntid2, &QryNmCuent, &QryNmCuent2,
-                                 &QryNiveles})
+  for (SClientDataSet* lQuery : {&QryGnEmpre, &QryNmGprot, &QryNmConce, &QryNmParco, &QryGnCCost, &QryBiCargo,
+                                 &QryNmEntid, &QryNmEntid2, &QryNmCuent, &QryNmCuent2, &QryNiveles})
     ReabrirPorEmpresa(*lQuery);
 }
 

@@ -28,8 +28,8 @@ extern TDateTime gDtFechaFinal;
 // Fits a text into pAncho characters. pCorte "D" keeps the beginning of a text too
 // long, "I" its end; pAlineacion "D" fills on the left, "I" on the right; any other
 // choice gives an empty text.
-std::string Justificar(int16_t pAncho, std::string_view pTexto, std::string_view pCorte,
-                       char pRelleno, char pAlineacion);
+std::string Justificar(int16_t pAncho, std::string_view pTexto, std::string_view pCorte, char pRelleno,
+                       char pAlineacion);
 // pCantidad copies of the character; "S" stands for a blank.
 std::string Replicar(char pCaracter, int16_t pCantidad);
 // Integer part, separator and rounded fraction digits. A fraction that rounds up to a
@@ -45,10 +45,10 @@ struct TPeriodo {
 
 // The contract values of the block at hand.
 struct TItemsContrato {
-  int32_t CodGpro = 0;     // prototype group
-  std::string CodCarg;     // position code
-  Extended SueBasi = 0;    // basic salary
-  Extended CodEmpl = 0;    // employee identification of the contract row
+  int32_t CodGpro = 0;   // prototype group
+  std::string CodCarg;   // position code
+  Extended SueBasi = 0;  // basic salary
+  Extended CodEmpl = 0;  // employee identification of the contract row
   bool Cargado = false;
 };
 
@@ -160,13 +160,13 @@ class TDtmNmRplns {
   void EscribirLinea(std::string_view pLinea);  // checked; adds one to gByNumeroLineas
 
   // Line builders, pure: the layouts of the sheet's lines.
-  std::string ArmarCelda(std::string_view pCodigo, std::string_view pNombre,
-                         std::string_view pCantidad, Extended pImporte) const;
+  std::string ArmarCelda(std::string_view pCodigo, std::string_view pNombre, std::string_view pCantidad,
+                         Extended pImporte) const;
   // The same cell built into pCelda, reusing the room it already has.
-  void ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre,
-                  std::string_view pCantidad, Extended pImporte) const;
-  std::string ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo,
-                                 std::string_view pIdentificacion, std::string_view pSueldo) const;
+  void ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre, std::string_view pCantidad,
+                  Extended pImporte) const;
+  std::string ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo, std::string_view pIdentificacion,
+                                 std::string_view pSueldo) const;
   // The same line built into pLinea, reusing the room it already has.
   void ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
                           std::string_view pIdentificacion, std::string_view pSueldo) const;

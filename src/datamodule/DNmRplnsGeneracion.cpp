@@ -40,8 +40,8 @@ int32_t CodigoOCero(const TField& pCampo) { return pCampo.IsNull() ? 0 : pCampo.
 }  // namespace
 
 void TDtmNmRplns::AbrirPeriodos() {
-  AbrirConsulta(QryNmPerio, {TValor::Int32(Application().Tag), TValor::Date(gDtFechaInicio),
-                             TValor::Date(gDtFechaFinal)});
+  AbrirConsulta(QryNmPerio,
+                {TValor::Int32(Application().Tag), TValor::Date(gDtFechaInicio), TValor::Date(gDtFechaFinal)});
 }
 
 void TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
@@ -146,8 +146,8 @@ void TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmplead
   TParam& lContrato = QryNmContr.ParamByName("P_NRO_CONT");
   // The take-up and the employee's first block ask for the same contract: one fetch serves both.
   const bool lCargado = QryNmContr.Active() && !lEmpresa.IsNull() && lEmpresa.AsInteger() == Application().Tag &&
-                        !lEmpleado.IsNull() && lEmpleado.AsFloat() == double(pEmpleado) &&
-                        !lContrato.IsNull() && lContrato.AsString() == pContrato;
+                        !lEmpleado.IsNull() && lEmpleado.AsFloat() == double(pEmpleado) && !lContrato.IsNull() &&
+                        lContrato.AsString() == pContrato;
   if (!lCargado) {
     QryNmContr.Close();
     lEmpresa.SetAsInteger(Application().Tag);
@@ -173,8 +173,8 @@ void TDtmNmRplns::ElegirPeriodos() {
                              " no existe; se escribe sin periodo de pago");
     return;
   }
-  QryNmPerio.SetFilter(std::string(KFiltroPeriodos) + " and COD_PARE = " +
-                       IntToStr(QryNmGprot.FieldByName("cod_pare").AsInteger()));
+  QryNmPerio.SetFilter(std::string(KFiltroPeriodos) +
+                       " and COD_PARE = " + IntToStr(QryNmGprot.FieldByName("cod_pare").AsInteger()));
 }
 
 void TDtmNmRplns::ReportarFila() {
@@ -313,8 +313,10 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
   auto Ranura = [](TColumnaConceptos& pColumna, uint8_t& pOrden) -> std::string* {
     return pOrden < KFilasColumna ? &pColumna[pOrden++] : nullptr;
   };
-  std::string* lCelda = lDevengo ? Ranura(gArrDatosDevengoA, gByOrdenDevengoA) : Ranura(gArrDatosDeducirA, gByOrdenDeducirA);
-  if (!lCelda) lCelda = lDevengo ? Ranura(gArrDatosDeducirA, gByOrdenDeducirA) : Ranura(gArrDatosDeducirB, gByOrdenDeducirB);
+  std::string* lCelda =
+      lDevengo ? Ranura(gArrDatosDevengoA, gByOrdenDevengoA) : Ranura(gArrDatosDeducirA, gByOrdenDeducirA);
+  if (!lCelda)
+    lCelda = lDevengo ? Ranura(gArrDatosDeducirA, gByOrdenDeducirA) : Ranura(gArrDatosDeducirB, gByOrdenDeducirB);
   // An entry its columns have no room for is dropped; its amounts are in the totals all the same.
   if (lCelda) ArmarCelda(*lCelda, lCodigo, lNombre, lCantidad, lDevengo ? pDevengo : pDeduccion);
 }
@@ -322,8 +324,10 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
 void TDtmNmRplns::AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImporte) {
   for (TPeriodo& lPeriodo : gArrPeriodo) {
     if (lPeriodo.FechaDesde <= pFecha && pFecha <= lPeriodo.FechaHasta) {
-      if (pClase == 'D') lPeriodo.Devengado += pImporte;
-      else if (pClase == 'U') lPeriodo.Deducido += pImporte;
+      if (pClase == 'D')
+        lPeriodo.Devengado += pImporte;
+      else if (pClase == 'U')
+        lPeriodo.Deducido += pImporte;
     }
   }
 }

@@ -90,8 +90,8 @@ std::string FormatearNumero(std::string_view pSeparador, int16_t pDecimales, Ext
   if (!std::isfinite(pValor) || std::fabs(pValor) >= 1e18L || pDecimales > 18) {
     char lTexto[64];
     std::snprintf(lTexto, sizeof lTexto, "%.15Lg", pValor);
-    throw EConvertError(std::string("El número ") + lTexto + " no se puede escribir con " +
-                        IntToStr(pDecimales) + " decimales");
+    throw EConvertError(std::string("El número ") + lTexto + " no se puede escribir con " + IntToStr(pDecimales) +
+                        " decimales");
   }
   int64_t lEntero = int64_t(pValor);
   const Extended lEscala = Potencia10(pDecimales);
@@ -108,8 +108,7 @@ std::string FormatearNumero(std::string_view pSeparador, int16_t pDecimales, Ext
     if (pDecimales > 0) lTexto += "00";
   } else {
     const std::string lCifras = IntToStr(int64_t(lDigitos));
-    if (pDecimales > 0 && lCifras.size() < size_t(pDecimales))
-      lTexto.append(size_t(pDecimales) - lCifras.size(), '0');
+    if (pDecimales > 0 && lCifras.size() < size_t(pDecimales)) lTexto.append(size_t(pDecimales) - lCifras.size(), '0');
     lTexto += lCifras;
   }
   return lTexto;
@@ -213,8 +212,8 @@ void TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pCodigo, std:
   pCelda += ' ';
 }
 
-std::string TDtmNmRplns::ArmarCelda(std::string_view pCodigo, std::string_view pNombre,
-                                    std::string_view pCantidad, Extended pImporte) const {
+std::string TDtmNmRplns::ArmarCelda(std::string_view pCodigo, std::string_view pNombre, std::string_view pCantidad,
+                                    Extended pImporte) const {
   std::string lCelda;
   lCelda.reserve(KAnchoCelda * 2);
   ArmarCelda(lCelda, pCodigo, pNombre, pCantidad, pImporte);

@@ -41,15 +41,10 @@ TDateTime SumaAFecha(int16_t pCantidad, char pUnidad, TDateTime pFecha, bool pSu
     case 'Y':
       DecodeDate(lInicio, lAno, lMes, lDia);
       return ConstruirFecha(uint16_t(lAno + pCantidad), int16_t(lMes), lDia);
-    case 'M':
-      DecodeDate(lInicio, lAno, lMes, lDia);
-      return ConstruirFecha(lAno, int16_t(lMes + pCantidad), lDia);
-    case 'D':
-      return lInicio + pCantidad;
-    case 'S':
-      return lInicio + 7.0 * pCantidad;
-    default:
-      throw EUnidadTiempo("Unidad de Tiempo inválida para la función SumaAFecha");
+    case 'M': DecodeDate(lInicio, lAno, lMes, lDia); return ConstruirFecha(lAno, int16_t(lMes + pCantidad), lDia);
+    case 'D': return lInicio + pCantidad;
+    case 'S': return lInicio + 7.0 * pCantidad;
+    default: throw EUnidadTiempo("Unidad de Tiempo inválida para la función SumaAFecha");
   }
 }
 
@@ -59,76 +54,50 @@ TDateTime PrimerDiaMes(TDateTime pFecha) {
   return EncodeDate(lAno, lMes, 1);
 }
 
-TDateTime UltimoDiaMes(TDateTime pFecha) {
-  return PrimerDiaMes(SumaAFecha(1, 'm', pFecha, false)) - 1;
-}
+TDateTime UltimoDiaMes(TDateTime pFecha) { return PrimerDiaMes(SumaAFecha(1, 'm', pFecha, false)) - 1; }
 
 namespace {
 
 void ComprobarCantidad(SClientDataSet& pDataSet, const std::vector<TValor>& pValores) {
   if (int(pValores.size()) > pDataSet.Params().Count())
-    throw EDatabaseError(pDataSet.Name() + ": se dieron " + std::to_string(pValores.size()) +
-                         " valores para " + std::to_string(pDataSet.Params().Count()) + " parámetros");
+    throw EDatabaseError(pDataSet.Name() + ": se dieron " + std::to_string(pValores.size()) + " valores para " +
+                         std::to_string(pDataSet.Params().Count()) + " parámetros");
 }
 
 // The value's own kind decides, for parameters whose declared type does not.
 void AsignarPorTipoDelValor(TParam& pParam, const TValor& pValor) {
   switch (pValor.Kind()) {
-    case TKindValor::Int16:
-      pParam.SetAsSmallInt(int16_t(pValor.AsInt64()));
-      break;
+    case TKindValor::Int16: pParam.SetAsSmallInt(int16_t(pValor.AsInt64())); break;
     case TKindValor::Int32:
     case TKindValor::Int8:
     case TKindValor::UInt8:
     case TKindValor::UInt16:
     case TKindValor::UInt32:
-    case TKindValor::UInt64:
-      pParam.SetAsInteger(int32_t(pValor.AsInt64()));
-      break;
+    case TKindValor::UInt64: pParam.SetAsInteger(int32_t(pValor.AsInt64())); break;
     case TKindValor::Single:
     case TKindValor::Double:
-    case TKindValor::Currency:
-      pParam.SetAsFloat(pValor.AsDouble());
-      break;
-    case TKindValor::Date:
-      pParam.SetAsDateTime(pValor.AsDouble());
-      break;
-    case TKindValor::Text:
-      pParam.SetAsString(pValor.AsText());
-      break;
-    default:
-      pParam.SetValue(pValor);
+    case TKindValor::Currency: pParam.SetAsFloat(pValor.AsDouble()); break;
+    case TKindValor::Date: pParam.SetAsDateTime(pValor.AsDouble()); break;
+    case TKindValor::Text: pParam.SetAsString(pValor.AsText()); break;
+    default: pParam.SetValue(pValor);
   }
 }
 
 void Asignar(TParam& pParam, const TValor& pValor) {
   switch (pParam.DataType) {
-    case TFieldType::ftString:
-      pParam.SetAsString(pValor.AsText());
-      break;
-    case TFieldType::ftSmallint:
-      pParam.SetAsSmallInt(int16_t(uint16_t(uint64_t(pValor.AsInt64()) & 0xFFFF)));
-      break;
+    case TFieldType::ftString: pParam.SetAsString(pValor.AsText()); break;
+    case TFieldType::ftSmallint: pParam.SetAsSmallInt(int16_t(uint16_t(uint64_t(pValor.AsInt64()) & 0xFFFF))); break;
     case TFieldType::ftInteger:
     case TFieldType::ftWord:
     case TFieldType::ftLongWord:
     case TFieldType::ftShortint:
-    case TFieldType::ftByte:
-      pParam.SetAsInteger(int32_t(pValor.AsInt64()));
-      break;
+    case TFieldType::ftByte: pParam.SetAsInteger(int32_t(pValor.AsInt64())); break;
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
-    case TFieldType::ftSingle:
-      pParam.SetAsFloat(pValor.AsDouble());
-      break;
-    case TFieldType::ftDate:
-      pParam.SetAsDate(pValor.AsDouble());
-      break;
-    case TFieldType::ftDateTime:
-      pParam.SetAsDateTime(pValor.AsDouble());
-      break;
-    default:
-      AsignarPorTipoDelValor(pParam, pValor);
+    case TFieldType::ftSingle: pParam.SetAsFloat(pValor.AsDouble()); break;
+    case TFieldType::ftDate: pParam.SetAsDate(pValor.AsDouble()); break;
+    case TFieldType::ftDateTime: pParam.SetAsDateTime(pValor.AsDouble()); break;
+    default: AsignarPorTipoDelValor(pParam, pValor);
   }
 }
 
@@ -136,8 +105,8 @@ void ComprobarAsignados(SClientDataSet& pDataSet) {
   TParams& lParams = pDataSet.Params();
   for (int i = 0; i < lParams.Count(); ++i)
     if (lParams[i].ParamType == TParamType::ptInput && lParams[i].IsNull())
-      throw EParametroNoAsignado("No se ha asignado el parámetro " + std::to_string(i + 1) +
-                                 " de la consulta " + pDataSet.Name());
+      throw EParametroNoAsignado("No se ha asignado el parámetro " + std::to_string(i + 1) + " de la consulta " +
+                                 pDataSet.Name());
 }
 
 }  // namespace

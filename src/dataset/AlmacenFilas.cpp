@@ -41,9 +41,7 @@ struct TClave {
   std::string Texto;
 };
 
-bool EnteroExacto(double pValor, int64_t& pEntero) {
-  return RealAEntero(pValor, pEntero) && double(pEntero) == pValor;
-}
+bool EnteroExacto(double pValor, int64_t& pEntero) { return RealAEntero(pValor, pEntero) && double(pEntero) == pValor; }
 
 bool ClaveEntera(const TValor& pClave, int64_t& pEntero) {
   switch (pClave.Kind()) {
@@ -51,27 +49,20 @@ bool ClaveEntera(const TValor& pClave, int64_t& pEntero) {
     case TKindValor::Int16:
     case TKindValor::Int32:
     case TKindValor::Int64:
-    case TKindValor::Boolean:
-      pEntero = pClave.AsInt64();
-      return true;
+    case TKindValor::Boolean: pEntero = pClave.AsInt64(); return true;
     case TKindValor::UInt8:
     case TKindValor::UInt16:
     case TKindValor::UInt32:
-    case TKindValor::UInt64:
-      pEntero = pClave.AsInt64();
-      return pEntero >= 0;
+    case TKindValor::UInt64: pEntero = pClave.AsInt64(); return pEntero >= 0;
     case TKindValor::Text: {
       double lReal = 0;
-      return LeerEntero(pClave.AsText(), pEntero) ||
-             (LeerReal(pClave.AsText(), lReal) && EnteroExacto(lReal, pEntero));
+      return LeerEntero(pClave.AsText(), pEntero) || (LeerReal(pClave.AsText(), lReal) && EnteroExacto(lReal, pEntero));
     }
     case TKindValor::Single:
     case TKindValor::Double:
     case TKindValor::Currency:
-    case TKindValor::Date:
-      return EnteroExacto(pClave.AsDouble(), pEntero);
-    default:
-      return false;
+    case TKindValor::Date: return EnteroExacto(pClave.AsDouble(), pEntero);
+    default: return false;
   }
 }
 
@@ -108,28 +99,23 @@ TClaseColumna ClaseDe(TFieldType pTipo) {
     case TFieldType::ftShortint:
     case TFieldType::ftByte:
     case TFieldType::ftLargeint:
-    case TFieldType::ftBoolean:
-      return TClaseColumna::Entero;
+    case TFieldType::ftBoolean: return TClaseColumna::Entero;
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftSingle:
     case TFieldType::ftBCD:
     case TFieldType::ftDate:
     case TFieldType::ftTime:
-    case TFieldType::ftDateTime:
-      return TClaseColumna::Real;
-    default:
-      return TClaseColumna::Texto;
+    case TFieldType::ftDateTime: return TClaseColumna::Real;
+    default: return TClaseColumna::Texto;
   }
 }
 
-TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre, TFieldType pTipo,
-                                 bool pFijo)
+TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre, TFieldType pTipo, bool pFijo)
     : DataSet(pDataSet),
       Nombre(std::move(pNombre)),
       Clase(ClaseDe(pTipo)),
-      Fecha(pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime ||
-            pTipo == TFieldType::ftDateTime),
+      Fecha(pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime || pTipo == TFieldType::ftDateTime),
       Fijo(pFijo) {}
 
 void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
@@ -139,12 +125,20 @@ void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
 
 void TColumnaAlmacen::PonerNulo() {
   switch (Clase) {
-    case TClaseColumna::Entero: if (!Enteros.empty()) Enteros.push_back(0); break;
-    case TClaseColumna::Real: if (!Reales.empty()) Reales.push_back(0); break;
-    case TClaseColumna::Texto: if (!Fines.empty()) Fines.push_back(uint32_t(Arena.size())); break;
+    case TClaseColumna::Entero:
+      if (!Enteros.empty()) Enteros.push_back(0);
+      break;
+    case TClaseColumna::Real:
+      if (!Reales.empty()) Reales.push_back(0);
+      break;
+    case TClaseColumna::Texto:
+      if (!Fines.empty()) Fines.push_back(uint32_t(Arena.size()));
+      break;
   }
-  if (Nulos.empty()) Nulos.Rellenar((Cuenta >> 6) + 1);
-  else if ((Cuenta & 63) == 0) Nulos.push_back(0);
+  if (Nulos.empty())
+    Nulos.Rellenar((Cuenta >> 6) + 1);
+  else if ((Cuenta & 63) == 0)
+    Nulos.push_back(0);
   Nulos.back() |= uint64_t(1) << (Cuenta & 63);
   ++Cuenta;
 }
@@ -179,16 +173,13 @@ void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
       if (LeerReal(pValor, lReal)) return PonerReal(lReal);
       NoConvertible(pValor);
     case TClaseColumna::Real:
-      if ((Fecha && TrySqlTextToDateTime(pValor, lReal)) || LeerReal(pValor, lReal))
-        return PonerReal(lReal);
+      if ((Fecha && TrySqlTextToDateTime(pValor, lReal)) || LeerReal(pValor, lReal)) return PonerReal(lReal);
       NoConvertible(pValor);
-    case TClaseColumna::Texto:
-      break;
+    case TClaseColumna::Texto: break;
   }
   if (Fijo) pValor = SinRelleno(pValor);
   if (Arena.size() + pValor.size() > KLimiteArena)
-    throw EDatabaseError(std::string(DataSet) + ": los textos del campo \"" + Nombre +
-                         "\" pasan de 4 GiB");
+    throw EDatabaseError(std::string(DataSet) + ": los textos del campo \"" + Nombre + "\" pasan de 4 GiB");
   if (Fines.size() != Cuenta) Fines.Rellenar(Cuenta);
   Arena.append(pValor.data(), pValor.size());
   Fines.push_back(uint32_t(Arena.size()));
@@ -202,8 +193,12 @@ void TColumnaAlmacen::QuitarUltima() {
     if ((Cuenta & 63) == 0) Nulos.pop_back();
   }
   switch (Clase) {
-    case TClaseColumna::Entero: if (Enteros.size() > Cuenta) Enteros.pop_back(); break;
-    case TClaseColumna::Real: if (Reales.size() > Cuenta) Reales.pop_back(); break;
+    case TClaseColumna::Entero:
+      if (Enteros.size() > Cuenta) Enteros.pop_back();
+      break;
+    case TClaseColumna::Real:
+      if (Reales.size() > Cuenta) Reales.pop_back();
+      break;
     case TClaseColumna::Texto:
       if (Fines.size() > Cuenta) Fines.pop_back();
       Arena.truncate(Fines.empty() ? 0 : Fines.back());
@@ -229,8 +224,8 @@ void TColumnaAlmacen::Ajustar() {
 }
 
 size_t TColumnaAlmacen::Memoria() const {
-  return sizeof(*this) + Nombre.capacity() + Enteros.Memoria() + Reales.Memoria() +
-         Arena.Memoria() + Fines.Memoria() + Nulos.Memoria();
+  return sizeof(*this) + Nombre.capacity() + Enteros.Memoria() + Reales.Memoria() + Arena.Memoria() + Fines.Memoria() +
+         Nulos.Memoria();
 }
 
 // Open addressing over the visible rows; a slot holds a visible position plus one.
@@ -249,8 +244,10 @@ class TIndiceHash {
       const uint32_t lFila = pVisibles[p];
       if (FColumna.EsNulo(lFila)) continue;
       TClave lClave;
-      if (FNumerica) lClave.Entero = int64_t(ValorNumerico(lFila));
-      else lClave.Texto = FColumna.Texto(lFila);
+      if (FNumerica)
+        lClave.Entero = int64_t(ValorNumerico(lFila));
+      else
+        lClave.Texto = FColumna.Texto(lFila);
       size_t i = 0;
       if (!Hallar(lClave, i)) {  // the first in visible order wins
         FRanuras[i] = uint32_t(p + 1);
@@ -281,15 +278,13 @@ class TIndiceHash {
 
   // Integers as they are, reals by their bits with -0 as 0.
   uint64_t ValorNumerico(uint32_t pFila) const {
-    return FColumna.Clase == TClaseColumna::Entero ? uint64_t(FColumna.Entero(pFila))
-                                                   : BitsReal(FColumna.Real(pFila));
+    return FColumna.Clase == TClaseColumna::Entero ? uint64_t(FColumna.Entero(pFila)) : BitsReal(FColumna.Real(pFila));
   }
 
   // The slot holding the key, or else the free slot where it would go. A numeric
   // key travels as its value bits in Entero.
   bool Hallar(const TClave& pClave, size_t& pRanura) const {
-    const uint64_t lHash = FNumerica ? Mezclar(uint64_t(pClave.Entero))
-                                     : std::hash<std::string_view>()(pClave.Texto);
+    const uint64_t lHash = FNumerica ? Mezclar(uint64_t(pClave.Entero)) : std::hash<std::string_view>()(pClave.Texto);
     size_t i = lHash & FMascara;
     for (; FRanuras[i] != 0; i = (i + 1) & FMascara) {
       const bool lIgual = FNumerica ? FValores[i] == uint64_t(pClave.Entero)

@@ -42,9 +42,7 @@ struct TColumnaAlmacen {
   TTira<uint32_t> Fines;
   TTira<uint64_t> Nulos;  // empty while no cell is null
 
-  bool EsNulo(uint32_t pFila) const {
-    return !Nulos.empty() && ((Nulos[pFila >> 6] >> (pFila & 63)) & 1);
-  }
+  bool EsNulo(uint32_t pFila) const { return !Nulos.empty() && ((Nulos[pFila >> 6] >> (pFila & 63)) & 1); }
   int64_t Entero(uint32_t pFila) const { return Enteros[pFila]; }
   double Real(uint32_t pFila) const { return Reales[pFila]; }
   std::string_view Texto(uint32_t pFila) const {
@@ -97,10 +95,10 @@ struct TAlmacenFilas {
   std::vector<uint32_t> Visibles;  // stored rows the filter lets through, in order
   size_t Posicion = 0;             // into Visibles
   bool Fin = true;
-  bool Editando = false;           // between Append and Post
-  TFiltro Filtro;                  // resolved against these columns
+  bool Editando = false;  // between Append and Post
+  TFiltro Filtro;         // resolved against these columns
 
-  std::string TextoFiltro;         // the filter text Filtro was compiled from
+  std::string TextoFiltro;  // the filter text Filtro was compiled from
 
   int Columna(std::string_view pNombre) const;  // -1 when absent
   int64_t FilaActual() const { return Visibles.empty() ? -1 : int64_t(Visibles[Posicion]); }

@@ -31,8 +31,7 @@ TFieldType TipoDeColumna(const TColumnaServidor& pColumna) {
 class TCargaFilas final : public TDestinoFilas {
  public:
   using TPreparar = std::function<const std::vector<int>&(const std::vector<TColumnaServidor>&)>;
-  TCargaFilas(TAlmacenFilas& pAlmacen, TPreparar pPreparar)
-      : FAlmacen(pAlmacen), FPreparar(std::move(pPreparar)) {}
+  TCargaFilas(TAlmacenFilas& pAlmacen, TPreparar pPreparar) : FAlmacen(pAlmacen), FPreparar(std::move(pPreparar)) {}
 
   bool ConColumnas() const { return FConColumnas; }
 
@@ -124,15 +123,12 @@ TParam& SClientDataSet::ParamByName(std::string_view pName) {
   throw EDatabaseError(FName + ": no se encontró el parámetro \"" + std::string(pName) + "\"");
 }
 
-TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize, bool pFixed,
-                                 std::string pLabel) {
-  if (FActive)
-    throw EDatabaseError(FName + ": no se pueden definir campos con el conjunto de datos abierto");
+TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize, bool pFixed, std::string pLabel) {
+  if (FActive) throw EDatabaseError(FName + ": no se pueden definir campos con el conjunto de datos abierto");
   if (!FPersistentFields) FFields.clear();  // fields created by an earlier Open give way
   FReserva.reset();
   FEnlaceNombres.clear();
-  if (FindField(pName) != nullptr)
-    throw EDatabaseError(FName + ": el campo \"" + pName + "\" ya existe");
+  if (FindField(pName) != nullptr) throw EDatabaseError(FName + ": el campo \"" + pName + "\" ya existe");
   FPersistentFields = true;
   FFields.push_back(std::make_unique<TField>(*this, std::move(pName), pType, pSize, pFixed, std::move(pLabel)));
   return *FFields.back();
@@ -245,8 +241,7 @@ void SClientDataSet::Close() {
 
 void SClientDataSet::CreateDataSet() {
   Close();
-  if (!FPersistentFields || FFields.empty())
-    throw EDatabaseError(FName + ": no tiene campos definidos");
+  if (!FPersistentFields || FFields.empty()) throw EDatabaseError(FName + ": no tiene campos definidos");
   std::unique_ptr<TAlmacenFilas> lAlmacen = NuevoAlmacen();
   FReserva.reset();
   lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
@@ -304,8 +299,10 @@ void SClientDataSet::Next() {
   if (!FActive) return;
   TerminarEdicion();
   TAlmacenFilas& a = *FAlmacen;
-  if (a.Posicion + 1 < a.Visibles.size()) ++a.Posicion;
-  else a.Fin = true;
+  if (a.Posicion + 1 < a.Visibles.size())
+    ++a.Posicion;
+  else
+    a.Fin = true;
 }
 
 bool SClientDataSet::Eof() const { return !FActive || FAlmacen->Fin; }

@@ -70,11 +70,10 @@ class SClientDataSet {
 
   // Persistent fields, defined in code before the first Open. Without them Open
   // creates one field per column of the result.
-  TField& AddField(std::string pName, TFieldType pType, int pSize = 0, bool pFixed = false,
-                   std::string pLabel = {});
+  TField& AddField(std::string pName, TFieldType pType, int pSize = 0, bool pFixed = false, std::string pLabel = {});
   int FieldCount() const { return int(FFields.size()); }
   TField& Fields(int pIndex) { return *FFields.at(size_t(pIndex)); }
-  TField* FindField(std::string_view pName);   // case-insensitive
+  TField* FindField(std::string_view pName);    // case-insensitive
   TField& FieldByName(std::string_view pName);  // EDatabaseError naming the dataset
 
   // Sends the command text and parameters to ProviderName and fetches every row.

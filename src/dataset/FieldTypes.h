@@ -4,17 +4,17 @@
 namespace znm {
 
 enum class TFieldType {
-  ftUnknown,     // "none": no declared type
+  ftUnknown,  // "none": no declared type
   ftString,
   ftFixedChar,
   ftWideString,
-  ftSmallint,    // signed 16-bit
-  ftInteger,     // signed 32-bit
-  ftWord,        // unsigned 16-bit
-  ftLongWord,    // unsigned 32-bit
-  ftShortint,    // signed 8-bit
-  ftByte,        // unsigned 8-bit
-  ftLargeint,    // signed 64-bit
+  ftSmallint,  // signed 16-bit
+  ftInteger,   // signed 32-bit
+  ftWord,      // unsigned 16-bit
+  ftLongWord,  // unsigned 32-bit
+  ftShortint,  // signed 8-bit
+  ftByte,      // unsigned 8-bit
+  ftLargeint,  // signed 64-bit
   ftBoolean,
   ftFloat,
   ftCurrency,

@@ -25,8 +25,8 @@ const TColumnaAlmacen* Celda(const TAlmacenFilas* pAlmacen, int pColumna, uint32
 
 }  // namespace
 
-TField::TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, int pSize,
-               bool pFixed, std::string pLabel)
+TField::TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, int pSize, bool pFixed,
+               std::string pLabel)
     : FDataSet(pDataSet),
       FName(std::move(pName)),
       FType(pType),
@@ -121,8 +121,7 @@ namespace {
 // Replaces the cell of the row being appended; a value that does not convert
 // leaves the cell null, so the columns stay aligned.
 template <typename TPoner>
-void Reemplazar(const SClientDataSet& pDataSet, TAlmacenFilas* pAlmacen, int pColumna,
-                TPoner pPoner) {
+void Reemplazar(const SClientDataSet& pDataSet, TAlmacenFilas* pAlmacen, int pColumna, TPoner pPoner) {
   if (pAlmacen == nullptr || !pAlmacen->Editando || pColumna < 0)
     throw EDatabaseError(pDataSet.Name() + ": el conjunto de datos no está en modo de edición");
   TColumnaAlmacen& lColumna = pAlmacen->Columnas[size_t(pColumna)];
@@ -138,23 +137,19 @@ void Reemplazar(const SClientDataSet& pDataSet, TAlmacenFilas* pAlmacen, int pCo
 }  // namespace
 
 void TField::SetAsString(std::string_view pValue) {
-  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn,
-             [&](TColumnaAlmacen& c) { c.PonerTexto(pValue); });
+  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerTexto(pValue); });
 }
 
 void TField::SetAsInteger(int64_t pValue) {
-  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn,
-             [&](TColumnaAlmacen& c) { c.PonerEntero(pValue); });
+  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerEntero(pValue); });
 }
 
 void TField::SetAsFloat(double pValue) {
-  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn,
-             [&](TColumnaAlmacen& c) { c.PonerReal(pValue); });
+  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerReal(pValue); });
 }
 
 void TField::SetAsDateTime(TDateTime pValue) {
-  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn,
-             [&](TColumnaAlmacen& c) { c.PonerFecha(pValue); });
+  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerFecha(pValue); });
 }
 
 }  // namespace znm

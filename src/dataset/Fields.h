@@ -15,8 +15,7 @@ class SClientDataSet;
 
 class TField {
  public:
-  TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, int pSize, bool pFixed,
-         std::string pLabel);
+  TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, int pSize, bool pFixed, std::string pLabel);
 
   const std::string& FieldName() const { return FName; }
   TFieldType DataType() const { return FType; }

@@ -37,8 +37,7 @@ bool Comparar(TFiltro::TOperador pOperador, const T& a, const T& b) {
 // field operator literal.
 class TAnalizadorFiltro {
  public:
-  TAnalizadorFiltro(std::string_view pTexto, const TAlmacenFilas* pAlmacen)
-      : FTexto(pTexto), FAlmacen(pAlmacen) {}
+  TAnalizadorFiltro(std::string_view pTexto, const TAlmacenFilas* pAlmacen) : FTexto(pTexto), FAlmacen(pAlmacen) {}
 
   TFiltro Analizar() {
     TFiltro lFiltro;
@@ -55,8 +54,8 @@ class TAnalizadorFiltro {
   using TClase = TFiltro::TClase;
 
   void SaltarBlancos() {
-    while (FPos < FTexto.size() && (FTexto[FPos] == ' ' || FTexto[FPos] == '\t' ||
-                                    FTexto[FPos] == '\r' || FTexto[FPos] == '\n'))
+    while (FPos < FTexto.size() &&
+           (FTexto[FPos] == ' ' || FTexto[FPos] == '\t' || FTexto[FPos] == '\r' || FTexto[FPos] == '\n'))
       ++FPos;
   }
 
@@ -135,8 +134,7 @@ class TAnalizadorFiltro {
 
   uint32_t Comparacion() {
     const std::string_view lCampo = Nombre();
-    if (lCampo.empty() || SameText(lCampo, "and") || SameText(lCampo, "or") ||
-        SameText(lCampo, "not"))
+    if (lCampo.empty() || SameText(lCampo, "and") || SameText(lCampo, "or") || SameText(lCampo, "not"))
       throw TInvalido{};
     FPos += lCampo.size();
     SaltarBlancos();
@@ -156,8 +154,10 @@ class TAnalizadorFiltro {
       for (++FPos;; ++FPos) {
         if (FPos >= FTexto.size()) throw TInvalido{};
         if (FTexto[FPos] == '\'') {
-          if (FPos + 1 < FTexto.size() && FTexto[FPos + 1] == '\'') ++FPos;
-          else break;
+          if (FPos + 1 < FTexto.size() && FTexto[FPos + 1] == '\'')
+            ++FPos;
+          else
+            break;
         }
         pNodo.Texto.push_back(FTexto[FPos]);
       }
@@ -187,10 +187,9 @@ class TAnalizadorFiltro {
       return;
     }
     if (pEsTexto) {
-      const bool lLeido = (lColumna.Fecha && TrySqlTextToDateTime(pNodo.Texto, pNodo.Real)) ||
-                          LeerReal(pNodo.Texto, pNodo.Real);
-      if (!lLeido)
-        throw TInvalido{"el campo \"" + lColumna.Nombre + "\" no es de texto"};
+      const bool lLeido =
+          (lColumna.Fecha && TrySqlTextToDateTime(pNodo.Texto, pNodo.Real)) || LeerReal(pNodo.Texto, pNodo.Real);
+      if (!lLeido) throw TInvalido{"el campo \"" + lColumna.Nombre + "\" no es de texto"};
       pEsEntero = !lColumna.Fecha && LeerEntero(pNodo.Texto, pNodo.Entero);
     }
     pNodo.Clase = lColumna.Clase == TClaseColumna::Entero && pEsEntero ? TClase::Entero : TClase::Real;
@@ -202,8 +201,7 @@ class TAnalizadorFiltro {
   size_t FPos = 0;
 };
 
-TFiltro TFiltro::Compilar(std::string_view pDataSet, std::string_view pTexto,
-                          const TAlmacenFilas* pAlmacen) {
+TFiltro TFiltro::Compilar(std::string_view pDataSet, std::string_view pTexto, const TAlmacenFilas* pAlmacen) {
   try {
     return TAnalizadorFiltro(pTexto, pAlmacen).Analizar();
   } catch (const TInvalido& e) {
@@ -220,26 +218,20 @@ bool TFiltro::Acepta(const TAlmacenFilas& pAlmacen, uint32_t pFila) const {
 bool TFiltro::Evaluar(const TAlmacenFilas& pAlmacen, uint32_t pNodo, uint32_t pFila) const {
   const TNodo& n = FNodos[pNodo];
   switch (n.Clase) {
-    case TClase::Y:
-      return Evaluar(pAlmacen, n.Izquierdo, pFila) && Evaluar(pAlmacen, n.Derecho, pFila);
-    case TClase::O:
-      return Evaluar(pAlmacen, n.Izquierdo, pFila) || Evaluar(pAlmacen, n.Derecho, pFila);
-    case TClase::No:
-      return !Evaluar(pAlmacen, n.Izquierdo, pFila);
-    default:
-      break;
+    case TClase::Y: return Evaluar(pAlmacen, n.Izquierdo, pFila) && Evaluar(pAlmacen, n.Derecho, pFila);
+    case TClase::O: return Evaluar(pAlmacen, n.Izquierdo, pFila) || Evaluar(pAlmacen, n.Derecho, pFila);
+    case TClase::No: return !Evaluar(pAlmacen, n.Izquierdo, pFila);
+    default: break;
   }
   const TColumnaAlmacen& c = pAlmacen.Columnas[size_t(n.Columna)];
   if (c.EsNulo(pFila)) return false;
   switch (n.Clase) {
-    case TClase::Entero:
-      return Comparar(n.Operador, c.Entero(pFila), n.Entero);
+    case TClase::Entero: return Comparar(n.Operador, c.Entero(pFila), n.Entero);
     case TClase::Real: {
       const double lValor = c.Clase == TClaseColumna::Entero ? double(c.Entero(pFila)) : c.Real(pFila);
       return Comparar(n.Operador, lValor, n.Real);
     }
-    case TClase::Texto:
-      return Comparar(n.Operador, c.Texto(pFila), std::string_view(n.Texto));
+    case TClase::Texto: return Comparar(n.Operador, c.Texto(pFila), std::string_view(n.Texto));
     default: {
       double lValor = 0;
       return LeerReal(c.Texto(pFila), lValor) && Comparar(n.Operador, lValor, n.Real);

@@ -16,8 +16,7 @@ class TFiltro {
  public:
   // Raises EDatabaseError naming the dataset for a malformed text or, given the
   // rows, an unknown field. Without rows only the grammar is checked.
-  static TFiltro Compilar(std::string_view pDataSet, std::string_view pTexto,
-                          const TAlmacenFilas* pAlmacen);
+  static TFiltro Compilar(std::string_view pDataSet, std::string_view pTexto, const TAlmacenFilas* pAlmacen);
 
   bool Vacio() const { return FNodos.empty(); }
   bool Acepta(const TAlmacenFilas& pAlmacen, uint32_t pFila) const;

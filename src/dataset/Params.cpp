@@ -41,8 +41,10 @@ size_t FinCitado(std::string_view pTexto, size_t pDesde, char pComilla) {
   size_t i = pDesde + 1;
   while (i < pTexto.size()) {
     if (pTexto[i] == pComilla) {
-      if (i + 1 < pTexto.size() && pTexto[i + 1] == pComilla) i += 2;
-      else return i + 1;
+      if (i + 1 < pTexto.size() && pTexto[i + 1] == pComilla)
+        i += 2;
+      else
+        return i + 1;
     } else {
       ++i;
     }
@@ -52,12 +54,30 @@ size_t FinCitado(std::string_view pTexto, size_t pDesde, char pComilla) {
 
 }  // namespace
 
-void TParam::SetAsSmallInt(int16_t v) { FValue = TValor::Int16(v); DataType = TFieldType::ftSmallint; }
-void TParam::SetAsInteger(int32_t v) { FValue = TValor::Int32(v); DataType = TFieldType::ftInteger; }
-void TParam::SetAsFloat(double v) { FValue = TValor::Double(v); DataType = TFieldType::ftFloat; }
-void TParam::SetAsString(std::string v) { FValue = TValor::Text(std::move(v)); DataType = TFieldType::ftString; }
-void TParam::SetAsDate(TDateTime v) { FValue = TValor::Date(v); DataType = TFieldType::ftDate; }
-void TParam::SetAsDateTime(TDateTime v) { FValue = TValor::Date(v); DataType = TFieldType::ftDateTime; }
+void TParam::SetAsSmallInt(int16_t v) {
+  FValue = TValor::Int16(v);
+  DataType = TFieldType::ftSmallint;
+}
+void TParam::SetAsInteger(int32_t v) {
+  FValue = TValor::Int32(v);
+  DataType = TFieldType::ftInteger;
+}
+void TParam::SetAsFloat(double v) {
+  FValue = TValor::Double(v);
+  DataType = TFieldType::ftFloat;
+}
+void TParam::SetAsString(std::string v) {
+  FValue = TValor::Text(std::move(v));
+  DataType = TFieldType::ftString;
+}
+void TParam::SetAsDate(TDateTime v) {
+  FValue = TValor::Date(v);
+  DataType = TFieldType::ftDate;
+}
+void TParam::SetAsDateTime(TDateTime v) {
+  FValue = TValor::Date(v);
+  DataType = TFieldType::ftDateTime;
+}
 
 void TParam::SetValue(const TValor& v) {
   FValue = v;
@@ -70,9 +90,7 @@ TParam* TParams::FindParam(std::string_view pName) {
   return nullptr;
 }
 
-const TParam* TParams::FindParam(std::string_view pName) const {
-  return const_cast<TParams*>(this)->FindParam(pName);
-}
+const TParam* TParams::FindParam(std::string_view pName) const { return const_cast<TParams*>(this)->FindParam(pName); }
 
 TParam& TParams::ParamByName(std::string_view pName) {
   if (TParam* lParam = FindParam(pName)) return *lParam;
@@ -93,8 +111,10 @@ void TParams::Rebuild(const std::vector<std::string>& pNames) {
     // A remaining parameter is the same object, so references to it stay valid.
     auto lViejo = FItems.begin();
     while (lViejo != FItems.end() && !(*lViejo && SameText((*lViejo)->Name(), lName))) ++lViejo;
-    if (lViejo != FItems.end()) lItems.push_back(std::move(*lViejo));
-    else lItems.push_back(std::make_unique<TParam>(lName));
+    if (lViejo != FItems.end())
+      lItems.push_back(std::move(*lViejo));
+    else
+      lItems.push_back(std::make_unique<TParam>(lName));
   }
   FItems = std::move(lItems);
 }

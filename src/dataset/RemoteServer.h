@@ -16,10 +16,10 @@ namespace znm {
 enum class TTipoColumna { Integer, Float, Text, DateTime, Blob };
 
 struct TColumnaServidor {
-  std::string Name;     // as the engine spells it
+  std::string Name;  // as the engine spells it
   TTipoColumna Type;
-  int Size = 0;         // characters of a text column, 0 when unbounded
-  bool Fixed = false;   // a fixed-length column: its values come padded with blanks
+  int Size = 0;        // characters of a text column, 0 when unbounded
+  bool Fixed = false;  // a fixed-length column: its values come padded with blanks
 };
 
 // Receives a result one cell at a time, row after row, without a variant per cell.
@@ -36,10 +36,10 @@ class TDestinoFilas {
 };
 
 struct TSolicitud {
-  std::string_view DataSet;    // the requesting dataset, named in every error
+  std::string_view DataSet;  // the requesting dataset, named in every error
   std::string_view Proveedor;
-  std::string_view Comando;    // the command text with its ":NAME" markers
-  const TParams& Params;       // values of the markers, found by name
+  std::string_view Comando;  // the command text with its ":NAME" markers
+  const TParams& Params;     // values of the markers, found by name
 };
 
 class TServidorRemoto {

@@ -14,9 +14,21 @@ namespace {
 
 // Type identifiers of the built-in types, fixed by the server's catalog.
 enum : Oid {
-  OidBool = 16, OidBytea = 17, OidName = 19, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23,
-  OidText = 25, OidOid = 26, OidFloat4 = 700, OidFloat8 = 701, OidBpchar = 1042,
-  OidVarchar = 1043, OidDate = 1082, OidTimestamp = 1114, OidTimestampTz = 1184,
+  OidBool = 16,
+  OidBytea = 17,
+  OidName = 19,
+  OidInt8 = 20,
+  OidInt2 = 21,
+  OidInt4 = 23,
+  OidText = 25,
+  OidOid = 26,
+  OidFloat4 = 700,
+  OidFloat8 = 701,
+  OidBpchar = 1042,
+  OidVarchar = 1043,
+  OidDate = 1082,
+  OidTimestamp = 1114,
+  OidTimestampTz = 1184,
   OidNumeric = 1700,
 };
 
@@ -39,13 +51,15 @@ struct TColumnaLeida {
 };
 
 TColumnaLeida Describir(const PGresult* pResultado, int pIndice) {
-  TColumnaLeida lLeida{{PQfname(pResultado, pIndice), TTipoColumna::Text, 0, false},
-                       TLectura::Texto};
+  TColumnaLeida lLeida{{PQfname(pResultado, pIndice), TTipoColumna::Text, 0, false}, TLectura::Texto};
   TColumnaServidor& lColumna = lLeida.Columna;
   int lModificador = PQfmod(pResultado, pIndice);
   int lLongitud = lModificador >= 4 ? lModificador - 4 : 0;
   switch (PQftype(pResultado, pIndice)) {
-    case OidInt2: case OidInt4: case OidInt8: case OidOid:
+    case OidInt2:
+    case OidInt4:
+    case OidInt8:
+    case OidOid:
       lColumna.Type = TTipoColumna::Integer;
       lLeida.Lectura = TLectura::Entero;
       break;
@@ -53,7 +67,9 @@ TColumnaLeida Describir(const PGresult* pResultado, int pIndice) {
       lColumna.Type = TTipoColumna::Integer;
       lLeida.Lectura = TLectura::Logico;
       break;
-    case OidFloat4: case OidFloat8: case OidNumeric:
+    case OidFloat4:
+    case OidFloat8:
+    case OidNumeric:
       lColumna.Type = TTipoColumna::Float;
       lLeida.Lectura = TLectura::Real;
       break;
@@ -61,10 +77,12 @@ TColumnaLeida Describir(const PGresult* pResultado, int pIndice) {
       lColumna.Size = lLongitud;
       lColumna.Fixed = lLongitud > 0;
       break;
-    case OidVarchar: case OidText: case OidName:
-      lColumna.Size = lLongitud;
-      break;
-    case OidDate: case OidTimestamp: case OidTimestampTz:
+    case OidVarchar:
+    case OidText:
+    case OidName: lColumna.Size = lLongitud; break;
+    case OidDate:
+    case OidTimestamp:
+    case OidTimestampTz:
       lColumna.Type = TTipoColumna::DateTime;
       lLeida.Lectura = TLectura::Fecha;
       break;
@@ -72,8 +90,7 @@ TColumnaLeida Describir(const PGresult* pResultado, int pIndice) {
       lColumna.Type = TTipoColumna::Blob;
       lLeida.Lectura = TLectura::Bytes;
       break;
-    default:
-      break;
+    default: break;
   }
   return lLeida;
 }
@@ -129,8 +146,7 @@ class TServidorPostgres final : public TServidorMotor {
 
   // A statement prepared earlier that the server no longer knows, or whose result
   // has changed shape since, is prepared again once.
-  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
-                       TDestinoFilas& pDestino) override {
+  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
     TValoresEnviados lValores(lDataSet, pComando);
@@ -155,8 +171,7 @@ class TServidorPostgres final : public TServidorMotor {
     if (const std::string* lNombre = FPreparadas.Buscar(pTexto)) return *lNombre;
     if (FPreparadas.Lleno()) Liberar(FPreparadas.QuitarMasAntiguo());
     std::string lNombre = "znm_" + std::to_string(++FUltimaPreparada);
-    Exigir(pDataSet, PQprepare(FConexion.get(), lNombre.c_str(), pTexto.c_str(), 0, nullptr),
-           PGRES_COMMAND_OK);
+    Exigir(pDataSet, PQprepare(FConexion.get(), lNombre.c_str(), pTexto.c_str(), 0, nullptr), PGRES_COMMAND_OK);
     return FPreparadas.Guardar(pTexto, std::move(lNombre));
   }
 
@@ -165,9 +180,7 @@ class TServidorPostgres final : public TServidorMotor {
   }
 
   // Outside a failed transaction; a failure only leaves the statement on the server.
-  void Liberar(const std::string& pNombre) {
-    PQclear(PQexec(FConexion.get(), ("DEALLOCATE " + pNombre).c_str()));
-  }
+  void Liberar(const std::string& pNombre) { PQclear(PQexec(FConexion.get(), ("DEALLOCATE " + pNombre).c_str())); }
 
   // Single-row mode: each row goes to the dataset as it arrives, while the server
   // still sends the next ones, so the client never holds the result twice. False,
@@ -176,8 +189,7 @@ class TServidorPostgres final : public TServidorMotor {
   bool Recibir(std::string_view pDataSet, const std::string& pNombre, const TValoresEnviados& pValores,
                TDestinoFilas& pDestino, bool pReintentable) {
     PGconn* lConexion = FConexion.get();
-    if (!PQsendQueryPrepared(lConexion, pNombre.c_str(), pValores.Cantidad(), pValores.Valores(),
-                             nullptr, nullptr, 0))
+    if (!PQsendQueryPrepared(lConexion, pNombre.c_str(), pValores.Cantidad(), pValores.Valores(), nullptr, nullptr, 0))
       ErrorDeMotor(pDataSet, SinClave(PQerrorMessage(lConexion)));
     PQsetSingleRowMode(lConexion);
     TDrenaje lDrenaje(lConexion);
@@ -192,8 +204,7 @@ class TServidorPostgres final : public TServidorMotor {
           lConColumnas = true;
           Entregar(lResultado.get(), pDestino);
           break;
-        case PGRES_COMMAND_OK:
-          break;
+        case PGRES_COMMAND_OK: break;
         default:
           if (lError.empty()) {
             lError = MensajeDe(lResultado.get());
@@ -243,10 +254,8 @@ class TServidorPostgres final : public TServidorMotor {
   // leaving early rolls it back.
   class TTransaccion {
    public:
-    TTransaccion(TServidorPostgres& pServidor, std::string_view pDataSet)
-        : FServidor(pServidor), FDataSet(pDataSet) {
-      FServidor.Exigir(FDataSet, PQexec(FServidor.FConexion.get(), "BEGIN READ ONLY"),
-                       PGRES_COMMAND_OK);
+    TTransaccion(TServidorPostgres& pServidor, std::string_view pDataSet) : FServidor(pServidor), FDataSet(pDataSet) {
+      FServidor.Exigir(FDataSet, PQexec(FServidor.FConexion.get(), "BEGIN READ ONLY"), PGRES_COMMAND_OK);
     }
     ~TTransaccion() {
       if (!FConfirmada && PQtransactionStatus(FServidor.FConexion.get()) != PQTRANS_IDLE)
@@ -290,12 +299,11 @@ class TServidorPostgres final : public TServidorMotor {
     lClaves.push_back(nullptr);
     lValores.push_back(nullptr);
     // expand_dbname 0: the alias is a database name, never a connection string.
-    std::unique_ptr<PGconn, TCerrarConexion> lConexion(
-        PQconnectdbParams(lClaves.data(), lValores.data(), 0));
+    std::unique_ptr<PGconn, TCerrarConexion> lConexion(PQconnectdbParams(lClaves.data(), lValores.data(), 0));
     if (!lConexion) ErrorDeMotor(pDataSet, "no hay memoria para conectar con el servidor");
     if (PQstatus(lConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, SinClave("no se pudo conectar con la base de datos \"" +
-                                      FConfig.Alias + "\": " + PQerrorMessage(lConexion.get())));
+      ErrorDeMotor(pDataSet, SinClave("no se pudo conectar con la base de datos \"" + FConfig.Alias +
+                                      "\": " + PQerrorMessage(lConexion.get())));
     // Server notices would go to the standard error; the module writes nothing there.
     PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
     FConexion = std::move(lConexion);
@@ -305,8 +313,7 @@ class TServidorPostgres final : public TServidorMotor {
   static void SepararPuerto(std::string& pHost, std::string& pPuerto) {
     size_t lDosPuntos = pHost.rfind(':');
     if (lDosPuntos == std::string::npos) return;
-    bool lCorchetes = !pHost.empty() && pHost.front() == '[' && lDosPuntos > 0 &&
-                      pHost[lDosPuntos - 1] == ']';
+    bool lCorchetes = !pHost.empty() && pHost.front() == '[' && lDosPuntos > 0 && pHost[lDosPuntos - 1] == ']';
     if (!lCorchetes && pHost.find(':') != lDosPuntos) return;
     pPuerto = pHost.substr(lDosPuntos + 1);
     pHost.resize(lCorchetes ? lDosPuntos - 1 : lDosPuntos);
@@ -320,8 +327,7 @@ class TServidorPostgres final : public TServidorMotor {
   }
 
   std::string MensajeDe(const PGresult* pResultado) const {
-    const char* lMensaje =
-        pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* lMensaje = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     return SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get()));
   }
 
@@ -354,8 +360,8 @@ class TServidorPostgres final : public TServidorMotor {
         if (PQgetisnull(pResultado, lFila, i))
           pDestino.Nulo(i);
         else
-          EntregarCelda(i, std::string_view(PQgetvalue(pResultado, lFila, i),
-                                            size_t(PQgetlength(pResultado, lFila, i))),
+          EntregarCelda(i,
+                        std::string_view(PQgetvalue(pResultado, lFila, i), size_t(PQgetlength(pResultado, lFila, i))),
                         pDestino);
       }
       pDestino.FinFila();
@@ -373,8 +379,7 @@ class TServidorPostgres final : public TServidorMotor {
         if (lLeido.ec == std::errc() && lLeido.ptr == lFin) return pDestino.Entero(pColumna, lEntero);
         break;
       }
-      case TLectura::Logico:
-        return pDestino.Entero(pColumna, pTexto == "t" ? 1 : 0);
+      case TLectura::Logico: return pDestino.Entero(pColumna, pTexto == "t" ? 1 : 0);
       case TLectura::Real: {
         double lReal = 0;
         auto lLeido = std::from_chars(pTexto.data(), lFin, lReal);
@@ -385,14 +390,11 @@ class TServidorPostgres final : public TServidorMotor {
         // A timestamptz carries its offset after the time; the wall time is what counts.
         size_t lZona = pTexto.find_first_of("+-", 10);
         TDateTime lFecha;
-        if (TrySqlTextToDateTime(pTexto.substr(0, lZona), lFecha))
-          return pDestino.Fecha(pColumna, lFecha);
+        if (TrySqlTextToDateTime(pTexto.substr(0, lZona), lFecha)) return pDestino.Fecha(pColumna, lFecha);
         break;
       }
-      case TLectura::Bytes:
-        return pDestino.Texto(pColumna, Bytes(pTexto));
-      case TLectura::Texto:
-        break;
+      case TLectura::Bytes: return pDestino.Texto(pColumna, Bytes(pTexto));
+      case TLectura::Texto: break;
     }
     pDestino.Texto(pColumna, pTexto);
   }
@@ -408,9 +410,7 @@ class TServidorPostgres final : public TServidorMotor {
     }
     size_t lLongitud = 0;
     std::unique_ptr<unsigned char, decltype(&PQfreemem)> lBytes(
-        PQunescapeBytea(reinterpret_cast<const unsigned char*>(std::string(pTexto).c_str()),
-                        &lLongitud),
-        PQfreemem);
+        PQunescapeBytea(reinterpret_cast<const unsigned char*>(std::string(pTexto).c_str()), &lLongitud), PQfreemem);
     if (lBytes) FBytes.assign(reinterpret_cast<const char*>(lBytes.get()), lLongitud);
     return FBytes;
   }

@@ -11,8 +11,7 @@ namespace znm {
 TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet) {
   switch (pParam.Value().Kind()) {
     case TKindValor::Empty:
-    case TKindValor::Null:
-      return TFormaValor::Nulo;
+    case TKindValor::Null: return TFormaValor::Nulo;
     case TKindValor::Int8:
     case TKindValor::Int16:
     case TKindValor::Int32:
@@ -21,21 +20,16 @@ TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet) {
     case TKindValor::UInt16:
     case TKindValor::UInt32:
     case TKindValor::UInt64:
-    case TKindValor::Boolean:
-      return TFormaValor::Entero;
+    case TKindValor::Boolean: return TFormaValor::Entero;
     case TKindValor::Single:
     case TKindValor::Double:
-    case TKindValor::Currency:
-      return TFormaValor::Real;
-    case TKindValor::Date:
-      return TFormaValor::Fecha;
-    case TKindValor::Text:
-      return TFormaValor::Texto;
-    case TKindValor::Other:
-      break;
+    case TKindValor::Currency: return TFormaValor::Real;
+    case TKindValor::Date: return TFormaValor::Fecha;
+    case TKindValor::Text: return TFormaValor::Texto;
+    case TKindValor::Other: break;
   }
-  ErrorDeMotor(pDataSet, "el parámetro \"" + pParam.Name() +
-                             "\" tiene un valor de un tipo que no se puede enviar al servidor");
+  ErrorDeMotor(pDataSet,
+               "el parámetro \"" + pParam.Name() + "\" tiene un valor de un tipo que no se puede enviar al servidor");
 }
 
 void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje) {
@@ -44,16 +38,15 @@ void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje) {
   throw EDatabaseError(lTexto);
 }
 
-TServidorMotor::TServidorMotor(std::vector<std::string> pProveedores)
-    : FProveedores(std::move(pProveedores)) {}
+TServidorMotor::TServidorMotor(std::vector<std::string> pProveedores) : FProveedores(std::move(pProveedores)) {}
 
 void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
   bool lConocido = false;
   for (const std::string& lProveedor : FProveedores)
     lConocido = lConocido || SameText(lProveedor, pSolicitud.Proveedor);
   if (!lConocido)
-    ErrorDeMotor(pSolicitud.DataSet, "el proveedor \"" + std::string(pSolicitud.Proveedor) +
-                                         "\" no existe en el servidor de aplicaciones");
+    ErrorDeMotor(pSolicitud.DataSet,
+                 "el proveedor \"" + std::string(pSolicitud.Proveedor) + "\" no existe en el servidor de aplicaciones");
   EjecutarComando(pSolicitud, Traducir(pSolicitud), pDestino);
 }
 
@@ -65,8 +58,7 @@ const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {
     size_t lDesde = 0;
     for (TMarcador& lMarcador : BuscarMarcadores(pSolicitud.Comando)) {
       size_t lNumero = 0;
-      while (lNumero < lNueva.Marcadores.size() && !SameText(lNueva.Marcadores[lNumero], lMarcador.Name))
-        ++lNumero;
+      while (lNumero < lNueva.Marcadores.size() && !SameText(lNueva.Marcadores[lNumero], lMarcador.Name)) ++lNumero;
       lTexto.append(pSolicitud.Comando.substr(lDesde, lMarcador.Offset - lDesde));
       lTexto.push_back(PrefijoMarcador());
       lTexto.append(std::to_string(lNumero + 1));
@@ -90,10 +82,8 @@ const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {
 
 std::unique_ptr<TServidorRemoto> CrearServidor(const TConfiguracionConexion& pConfig,
                                                std::vector<std::string> pProveedores) {
-  if (SameText(pConfig.Protocolo, "sqlite"))
-    return CrearServidorSqlite(pConfig, std::move(pProveedores));
-  if (SameText(pConfig.Protocolo, "postgresql"))
-    return CrearServidorPostgres(pConfig, std::move(pProveedores));
+  if (SameText(pConfig.Protocolo, "sqlite")) return CrearServidorSqlite(pConfig, std::move(pProveedores));
+  if (SameText(pConfig.Protocolo, "postgresql")) return CrearServidorPostgres(pConfig, std::move(pProveedores));
   throw EDatabaseError("Protocolo de conexión no soportado: \"" + pConfig.Protocolo + "\"");
 }
 

@@ -29,10 +29,8 @@ int Longitud(std::string_view pTipo) {
   size_t lAbre = pTipo.find('(');
   if (lAbre == std::string_view::npos) return 0;
   int lLongitud = 0;
-  auto [lFin, lError] = std::from_chars(pTipo.data() + lAbre + 1, pTipo.data() + pTipo.size(),
-                                        lLongitud);
-  return lError == std::errc() && lFin < pTipo.data() + pTipo.size() && *lFin == ')' ? lLongitud
-                                                                                      : 0;
+  auto [lFin, lError] = std::from_chars(pTipo.data() + lAbre + 1, pTipo.data() + pTipo.size(), lLongitud);
+  return lError == std::errc() && lFin < pTipo.data() + pTipo.size() && *lFin == ')' ? lLongitud : 0;
 }
 
 // The column's type from its declared type, in the order of SQLite's own affinity
@@ -53,8 +51,7 @@ bool TipoDeclarado(const char* pDeclarado, TColumnaServidor& pColumna) {
   } else if (lTipo.find("BLOB") != std::string::npos) {
     pColumna.Type = TTipoColumna::Blob;
   } else if (lTipo.find("REAL") != std::string::npos || lTipo.find("FLOA") != std::string::npos ||
-             lTipo.find("DOUB") != std::string::npos || Empieza(lTipo, "NUMERIC") ||
-             Empieza(lTipo, "DECIMAL")) {
+             lTipo.find("DOUB") != std::string::npos || Empieza(lTipo, "NUMERIC") || Empieza(lTipo, "DECIMAL")) {
     pColumna.Type = TTipoColumna::Float;
   } else {
     return false;
@@ -99,8 +96,7 @@ class TServidorSqlite final : public TServidorMotor {
  protected:
   char PrefijoMarcador() const override { return '?'; }
 
-  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
-                       TDestinoFilas& pDestino) override {
+  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
     TPreparada& lPreparada = Sentencia(lDataSet, pComando.Texto);
@@ -113,8 +109,8 @@ class TServidorSqlite final : public TServidorMotor {
     std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
     for (size_t i = 0; i < lColumnas.size(); ++i)
       if (!lPreparada.Declaradas[i])
-        lColumnas[i].Type = lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i)))
-                                                : TTipoColumna::Text;
+        lColumnas[i].Type =
+            lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Text;
     pDestino.Columnas(std::move(lColumnas));
     while (lPaso == SQLITE_ROW) {
       EntregarFila(lSentencia, lPreparada.SonFechas, pDestino);
@@ -128,12 +124,11 @@ class TServidorSqlite final : public TServidorMotor {
     if (FBase) return;
     sqlite3* lBase = nullptr;
     // One thread uses a connection, so SQLite need not lock it around every call.
-    int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+    int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, TCerrarBase> lDueno(lBase);
     if (lResultado != SQLITE_OK)
-      ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos \"" + FArchivo + "\": " +
-                                 (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
+      ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos \"" + FArchivo +
+                                 "\": " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
     // Another process may be writing the file; wait for it rather than fail at once.
     sqlite3_busy_timeout(lBase, 5000);
     FBase = std::move(lDueno);
@@ -149,15 +144,15 @@ class TServidorSqlite final : public TServidorMotor {
   TSentencia Preparar(std::string_view pDataSet, const std::string& pTexto) {
     sqlite3_stmt* lCruda = nullptr;
     const char* lResto = nullptr;
-    if (sqlite3_prepare_v2(FBase.get(), pTexto.c_str(), int(pTexto.size()) + 1, &lCruda, &lResto) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(FBase.get(), pTexto.c_str(), int(pTexto.size()) + 1, &lCruda, &lResto) != SQLITE_OK)
       Fallo(pDataSet);
     TSentencia lSentencia(lCruda);
     if (!lSentencia) ErrorDeMotor(pDataSet, "el comando no contiene ninguna sentencia");
     RechazarResto(pDataSet, lResto);
     if (!sqlite3_stmt_readonly(lSentencia.get()))
-      ErrorDeMotor(pDataSet, "la sentencia modifica la base de datos y el servidor solo permite "
-                             "consultas");
+      ErrorDeMotor(pDataSet,
+                   "la sentencia modifica la base de datos y el servidor solo permite "
+                   "consultas");
     return lSentencia;
   }
 
@@ -167,8 +162,7 @@ class TServidorSqlite final : public TServidorMotor {
     while (pResto != nullptr && *pResto != '\0') {
       sqlite3_stmt* lCruda = nullptr;
       const char* lDesde = pResto;
-      if (sqlite3_prepare_v2(FBase.get(), lDesde, -1, &lCruda, &pResto) != SQLITE_OK)
-        Fallo(pDataSet);
+      if (sqlite3_prepare_v2(FBase.get(), lDesde, -1, &lCruda, &pResto) != SQLITE_OK) Fallo(pDataSet);
       TSentencia lOtra(lCruda);
       if (lOtra) ErrorDeMotor(pDataSet, "el comando contiene más de una sentencia");
       if (pResto == lDesde) break;
@@ -181,18 +175,10 @@ class TServidorSqlite final : public TServidorMotor {
       int lIndice = int(i) + 1;
       int lResultado = SQLITE_OK;
       switch (FormaDe(lParam, pDataSet)) {
-        case TFormaValor::Nulo:
-          lResultado = sqlite3_bind_null(pSentencia, lIndice);
-          break;
-        case TFormaValor::Entero:
-          lResultado = sqlite3_bind_int64(pSentencia, lIndice, lParam.Value().AsInt64());
-          break;
-        case TFormaValor::Real:
-          lResultado = sqlite3_bind_double(pSentencia, lIndice, lParam.Value().AsDouble());
-          break;
-        case TFormaValor::Texto:
-          lResultado = BindText(pSentencia, lIndice, lParam.Value().AsText());
-          break;
+        case TFormaValor::Nulo: lResultado = sqlite3_bind_null(pSentencia, lIndice); break;
+        case TFormaValor::Entero: lResultado = sqlite3_bind_int64(pSentencia, lIndice, lParam.Value().AsInt64()); break;
+        case TFormaValor::Real: lResultado = sqlite3_bind_double(pSentencia, lIndice, lParam.Value().AsDouble()); break;
+        case TFormaValor::Texto: lResultado = BindText(pSentencia, lIndice, lParam.Value().AsText()); break;
         case TFormaValor::Fecha:
           // Stored date-times are this same text; a number would rank below every text.
           lResultado = BindText(pSentencia, lIndice, DateTimeToSqlText(lParam.Value().AsDouble()));
@@ -203,8 +189,7 @@ class TServidorSqlite final : public TServidorMotor {
   }
 
   static int BindText(sqlite3_stmt* pSentencia, int pIndice, const std::string& pTexto) {
-    return sqlite3_bind_text64(pSentencia, pIndice, pTexto.data(), pTexto.size(), SQLITE_TRANSIENT,
-                               SQLITE_UTF8);
+    return sqlite3_bind_text64(pSentencia, pIndice, pTexto.data(), pTexto.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   }
 
   // The columns as declared, described again only when SQLite has re-prepared the
@@ -227,19 +212,12 @@ class TServidorSqlite final : public TServidorMotor {
     pPreparada.Version = lVersion;
   }
 
-  static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<bool>& pSonFechas,
-                           TDestinoFilas& pDestino) {
+  static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<bool>& pSonFechas, TDestinoFilas& pDestino) {
     for (int i = 0; i < int(pSonFechas.size()); ++i) {
       switch (sqlite3_column_type(pSentencia, i)) {
-        case SQLITE_NULL:
-          pDestino.Nulo(i);
-          break;
-        case SQLITE_INTEGER:
-          pDestino.Entero(i, sqlite3_column_int64(pSentencia, i));
-          break;
-        case SQLITE_FLOAT:
-          pDestino.Real(i, sqlite3_column_double(pSentencia, i));
-          break;
+        case SQLITE_NULL: pDestino.Nulo(i); break;
+        case SQLITE_INTEGER: pDestino.Entero(i, sqlite3_column_int64(pSentencia, i)); break;
+        case SQLITE_FLOAT: pDestino.Real(i, sqlite3_column_double(pSentencia, i)); break;
         case SQLITE_TEXT: {
           auto lTexto = reinterpret_cast<const char*>(sqlite3_column_text(pSentencia, i));
           std::string_view lValor(lTexto, size_t(sqlite3_column_bytes(pSentencia, i)));
@@ -260,9 +238,7 @@ class TServidorSqlite final : public TServidorMotor {
     pDestino.FinFila();
   }
 
-  [[noreturn]] void Fallo(std::string_view pDataSet) {
-    ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
-  }
+  [[noreturn]] void Fallo(std::string_view pDataSet) { ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get())); }
 
   std::string FArchivo;
   // Declared before the cache: statements are finalized before their connection closes.

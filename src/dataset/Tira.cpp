@@ -52,8 +52,10 @@ void* CambiarReserva(void* pDatos, size_t pUsados, size_t& pCapacidad, size_t pN
 
 void LiberarReserva(void* pDatos, size_t pCapacidad) {
   if (pDatos == nullptr) return;
-  if (pCapacidad >= KUmbralMapeo) munmap(pDatos, pCapacidad);
-  else std::free(pDatos);
+  if (pCapacidad >= KUmbralMapeo)
+    munmap(pDatos, pCapacidad);
+  else
+    std::free(pDatos);
 }
 
 }  // namespace znm

@@ -24,13 +24,11 @@ bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 }
 
 bool EsEnteroConSigno(TKindValor k) {
-  return k == TKindValor::Int8 || k == TKindValor::Int16 || k == TKindValor::Int32 ||
-         k == TKindValor::Int64;
+  return k == TKindValor::Int8 || k == TKindValor::Int16 || k == TKindValor::Int32 || k == TKindValor::Int64;
 }
 
 bool EsEnteroSinSigno(TKindValor k) {
-  return k == TKindValor::UInt8 || k == TKindValor::UInt16 || k == TKindValor::UInt32 ||
-         k == TKindValor::UInt64;
+  return k == TKindValor::UInt8 || k == TKindValor::UInt16 || k == TKindValor::UInt32 || k == TKindValor::UInt64;
 }
 
 // A number reduced to what equality needs: a whole number exactly, anything else as
@@ -51,8 +49,7 @@ TNumero DeSinSigno(uint64_t v) {
 TNumero DeReal(double v) { return {false, false, 0, 0, (long double)v}; }
 
 bool Iguales(const TNumero& a, const TNumero& b) {
-  if (a.Entero && b.Entero)
-    return a.SinSigno == b.SinSigno && (a.SinSigno ? a.U == b.U : a.I == b.I);
+  if (a.Entero && b.Entero) return a.SinSigno == b.SinSigno && (a.SinSigno ? a.U == b.U : a.I == b.I);
   return a.R == b.R;
 }
 
@@ -105,12 +102,12 @@ TValor TValor::Null() {
   return v;
 }
 
-#define ZNM_VALOR(pNombre, pTipo, pGuardado)  \
-  TValor TValor::pNombre(pTipo x) {           \
-    TValor v;                                 \
-    v.FKind = TKindValor::pNombre;            \
-    v.FData = pGuardado(x);                   \
-    return v;                                 \
+#define ZNM_VALOR(pNombre, pTipo, pGuardado) \
+  TValor TValor::pNombre(pTipo x) {          \
+    TValor v;                                \
+    v.FKind = TKindValor::pNombre;           \
+    v.FData = pGuardado(x);                  \
+    return v;                                \
   }
 ZNM_VALOR(Int8, int8_t, int64_t)
 ZNM_VALOR(Int16, int16_t, int64_t)
@@ -141,9 +138,7 @@ TValor TValor::Other(std::string pDescription) {
   return v;
 }
 
-bool TValor::IsNumeric() const {
-  return !IsEmptyOrNull() && FKind != TKindValor::Text && FKind != TKindValor::Other;
-}
+bool TValor::IsNumeric() const { return !IsEmptyOrNull() && FKind != TKindValor::Text && FKind != TKindValor::Other; }
 
 int64_t TValor::AsInt64() const {
   if (IsEmptyOrNull()) return 0;
@@ -179,17 +174,12 @@ double TValor::AsDouble() const {
 std::string TValor::AsText() const {
   switch (FKind) {
     case TKindValor::Empty:
-    case TKindValor::Null:
-      return {};
-    case TKindValor::Date:
-      return DateTimeToSqlText(std::get<double>(FData));
-    case TKindValor::Boolean:
-      return std::get<bool>(FData) ? "True" : "False";
+    case TKindValor::Null: return {};
+    case TKindValor::Date: return DateTimeToSqlText(std::get<double>(FData));
+    case TKindValor::Boolean: return std::get<bool>(FData) ? "True" : "False";
     case TKindValor::Text:
-    case TKindValor::Other:
-      return std::get<std::string>(FData);
-    default:
-      break;
+    case TKindValor::Other: return std::get<std::string>(FData);
+    default: break;
   }
   if (auto p = std::get_if<int64_t>(&FData)) return std::to_string(*p);
   if (auto p = std::get_if<uint64_t>(&FData)) return std::to_string(*p);
@@ -204,17 +194,24 @@ bool TValor::SameValue(const TValor& pOther) const {
     return FKind == pOther.FKind && std::get<std::string>(FData) == std::get<std::string>(pOther.FData);
   // A text meets a number by its numeric reading; one that does not read equals none.
   auto Numero = [](const TValor& v, TNumero& n) {
-    if (EsEnteroConSigno(v.FKind)) n = DeEntero(std::get<int64_t>(v.FData));
-    else if (EsEnteroSinSigno(v.FKind)) n = DeSinSigno(std::get<uint64_t>(v.FData));
-    else if (v.FKind == TKindValor::Boolean) n = DeEntero(std::get<bool>(v.FData) ? 1 : 0);
-    else if (v.FKind != TKindValor::Text) n = DeReal(std::get<double>(v.FData));
+    if (EsEnteroConSigno(v.FKind))
+      n = DeEntero(std::get<int64_t>(v.FData));
+    else if (EsEnteroSinSigno(v.FKind))
+      n = DeSinSigno(std::get<uint64_t>(v.FData));
+    else if (v.FKind == TKindValor::Boolean)
+      n = DeEntero(std::get<bool>(v.FData) ? 1 : 0);
+    else if (v.FKind != TKindValor::Text)
+      n = DeReal(std::get<double>(v.FData));
     else {
       int64_t lEntero = 0;
       double lReal = 0;
       const std::string& s = std::get<std::string>(v.FData);
-      if (LeerEntero(s, lEntero)) n = DeEntero(lEntero);
-      else if (LeerReal(s, lReal)) n = DeReal(lReal);
-      else return false;
+      if (LeerEntero(s, lEntero))
+        n = DeEntero(lEntero);
+      else if (LeerReal(s, lReal))
+        n = DeReal(lReal);
+      else
+        return false;
     }
     return true;
   };

@@ -11,9 +11,23 @@
 namespace znm {
 
 enum class TKindValor {
-  Empty, Null,
-  Int8, Int16, Int32, Int64, UInt8, UInt16, UInt32, UInt64,
-  Single, Double, Currency, Date, Boolean, Text, Other,
+  Empty,
+  Null,
+  Int8,
+  Int16,
+  Int32,
+  Int64,
+  UInt8,
+  UInt16,
+  UInt32,
+  UInt64,
+  Single,
+  Double,
+  Currency,
+  Date,
+  Boolean,
+  Text,
+  Other,
 };
 
 class TValor {

@@ -7,10 +7,9 @@ namespace znm {
 
 const std::vector<std::string>& ProveedoresDelServidor(const std::string& pServerName) {
   static const std::vector<std::string> lZNmRplnsDmr = {
-      "DtsPNomina",  "DtsPNmContr", "DtsPGnEmpre",  "DtsPNmConce", "DtsPBiCargo",
-      "DtsPGnCCost", "DtsPNiveles", "DtsPNmGprot",  "DtsPNmPerio", "DtsPNmParco",
-      "DtsPNmEntid", "DtsPNmEntid2", "DtsPNmCuent", "DtsPNmCuent2", "DtsPBiEmple",
-      "DtsPError",
+      "DtsPNomina",  "DtsPNmContr",  "DtsPGnEmpre", "DtsPNmConce", "DtsPBiCargo", "DtsPGnCCost",
+      "DtsPNiveles", "DtsPNmGprot",  "DtsPNmPerio", "DtsPNmParco", "DtsPNmEntid", "DtsPNmEntid2",
+      "DtsPNmCuent", "DtsPNmCuent2", "DtsPBiEmple", "DtsPError",
   };
   if (pServerName == "ZNmRplns.ZNmRplnsDmr") return lZNmRplnsDmr;
   throw EDatabaseError("El servidor de aplicaciones \"" + pServerName + "\" no está registrado");

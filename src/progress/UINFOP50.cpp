@@ -79,9 +79,7 @@ void TFrmInfoP50::UltimoError(const std::string& Value) {
   SetNumeroDeErroresProducidos(FNumeroDeErroresProducidos + 1);
 }
 
-void TFrmInfoP50::NombreItemActual(const std::string& Value) {
-  NombreItemActual(Value, FItemActual + 1);
-}
+void TFrmInfoP50::NombreItemActual(const std::string& Value) { NombreItemActual(Value, FItemActual + 1); }
 
 void TFrmInfoP50::NombreItemActual(const std::string& Value, int32_t pInRegActu) {
   FNombreItem.assign(Value);
@@ -93,8 +91,7 @@ void TFrmInfoP50::EmpleadoActual(Extended pIdentificacion, const std::string& pN
   EmpleadoActual(pIdentificacion, pNombre, FItemActual + 1);
 }
 
-void TFrmInfoP50::EmpleadoActual(Extended pIdentificacion, const std::string& pNombre,
-                                 int32_t pInRegActu) {
+void TFrmInfoP50::EmpleadoActual(Extended pIdentificacion, const std::string& pNombre, int32_t pInRegActu) {
   // Assigning into the kept string reuses its buffer: no allocation per row.
   FNombreItem.assign(pNombre);
   FIdentificacion = pIdentificacion;
@@ -179,22 +176,15 @@ std::string TFrmInfoP50::TextoNombreItemActual() const {
   return FormatFloat("0", FIdentificacion, FFormato) + "   " + FNombreItem;
 }
 
-std::string TFrmInfoP50::TextoItemActual() const {
-  return IntToStr(FItemActual) + " de " + IntToStr(FItemsAProcesar);
-}
+std::string TFrmInfoP50::TextoItemActual() const { return IntToStr(FItemActual) + " de " + IntToStr(FItemsAProcesar); }
 
-std::string TFrmInfoP50::TextoNumeroDeErroresProducidos() const {
-  return IntToStr(FNumeroDeErroresProducidos);
-}
+std::string TFrmInfoP50::TextoNumeroDeErroresProducidos() const { return IntToStr(FNumeroDeErroresProducidos); }
 
 std::string TFrmInfoP50::TextoUltimoTiempo() const {
   switch (FEstadoUltimoTiempo) {
-    case TEstadoTiempo::Vacio:
-      return std::string();
-    case TEstadoTiempo::Cero:
-      return "00m:00s:00ms";
-    case TEstadoTiempo::Medido:
-      break;
+    case TEstadoTiempo::Vacio: return std::string();
+    case TEstadoTiempo::Cero: return "00m:00s:00ms";
+    case TEstadoTiempo::Medido: break;
   }
   uint16_t lHoras, lMinutos, lSegundos, lMilisegundos;
   DecodeTime(FUltimoTiempo, lHoras, lMinutos, lSegundos, lMilisegundos);
@@ -203,12 +193,9 @@ std::string TFrmInfoP50::TextoUltimoTiempo() const {
 
 std::string TFrmInfoP50::TextoTiempoTranscurrido() const {
   switch (FEstadoTiempoTranscurrido) {
-    case TEstadoTiempo::Vacio:
-      return std::string();
-    case TEstadoTiempo::Cero:
-      return "0h:00m:00s";
-    case TEstadoTiempo::Medido:
-      break;
+    case TEstadoTiempo::Vacio: return std::string();
+    case TEstadoTiempo::Cero: return "0h:00m:00s";
+    case TEstadoTiempo::Medido: break;
   }
   return FormatDateTime("h\"h\":nn\"m\":ss\"s\"", FTiempoTranscurrido, FFormato);
 }

@@ -24,8 +24,8 @@ enum class TEtiquetaInfoP50 {
   LNumeroDeErroresProducidos,
   LUltimoTiempo,
   LTiempoTranscurrido,
-  GBarraDeAvance,   // position, maximum or colour
-  Botones,          // "Detener Proceso" / "&Salir" enabled, details shown
+  GBarraDeAvance,  // position, maximum or colour
+  Botones,         // "Detener Proceso" / "&Salir" enabled, details shown
 };
 
 class TFrmInfoP50;

@@ -12,8 +12,7 @@ namespace {
 const char* const KRegistros = "Nro. Registros : ";
 const char* const KSinFecha = "Unknown";
 
-TDateTime ConvertirFecha(const std::string& pTexto, const TFormatSettings& pFormato,
-                         const char* pMensaje) {
+TDateTime ConvertirFecha(const std::string& pTexto, const TFormatSettings& pFormato, const char* pMensaje) {
   try {
     return StrToDateTime(pTexto, pFormato);
   } catch (const EConvertError&) {
@@ -37,14 +36,10 @@ class TGuardaGeneracion {
 
 const char* ClausulaOrden(int pIndice) {
   switch (pIndice) {
-    case 0:
-      return "order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum";
-    case 1:
-      return " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ";
-    case 2:
-      return " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum ";
-    default:
-      return "";
+    case 0: return "order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum";
+    case 1: return " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ";
+    case 2: return " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum ";
+    default: return "";
   }
 }
 
@@ -81,17 +76,10 @@ void TFrmNmRPlns::cmbEmpresaChange() {
 
 void TFrmNmRPlns::RdGrpTablasClick() {
   switch (RdGrpTablasItemIndex) {
-    case 0:
-      FDtm.gStTabla = "nm_preno";
-      break;
-    case 1:
-      FDtm.gStTabla = "nm_acumu";
-      break;
-    case 2:
-      FDtm.gStTabla = "nm_hacum";
-      break;
-    default:
-      break;
+    case 0: FDtm.gStTabla = "nm_preno"; break;
+    case 1: FDtm.gStTabla = "nm_acumu"; break;
+    case 2: FDtm.gStTabla = "nm_hacum"; break;
+    default: break;
   }
 }
 
@@ -137,17 +125,15 @@ void TFrmNmRPlns::ZSDBQbe1SetupParametros() { AsignarParametrosNomina(); }
 void TFrmNmRPlns::VerificarDatos() {
   if (EdtFechaInicio.empty()) throw EValidacion("No Existe Fecha Inicial del Periodo Para Reporte!!");
   if (EdtFechaFinal.empty()) throw EValidacion("No Existe Fecha Final del Periodo Para Reporte!!");
-  gDtFechaInicio = ConvertirFecha(EdtFechaInicio, FDtm.Formato,
-                                  "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!");
-  gDtFechaFinal = ConvertirFecha(EdtFechaFinal, FDtm.Formato,
-                                 "Formato de Fecha Final del Periodo Para Reporte No Es Valido!!");
-  if (gDtFechaInicio > gDtFechaFinal)
-    throw EValidacion("Fechas del Periodo Para Reporte No Son Consistentes!!");
+  gDtFechaInicio =
+      ConvertirFecha(EdtFechaInicio, FDtm.Formato, "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!");
+  gDtFechaFinal =
+      ConvertirFecha(EdtFechaFinal, FDtm.Formato, "Formato de Fecha Final del Periodo Para Reporte No Es Valido!!");
+  if (gDtFechaInicio > gDtFechaFinal) throw EValidacion("Fechas del Periodo Para Reporte No Son Consistentes!!");
   if (RdGrpOrdenItemIndex == -1) throw EValidacion("No Existe Ordenamiento de Datos Seleccionado!!!");
   if (RdGrpTablasItemIndex == -1) throw EValidacion("No Existe Fuente de Datos Seleccionada!!!");
   ArmarTiposNomina(FDtm.gStTiposDeNomina);
-  if (FDtm.gStTiposDeNomina.empty())
-    throw EValidacion("No Existe Tipo de Nómina Seleccionada Para Reporte!!!");
+  if (FDtm.gStTiposDeNomina.empty()) throw EValidacion("No Existe Tipo de Nómina Seleccionada Para Reporte!!!");
 }
 
 void TFrmNmRPlns::ArmarTiposNomina(std::string& pLista) const {

@@ -76,15 +76,11 @@ void SplitDayNumber(int64_t pDayNumber, uint16_t& pYear, uint16_t& pMonth, uint1
 }
 
 // Negative dates carry their time of day as the absolute fraction.
-TDateTime CombineDateTime(TDateTime pDate, TDateTime pTime) {
-  return pDate < 0 ? pDate - pTime : pDate + pTime;
-}
+TDateTime CombineDateTime(TDateTime pDate, TDateTime pTime) { return pDate < 0 ? pDate - pTime : pDate + pTime; }
 
 }  // namespace
 
-bool IsLeapYear(uint16_t pYear) {
-  return pYear % 4 == 0 && (pYear % 100 != 0 || pYear % 400 == 0);
-}
+bool IsLeapYear(uint16_t pYear) { return pYear % 4 == 0 && (pYear % 100 != 0 || pYear % 400 == 0); }
 
 uint16_t DaysInMonth(uint16_t pYear, uint16_t pMonth) {
   static constexpr uint16_t Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -95,8 +91,8 @@ uint16_t DaysInMonth(uint16_t pYear, uint16_t pMonth) {
 TDateTime EncodeDate(uint16_t pYear, uint16_t pMonth, uint16_t pDay) {
   if (pYear < 1 || pYear > 9999 || pDay < 1 || pDay > DaysInMonth(pYear, pMonth)) {
     char lTexto[48];
-    std::snprintf(lTexto, sizeof lTexto, "Fecha no válida: %04u-%02u-%02u", unsigned(pYear),
-                  unsigned(pMonth), unsigned(pDay));
+    std::snprintf(lTexto, sizeof lTexto, "Fecha no válida: %04u-%02u-%02u", unsigned(pYear), unsigned(pMonth),
+                  unsigned(pDay));
     throw EConvertError(lTexto);
   }
   return TDateTime(DayNumber(pYear, pMonth, pDay) - DateDelta);
@@ -105,15 +101,15 @@ TDateTime EncodeDate(uint16_t pYear, uint16_t pMonth, uint16_t pDay) {
 TDateTime EncodeTime(uint16_t pHour, uint16_t pMin, uint16_t pSec, uint16_t pMSec) {
   if (pHour > 23 || pMin > 59 || pSec > 59 || pMSec > 999) {
     char lTexto[48];
-    std::snprintf(lTexto, sizeof lTexto, "Hora no válida: %02u:%02u:%02u.%03u", unsigned(pHour),
-                  unsigned(pMin), unsigned(pSec), unsigned(pMSec));
+    std::snprintf(lTexto, sizeof lTexto, "Hora no válida: %02u:%02u:%02u.%03u", unsigned(pHour), unsigned(pMin),
+                  unsigned(pSec), unsigned(pMSec));
     throw EConvertError(lTexto);
   }
   return ((pHour * 60 + pMin) * 60000.0 + pSec * 1000.0 + pMSec) / MSecsPerDay;
 }
 
-TDateTime EncodeDateTime(uint16_t pYear, uint16_t pMonth, uint16_t pDay, uint16_t pHour,
-                         uint16_t pMin, uint16_t pSec, uint16_t pMSec) {
+TDateTime EncodeDateTime(uint16_t pYear, uint16_t pMonth, uint16_t pDay, uint16_t pHour, uint16_t pMin, uint16_t pSec,
+                         uint16_t pMSec) {
   return CombineDateTime(EncodeDate(pYear, pMonth, pDay), EncodeTime(pHour, pMin, pSec, pMSec));
 }
 
@@ -121,8 +117,7 @@ void DecodeDate(TDateTime pValue, uint16_t& pYear, uint16_t& pMonth, uint16_t& p
   SplitDayNumber(ToTimeStamp(pValue).Day, pYear, pMonth, pDay);
 }
 
-void DecodeTime(TDateTime pValue, uint16_t& pHour, uint16_t& pMin, uint16_t& pSec,
-                uint16_t& pMSec) {
+void DecodeTime(TDateTime pValue, uint16_t& pHour, uint16_t& pMin, uint16_t& pSec, uint16_t& pMSec) {
   int64_t lTime = ToTimeStamp(pValue).Time;
   pMSec = uint16_t(lTime % 1000);
   lTime /= 1000;
@@ -132,9 +127,7 @@ void DecodeTime(TDateTime pValue, uint16_t& pHour, uint16_t& pMin, uint16_t& pSe
   pHour = uint16_t(lTime / 60);
 }
 
-TDateTime DateOf(TDateTime pValue) {
-  return TDateTime(ToTimeStamp(pValue).Day - DateDelta);
-}
+TDateTime DateOf(TDateTime pValue) { return TDateTime(ToTimeStamp(pValue).Day - DateDelta); }
 
 TDateTime Now() {
   // The UTC offset is asked of the time zone once a minute: every offset change
@@ -171,9 +164,8 @@ std::string DateTimeToSqlText(TDateTime pValue) {
   uint16_t lYear, lMonth, lDay;
   SplitDayNumber(lStamp.Day, lYear, lMonth, lDay);
   char lTexto[32];
-  std::snprintf(lTexto, sizeof lTexto, "%04u-%02u-%02u %02u:%02u:%02u", unsigned(lYear),
-                unsigned(lMonth), unsigned(lDay), unsigned(lSeconds / 3600),
-                unsigned(lSeconds / 60 % 60), unsigned(lSeconds % 60));
+  std::snprintf(lTexto, sizeof lTexto, "%04u-%02u-%02u %02u:%02u:%02u", unsigned(lYear), unsigned(lMonth),
+                unsigned(lDay), unsigned(lSeconds / 3600), unsigned(lSeconds / 60 % 60), unsigned(lSeconds % 60));
   return lTexto;
 }
 
@@ -203,12 +195,10 @@ bool ReadChar(std::string_view pText, size_t& pPos, char pChar) {
 bool TrySqlTextToDateTime(std::string_view pText, TDateTime& pValue) {
   size_t lPos = 0;
   unsigned lYear, lMonth, lDay;
-  if (!ReadDigits(pText, lPos, 4, lYear) || !ReadChar(pText, lPos, '-') ||
-      !ReadDigits(pText, lPos, 2, lMonth) || !ReadChar(pText, lPos, '-') ||
-      !ReadDigits(pText, lPos, 2, lDay))
+  if (!ReadDigits(pText, lPos, 4, lYear) || !ReadChar(pText, lPos, '-') || !ReadDigits(pText, lPos, 2, lMonth) ||
+      !ReadChar(pText, lPos, '-') || !ReadDigits(pText, lPos, 2, lDay))
     return false;
-  if (lYear < 1 || lMonth < 1 || lMonth > 12 || lDay < 1 ||
-      lDay > DaysInMonth(uint16_t(lYear), uint16_t(lMonth)))
+  if (lYear < 1 || lMonth < 1 || lMonth > 12 || lDay < 1 || lDay > DaysInMonth(uint16_t(lYear), uint16_t(lMonth)))
     return false;
   const TDateTime lDate = EncodeDate(uint16_t(lYear), uint16_t(lMonth), uint16_t(lDay));
   if (lPos == pText.size()) {
@@ -217,8 +207,7 @@ bool TrySqlTextToDateTime(std::string_view pText, TDateTime& pValue) {
   }
   if (!ReadChar(pText, lPos, ' ') && !ReadChar(pText, lPos, 'T')) return false;
   unsigned lHour, lMin, lSec = 0;
-  if (!ReadDigits(pText, lPos, 2, lHour) || !ReadChar(pText, lPos, ':') ||
-      !ReadDigits(pText, lPos, 2, lMin))
+  if (!ReadDigits(pText, lPos, 2, lHour) || !ReadChar(pText, lPos, ':') || !ReadDigits(pText, lPos, 2, lMin))
     return false;
   double lFraction = 0;
   if (ReadChar(pText, lPos, ':')) {

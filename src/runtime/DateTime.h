@@ -24,15 +24,14 @@ uint16_t DaysInMonth(uint16_t pYear, uint16_t pMonth);
 // Raise EConvertError for a date or time that does not exist (years 1 to 9999).
 TDateTime EncodeDate(uint16_t pYear, uint16_t pMonth, uint16_t pDay);
 TDateTime EncodeTime(uint16_t pHour, uint16_t pMin, uint16_t pSec, uint16_t pMSec);
-TDateTime EncodeDateTime(uint16_t pYear, uint16_t pMonth, uint16_t pDay, uint16_t pHour,
-                         uint16_t pMin, uint16_t pSec, uint16_t pMSec);
+TDateTime EncodeDateTime(uint16_t pYear, uint16_t pMonth, uint16_t pDay, uint16_t pHour, uint16_t pMin, uint16_t pSec,
+                         uint16_t pMSec);
 
 // Decoding, DateOf and the SQL text raise EConvertError for a value outside years
 // 1 to 9999 or not a number.
 void DecodeDate(TDateTime pValue, uint16_t& pYear, uint16_t& pMonth, uint16_t& pDay);
 // Splits the time of day, rounding to the nearest millisecond as the platform does.
-void DecodeTime(TDateTime pValue, uint16_t& pHour, uint16_t& pMin, uint16_t& pSec,
-                uint16_t& pMSec);
+void DecodeTime(TDateTime pValue, uint16_t& pHour, uint16_t& pMin, uint16_t& pSec, uint16_t& pMSec);
 
 // The date part at midnight.
 TDateTime DateOf(TDateTime pValue);

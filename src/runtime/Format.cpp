@@ -30,7 +30,9 @@ TNumberPattern ParseNumberPattern(std::string_view pPattern) {
   for (; i < pPattern.size() && pPattern[i] != '.'; ++i) {
     switch (pPattern[i]) {
       case '0': lRequired = true; [[fallthrough]];
-      case '#': if (lRequired) ++lPattern.MinIntDigits; break;
+      case '#':
+        if (lRequired) ++lPattern.MinIntDigits;
+        break;
       case ',': lPattern.Grouping = true; break;
       default: throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
     }
@@ -196,9 +198,7 @@ struct TToken {
   std::string_view Text;  // the literal text
 };
 
-char UpperAscii(char pChar) {
-  return pChar >= 'a' && pChar <= 'z' ? char(pChar - 'a' + 'A') : pChar;
-}
+char UpperAscii(char pChar) { return pChar >= 'a' && pChar <= 'z' ? char(pChar - 'a' + 'A') : pChar; }
 
 bool StartsWithNoCase(std::string_view pText, std::string_view pPrefix) {
   if (pText.size() < pPrefix.size()) return false;
@@ -342,8 +342,7 @@ bool ScanDate(TScanner& pScanner, std::string_view pFormat, TDateParts& pDate) {
         if (!pScanner.Number(2, pDate.Day, lDigits)) return false;
         lDay = true;
         break;
-      default:
-        return false;
+      default: return false;
     }
   }
   return lYear && lMonth && lDay;
@@ -355,8 +354,7 @@ struct TTimeParts {
 
 // The seconds, and the milliseconds, may be left out together with the separator in
 // front of them.
-bool ScanTime(TScanner& pScanner, std::string_view pFormat, const TFormatSettings& pSettings,
-              TTimeParts& pTime) {
+bool ScanTime(TScanner& pScanner, std::string_view pFormat, const TFormatSettings& pSettings, TTimeParts& pTime) {
   std::vector<TToken> lTokens;
   size_t lPos = 0;
   char lLast = 0;
@@ -365,8 +363,7 @@ bool ScanTime(TScanner& pScanner, std::string_view pFormat, const TFormatSetting
   size_t lDigits = 0;
   for (size_t k = 0; k < lTokens.size(); ++k) {
     const auto IsOptional = [&](size_t i) {
-      return i < lTokens.size() &&
-             (lTokens[i].Kind == TTokenKind::Second || lTokens[i].Kind == TTokenKind::MSec);
+      return i < lTokens.size() && (lTokens[i].Kind == TTokenKind::Second || lTokens[i].Kind == TTokenKind::MSec);
     };
     const bool lGroupStart = IsOptional(k) || (lTokens[k].Kind == TTokenKind::Literal && IsOptional(k + 1));
     const size_t lGroupEnd = lGroupStart && !IsOptional(k) ? k + 1 : k;
@@ -421,7 +418,8 @@ std::string FormatFloat(std::string_view pPattern, Extended pValue, const TForma
   const std::string_view lDigits(lBuffer.data(), lCount);
   const size_t lDecimals = size_t(lPattern.Decimals);
   const std::string_view lInteger = lCount > lDecimals ? lDigits.substr(0, lCount - lDecimals) : "";
-  const size_t lIntZeros = lInteger.size() < size_t(lPattern.MinIntDigits) ? lPattern.MinIntDigits - lInteger.size() : 0;
+  const size_t lIntZeros =
+      lInteger.size() < size_t(lPattern.MinIntDigits) ? lPattern.MinIntDigits - lInteger.size() : 0;
   const size_t lFracZeros = lCount < lDecimals ? lDecimals - lCount : 0;
   const size_t lIntLength = lIntZeros + lInteger.size();
 
@@ -445,8 +443,9 @@ std::string FloatToStr(Extended pValue, const TFormatSettings& pSettings) {
   if (std::fabs(pValue) < 1e15L && pValue == std::trunc(pValue)) return IntToStr(int64_t(pValue));
   // d.dddddddddddddde±x: the value rounded to 15 significant digits.
   char lScientific[64];
-  const auto lEnd = std::to_chars(lScientific, lScientific + sizeof lScientific, pValue,
-                                  std::chars_format::scientific, GeneralPrecision - 1).ptr;
+  const auto lEnd = std::to_chars(lScientific, lScientific + sizeof lScientific, pValue, std::chars_format::scientific,
+                                  GeneralPrecision - 1)
+                        .ptr;
   const std::string_view lText(lScientific, size_t(lEnd - lScientific));
   const bool lNegative = lText[0] == '-';
   const size_t lMark = lText.find('e');
@@ -504,8 +503,7 @@ int32_t StrToInt(std::string_view pText) {
     lValid = lValid && lValue <= int64_t(INT32_MAX) + 1;
   }
   if (lNegative) lValue = -lValue;
-  if (!lValid || lValue > INT32_MAX)
-    throw EConvertError("\"" + std::string(pText) + "\" no es un valor entero válido");
+  if (!lValid || lValue > INT32_MAX) throw EConvertError("\"" + std::string(pText) + "\" no es un valor entero válido");
   return int32_t(lValue);
 }
 
@@ -531,11 +529,19 @@ std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TF
       case TTokenKind::Literal: lText += lToken.Text; break;
       case TTokenKind::Year:
         NeedDate();
-        if (lToken.Count <= 2) AppendNumber(lText, lYear % 100, 2);
-        else AppendNumber(lText, lYear, 4);
+        if (lToken.Count <= 2)
+          AppendNumber(lText, lYear % 100, 2);
+        else
+          AppendNumber(lText, lYear, 4);
         break;
-      case TTokenKind::Month: NeedDate(); AppendNumber(lText, lMonth, lWidth); break;
-      case TTokenKind::Day: NeedDate(); AppendNumber(lText, lDay, lWidth); break;
+      case TTokenKind::Month:
+        NeedDate();
+        AppendNumber(lText, lMonth, lWidth);
+        break;
+      case TTokenKind::Day:
+        NeedDate();
+        AppendNumber(lText, lDay, lWidth);
+        break;
       case TTokenKind::Hour: {
         NeedTime();
         unsigned lShown = lHour;
@@ -543,9 +549,18 @@ std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TF
         AppendNumber(lText, lShown, lWidth);
         break;
       }
-      case TTokenKind::Minute: NeedTime(); AppendNumber(lText, lMin, lWidth); break;
-      case TTokenKind::Second: NeedTime(); AppendNumber(lText, lSec, lWidth); break;
-      case TTokenKind::MSec: NeedTime(); AppendNumber(lText, lMSec, lToken.Count >= 3 ? 3 : 1); break;
+      case TTokenKind::Minute:
+        NeedTime();
+        AppendNumber(lText, lMin, lWidth);
+        break;
+      case TTokenKind::Second:
+        NeedTime();
+        AppendNumber(lText, lSec, lWidth);
+        break;
+      case TTokenKind::MSec:
+        NeedTime();
+        AppendNumber(lText, lMSec, lToken.Count >= 3 ? 3 : 1);
+        break;
       case TTokenKind::AmPm:
         NeedTime();
         lText += lHour < 12 ? pSettings.TimeAMString : pSettings.TimePMString;
@@ -588,8 +603,8 @@ TDateTime StrToDateTime(std::string_view pText, const TFormatSettings& pSettings
   }
   const auto Field = [](unsigned pValue) { return uint16_t(pValue > 65535 ? 65535 : pValue); };
   try {
-    return EncodeDateTime(Field(lDate.Year), Field(lDate.Month), Field(lDate.Day), Field(lTime.Hour),
-                          Field(lTime.Min), Field(lTime.Sec), Field(lTime.MSec));
+    return EncodeDateTime(Field(lDate.Year), Field(lDate.Month), Field(lDate.Day), Field(lTime.Hour), Field(lTime.Min),
+                          Field(lTime.Sec), Field(lTime.MSec));
   } catch (const EConvertError&) {
     RaiseNotADate(pText);
   }

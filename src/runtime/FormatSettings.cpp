@@ -22,9 +22,7 @@ std::string_view LocaleNameFor(const char* pCategoryVariable) {
   return "C";
 }
 
-bool IsPlainCLocale(std::string_view pName) {
-  return pName == "C" || pName == "POSIX" || pName.starts_with("C.");
-}
+bool IsPlainCLocale(std::string_view pName) { return pName == "C" || pName == "POSIX" || pName.starts_with("C."); }
 
 // Owns a locale object for the reads of one category; null when it cannot be loaded.
 class TLocale {
@@ -64,9 +62,7 @@ bool HasTwoDigitYear(std::string_view pFormat) {
 
 }  // namespace
 
-TFormatSettings TFormatSettings::Colombia() {
-  return TFormatSettings{};
-}
+TFormatSettings TFormatSettings::Colombia() { return TFormatSettings{}; }
 
 bool StrftimeToFormat(std::string_view pStrftime, std::string& pFormat) {
   std::string lFormat;
@@ -86,13 +82,22 @@ bool StrftimeToFormat(std::string_view pStrftime, std::string& pFormat) {
       case 'y': lFormat += "yy"; break;
       case 'D': lFormat += "mm/dd/yy"; break;
       case 'H': lFormat += "hh"; break;
-      case 'I': lFormat += "hh"; lTwelveHour = true; break;
+      case 'I':
+        lFormat += "hh";
+        lTwelveHour = true;
+        break;
       case 'M': lFormat += "nn"; break;
       case 'S': lFormat += "ss"; break;
       case 'T': lFormat += "hh:nn:ss"; break;
       case 'R': lFormat += "hh:nn"; break;
-      case 'r': lFormat += "hh:nn:ss am/pm"; lTwelveHour = lAmPm = true; break;
-      case 'p': lFormat += "am/pm"; lAmPm = true; break;
+      case 'r':
+        lFormat += "hh:nn:ss am/pm";
+        lTwelveHour = lAmPm = true;
+        break;
+      case 'p':
+        lFormat += "am/pm";
+        lAmPm = true;
+        break;
       case '%': lFormat += '%'; break;
       default: return false;
     }
@@ -120,8 +125,7 @@ TFormatSettings TFormatSettings::FromEnvironment() {
   const TLocale lTime(LC_TIME_MASK, "LC_TIME");
   if (lTime.Loaded()) {
     std::string lFormat;
-    if (StrftimeToFormat(lTime.Item(D_FMT), lFormat) && !HasTwoDigitYear(lFormat))
-      lSettings.ShortDateFormat = lFormat;
+    if (StrftimeToFormat(lTime.Item(D_FMT), lFormat) && !HasTwoDigitYear(lFormat)) lSettings.ShortDateFormat = lFormat;
     if (StrftimeToFormat(lTime.Item(T_FMT), lFormat)) lSettings.LongTimeFormat = lFormat;
     const std::string lAm = lTime.Item(AM_STR);
     const std::string lPm = lTime.Item(PM_STR);

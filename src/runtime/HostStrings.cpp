@@ -20,13 +20,9 @@ void* Allocate(size_t pBytes) {
   return lBlock;
 }
 
-char* BstrBlock(const char16_t* pText) {
-  return const_cast<char*>(reinterpret_cast<const char*>(pText)) - BstrPrefix;
-}
+char* BstrBlock(const char16_t* pText) { return const_cast<char*>(reinterpret_cast<const char*>(pText)) - BstrPrefix; }
 
-TUStrHeader* MutableHeader(const char16_t* pText) {
-  return const_cast<TUStrHeader*>(UStrHeader(pText));
-}
+TUStrHeader* MutableHeader(const char16_t* pText) { return const_cast<TUStrHeader*>(UStrHeader(pText)); }
 
 }  // namespace
 
@@ -58,8 +54,7 @@ std::u16string BstrToString(const char16_t* pText) {
 
 PUStr UStrNew(std::u16string_view pText) {
   if (pText.size() > size_t(std::numeric_limits<int32_t>::max()) - 1) throw std::bad_alloc();
-  char* lBlock = static_cast<char*>(
-      Allocate(sizeof(TUStrHeader) + (pText.size() + 1) * sizeof(char16_t)));
+  char* lBlock = static_cast<char*>(Allocate(sizeof(TUStrHeader) + (pText.size() + 1) * sizeof(char16_t)));
   new (lBlock) TUStrHeader{0, CodePageUtf16, sizeof(char16_t), 1, int32_t(pText.size())};
   auto* lChars = reinterpret_cast<char16_t*>(lBlock + sizeof(TUStrHeader));
   std::memcpy(lChars, pText.data(), pText.size() * sizeof(char16_t));
@@ -81,9 +76,7 @@ void UStrRelease(PUStr pText) {
   if (--lHeader->RefCount == 0) std::free(lHeader);
 }
 
-int32_t UStrLength(const char16_t* pText) {
-  return pText == nullptr ? 0 : UStrHeader(pText)->Length;
-}
+int32_t UStrLength(const char16_t* pText) { return pText == nullptr ? 0 : UStrHeader(pText)->Length; }
 
 const TUStrHeader* UStrHeader(const char16_t* pText) {
   return reinterpret_cast<const TUStrHeader*>(reinterpret_cast<const char*>(pText) - sizeof(TUStrHeader));

@@ -14,11 +14,10 @@ namespace znm {
 namespace {
 
 // Code points of bytes 0x80 to 0x9F; zero marks the five bytes the code page leaves out.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char Cp1252Byte(char32_t pCode) {
   if (pCode < 0x80 || (pCode >= 0xA0 && pCode <= 0xFF)) return char(pCode);
@@ -138,8 +137,8 @@ class TFileSink : public TByteSink {
       if (lWritten < 0 && errno == EINTR) continue;
       if (lWritten <= 0) {
         FFailed = true;
-        FFailure = "No se pudo escribir en el archivo \"" + FPath + "\": " +
-                   (lWritten < 0 ? SystemError(errno) : std::string("no se escribió ningún byte"));
+        FFailure = "No se pudo escribir en el archivo \"" + FPath +
+                   "\": " + (lWritten < 0 ? SystemError(errno) : std::string("no se escribió ningún byte"));
         throw EInOutError(FFailure);
       }
       pBytes.remove_prefix(size_t(lWritten));
@@ -160,9 +159,7 @@ class TFileSink : public TByteSink {
   std::string FFailure;
 };
 
-std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath) {
-  return std::make_unique<TFileSink>(pPath);
-}
+std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath) { return std::make_unique<TFileSink>(pPath); }
 
 std::string Utf8ToCp1252(std::string_view pUtf8) {
   std::string lBytes;

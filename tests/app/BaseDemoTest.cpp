@@ -137,7 +137,7 @@ class TBasePostgres : public TBase {
       auto& lFila = lFilas.emplace_back();
       for (int c = 0; c < PQnfields(r.get()); ++c)
         lFila.push_back(PQgetisnull(r.get(), f, c) ? std::nullopt
-                                                    : std::optional<std::string>(PQgetvalue(r.get(), f, c)));
+                                                   : std::optional<std::string>(PQgetvalue(r.get(), f, c)));
     }
     return lFilas;
   }
@@ -259,8 +259,8 @@ std::string Nomina(const char* pTabla, const char* pOrden) {
   std::string lDesde = std::string(" from  ") + pTabla + " a , bi_emple b ";
   return Texto({" select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ",
                 "       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ",
-                "       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ",
-                lDesde.c_str(), " where  a.cod_empr = b.cod_Empr  ", " and    a.cod_empl = b.cod_empl  ",
+                "       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ", lDesde.c_str(),
+                " where  a.cod_empr = b.cod_Empr  ", " and    a.cod_empl = b.cod_empl  ",
                 " and    tip_nomi in ('N', 'E', 'A', 'C', 'P', 'X', 'V', 'D') ",
                 " and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ", " and    a.cod_empr = :P_COD_EMPR ",
                 pOrden});
@@ -268,11 +268,11 @@ std::string Nomina(const char* pTabla, const char* pOrden) {
 
 std::vector<TConsulta> Consultas() {
   const std::vector<TParametro> lEmpresa = {{"P_COD_EMPR", "1"}, {"EMPR", "1"}, {"pcodempr", "1"}};
-  const std::vector<TParametro> lMes = {{"P_FEC_INI", Fecha(1)}, {"P_FEC_FIN", Fecha(FinDeMes(Mes))}, {"P_COD_EMPR", "1"}};
-  const char* lOrdenes[] = {
-      "order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum",
-      " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ",
-      " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum "};
+  const std::vector<TParametro> lMes = {
+      {"P_FEC_INI", Fecha(1)}, {"P_FEC_FIN", Fecha(FinDeMes(Mes))}, {"P_COD_EMPR", "1"}};
+  const char* lOrdenes[] = {"order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum",
+                            " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ",
+                            " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum "};
   std::vector<TConsulta> lConsultas = {
       {"QryNomina de diseño",
        Texto({"select a.cod_empl, a.nro_cont, a.cod_conc, a.val_acum, ",
@@ -295,13 +295,15 @@ std::vector<TConsulta> Consultas() {
               "and    a.cod_arbo    = b.cod_arbo", "and    a.num_nive    = b.num_nive",
               "and    a.ide_arbo    = b.ide_arbo", "and    a.cod_empr    = b.cod_empr",
               "and    a.cod_nive    = b.cod_nive", "and    b.num_nive    = 2"}),
-       {{"PCODEMPR", "1"}}, 3},
+       {{"PCODEMPR", "1"}},
+       3},
       {"QryNmGprot", Texto({"select COD_EMPR,COD_GPRO,COD_PARE", "from    NM_GPROT", "where COD_EMPR = :P_COD_EMPR"}),
        lEmpresa, 5},
       {"QryNmPerio",
        Texto({"select  * from NM_PERIO", "where  COD_EMPR  =  :P_COD_EMPR", "and      FEC_HAST  >= :P_FEC_INIC",
               "and      FEC_DESD <=  :P_FEC_HAST", "order by  FEC_DESD, FEC_HAST"}),
-       {{"P_COD_EMPR", "1"}, {"P_FEC_INIC", Fecha(1)}, {"P_FEC_HAST", Fecha(FinDeMes(Mes))}}, 3},
+       {{"P_COD_EMPR", "1"}, {"P_FEC_INIC", Fecha(1)}, {"P_FEC_HAST", Fecha(FinDeMes(Mes))}},
+       3},
       {"QryNmParco", Texto({"select * from nm_parco", "where cod_empr = :PCODEMPR"}), {{"PCODEMPR", "1"}}, 1},
       {"QryNmEntid",
        Texto({"SELECT  COD_EMPR, COD_ENTI, NOM_ENTI, TIP_ENTI FROM NM_ENTID ", "WHERE  COD_EMPR  =  :P_COD_EMPR",
@@ -348,11 +350,11 @@ TEST_P(BaseDemo, UnContratoRellenoDeBlancosEncuentraSuFila) {
   ASSERT_EQ(lMovimiento.size(), 1u);
   std::string lContrato = *lMovimiento[0][1];
   lContrato.resize(12, ' ');
-  std::string lSql = Texto({"SELECT COD_EMPR,COD_EMPL,NRO_CONT,IND_ACTI, COD_TNOM,COD_CCOS,COD_CENP,COD_GPRO,SUE_BASI,CON_FIJ1,",
-                            "       CON_FIJ2,CON_FIJ3,COD_CARG,RMT_NIVE, COD_ARBO,COD_NIV1,COD_NIV2,COD_NIV3,COD_NIV4,COD_NIV5,",
-                            "       COD_NIV6,COD_NIV7, ACT_ESTA ,ACT_USUA ,ACT_HORA", "  FROM NM_CONTR",
-                            "  WHERE COD_EMPR = :P_COD_EMPR", "    AND COD_EMPL = :P_COD_EMPL",
-                            "    AND NRO_CONT = :P_NRO_CONT"});
+  std::string lSql =
+      Texto({"SELECT COD_EMPR,COD_EMPL,NRO_CONT,IND_ACTI, COD_TNOM,COD_CCOS,COD_CENP,COD_GPRO,SUE_BASI,CON_FIJ1,",
+             "       CON_FIJ2,CON_FIJ3,COD_CARG,RMT_NIVE, COD_ARBO,COD_NIV1,COD_NIV2,COD_NIV3,COD_NIV4,COD_NIV5,",
+             "       COD_NIV6,COD_NIV7, ACT_ESTA ,ACT_USUA ,ACT_HORA", "  FROM NM_CONTR",
+             "  WHERE COD_EMPR = :P_COD_EMPR", "    AND COD_EMPL = :P_COD_EMPL", "    AND NRO_CONT = :P_NRO_CONT"});
   std::string lEmpleado = *lMovimiento[0][0];
   if (size_t lPunto = lEmpleado.find('.'); lPunto != std::string::npos) lEmpleado.resize(lPunto);
   TFilas lContratos =
@@ -371,51 +373,66 @@ constexpr TCamino Caminos[] = {
     {"movimiento sin centro de costo", "select count(*) from {T} a where {M} and cod_ccos is null", 1},
     {"nivel 2 que no existe",
      "select count(*) from {T} a where {M} and cod_niv2 is not null and not exists (select 1 from gn_nivel n "
-     "where n.cod_empr = a.cod_empr and n.ide_arbo = 'BI' and n.num_nive = 2 and n.cod_nive = a.cod_niv2)", 1},
+     "where n.cod_empr = a.cod_empr and n.ide_arbo = 'BI' and n.num_nive = 2 and n.cod_nive = a.cod_niv2)",
+     1},
     {"centro de costo que no existe",
      "select count(*) from {T} a where {M} and cod_ccos is not null and not exists (select 1 from gn_ccost c "
-     "where c.cod_empr = a.cod_empr and c.cod_ccos = a.cod_ccos)", 1},
+     "where c.cod_empr = a.cod_empr and c.cod_ccos = a.cod_ccos)",
+     1},
     {"concepto que no existe",
      "select count(*) from {T} a where {M} and not exists (select 1 from nm_conce c where c.cod_empr = a.cod_empr "
-     "and c.cod_conc = a.cod_conc)", 1},
+     "and c.cod_conc = a.cod_conc)",
+     1},
     {"contrato que no existe",
      "select count(*) from {T} a where {M} and not exists (select 1 from nm_contr c where c.cod_empr = a.cod_empr "
-     "and c.cod_empl = a.cod_empl and c.nro_cont = a.nro_cont)", 1},
+     "and c.cod_empl = a.cod_empl and c.nro_cont = a.nro_cont)",
+     1},
     {"cargo que no existe",
      "select count(*) from {T} a join nm_contr c on c.cod_empr = a.cod_empr and c.cod_empl = a.cod_empl and "
      "c.nro_cont = a.nro_cont where {M} and not exists (select 1 from bi_cargo g where g.cod_empr = c.cod_empr "
-     "and g.cod_carg = c.cod_carg)", 1},
+     "and g.cod_carg = c.cod_carg)",
+     1},
     {"grupo de prototipos que no existe",
      "select count(*) from {T} a join nm_contr c on c.cod_empr = a.cod_empr and c.cod_empl = a.cod_empl and "
      "c.nro_cont = a.nro_cont where {M} and not exists (select 1 from nm_gprot g where g.cod_empr = c.cod_empr "
-     "and g.cod_gpro = c.cod_gpro)", 1},
+     "and g.cod_gpro = c.cod_gpro)",
+     1},
     {"grupo sin períodos en el mes",
      "select count(*) from {T} a join nm_contr c on c.cod_empr = a.cod_empr and c.cod_empl = a.cod_empl and "
      "c.nro_cont = a.nro_cont join nm_gprot g on g.cod_empr = c.cod_empr and g.cod_gpro = c.cod_gpro where {M} "
      "and not exists (select 1 from nm_perio p where p.cod_empr = g.cod_empr and p.cod_pare = g.cod_pare and "
-     "p.fec_hast >= :INI and p.fec_desd <= :FIN)", 1},
+     "p.fec_hast >= :INI and p.fec_desd <= :FIN)",
+     1},
     {"períodos mensuales",
      "select count(*) from {T} a join nm_contr c on c.cod_empr = a.cod_empr and c.cod_empl = a.cod_empl and "
      "c.nro_cont = a.nro_cont join nm_gprot g on g.cod_empr = c.cod_empr and g.cod_gpro = c.cod_gpro where {M} "
-     "and g.cod_pare = 1", 1},
+     "and g.cod_pare = 1",
+     1},
     {"períodos quincenales",
      "select count(*) from {T} a join nm_contr c on c.cod_empr = a.cod_empr and c.cod_empl = a.cod_empl and "
      "c.nro_cont = a.nro_cont join nm_gprot g on g.cod_empr = c.cod_empr and g.cod_gpro = c.cod_gpro where {M} "
-     "and g.cod_pare = 2", 1},
+     "and g.cod_pare = 2",
+     1},
     {"empleado con dos contratos",
      "select count(*) from (select a.cod_empl from {T} a where {M} group by a.cod_empl "
-     "having count(distinct a.nro_cont) > 1) x", 1},
-    {"devengos", "select count(*) from {T} a join nm_conce c on c.cod_empr = a.cod_empr and c.cod_conc = a.cod_conc "
-                 "where {M} and c.tip_conc = 'I'", 1},
-    {"deducciones", "select count(*) from {T} a join nm_conce c on c.cod_empr = a.cod_empr and c.cod_conc = a.cod_conc "
-                    "where {M} and c.tip_conc = 'D'", 1},
+     "having count(distinct a.nro_cont) > 1) x",
+     1},
+    {"devengos",
+     "select count(*) from {T} a join nm_conce c on c.cod_empr = a.cod_empr and c.cod_conc = a.cod_conc "
+     "where {M} and c.tip_conc = 'I'",
+     1},
+    {"deducciones",
+     "select count(*) from {T} a join nm_conce c on c.cod_empr = a.cod_empr and c.cod_conc = a.cod_conc "
+     "where {M} and c.tip_conc = 'D'",
+     1},
     {"cantidades", "select count(*) from {T} a where {M} and can_acum > 0", 1},
     {"los ocho tipos de nómina", "select count(distinct tip_nomi) from {T} a where {M}", 8},
     {"varios grupos de nivel 2", "select count(distinct cod_niv2) from {T} a where {M}", 3},
     {"varios centros de costo", "select count(distinct cod_ccos) from {T} a where {M}", 3},
     {"un contrato con trece devengos",
      "select max(n) from (select count(distinct a.cod_conc) n from {T} a join nm_conce c on c.cod_empr = "
-     "a.cod_empr and c.cod_conc = a.cod_conc where {M} and c.tip_conc = 'I' group by a.cod_empl, a.nro_cont) x", 13},
+     "a.cod_empr and c.cod_conc = a.cod_conc where {M} and c.tip_conc = 'I' group by a.cod_empl, a.nro_cont) x",
+     13},
 };
 
 std::string Sustituir(std::string pSql, const std::string& pTabla) {
@@ -442,8 +459,9 @@ TEST_P(BaseDemo, LosDatosRecorrenCadaCaminoDeLaPlanilla) {
 }
 
 TEST_P(BaseDemo, CadaEmpresaTieneSuLogoPng) {
-  TFilas lLogos = Base().Consultar(EsSqlite() ? "select hex(bmp_repo) from gn_empre order by cod_empr"
-                                              : "select upper(encode(bmp_repo, 'hex')) from gn_empre order by cod_empr");
+  TFilas lLogos =
+      Base().Consultar(EsSqlite() ? "select hex(bmp_repo) from gn_empre order by cod_empr"
+                                  : "select upper(encode(bmp_repo, 'hex')) from gn_empre order by cod_empr");
   ASSERT_EQ(lLogos.size(), 3u);
   for (const auto& lFila : lLogos) {
     const std::string& lHex = *lFila[0];
@@ -466,7 +484,8 @@ TEST(EsquemasDemo, AmbosMotoresTienenLasMismasColumnas) {
   TBase& lSqlite = *Demo(TMotorDemo::Sqlite).Base;
   TBase& lPostgres = *Demo(TMotorDemo::Postgresql).Base;
   TFilas lEsperadas;
-  for (const auto& lTabla : lSqlite.Consultar("select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"))
+  for (const auto& lTabla : lSqlite.Consultar(
+           "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"))
     for (const auto& lColumna : lSqlite.Consultar("select name from pragma_table_info('" + *lTabla[0] + "')"))
       lEsperadas.push_back({lTabla[0], lColumna[0]});
   TFilas lColumnas = lPostgres.Consultar(
@@ -482,7 +501,11 @@ TEST(CrearBaseDemo, NoReemplazaUnArchivoSinForzar) {
   char lPlantilla[] = "/tmp/znm-demo-XXXXXX";
   std::filesystem::path lCarpeta = mkdtemp(lPlantilla);
   std::filesystem::path lArchivo = lCarpeta / "demo.db";
-  { std::FILE* f = std::fopen(lArchivo.c_str(), "w"); std::fputs("mío", f); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(lArchivo.c_str(), "w");
+    std::fputs("mío", f);
+    std::fclose(f);
+  }
   TOpcionesBaseDemo o = Opciones(TMotorDemo::Sqlite, lArchivo.string());
   EXPECT_THROW(CrearBaseDemo(o), EDestinoExistente);
   EXPECT_EQ(std::filesystem::file_size(lArchivo), 4u);

@@ -90,12 +90,13 @@ TEST_P(TamanoDemo, DaAproximadamenteLosMovimientosPedidos) {
   EXPECT_LE(lMovimientos, c.Maximo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tamanos, TamanoDemo,
-    testing::Values(TCasoTamano{"Pequena", MovimientosPequena, 300, 1500},
-                    TCasoTamano{"Mediana", MovimientosMediana, 40000, 60000},
-                    TCasoTamano{"Grande", 400000, 320000, 480000}),
-    [](const testing::TestParamInfo<TCasoTamano>& pInfo) { return std::string(pInfo.param.Nombre); });
+INSTANTIATE_TEST_SUITE_P(Tamanos, TamanoDemo,
+                         testing::Values(TCasoTamano{"Pequena", MovimientosPequena, 300, 1500},
+                                         TCasoTamano{"Mediana", MovimientosMediana, 40000, 60000},
+                                         TCasoTamano{"Grande", 400000, 320000, 480000}),
+                         [](const testing::TestParamInfo<TCasoTamano>& pInfo) {
+                           return std::string(pInfo.param.Nombre);
+                         });
 
 TEST(Esquemas, SeparaLasTablasDeLosIndices) {
   for (std::string_view lEsquema : {EsquemaSqlite, EsquemaPostgresql}) {

@@ -63,8 +63,8 @@ TEST_F(Generar, WritesTheDemoCompanysSheetAndSaysWhere) {
 }
 
 TEST_F(Generar, RegionalSettingsCanBeSetForOneRun) {
-  TSalida s = Ejecutar("generate" + Base() +
-                       "-u PUNTO --order alfabetico --decimal . --thousands , --date-format yyyy-mm-dd");
+  TSalida s =
+      Ejecutar("generate" + Base() + "-u PUNTO --order alfabetico --decimal . --thousands , --date-format yyyy-mm-dd");
   ASSERT_EQ(s.Codigo, 0) << s.Texto;
   const auto l = LineasCrLf(FCarpeta + "/PUNTOZNmRplns.txt");
   ASSERT_GT(l.size(), 4u);
@@ -91,25 +91,25 @@ TEST_P(GenerarCasos, AnswersWithItsCodeAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, GenerarCasos,
-    testing::Values(
-        TCaso{"Ayuda", "--help", 0, "Códigos de salida"},
-        TCaso{"OrdenDesconocido", "--order edad", 2, "valor no válido para --order"},
-        TCaso{"TipoDesconocido", "--types NZ", 2, "tipo de nómina desconocido"},
-        TCaso{"EmpresaNoNumerica", "-c uno", 2, "código de empresa no válido"},
-        TCaso{"FechasAlReves", "--from 2024-05-31 --to 2024-05-01", 3,
-              "Fechas del Periodo Para Reporte No Son Consistentes!!"},
-        TCaso{"FechaInvalida", "--from 31/02/2024x", 3,
-              "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!"},
-        TCaso{"FechaRegional", "--from 01/05/2024 --to 31/05/2024 -u MAYO", 0, "MAYOZNmRplns.txt"},
-        TCaso{"CodigoDeUsuarioConSeparador", "-u ../fuera", 1, "no sirve para nombrar la planilla"},
-        TCaso{"CarpetaInexistente", "-o /no/existe", 1, "/no/existe"},
-        TCaso{"BaseInexistente", "-d /no/existe.db", 1, "/no/existe.db"}),
+    testing::Values(TCaso{"Ayuda", "--help", 0, "Códigos de salida"},
+                    TCaso{"OrdenDesconocido", "--order edad", 2, "valor no válido para --order"},
+                    TCaso{"TipoDesconocido", "--types NZ", 2, "tipo de nómina desconocido"},
+                    TCaso{"EmpresaNoNumerica", "-c uno", 2, "código de empresa no válido"},
+                    TCaso{"FechasAlReves", "--from 2024-05-31 --to 2024-05-01", 3,
+                          "Fechas del Periodo Para Reporte No Son Consistentes!!"},
+                    TCaso{"FechaInvalida", "--from 31/02/2024x", 3,
+                          "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!"},
+                    TCaso{"FechaRegional", "--from 01/05/2024 --to 31/05/2024 -u MAYO", 0, "MAYOZNmRplns.txt"},
+                    TCaso{"CodigoDeUsuarioConSeparador", "-u ../fuera", 1, "no sirve para nombrar la planilla"},
+                    TCaso{"CarpetaInexistente", "-o /no/existe", 1, "/no/existe"},
+                    TCaso{"BaseInexistente", "-d /no/existe.db", 1, "/no/existe.db"}),
     [](const testing::TestParamInfo<TCaso>& pInfo) { return std::string(pInfo.param.Nombre); });
 
 // Ctrl-C is the progress window's stop button: the process stops at the next item.
 TEST(ProgresoTerminal, CtrlCAsksTheProcessToStop) {
   znm::TProgresoTerminal lVista(stderr, false);
-  znm::TFrmInfoP50 lFrm(lVista, [] { return 0.0; }, znm::TFormatSettings::Colombia());
+  znm::TFrmInfoP50 lFrm(
+      lVista, [] { return 0.0; }, znm::TFormatSettings::Colombia());
   lFrm.Inicializar(10, true);
   lFrm.EmpleadoActual(1, "UNO");
   EXPECT_TRUE(lFrm.ContinuarProceso());

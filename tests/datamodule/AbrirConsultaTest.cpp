@@ -17,8 +17,9 @@ class AbrirConsultaTest : public PorMotor {
     if (IsSkipped()) return;
     FDb = std::make_unique<TTestDatabase>(GetParam());
     FDb->Exec("create table t (a smallint, b timestamp, c double precision, x integer)");
-    FDb->Exec("insert into t values (4464, '2024-05-01 00:00:00', 3, 1), (4464, '2024-05-01 00:00:00', 3, 2),"
-              " (4464, '2024-05-01 00:00:00', 4, 3), (7, '2024-05-01 00:00:00', 4, 4)");
+    FDb->Exec(
+        "insert into t values (4464, '2024-05-01 00:00:00', 3, 1), (4464, '2024-05-01 00:00:00', 3, 2),"
+        " (4464, '2024-05-01 00:00:00', 4, 3), (7, '2024-05-01 00:00:00', 4, 4)");
     FServidor = CrearServidor(FDb->Config(), {"DtsPPrueba"});
     FQry.RemoteServer = FServidor.get();
     FQry.ProviderName = "DtsPPrueba";
@@ -80,9 +81,8 @@ TEST_P(ConsultasModulo, ACompanyChangeReopensTheElevenQueriesEveryTime) {
   TBaseHoja b(GetParam());
   TDtmNmRplns& d = b.Modulo();
   std::vector<std::pair<SClientDataSet*, int>> lCuentas;
-  for (SClientDataSet* q : {&d.QryGnEmpre, &d.QryNmGprot, &d.QryNmConce, &d.QryNmParco, &d.QryGnCCost,
-                            &d.QryBiCargo, &d.QryNmEntid, &d.QryNmEntid2, &d.QryNmCuent, &d.QryNmCuent2,
-                            &d.QryNiveles})
+  for (SClientDataSet* q : {&d.QryGnEmpre, &d.QryNmGprot, &d.QryNmConce, &d.QryNmParco, &d.QryGnCCost, &d.QryBiCargo,
+                            &d.QryNmEntid, &d.QryNmEntid2, &d.QryNmCuent, &d.QryNmCuent2, &d.QryNiveles})
     lCuentas.push_back({q, 0});
   for (auto& [q, n] : lCuentas) q->AddStateListener([q = q, &n = n] { n += q->Active(); });
   d.ReabrirConsultasEmpresa();

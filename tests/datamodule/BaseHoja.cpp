@@ -97,8 +97,7 @@ TBaseHoja::TBaseHoja(const std::string& pMotor) : FDb(pMotor) {
   Exec(EsquemaPara(FDb));
   // Concepts 101..140: plenty of earnings, 201..240 of deductions, for the column rules.
   for (int i = 1; i <= 40; ++i) {
-    Exec("insert into nm_conce values (1, " + std::to_string(100 + i) + ", 'DEVENGO " + std::to_string(i) +
-         "', 'I')");
+    Exec("insert into nm_conce values (1, " + std::to_string(100 + i) + ", 'DEVENGO " + std::to_string(i) + "', 'I')");
     Exec("insert into nm_conce values (1, " + std::to_string(200 + i) + ", 'DEDUCCION " + std::to_string(i) +
          "', 'D')");
   }
@@ -133,9 +132,8 @@ void TBaseHoja::Empleado(double pCodigo, const std::string& pApellidos, const st
 
 void TBaseHoja::Contrato(double pEmpleado, const std::string& pContrato, int pGrupo, const std::string& pCargo,
                          double pSueldo) {
-  Exec("insert into nm_contr (cod_empr, cod_empl, nro_cont, cod_gpro, cod_carg, sue_basi) values (1, " +
-       N(pEmpleado) + ", " + Q(pContrato) + ", " + std::to_string(pGrupo) + ", " + Q(pCargo) + ", " +
-       N(pSueldo) + ")");
+  Exec("insert into nm_contr (cod_empr, cod_empl, nro_cont, cod_gpro, cod_carg, sue_basi) values (1, " + N(pEmpleado) +
+       ", " + Q(pContrato) + ", " + std::to_string(pGrupo) + ", " + Q(pCargo) + ", " + N(pSueldo) + ")");
 }
 
 void TBaseHoja::Movimientos(const std::vector<TMov>& pMovs, const std::string& pTabla) {
@@ -168,12 +166,10 @@ void TBaseHoja::AbrirNomina(const std::string& pOrden) {
   q.SQL().Assign({" select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ",
                   "       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ",
                   "       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ",
-                  " from  nm_preno a , bi_emple b ",
-                  " where  a.cod_empr = b.cod_Empr  ",
-                  " and    a.cod_empl = b.cod_empl  ",
-                  " and    tip_nomi in ('N', 'E', 'A', 'C', 'P', 'X', 'V', 'D') ",
-                  " and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ",
-                  " and    a.cod_empr = :P_COD_EMPR ", pOrden});
+                  " from  nm_preno a , bi_emple b ", " where  a.cod_empr = b.cod_Empr  ",
+                  " and    a.cod_empl = b.cod_empl  ", " and    tip_nomi in ('N', 'E', 'A', 'C', 'P', 'X', 'V', 'D') ",
+                  " and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ", " and    a.cod_empr = :P_COD_EMPR ",
+                  pOrden});
   q.ParamByName("P_FEC_INI").SetAsDateTime(gDtFechaInicio);
   q.ParamByName("P_FEC_FIN").SetAsDateTime(gDtFechaFinal);
   q.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
@@ -213,14 +209,22 @@ std::string Forma(const std::vector<std::string>& pLineas) {
       continue;
     }
     CerrarRelleno();
-    if (l.rfind("@P L A N I L L A", 0) == 0) lForma += "T";
-    else if (l.rfind("@Regional", 0) == 0) lForma += "R";
-    else if (l.rfind("@Dependencia", 0) == 0) lForma += "D";
-    else if (l == std::string(144, ' ')) lForma += "S";
-    else if (l.rfind("@", 0) == 0) lForma += "E";
-    else if (l.rfind("Total Devengado: ", 0) == 0) lForma += "t";
-    else if (l == std::string(141, '_')) lForma += "_ ";
-    else lForma += "C";
+    if (l.rfind("@P L A N I L L A", 0) == 0)
+      lForma += "T";
+    else if (l.rfind("@Regional", 0) == 0)
+      lForma += "R";
+    else if (l.rfind("@Dependencia", 0) == 0)
+      lForma += "D";
+    else if (l == std::string(144, ' '))
+      lForma += "S";
+    else if (l.rfind("@", 0) == 0)
+      lForma += "E";
+    else if (l.rfind("Total Devengado: ", 0) == 0)
+      lForma += "t";
+    else if (l == std::string(141, '_'))
+      lForma += "_ ";
+    else
+      lForma += "C";
   }
   CerrarRelleno();
   if (!lForma.empty() && lForma.back() == ' ') lForma.pop_back();

@@ -23,8 +23,8 @@ struct TMov {
   double Valor;
   double Cantidad = 0;
   std::string Fecha = "2024-05-15 00:00:00";
-  int Nivel2 = 10;      // -1: null
-  int Centro = 100;     // -1: null
+  int Nivel2 = 10;   // -1: null
+  int Centro = 100;  // -1: null
   int Clase = 1;
   std::string Tipo = "N";
 };
@@ -36,8 +36,7 @@ class TBaseHoja {
 
   void Exec(const std::string& pSql);
   void Empleado(double pCodigo, const std::string& pApellidos, const std::string& pNombres);
-  void Contrato(double pEmpleado, const std::string& pContrato, int pGrupo, const std::string& pCargo,
-                double pSueldo);
+  void Contrato(double pEmpleado, const std::string& pContrato, int pGrupo, const std::string& pCargo, double pSueldo);
   void Movimientos(const std::vector<TMov>& pMovs, const std::string& pTabla = "nm_preno");
 
   // Opens the lookups for company 1 and QryNomina over nm_preno for May 2024 in the

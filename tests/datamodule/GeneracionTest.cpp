@@ -53,7 +53,8 @@ TFormatSettings Punto() {
 class GeneracionRegional : public testing::TestWithParam<std::tuple<const char*, TRegional>> {
  protected:
   void SetUp() override {
-    if (std::string lPorQue = TTestDatabase::Ausente(std::get<0>(GetParam())); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+    if (std::string lPorQue = TTestDatabase::Ausente(std::get<0>(GetParam())); !lPorQue.empty())
+      GTEST_SKIP() << lPorQue;
   }
 };
 
@@ -92,15 +93,16 @@ TEST_P(GeneracionRegional, OneBlockIsWrittenByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ajustes, GeneracionRegional,
-    testing::Combine(testing::Values("sqlite", "postgresql"), testing::Values(
-        TRegional{"ComaDecimal", TFormatSettings::Colombia(), "03/06/2024 14:05:09", "01/05/2024 - 30/06/2024",
-                  "1.300.000,00", "52.000,50", "162.000,00",
-                  "Total Devengado: 1.462.000  Total Deducciones: 52.001  Neto a Pagar: 1.410.000  "
-                  "1 Periodo: 1.462.000  "},
-        TRegional{"PuntoDecimal", Punto(), "06/03/2024 14:05:09", "05/01/2024 - 06/30/2024", "1,300,000.00",
-                  "52,000.50", "162,000.00",
-                  "Total Devengado: 1,462,000  Total Deducciones: 52,001  Neto a Pagar: 1,410,000  "
-                  "1 Periodo: 1,462,000  "})),
+    testing::Combine(
+        testing::Values("sqlite", "postgresql"),
+        testing::Values(TRegional{"ComaDecimal", TFormatSettings::Colombia(), "03/06/2024 14:05:09",
+                                  "01/05/2024 - 30/06/2024", "1.300.000,00", "52.000,50", "162.000,00",
+                                  "Total Devengado: 1.462.000  Total Deducciones: 52.001  Neto a Pagar: 1.410.000  "
+                                  "1 Periodo: 1.462.000  "},
+                        TRegional{"PuntoDecimal", Punto(), "06/03/2024 14:05:09", "05/01/2024 - 06/30/2024",
+                                  "1,300,000.00", "52,000.50", "162,000.00",
+                                  "Total Devengado: 1,462,000  Total Deducciones: 52,001  Neto a Pagar: 1,410,000  "
+                                  "1 Periodo: 1,462,000  "})),
     [](const auto& pInfo) { return std::string(std::get<0>(pInfo.param)) + "_" + std::get<1>(pInfo.param).Nombre; });
 
 }  // namespace

@@ -24,8 +24,9 @@ class TEncabezado : public testing::Test {
  protected:
   TEncabezado() : FModulo(FBase.Modulo()) {
     FBase.Exec("insert into gn_anive values (1, 1, 'BI', 2, 30, 0, 0)");
-    FBase.Exec("insert into gn_nivel values (1, 1, 'BI', 2, 30, "
-               "'REGIONAL DEL EJE CAFETERO Y NORTE DEL VALLE DEL CAUCA')");
+    FBase.Exec(
+        "insert into gn_nivel values (1, 1, 'BI', 2, 30, "
+        "'REGIONAL DEL EJE CAFETERO Y NORTE DEL VALLE DEL CAUCA')");
     FModulo.gByNumeroLineas = KLineasPagina;
     FModulo.gSmNumeroPagina = 0;
     FModulo.gInNivel2 = 10;
@@ -84,8 +85,8 @@ TEST_F(TEncabezado, CodigosQueNoEstanEnLasListas) {
   const std::vector<std::string> lLineas = Lineas();
   ASSERT_EQ(lLineas.size(), 4u);
   EXPECT_EQ(lLineas[1], "@Regional   : " + B(9) + "99" + " " + KNoExiste + B(33) + B(49));
-  EXPECT_EQ(lLineas[2], "@Dependencia: " + B(9) + "-5" + " " + KNoExiste + B(14) + B(31) + "Fecha de Proceso: " +
-                            "01/05/2024 - 31/05/2024");
+  EXPECT_EQ(lLineas[2], "@Dependencia: " + B(9) + "-5" + " " + KNoExiste + B(14) + B(31) +
+                            "Fecha de Proceso: " + "01/05/2024 - 31/05/2024");
 }
 
 TEST_F(TEncabezado, NombresLargosSeCortanACuarenta) {
@@ -95,10 +96,10 @@ TEST_F(TEncabezado, NombresLargosSeCortanACuarenta) {
   FModulo.EncabezadoPagina(true);
   const std::vector<std::string> lLineas = Lineas();
   ASSERT_EQ(lLineas.size(), 4u);
-  EXPECT_EQ(lLineas[1], "@Regional   : " + B(9) + "30" + " " + "REGIONAL DEL EJE CAFETERO Y NORTE DEL VA" + B(19) +
-                            B(49));
-  EXPECT_EQ(lLineas[2], "@Dependencia: " + B(8) + "200" + " " + "PRODUCCIÓN" + B(30) + B(31) + "Fecha de Proceso: " +
-                            "01/05/2024 - 31/05/2024");
+  EXPECT_EQ(lLineas[1],
+            "@Regional   : " + B(9) + "30" + " " + "REGIONAL DEL EJE CAFETERO Y NORTE DEL VA" + B(19) + B(49));
+  EXPECT_EQ(lLineas[2], "@Dependencia: " + B(8) + "200" + " " + "PRODUCCIÓN" + B(30) + B(31) +
+                            "Fecha de Proceso: " + "01/05/2024 - 31/05/2024");
 }
 
 TEST_F(TEncabezado, EmpresaCortaSeRellenaHastaLaColumna75) {
@@ -108,8 +109,8 @@ TEST_F(TEncabezado, EmpresaCortaSeRellenaHastaLaColumna75) {
   FModulo.EncabezadoPagina(true);
   const std::vector<std::string> lLineas = Lineas();
   ASSERT_EQ(lLineas.size(), 4u);
-  EXPECT_EQ(lLineas[0], KTitulo + " " + "TEXTILES ÑANDÚ" + B(26) + B(32) + "03/06/2024 14:05:09" + B(1) + " " +
-                            "PAGINA 1" + B(7));
+  EXPECT_EQ(lLineas[0],
+            KTitulo + " " + "TEXTILES ÑANDÚ" + B(26) + B(32) + "03/06/2024 14:05:09" + B(1) + " " + "PAGINA 1" + B(7));
   EXPECT_EQ(lLineas[1], "@Regional   : " + B(9) + "20" + " " + "REGIONAL BOGOTÁ" + B(44) + B(49));
 }
 

@@ -103,11 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, TCelda, testing::ValuesIn(KCasosCelda),
 
 TEST_F(THoja, LineaDeEmpleadoEnSusColumnas) {
   // 1-53 "@" and name, 58-87 position, 92-107 identification, 108-123 label, 124-138 salary.
-  const std::string lEsperada = "@" + std::string("PEREZ GOMEZ JUAN CARLOS") + B(29) + B(4) +
-                                "C01-ANALISTA DE NOMINA" + B(8) + B(4) + B(3) + "CC 1020304050" +
-                                "   SUELDO BASICO" + B(3) + "1.234.567,89";
-  const std::string lLinea = FModulo.ArmarLineaEmpleado("PEREZ GOMEZ JUAN CARLOS", "C01-ANALISTA DE NOMINA",
-                                                        "CC 1020304050", "1.234.567,89");
+  const std::string lEsperada = "@" + std::string("PEREZ GOMEZ JUAN CARLOS") + B(29) + B(4) + "C01-ANALISTA DE NOMINA" +
+                                B(8) + B(4) + B(3) + "CC 1020304050" + "   SUELDO BASICO" + B(3) + "1.234.567,89";
+  const std::string lLinea =
+      FModulo.ArmarLineaEmpleado("PEREZ GOMEZ JUAN CARLOS", "C01-ANALISTA DE NOMINA", "CC 1020304050", "1.234.567,89");
   EXPECT_EQ(lLinea, lEsperada);
   EXPECT_EQ(lLinea.size(), 138u);
   std::string lEnSitio(200, 'x');
@@ -121,8 +120,7 @@ TEST_F(THoja, LineaDeEmpleadoCortaCadaValorPorSuComienzo) {
   const std::string lCargo = "C0001-" + std::string(40, 'K');
   const std::string lEsperada = "@" + std::string(52, 'N') + B(4) + "C0001-" + std::string(24, 'K') + B(4) +
                                 "CC 1234567890123" + "   SUELDO BASICO" + "123.456.789.012";
-  EXPECT_EQ(FModulo.ArmarLineaEmpleado(lNombre, lCargo, "CC 12345678901234567", "123.456.789.012,00"),
-            lEsperada);
+  EXPECT_EQ(FModulo.ArmarLineaEmpleado(lNombre, lCargo, "CC 12345678901234567", "123.456.789.012,00"), lEsperada);
   // Cut by characters, never inside one, when the text is not plain ASCII.
   std::string lAcentos;
   for (int i = 0; i < 30; ++i) lAcentos += "N\u00d1";
@@ -156,10 +154,13 @@ TEST_F(THoja, AcentosOcupanUnCaracterYUnByte) {
   FModulo.LineaConceptos(0);
   const std::vector<std::string> lLineas = Lineas();
   ASSERT_EQ(lLineas.size(), 2u);
-  EXPECT_EQ(lLineas[0], "@MU\xD1OZ PE\xD1" "A MAR\xCD" "A JOS\xC9" + B(31) + B(4) + "C02-OPERARIO" + B(18) + B(4) +
-                            B(11) + "CC 43" + "   SUELDO BASICO" + B(12) + ",00");
-  EXPECT_EQ(lLineas[1], "51" + B(4) + " PENSI\xD3N A\xD1O" + B(9) + " " + B(5) + " " + B(7) + "10,00 " + " " +
-                            B(47) + " " + B(47));
+  EXPECT_EQ(lLineas[0],
+            "@MU\xD1OZ PE\xD1"
+            "A MAR\xCD"
+            "A JOS\xC9" +
+                B(31) + B(4) + "C02-OPERARIO" + B(18) + B(4) + B(11) + "CC 43" + "   SUELDO BASICO" + B(12) + ",00");
+  EXPECT_EQ(lLineas[1],
+            "51" + B(4) + " PENSI\xD3N A\xD1O" + B(9) + " " + B(5) + " " + B(7) + "10,00 " + " " + B(47) + " " + B(47));
 }
 
 TEST_F(THoja, FilaDeConceptosUneLasTresColumnas) {
@@ -177,10 +178,10 @@ TEST_F(THoja, FilaDeConceptosUneLasTresColumnas) {
   EXPECT_EQ(FModulo.gByNumeroLineas, 12);
   const std::vector<std::string> lLineas = Lineas();
   ASSERT_EQ(lLineas.size(), 2u);
-  EXPECT_EQ(lLineas[0], "1" + B(5) + " SUELDO BASICO" + B(7) + " 30.00 1.500.000,00 " + " " + "50" + B(4) +
-                            " SALUD" + B(15) + " " + B(5) + " " + B(3) + "60.000,00 " + " " + B(47));
-  EXPECT_EQ(lLineas[1], B(47) + " " + B(47) + " " + "50" + B(4) + " SALUD" + B(15) + " " + B(5) + " " + B(3) +
-                            "60.000,00 ");
+  EXPECT_EQ(lLineas[0], "1" + B(5) + " SUELDO BASICO" + B(7) + " 30.00 1.500.000,00 " + " " + "50" + B(4) + " SALUD" +
+                            B(15) + " " + B(5) + " " + B(3) + "60.000,00 " + " " + B(47));
+  EXPECT_EQ(lLineas[1],
+            B(47) + " " + B(47) + " " + "50" + B(4) + " SALUD" + B(15) + " " + B(5) + " " + B(3) + "60.000,00 ");
   EXPECT_EQ(lLineas[0].size(), 143u);
 }
 
@@ -199,8 +200,7 @@ const TCasoTotales KCasosTotales[] = {
      "Total Devengado: 1.501  Total Deducciones: 250  Neto a Pagar: 1.250  1 Periodo: 3.001  "},
     {"NetoNegativo", true, 100, 1234.6L, 100, 1234.6L,
      "Total Devengado: 100  Total Deducciones: 1,235  Neto a Pagar: -1,135  1 Periodo: -1,135  "},
-    {"Ceros", false, 0, 0, 0, 0,
-     "Total Devengado: 0  Total Deducciones: 0  Neto a Pagar: 0  1 Periodo: 0  "},
+    {"Ceros", false, 0, 0, 0, 0, "Total Devengado: 0  Total Deducciones: 0  Neto a Pagar: 0  1 Periodo: 0  "},
     {"Millones", false, 12345678.49L, 2345678.5L, 1000000, 0,
      "Total Devengado: 12.345.678  Total Deducciones: 2.345.679  Neto a Pagar: 10.000.000  1 Periodo: 1.000.000  "},
 };

@@ -80,7 +80,8 @@ TEST_P(Paginas, ABlockThatDoesNotFitStartsOnTheNextPage) {
   EmpleadoConConceptos(b, 2, "C-2", 7);  // 4 + 16 + 11: 31 lines used
   EmpleadoConConceptos(b, 3, "C-3", 12);
   b.AbrirNomina(KOrdenIdentificacion);
-  EXPECT_EQ(Forma(b.Generar()), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 7) + "St_ F15 TRDSE" + Rep("C", 12) + "St_");
+  EXPECT_EQ(Forma(b.Generar()),
+            "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 7) + "St_ F15 TRDSE" + Rep("C", 12) + "St_");
 }
 
 TEST_P(Paginas, ABlockThatFitsEndsOnTheLastLine) {
@@ -102,8 +103,8 @@ TEST_P(Paginas, APageABlockBeginsNamesTheBlocksOwnGroup) {
   EmpleadoConConceptos(b, 4, "C-4", 1, 20, 200);
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
-  EXPECT_EQ(Forma(l), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 12) + "St_ F10 TRDSE" + Rep("C", 12) +
-                          "St_ F26 TRDSECSt_");
+  EXPECT_EQ(Forma(l),
+            "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 12) + "St_ F10 TRDSE" + Rep("C", 12) + "St_ F26 TRDSECSt_");
   EXPECT_EQ(l[47].substr(14, 11), Der("10", 11)) << "the block's level-2 group, not the next row's";
   EXPECT_EQ(l[48].substr(14, 11), Der("100", 11)) << "the block's cost centre, not the next row's";
   EXPECT_EQ(l[93].substr(14, 11), Der("20", 11));
@@ -129,8 +130,8 @@ TEST_P(Bloques, AContractChangeWithACostCentreChangeGoesOnOnANewPage) {
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 1000000);
   b.Contrato(7, "C-2", 1, "C01", 1000000);
-  b.Movimientos({{7, "C-1", 1, 1000, 0, "2024-05-15 00:00:00", 10, 100},
-                 {7, "C-2", 1, 2000, 0, "2024-05-15 00:00:00", 10, 200}});
+  b.Movimientos(
+      {{7, "C-1", 1, 1000, 0, "2024-05-15 00:00:00", 10, 100}, {7, "C-2", 1, 2000, 0, "2024-05-15 00:00:00", 10, 200}});
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
   EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
@@ -175,8 +176,8 @@ TEST_P(Bloques, UnknownConceptShowsItsOwnCodeAsADeduction) {
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
   ASSERT_EQ(Forma(l), "TRDSECSt_");
-  EXPECT_EQ(l[5].substr(48, 47), Izq("77", 6) + " " + "NO EXISTE EN BASE DE" + " " + Blancos(5) + " " +
-                                      Der("300,00", 12) + " ");
+  EXPECT_EQ(l[5].substr(48, 47),
+            Izq("77", 6) + " " + "NO EXISTE EN BASE DE" + " " + Blancos(5) + " " + Der("300,00", 12) + " ");
   EXPECT_EQ(l[7].rfind("Total Devengado: 1.000  Total Deducciones: 300  Neto a Pagar: 700  ", 0), 0u);
 }
 
@@ -222,7 +223,8 @@ TEST_P(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   b.Empleado(5, "SIN", "PERIODO");
   b.Contrato(5, "C-5", 3, "C01", 0);  // group 3 has periods only in July
-  b.Movimientos({{5, "C-5", 1, 10, 0, "2024-05-15 00:00:00", 10, 200}, {5, "C-5", 2, 10, 0, "2024-05-16 00:00:00", 10, 200}});
+  b.Movimientos(
+      {{5, "C-5", 1, 10, 0, "2024-05-15 00:00:00", 10, 200}, {5, "C-5", 2, 10, 0, "2024-05-16 00:00:00", 10, 200}});
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
   EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDS");

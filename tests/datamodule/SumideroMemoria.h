@@ -48,8 +48,7 @@ inline std::vector<std::string> LineasDe(std::string_view pBytes) {
       break;
     }
     const std::string_view lLinea = pBytes.substr(lInicio, lFin - lInicio);
-    if (lLinea.find_first_of("\r\n") != std::string_view::npos)
-      ADD_FAILURE() << "a CR or LF inside a line: " << lLinea;
+    if (lLinea.find_first_of("\r\n") != std::string_view::npos) ADD_FAILURE() << "a CR or LF inside a line: " << lLinea;
     lLineas.emplace_back(lLinea);
     lInicio = lFin + 2;
   }

@@ -49,20 +49,19 @@ TEST_P(ConstruirFechaTest, BringsMonthAndDayIntoRange) {
   EsperarFecha(ConstruirFecha(c.Ano, c.Mes, c.Dia), c.Esperada);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ConstruirFechaTest,
-    testing::Values(TCasoConstruir{"Mes13", 2024, 13, 15, {2025, 1, 15}},
-                    TCasoConstruir{"Mes0", 2024, 0, 10, {2023, 12, 10}},
-                    TCasoConstruir{"MesMenos1", 2024, -1, 31, {2023, 11, 30}},
-                    TCasoConstruir{"MesMenos12", 2024, -12, 5, {2022, 12, 5}},
-                    TCasoConstruir{"Mes25", 2024, 25, 1, {2026, 1, 1}},
-                    TCasoConstruir{"Febrero31NoBisiesto", 2023, 2, 31, {2023, 2, 28}},
-                    TCasoConstruir{"Febrero30Bisiesto", 2024, 2, 30, {2024, 2, 29}},
-                    TCasoConstruir{"Abril31", 2024, 4, 31, {2024, 4, 30}},
-                    TCasoConstruir{"Febrero1900EsDia28", 1900, 2, 29, {1900, 2, 28}},
-                    TCasoConstruir{"Febrero2000EsBisiesto", 2000, 2, 30, {2000, 2, 29}},
-                    TCasoConstruir{"Febrero2100EsDia28", 2100, 2, 31, {2100, 2, 28}}),
-    [](const auto& pInfo) { return pInfo.param.Nombre; });
+INSTANTIATE_TEST_SUITE_P(Casos, ConstruirFechaTest,
+                         testing::Values(TCasoConstruir{"Mes13", 2024, 13, 15, {2025, 1, 15}},
+                                         TCasoConstruir{"Mes0", 2024, 0, 10, {2023, 12, 10}},
+                                         TCasoConstruir{"MesMenos1", 2024, -1, 31, {2023, 11, 30}},
+                                         TCasoConstruir{"MesMenos12", 2024, -12, 5, {2022, 12, 5}},
+                                         TCasoConstruir{"Mes25", 2024, 25, 1, {2026, 1, 1}},
+                                         TCasoConstruir{"Febrero31NoBisiesto", 2023, 2, 31, {2023, 2, 28}},
+                                         TCasoConstruir{"Febrero30Bisiesto", 2024, 2, 30, {2024, 2, 29}},
+                                         TCasoConstruir{"Abril31", 2024, 4, 31, {2024, 4, 30}},
+                                         TCasoConstruir{"Febrero1900EsDia28", 1900, 2, 29, {1900, 2, 28}},
+                                         TCasoConstruir{"Febrero2000EsBisiesto", 2000, 2, 30, {2000, 2, 29}},
+                                         TCasoConstruir{"Febrero2100EsDia28", 2100, 2, 31, {2100, 2, 28}}),
+                         [](const auto& pInfo) { return pInfo.param.Nombre; });
 
 TEST(ConstruirFecha, FailsForDaysThatNoMonthHasAndYearsOutOfRange) {
   EXPECT_THROW(ConstruirFecha(2024, 4, 32), EConvertError);
@@ -87,17 +86,16 @@ TEST_P(SumaAFechaTest, MovesByYearsAndMonthsToMidnight) {
   EsperarFecha(SumaAFecha(c.Cantidad, c.Unidad, lDesde, false), c.Esperada);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, SumaAFechaTest,
-    testing::Values(TCasoSuma{"MesAFebreroBisiesto", 1, 'm', {2024, 1, 31}, {2024, 2, 29}},
-                    TCasoSuma{"MesAFebreroComun", 1, 'M', {2023, 1, 31}, {2023, 2, 28}},
-                    TCasoSuma{"MesAtras", -1, 'm', {2024, 3, 31}, {2024, 2, 29}},
-                    TCasoSuma{"MesCruzaAno", 1, 'm', {2024, 12, 15}, {2025, 1, 15}},
-                    TCasoSuma{"AnoDesde29Febrero", 1, 'y', {2024, 2, 29}, {2025, 2, 28}},
-                    TCasoSuma{"AnoConA", -2, 'A', {2024, 6, 10}, {2022, 6, 10}},
-                    TCasoSuma{"Enero2100MasUnMes", 1, 'm', {2100, 1, 31}, {2100, 2, 28}},
-                    TCasoSuma{"Febrero2096MasCuatroAnos", 4, 'y', {2096, 2, 29}, {2100, 2, 28}}),
-    [](const auto& pInfo) { return pInfo.param.Nombre; });
+INSTANTIATE_TEST_SUITE_P(Casos, SumaAFechaTest,
+                         testing::Values(TCasoSuma{"MesAFebreroBisiesto", 1, 'm', {2024, 1, 31}, {2024, 2, 29}},
+                                         TCasoSuma{"MesAFebreroComun", 1, 'M', {2023, 1, 31}, {2023, 2, 28}},
+                                         TCasoSuma{"MesAtras", -1, 'm', {2024, 3, 31}, {2024, 2, 29}},
+                                         TCasoSuma{"MesCruzaAno", 1, 'm', {2024, 12, 15}, {2025, 1, 15}},
+                                         TCasoSuma{"AnoDesde29Febrero", 1, 'y', {2024, 2, 29}, {2025, 2, 28}},
+                                         TCasoSuma{"AnoConA", -2, 'A', {2024, 6, 10}, {2022, 6, 10}},
+                                         TCasoSuma{"Enero2100MasUnMes", 1, 'm', {2100, 1, 31}, {2100, 2, 28}},
+                                         TCasoSuma{"Febrero2096MasCuatroAnos", 4, 'y', {2096, 2, 29}, {2100, 2, 28}}),
+                         [](const auto& pInfo) { return pInfo.param.Nombre; });
 
 TEST(SumaAFecha, DaysAndWeeksKeepTheTimeOfDay) {
   const TDateTime d = EncodeDate(2024, 3, 10) + 0.75;

@@ -32,8 +32,7 @@ class TServidorFijo : public TServidorRemoto {
     Proveedor = s.Proveedor;
     Comando = s.Comando;
     Parametros.clear();
-    for (int i = 0; i < s.Params.Count(); ++i)
-      Parametros += s.Params[i].Name() + "=" + s.Params[i].AsString() + ";";
+    for (int i = 0; i < s.Params.Count(); ++i) Parametros += s.Params[i].Name() + "=" + s.Params[i].AsString() + ";";
     d.Columnas(Columnas);
     int lFilas = 0;
     for (const auto& lFila : Filas) {
@@ -43,11 +42,16 @@ class TServidorFijo : public TServidorRemoto {
         std::visit(
             [&](const auto& v) {
               using T = std::decay_t<decltype(v)>;
-              if constexpr (std::is_same_v<T, std::monostate>) d.Nulo(i);
-              else if constexpr (std::is_same_v<T, int64_t>) d.Entero(i, v);
-              else if constexpr (std::is_same_v<T, double>) d.Real(i, v);
-              else if constexpr (std::is_same_v<T, std::string>) d.Texto(i, v);
-              else d.Fecha(i, v.Valor);
+              if constexpr (std::is_same_v<T, std::monostate>)
+                d.Nulo(i);
+              else if constexpr (std::is_same_v<T, int64_t>)
+                d.Entero(i, v);
+              else if constexpr (std::is_same_v<T, double>)
+                d.Real(i, v);
+              else if constexpr (std::is_same_v<T, std::string>)
+                d.Texto(i, v);
+              else
+                d.Fecha(i, v.Valor);
             },
             lFila[c]);
       }
@@ -64,7 +68,8 @@ TColumnaServidor Col(std::string pNombre, TTipoColumna pTipo, int pTamano = 0, b
 std::string Columna(SClientDataSet& q, const char* pCampo) {
   std::string lTexto;
   for (q.First(); !q.Eof(); q.Next())
-    lTexto += (lTexto.empty() ? "" : ",") + (q.FieldByName(pCampo).IsNull() ? "null" : q.FieldByName(pCampo).AsString());
+    lTexto +=
+        (lTexto.empty() ? "" : ",") + (q.FieldByName(pCampo).IsNull() ? "null" : q.FieldByName(pCampo).AsString());
   return lTexto;
 }
 
@@ -167,11 +172,11 @@ TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
 TEST_F(DataSetBase, SinCamposPersistentesUnCampoPorColumna) {
   SClientDataSet q("QryX");
   Preparar(q);
-  Servidor.Columnas = {Col("a", TTipoColumna::Integer), Col("b", TTipoColumna::Float),
+  Servidor.Columnas = {Col("a", TTipoColumna::Integer),  Col("b", TTipoColumna::Float),
                        Col("c", TTipoColumna::Text, 30), Col("d", TTipoColumna::Text, 3, true),
                        Col("e", TTipoColumna::DateTime), Col("f", TTipoColumna::Blob)};
   q.Open();
-  const TFieldType lTipos[] = {TFieldType::ftLargeint, TFieldType::ftFloat,   TFieldType::ftString,
+  const TFieldType lTipos[] = {TFieldType::ftLargeint,  TFieldType::ftFloat,    TFieldType::ftString,
                                TFieldType::ftFixedChar, TFieldType::ftDateTime, TFieldType::ftBlob};
   ASSERT_EQ(q.FieldCount(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(q.Fields(i).DataType(), lTipos[i]) << i;
@@ -207,9 +212,8 @@ TEST_F(DataSetBase, ValoresSeConviertenAlTipoDelCampoEnCadaFila) {
                     {5.0, 5.5, lDia, 5.5},
                     {std::string("7"), std::string("2.25"), TFecha{lDia}, TFecha{lDia}}};
   q.Open();
-  const std::string lEsperado[][4] = {{"5", "5", "fecha", "5"},
-                                      {"5", "5.5", "fecha", "5.5"},
-                                      {"7", "2.25", "fecha", "2024-03-01 10:30:00"}};
+  const std::string lEsperado[][4] = {
+      {"5", "5", "fecha", "5"}, {"5", "5.5", "fecha", "5.5"}, {"7", "2.25", "fecha", "2024-03-01 10:30:00"}};
   for (const auto& lFila : lEsperado) {
     ASSERT_FALSE(q.Eof());
     EXPECT_EQ(lEntero.AsValor().Kind(), TKindValor::Int16);
@@ -264,35 +268,33 @@ TEST_P(FiltroValido, MuestraLasFilasQueCumplen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FiltroValido,
-    ::testing::Values(
-        TCasoFiltro{"SinBlancos", "COD_EMPR>0", "A1  ,B2  ,A1  ,D   "},
-        TCasoFiltro{"BlancoAntes", "COD_EMPR >0", "A1  ,B2  ,A1  ,D   "},
-        TCasoFiltro{"Conjuncion", "COD_EMPR > 0 and COD_PARE = 12", "A1  ,D   "},
-        TCasoFiltro{"Disyuncion", "cod_empr = 0 OR cod_pare = 7", "B2  ,C3  ,E5  "},
-        TCasoFiltro{"Negacion", "not (cod_empr > 0)", "C3  ,E5  "},
-        TCasoFiltro{"Precedencia", "cod_empr=0 or cod_empr=2 and cod_pare=12", "C3  ,D   "},
-        TCasoFiltro{"Parentesis", "(cod_empr=0 or cod_empr=2) and cod_pare=12", "C3  ,D   "},
-        TCasoFiltro{"Negativo", "cod_empr >= -1 and cod_empr < 1", "C3  ,E5  "},
-        TCasoFiltro{"Decimal", "val > 1.25", "A1  ,D   ,E5  "},
-        TCasoFiltro{"EnteroContraDecimal", "cod_empr < 1.5", "A1  ,B2  ,C3  ,E5  "},
-        TCasoFiltro{"NuloEsFalso", "cod_pare <> 12", "B2  ,E5  "},
-        TCasoFiltro{"NegarNulo", "not cod_pare = 12", "B2  ,A1  ,E5  "},
-        TCasoFiltro{"TextoConComilla", "nom = 'O''Neil'", "B2  "},
-        TCasoFiltro{"TextoPorBytes", "nom > 'B'", "B2  ,C3  ,A1  ,E5  "},
-        TCasoFiltro{"FijoSinRelleno", "cod = 'A1'", "A1  ,A1  "},
-        TCasoFiltro{"FijoConRelleno", "cod = 'A1   '", "A1  ,A1  "},
-        TCasoFiltro{"Distinto", "cod_pare<>7", "A1  ,C3  ,D   "}),
+    ::testing::Values(TCasoFiltro{"SinBlancos", "COD_EMPR>0", "A1  ,B2  ,A1  ,D   "},
+                      TCasoFiltro{"BlancoAntes", "COD_EMPR >0", "A1  ,B2  ,A1  ,D   "},
+                      TCasoFiltro{"Conjuncion", "COD_EMPR > 0 and COD_PARE = 12", "A1  ,D   "},
+                      TCasoFiltro{"Disyuncion", "cod_empr = 0 OR cod_pare = 7", "B2  ,C3  ,E5  "},
+                      TCasoFiltro{"Negacion", "not (cod_empr > 0)", "C3  ,E5  "},
+                      TCasoFiltro{"Precedencia", "cod_empr=0 or cod_empr=2 and cod_pare=12", "C3  ,D   "},
+                      TCasoFiltro{"Parentesis", "(cod_empr=0 or cod_empr=2) and cod_pare=12", "C3  ,D   "},
+                      TCasoFiltro{"Negativo", "cod_empr >= -1 and cod_empr < 1", "C3  ,E5  "},
+                      TCasoFiltro{"Decimal", "val > 1.25", "A1  ,D   ,E5  "},
+                      TCasoFiltro{"EnteroContraDecimal", "cod_empr < 1.5", "A1  ,B2  ,C3  ,E5  "},
+                      TCasoFiltro{"NuloEsFalso", "cod_pare <> 12", "B2  ,E5  "},
+                      TCasoFiltro{"NegarNulo", "not cod_pare = 12", "B2  ,A1  ,E5  "},
+                      TCasoFiltro{"TextoConComilla", "nom = 'O''Neil'", "B2  "},
+                      TCasoFiltro{"TextoPorBytes", "nom > 'B'", "B2  ,C3  ,A1  ,E5  "},
+                      TCasoFiltro{"FijoSinRelleno", "cod = 'A1'", "A1  ,A1  "},
+                      TCasoFiltro{"FijoConRelleno", "cod = 'A1   '", "A1  ,A1  "},
+                      TCasoFiltro{"Distinto", "cod_pare<>7", "A1  ,C3  ,D   "}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST_F(Periodos, FiltroNoValidoFallaYDejaElAnterior) {
   q.SetFilter("cod_empr > 0");
-  const char* lMalos[] = {"cod_empr >",       "cod_empr = 'a",    "(cod_empr > 0",
-                          "cod_empr > 0 and", "cod_empr 0",        "cod_empr > 0 cod_pare = 1",
-                          "cod_empr > 1.2.3", "cod_empr == 1",     "> 0",
-                          "cod_empr > 0x10",  "not",               "cod_empr > 1)"};
+  const char* lMalos[] = {"cod_empr >",       "cod_empr = 'a", "(cod_empr > 0",
+                          "cod_empr > 0 and", "cod_empr 0",    "cod_empr > 0 cod_pare = 1",
+                          "cod_empr > 1.2.3", "cod_empr == 1", "> 0",
+                          "cod_empr > 0x10",  "not",           "cod_empr > 1)"};
   for (const char* lMalo : lMalos) {
-    EXPECT_EQ(Mensaje([&] { q.SetFilter(lMalo); }),
-              std::string("QryNmPerio: filtro no válido \"") + lMalo + "\"");
+    EXPECT_EQ(Mensaje([&] { q.SetFilter(lMalo); }), std::string("QryNmPerio: filtro no válido \"") + lMalo + "\"");
     EXPECT_EQ(q.Filter(), "cod_empr > 0");
     EXPECT_EQ(q.RecordCount(), 4);
   }
@@ -400,8 +402,7 @@ TEST_F(Periodos, LocateTrasReabrirUsaLasFilasNuevas) {
 
 TEST_F(Periodos, LocateEnDataSetCerradoFalla) {
   q.Close();
-  EXPECT_EQ(Mensaje([&] { q.Locate("nom", TValor::Text("Ana")); }),
-            "QryNmPerio: el conjunto de datos está cerrado");
+  EXPECT_EQ(Mensaje([&] { q.Locate("nom", TValor::Text("Ana")); }), "QryNmPerio: el conjunto de datos está cerrado");
 }
 
 class Informe : public ::testing::Test {
@@ -519,7 +520,6 @@ TEST_F(DataSetBase, MemoriaCercanaALosDatos) {
   ASSERT_EQ(q.RecordCount(), lFilas);
   EXPECT_LE(q.MemoriaFilas(), size_t(1.25 * double(lCrudo)) + 16 * size_t(lFilas));
 }
-
 
 // Columns whose first non-null value comes late, or never, or whose first null comes
 // after many values, read back cell for cell, through the filter and Locate too.

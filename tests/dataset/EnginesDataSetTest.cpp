@@ -22,17 +22,20 @@ class EnginesDataSet : public PorMotor {
     std::string lRtrim = FDb->EsSqlite() ? " collate rtrim" : "";
     FDb->Exec("create table nm_preno (cod_empl double precision, nro_cont char(12)" + lRtrim +
               ", cod_conc smallint, val_acum numeric(14,2), fec_acum timestamp,"
-              " ape_empl char(25)" + lRtrim + ")");
-    FDb->Exec("insert into nm_preno values"
-              " (1001, 'C-1', 5, 5, '2024-05-15 00:00:00', 'PEÑA'),"
-              " (1001, 'C-1', 7, 5.5, '2024-05-16 08:30:00', 'PEÑA'),"
-              " (1002, 'C-2', 5, -120.25, '2024-05-20 00:00:00', 'ÁLVAREZ')");
+              " ape_empl char(25)" +
+              lRtrim + ")");
+    FDb->Exec(
+        "insert into nm_preno values"
+        " (1001, 'C-1', 5, 5, '2024-05-15 00:00:00', 'PEÑA'),"
+        " (1001, 'C-1', 7, 5.5, '2024-05-16 08:30:00', 'PEÑA'),"
+        " (1002, 'C-2', 5, -120.25, '2024-05-20 00:00:00', 'ÁLVAREZ')");
     FDb->Exec("create table nm_contr (cod_empl double precision, nro_cont char(12)" + lRtrim +
               ", sue_basi double precision)");
     FDb->Exec("insert into nm_contr values (1001, 'C-1', 1300000), (1002, 'C-2', 2600000)");
     FDb->Exec("create table nm_conce (cod_empr integer, cod_conc bigint, nom_conc varchar(40))");
-    FDb->Exec("insert into nm_conce values (1, 5, 'SALARIO BÁSICO'), (1, 7, 'AUXILIO DE TRANSPORTE'),"
-              " (1, 0, 'SIN CONCEPTO')");
+    FDb->Exec(
+        "insert into nm_conce values (1, 5, 'SALARIO BÁSICO'), (1, 7, 'AUXILIO DE TRANSPORTE'),"
+        " (1, 0, 'SIN CONCEPTO')");
     FServidor = CrearServidor(FDb->Config(), {"DtsPNomina", "DtsPNmContr", "DtsPNmConce"});
   }
 
@@ -46,8 +49,7 @@ class EnginesDataSet : public PorMotor {
     std::string lTexto;
     for (q.First(); !q.Eof(); q.Next()) {
       lTexto += "(";
-      for (const char* lCampo : pCampos)
-        lTexto += (lTexto.back() == '(' ? "" : "|") + q.FieldByName(lCampo).AsString();
+      for (const char* lCampo : pCampos) lTexto += (lTexto.back() == '(' ? "" : "|") + q.FieldByName(lCampo).AsString();
       lTexto += ")";
     }
     return lTexto;
@@ -99,8 +101,8 @@ TEST_P(EnginesDataSet, ContratoRellenadoComoParametroEncuentraSuFila) {
 
   SClientDataSet lContrato("QryNmContr");
   Preparar(lContrato, "DtsPNmContr");
-  lContrato.SQL().Assign({"SELECT COD_EMPL,NRO_CONT,SUE_BASI", "  FROM NM_CONTR",
-                          "  WHERE COD_EMPL = :P_COD_EMPL", "    AND NRO_CONT = :P_NRO_CONT"});
+  lContrato.SQL().Assign({"SELECT COD_EMPL,NRO_CONT,SUE_BASI", "  FROM NM_CONTR", "  WHERE COD_EMPL = :P_COD_EMPL",
+                          "    AND NRO_CONT = :P_NRO_CONT"});
   std::string lSueldos;
   for (lNomina.First(); !lNomina.Eof(); lNomina.Next()) {
     lContrato.Close();

@@ -29,8 +29,8 @@ class TResultadoLeido : public TDestinoFilas {
     const char* lLetras = "IFTDB";
     for (const TColumnaServidor& lColumna : pColumnas) {
       FTipos.push_back(lColumna.Type);
-      Esquema += (Esquema.empty() ? "" : " ") + lColumna.Name + ":" +
-                 (lColumna.Fixed ? 'X' : lLetras[int(lColumna.Type)]);
+      Esquema +=
+          (Esquema.empty() ? "" : " ") + lColumna.Name + ":" + (lColumna.Fixed ? 'X' : lLetras[int(lColumna.Type)]);
       if (lColumna.Size > 0) Esquema += std::to_string(lColumna.Size);
     }
   }
@@ -92,8 +92,8 @@ TEST_P(Engines, TiposDeColumnaYValoresIdaYVuelta) {
   FDb->Exec(std::string("create table tipos (id integer, ent integer, chico smallint, grande bigint,"
                         " dob double precision, num numeric(14,2), txt varchar(20), lib text,"
                         " fijo char(12)") +
-            (EsSqlite() ? " collate rtrim" : "") +
-            ", fecha timestamp, dia date, bytes " + (EsSqlite() ? "blob" : "bytea") + ")");
+            (EsSqlite() ? " collate rtrim" : "") + ", fecha timestamp, dia date, bytes " +
+            (EsSqlite() ? "blob" : "bytea") + ")");
   FDb->Exec(std::string("insert into tipos values (1, 42, -7, 9000000000, 2.5, 1234.56, 'ñandú',"
                         " 'libre', 'C-1', '2024-05-15 13:45:30', '2024-05-31', ") +
             (EsSqlite() ? "X'00FF41'" : "'\\x00ff41'::bytea") + ")");
@@ -101,16 +101,13 @@ TEST_P(Engines, TiposDeColumnaYValoresIdaYVuelta) {
 
   TResultadoLeido lLeido = Leer("select * from tipos order by id");
 
-  EXPECT_EQ(lLeido.Esquema,
-            "id:I ent:I chico:I grande:I dob:F num:F txt:T20 lib:T fijo:X12 fecha:D dia:D bytes:B");
+  EXPECT_EQ(lLeido.Esquema, "id:I ent:I chico:I grande:I dob:F num:F txt:T20 lib:T fijo:X12 fecha:D dia:D bytes:B");
   // PostgreSQL pads a char(n) value itself; SQLite returns it as stored and the
   // dataset pads it.
   std::string lFijo = EsSqlite() ? "'C-1'" : "'C-1         '";
-  EXPECT_EQ(lLeido.Filas,
-            (std::vector<std::string>{
-                "i1|i42|i-7|i9000000000|r2.5|r1234.56|'ñandú'|'libre'|" + lFijo +
-                    "|d2024-05-15 13:45:30|d2024-05-31 00:00:00|x00ff41",
-                "i2|null|null|null|null|null|null|null|null|null|null|null"}));
+  EXPECT_EQ(lLeido.Filas, (std::vector<std::string>{"i1|i42|i-7|i9000000000|r2.5|r1234.56|'ñandú'|'libre'|" + lFijo +
+                                                        "|d2024-05-15 13:45:30|d2024-05-31 00:00:00|x00ff41",
+                                                    "i2|null|null|null|null|null|null|null|null|null|null|null"}));
 }
 
 TEST_P(Engines, ExpresionSinTipoDeclaradoTomaElDeSuValor) {
@@ -126,15 +123,16 @@ TEST_P(Engines, MarcadoresSinDistinguirMayusculas) {
   FParams.Add("Nom").SetAsString("tres");
   // The same name twice is one parameter; ':uno' inside quotes and the cast are no markers.
   std::string lCast = EsSqlite() ? "cast(:cod as text) = cast(cod as text)" : ":cod::text = cod::text";
-  EXPECT_EQ(Filas("select cod, nom from t where nom = ':uno' or (cod = :Cod and " + lCast +
-                  ") or nom = :NOM order by cod"),
-            (std::vector<std::string>{"i1|':uno'", "i2|'dos'", "i3|'tres'"}));
+  EXPECT_EQ(
+      Filas("select cod, nom from t where nom = ':uno' or (cod = :Cod and " + lCast + ") or nom = :NOM order by cod"),
+      (std::vector<std::string>{"i1|':uno'", "i2|'dos'", "i3|'tres'"}));
 }
 
 TEST_P(Engines, FechasComparanConLasGuardadas) {
   FDb->Exec("create table mov (id integer, fec timestamp)");
-  FDb->Exec("insert into mov values (1, '2024-04-30 23:59:59'), (2, '2024-05-01 00:00:00'),"
-            " (3, '2024-05-15 10:30:00'), (4, '2024-05-31 00:00:00'), (5, '2024-06-01 00:00:00')");
+  FDb->Exec(
+      "insert into mov values (1, '2024-04-30 23:59:59'), (2, '2024-05-01 00:00:00'),"
+      " (3, '2024-05-15 10:30:00'), (4, '2024-05-31 00:00:00'), (5, '2024-06-01 00:00:00')");
   FParams.Add("P_FEC_INI").SetAsDateTime(EncodeDate(2024, 5, 1));
   FParams.Add("P_FEC_FIN").SetAsDateTime(EncodeDate(2024, 5, 31));
   FParams.Add("P_EXACTA").SetAsDateTime(EncodeDateTime(2024, 5, 15, 10, 30, 0, 0));
@@ -150,11 +148,9 @@ TEST_P(Engines, TextoFijoRellenadoEncuentraSuFila) {
             ", sue double precision)");
   FDb->Exec("insert into contr values ('C-1', 1000), ('C-10', 2000)");
   FParams.Add("P_NRO_CONT").SetAsString("C-1         ");
-  EXPECT_EQ(Filas("select sue from contr where nro = :P_NRO_CONT"),
-            (std::vector<std::string>{"r1000"}));
+  EXPECT_EQ(Filas("select sue from contr where nro = :P_NRO_CONT"), (std::vector<std::string>{"r1000"}));
   FParams[0].SetAsString("C-1");
-  EXPECT_EQ(Filas("select sue from contr where nro = :P_NRO_CONT"),
-            (std::vector<std::string>{"r1000"}));
+  EXPECT_EQ(Filas("select sue from contr where nro = :P_NRO_CONT"), (std::vector<std::string>{"r1000"}));
 }
 
 TEST_P(Engines, ParametroNuloNoEncuentraNada) {
@@ -169,16 +165,15 @@ TEST_P(Engines, NulosSeOrdenanSegunElMotor) {
   FDb->Exec("create table t (cod integer)");
   FDb->Exec("insert into t values (2), (null), (1)");
   std::vector<std::string> lEsperado =
-      EsSqlite() ? std::vector<std::string>{"null", "i1", "i2"}
-                 : std::vector<std::string>{"i1", "i2", "null"};
+      EsSqlite() ? std::vector<std::string>{"null", "i1", "i2"} : std::vector<std::string>{"i1", "i2", "null"};
   EXPECT_EQ(Filas("select cod from t order by cod"), lEsperado);
 }
 
 // Rows enough to arrive over many network reads.
 TEST_P(Engines, ResultadoGrandeLlegaCompleto) {
-  std::vector<std::string> lFilas =
-      Filas("with recursive s(n) as (select 1 union all select n + 1 from s where n < 45001)"
-            " select n, 'fila' from s");
+  std::vector<std::string> lFilas = Filas(
+      "with recursive s(n) as (select 1 union all select n + 1 from s where n < 45001)"
+      " select n, 'fila' from s");
   ASSERT_EQ(lFilas.size(), 45001u);
   EXPECT_EQ(lFilas.front(), "i1|'fila'");
   EXPECT_EQ(lFilas[20000], "i20001|'fila'");
@@ -240,15 +235,14 @@ TEST_P(Engines, EscrituraRechazadaSinTocarLosDatos) {
     std::string lMensaje = ErrorDe(lEscritura);
     EXPECT_EQ(lMensaje.rfind("QryPrueba: ", 0), 0u) << lEscritura << ": " << lMensaje;
   }
-  EXPECT_NE(ErrorDe("delete from t").find(EsSqlite() ? "solo permite consultas" : "read-only"),
-            std::string::npos);
+  EXPECT_NE(ErrorDe("delete from t").find(EsSqlite() ? "solo permite consultas" : "read-only"), std::string::npos);
   EXPECT_EQ(Filas("select cod from t order by cod"), (std::vector<std::string>{"i1", "i2"}));
 }
 
 TEST_P(Engines, BaseInexistenteFallaAlAbrirNombrandoElDataSet) {
   TConfiguracionConexion lConfig = FDb->Config();
-  lConfig.Alias = EsSqlite() ? (std::filesystem::temp_directory_path() / "znm_no_existe.sqlite").string()
-                             : "znm_no_existe";
+  lConfig.Alias =
+      EsSqlite() ? (std::filesystem::temp_directory_path() / "znm_no_existe.sqlite").string() : "znm_no_existe";
   auto lServidor = CrearServidor(lConfig, Proveedores);  // connects on the first request
   TResultadoLeido lResultado;
   std::string lMensaje = Mensaje([&] {
@@ -264,7 +258,9 @@ TEST_P(Engines, BaseInexistenteFallaAlAbrirNombrandoElDataSet) {
 ZNM_EN_AMBOS_MOTORES(Engines);
 
 TEST(CrearServidor, ProtocoloNoSoportado) {
-  EXPECT_EQ(Mensaje([] { CrearServidor({"oracle", "x", "", "", ""}, Proveedores); }),
+  EXPECT_EQ(Mensaje([] {
+              CrearServidor({"oracle", "x", "", "", ""}, Proveedores);
+            }),
             "Protocolo de conexión no soportado: \"oracle\"");
   EXPECT_NE(CrearServidor({"SQLite", "x", "", "", ""}, Proveedores), nullptr);
   EXPECT_NE(CrearServidor({"PostgreSQL", "x", "", "", ""}, Proveedores), nullptr);
@@ -274,8 +270,7 @@ TEST(CrearServidor, ProtocoloNoSoportado) {
 class EnginesPostgres : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::string lMotivo = TTestDatabase::Ausente("postgresql"); !lMotivo.empty())
-      GTEST_SKIP() << lMotivo;
+    if (std::string lMotivo = TTestDatabase::Ausente("postgresql"); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
     FDb = std::make_unique<TTestDatabase>("postgresql");
   }
 
@@ -283,8 +278,7 @@ class EnginesPostgres : public ::testing::Test {
     auto lServidor = CrearServidor(pConfig, Proveedores);
     TResultadoLeido lResultado;
     TParams lParams;
-    return Mensaje(
-        [&] { lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select 1", lParams}, lResultado); });
+    return Mensaje([&] { lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select 1", lParams}, lResultado); });
   }
 
   std::unique_ptr<TTestDatabase> FDb;

@@ -27,15 +27,14 @@ TEST_P(Marcadores, SeEncuentranFueraDeLiteralesYComentarios) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Marcadores,
-    ::testing::Values(
-        TCasoMarcadores{"Simples", "where a = :P_A and b=:p_b2\r\n", {"P_A", "p_b2"}},
-        TCasoMarcadores{"Repetidos", "a = :x or b = :X", {"x", "X"}},
-        TCasoMarcadores{"LiteralConComillaDoble", "a = 'it''s :no' and b = :si", {"si"}},
-        TCasoMarcadores{"Identificador", "select \"a:b\" from t where c = :c", {"c"}},
-        TCasoMarcadores{"Conversion", "select x::text, :y::int", {"y"}},
-        TCasoMarcadores{"Comentario", "-- :no\nwhere a = :si /* :tampoco */", {"si"}},
-        TCasoMarcadores{"NoEmpiezaConDigito", "'10:30' <> :_h and t = :1", {"_h"}},
-        TCasoMarcadores{"LiteralSinCerrar", "where a = :a and b = ':b", {"a"}}),
+    ::testing::Values(TCasoMarcadores{"Simples", "where a = :P_A and b=:p_b2\r\n", {"P_A", "p_b2"}},
+                      TCasoMarcadores{"Repetidos", "a = :x or b = :X", {"x", "X"}},
+                      TCasoMarcadores{"LiteralConComillaDoble", "a = 'it''s :no' and b = :si", {"si"}},
+                      TCasoMarcadores{"Identificador", "select \"a:b\" from t where c = :c", {"c"}},
+                      TCasoMarcadores{"Conversion", "select x::text, :y::int", {"y"}},
+                      TCasoMarcadores{"Comentario", "-- :no\nwhere a = :si /* :tampoco */", {"si"}},
+                      TCasoMarcadores{"NoEmpiezaConDigito", "'10:30' <> :_h and t = :1", {"_h"}},
+                      TCasoMarcadores{"LiteralSinCerrar", "where a = :a and b = ':b", {"a"}}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST(Marcadores, PosicionYLongitudCubrenElDosPuntos) {
@@ -114,10 +113,10 @@ TEST(Param, CadaSetterFijaSuTipo) {
 
 TEST(Param, SetValueTomaElTipoDelValor) {
   const std::pair<TValor, TFieldType> lCasos[] = {
-      {TValor::Int16(1), TFieldType::ftSmallint},   {TValor::Int32(1), TFieldType::ftInteger},
-      {TValor::Int64(1), TFieldType::ftLargeint},   {TValor::Double(1), TFieldType::ftFloat},
+      {TValor::Int16(1), TFieldType::ftSmallint},     {TValor::Int32(1), TFieldType::ftInteger},
+      {TValor::Int64(1), TFieldType::ftLargeint},     {TValor::Double(1), TFieldType::ftFloat},
       {TValor::Boolean(true), TFieldType::ftBoolean}, {TValor::Text("a"), TFieldType::ftString},
-      {TValor::Date(2), TFieldType::ftDateTime},    {TValor::UInt8(1), TFieldType::ftByte},
+      {TValor::Date(2), TFieldType::ftDateTime},      {TValor::UInt8(1), TFieldType::ftByte},
   };
   for (const auto& [lValor, lTipo] : lCasos) {
     TParam p("P");
@@ -142,18 +141,17 @@ TEST_P(Igualdad, PorValor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Igualdad,
-    ::testing::Values(
-        TCasoIgualdad{"Int16ConDouble", TValor::Int16(5), TValor::Double(5.0), true},
-        TCasoIgualdad{"Int16ConInt64", TValor::Int16(5), TValor::Int64(5), true},
-        TCasoIgualdad{"DecimalNoEsEntero", TValor::Int32(5), TValor::Double(5.5), false},
-        TCasoIgualdad{"SinSignoGrande", TValor::UInt64(UINT64_MAX), TValor::Int64(-1), false},
-        TCasoIgualdad{"Int64SinPerderPrecision", TValor::Int64(9007199254740993),
-                      TValor::Int64(9007199254740992), false},
-        TCasoIgualdad{"FechaPorDias", TValor::Date(45000.25), TValor::Double(45000.25), true},
-        TCasoIgualdad{"Textos", TValor::Text("ABC"), TValor::Text("ABC"), true},
-        TCasoIgualdad{"TextosConBlancos", TValor::Text("ABC"), TValor::Text("ABC "), false},
-        TCasoIgualdad{"NuloNuncaIgual", TValor::Null(), TValor::Null(), false},
-        TCasoIgualdad{"VacioNuncaIgual", TValor(), TValor(), false}),
+    ::testing::Values(TCasoIgualdad{"Int16ConDouble", TValor::Int16(5), TValor::Double(5.0), true},
+                      TCasoIgualdad{"Int16ConInt64", TValor::Int16(5), TValor::Int64(5), true},
+                      TCasoIgualdad{"DecimalNoEsEntero", TValor::Int32(5), TValor::Double(5.5), false},
+                      TCasoIgualdad{"SinSignoGrande", TValor::UInt64(UINT64_MAX), TValor::Int64(-1), false},
+                      TCasoIgualdad{"Int64SinPerderPrecision", TValor::Int64(9007199254740993),
+                                    TValor::Int64(9007199254740992), false},
+                      TCasoIgualdad{"FechaPorDias", TValor::Date(45000.25), TValor::Double(45000.25), true},
+                      TCasoIgualdad{"Textos", TValor::Text("ABC"), TValor::Text("ABC"), true},
+                      TCasoIgualdad{"TextosConBlancos", TValor::Text("ABC"), TValor::Text("ABC "), false},
+                      TCasoIgualdad{"NuloNuncaIgual", TValor::Null(), TValor::Null(), false},
+                      TCasoIgualdad{"VacioNuncaIgual", TValor(), TValor(), false}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST(Valor, ConversionesDeTexto) {

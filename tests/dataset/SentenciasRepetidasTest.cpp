@@ -81,8 +81,10 @@ TEST_P(SentenciasRepetidas, CadaEjecucionUsaSusPropiosValores) {
   };
   for (const TCaso& c : lCasos) {
     lCod.SetAsInteger(c.Cod);
-    if (c.Nro) lNro.SetAsString(c.Nro);
-    else lNro.Clear();
+    if (c.Nro)
+      lNro.SetAsString(c.Nro);
+    else
+      lNro.Clear();
     EXPECT_EQ(Filas(lSql), c.Filas) << c.Cod << " " << (c.Nro ? c.Nro : "null");
   }
 }
@@ -118,8 +120,9 @@ TEST_P(SentenciasRepetidas, TablaCambiadaEntreEjecuciones) {
 // and the same text then reads every row again from the first.
 TEST_P(SentenciasRepetidas, EjecucionInterrumpidaNoRetieneLaBase) {
   FDb->Exec("create table t (n integer)");
-  FDb->Exec("insert into t with recursive s(n) as (select 1 union all select n + 1 from s"
-            " where n < 1000) select n from s");
+  FDb->Exec(
+      "insert into t with recursive s(n) as (select 1 union all select n + 1 from s"
+      " where n < 1000) select n from s");
   const std::string lSql = "select n from t order by n";
   EXPECT_THROW(Leer(lSql, 100), EDatabaseError);
   FDb->Exec("insert into t values (1001)");

@@ -35,12 +35,12 @@ std::string Texto(const TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
     case TEtiquetaInfoP50::LNumeroDeErroresProducidos: return pFrm.TextoNumeroDeErroresProducidos();
     case TEtiquetaInfoP50::LUltimoTiempo: return pFrm.TextoUltimoTiempo();
     case TEtiquetaInfoP50::LTiempoTranscurrido: return pFrm.TextoTiempoTranscurrido();
-    case TEtiquetaInfoP50::GBarraDeAvance: return std::to_string(pFrm.PosicionBarra()) + "/" +
-                                                  std::to_string(pFrm.MaximoBarra()) + " " +
-                                                  std::to_string(pFrm.ColorBarra().Valor());
-    case TEtiquetaInfoP50::Botones: return std::string(pFrm.DetenerHabilitado() ? "D" : "-") +
-                                           (pFrm.SalirHabilitado() ? "S" : "-") +
-                                           (pFrm.VerDetalles() ? "V" : "-");
+    case TEtiquetaInfoP50::GBarraDeAvance:
+      return std::to_string(pFrm.PosicionBarra()) + "/" + std::to_string(pFrm.MaximoBarra()) + " " +
+             std::to_string(pFrm.ColorBarra().Valor());
+    case TEtiquetaInfoP50::Botones:
+      return std::string(pFrm.DetenerHabilitado() ? "D" : "-") + (pFrm.SalirHabilitado() ? "S" : "-") +
+             (pFrm.VerDetalles() ? "V" : "-");
   }
   return "?";
 }
@@ -124,11 +124,13 @@ TEST_P(ColoresTest, GaugeWalksFromGreenThroughYellowToRed) {
 INSTANTIATE_TEST_SUITE_P(
     Corridas, ColoresTest,
     ::testing::Values(
-        TCasoColores{"CuatroItems", 4,
+        TCasoColores{"CuatroItems",
+                     4,
                      {{1, 25, {127, 255, 0}}, {2, 50, {255, 255, 0}}, {3, 75, {255, 127, 0}}, {4, 100, {255, 0, 0}}}},
         TCasoColores{"TresItems", 3, {{1, 33, {170, 255, 0}}, {2, 66, {170, 85, 0}}, {3, 100, {170, 0, 0}}}},
         TCasoColores{"UnItem", 1, {{1, 100, {0, 0, 0}}}},
-        TCasoColores{"MasTerminadosQueAnunciados", 2,
+        TCasoColores{"MasTerminadosQueAnunciados",
+                     2,
                      {{1, 50, {255, 255, 0}}, {2, 100, {255, 0, 0}}, {2, 100, {255, 0, 0}}, {2, 100, {255, 0, 0}}}},
         TCasoColores{"CeroItems", 0, {{0, 0, {0, 255, 0}}, {0, 0, {0, 255, 0}}}},
         TCasoColores{"CantidadNegativa", -5, {{0, 0, {0, 255, 0}}, {0, 0, {0, 255, 0}}}}),
@@ -161,10 +163,10 @@ TEST_F(InfoP50Test, CounterAndItemNames) {
       {"nombre", [](TFrmInfoP50& f) { f.NombreItemActual("Cargando"); }, "Cargando", "1 de 120"},
       {"nombre con numero", [](TFrmInfoP50& f) { f.NombreItemActual("Otro", 7); }, "Otro", "7 de 120"},
       {"empleado redondeado", [](TFrmInfoP50& f) { f.EmpleadoActual(5.6L, "name"); }, "6   name", "8 de 120"},
-      {"empleado con numero", [](TFrmInfoP50& f) { f.EmpleadoActual(1234, "ANA PEREZ", 50); },
-       "1234   ANA PEREZ", "50 de 120"},
-      {"empleado negativo grande", [](TFrmInfoP50& f) { f.EmpleadoActual(-98765432101.4L, "X"); },
-       "-98765432101   X", "51 de 120"},
+      {"empleado con numero", [](TFrmInfoP50& f) { f.EmpleadoActual(1234, "ANA PEREZ", 50); }, "1234   ANA PEREZ",
+       "50 de 120"},
+      {"empleado negativo grande", [](TFrmInfoP50& f) { f.EmpleadoActual(-98765432101.4L, "X"); }, "-98765432101   X",
+       "51 de 120"},
       {"nombre tras empleado", [](TFrmInfoP50& f) { f.NombreItemActual("Fin"); }, "Fin", "52 de 120"},
   };
   for (const TCaso& lCaso : lCasos) {
@@ -317,15 +319,14 @@ TEST_P(TiemposTest, ItemAndElapsedTimes) {
   EXPECT_EQ(Frm.TextoTiempoTranscurrido(), GetParam().TiempoTranscurrido);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Duraciones, TiemposTest,
-    ::testing::Values(TCasoTiempo{"Cero", 0, "0m:0s:0ms", "0h:00m:00s"},
-                      TCasoTiempo{"Milisegundos", 2153, "0m:2s:153ms", "0h:00m:02s"},
-                      TCasoTiempo{"UnaHoraDosMinutos", 3723040, "2m:3s:40ms", "1h:02m:03s"},
-                      TCasoTiempo{"RedondeoAlMilisegundo", 59999.6, "1m:0s:0ms", "0h:01m:00s"},
-                      TCasoTiempo{"MasDeUnDia", 90009000, "0m:9s:0ms", "1h:00m:09s"},
-                      TCasoTiempo{"RelojAtrasado", -5000, "0m:0s:0ms", "0h:00m:00s"}),
-    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+INSTANTIATE_TEST_SUITE_P(Duraciones, TiemposTest,
+                         ::testing::Values(TCasoTiempo{"Cero", 0, "0m:0s:0ms", "0h:00m:00s"},
+                                           TCasoTiempo{"Milisegundos", 2153, "0m:2s:153ms", "0h:00m:02s"},
+                                           TCasoTiempo{"UnaHoraDosMinutos", 3723040, "2m:3s:40ms", "1h:02m:03s"},
+                                           TCasoTiempo{"RedondeoAlMilisegundo", 59999.6, "1m:0s:0ms", "0h:01m:00s"},
+                                           TCasoTiempo{"MasDeUnDia", 90009000, "0m:9s:0ms", "1h:00m:09s"},
+                                           TCasoTiempo{"RelojAtrasado", -5000, "0m:0s:0ms", "0h:00m:00s"}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST_F(InfoP50Test, FinalizarShowsTheElapsedTime) {
   Frm.Inicializar(1, true);
@@ -340,13 +341,12 @@ TEST_F(InfoP50Test, EveryChangeIsRepaintedAtOnce) {
   Frm.Inicializar(2, true);
   EXPECT_EQ(Vista.Tomar(),
             (std::vector<std::string>{"LNombreItemActual=", "LItemActual=1 de 0", "Procesar", "LItemActual=0 de 2",
-                                      "LNumeroDeErroresProducidos=0", "LUltimoError=",
-                                      "LUltimoTiempo=00m:00s:00ms", "LTiempoTranscurrido=0h:00m:00s", "Botones=D-V",
+                                      "LNumeroDeErroresProducidos=0", "LUltimoError=", "LUltimoTiempo=00m:00s:00ms",
+                                      "LTiempoTranscurrido=0h:00m:00s", "Botones=D-V",
                                       "LMensajeDelProceso=", "GBarraDeAvance=0/2 65280", "Mostrar", "Procesar"}));
 
   Frm.EmpleadoActual(10, "ANA");
-  EXPECT_EQ(Vista.Tomar(),
-            (std::vector<std::string>{"LNombreItemActual=10   ANA", "LItemActual=1 de 2", "Procesar"}));
+  EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"LNombreItemActual=10   ANA", "LItemActual=1 de 2", "Procesar"}));
 
   Ahora = KInicio + Ms(1500);
   Frm.UltimoError("falla");
@@ -354,16 +354,15 @@ TEST_F(InfoP50Test, EveryChangeIsRepaintedAtOnce) {
   Frm.EmpleadoActualTerminado();
   EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"LUltimoError=10   ANA: falla", "LNumeroDeErroresProducidos=1",
                                                      "LMensajeDelProceso=aviso", "LUltimoTiempo=0m:1s:500ms",
-                                                     "LTiempoTranscurrido=0h:00m:01s",
-                                                     "GBarraDeAvance=1/2 65535"}));
+                                                     "LTiempoTranscurrido=0h:00m:01s", "GBarraDeAvance=1/2 65535"}));
 
   Frm.BDetenerProcesoClick();
   Frm.MensajeDelProceso("ignorado");
   EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"LMensajeDelProceso=DETENIENDO EL PROCESO..."}));
 
   Frm.Finalizar();
-  EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"LTiempoTranscurrido=0h:00m:01s", "Botones=-SV",
-                                                     "GBarraDeAvance=1/2 16711680"}));
+  EXPECT_EQ(Vista.Tomar(),
+            (std::vector<std::string>{"LTiempoTranscurrido=0h:00m:01s", "Botones=-SV", "GBarraDeAvance=1/2 16711680"}));
 
   Frm.SBVerDetallesClick();
   Frm.BSalirClick();

@@ -13,8 +13,7 @@ namespace {
 
 const std::string KOrden0 = "order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum";
 const std::string KOrden1 = " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ";
-const std::string KOrden2 =
-    " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum ";
+const std::string KOrden2 = " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum ";
 
 std::vector<std::string> Lineas(const SClientDataSet& pQry) {
   return std::vector<std::string>(pQry.SQL().begin(), pQry.SQL().end());
@@ -115,9 +114,8 @@ TEST_F(ConsultaNomina, RebuildsTheStatementLineForLineWithTheCompanyCondition) {
 
 TEST_F(ConsultaNomina, AllEightTypesGoIntoTheTypeLine) {
   ParametrosValidos();
-  for (bool* lCaja : {&FForma.ChkBoxnom_extr, &FForma.ChkBoxnom_adic, &FForma.ChkBoxnom_cesa,
-                      &FForma.ChkBoxnom_prim, &FForma.ChkBoxnom_prix, &FForma.ChkBoxnom_vaca,
-                      &FForma.ChkBoxnom_defi})
+  for (bool* lCaja : {&FForma.ChkBoxnom_extr, &FForma.ChkBoxnom_adic, &FForma.ChkBoxnom_cesa, &FForma.ChkBoxnom_prim,
+                      &FForma.ChkBoxnom_prix, &FForma.ChkBoxnom_vaca, &FForma.ChkBoxnom_defi})
     *lCaja = true;
   FForma.VerificarDatos();
   FForma.EstructurarSQl();
@@ -160,7 +158,7 @@ struct TCasoVerOrd {
   const char* Nombre;
   const std::string* Previa;  // clause put in by an earlier VerOrd, or none
   const std::string* Dada;
-  int Ejecuciones;            // of QryNomina, the opening by "Datos" included
+  int Ejecuciones;  // of QryNomina, the opening by "Datos" included
 };
 
 void PrintTo(const TCasoVerOrd& c, std::ostream* os) { *os << c.Nombre; }
@@ -185,15 +183,14 @@ TEST_P(VerOrd, PutsTheClauseInAndReexecutesOnlyWhenItChanged) {
   EXPECT_TRUE(FDtm.QryNomina.Active());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, VerOrd,
-    testing::Values(TCasoVerOrd{"SinOrdenSeAgrega", nullptr, &KOrden1, 2},
-                    TCasoVerOrd{"SinOrdenSeAgregaLaClausulaSinBlancos", nullptr, &KOrden0, 2},
-                    TCasoVerOrd{"OtraClausulaSeReemplaza", &KOrden1, &KOrden2, 3},
-                    TCasoVerOrd{"LaClausulaCeroReemplazaALaUno", &KOrden1, &KOrden0, 3},
-                    TCasoVerOrd{"LaMismaNiCambiaNiSeReejecuta", &KOrden2, &KOrden2, 2},
-                    TCasoVerOrd{"LaCeroYaPuestaNoSeReejecuta", &KOrden0, &KOrden0, 2}),
-    [](const testing::TestParamInfo<TCasoVerOrd>& i) { return i.param.Nombre; });
+INSTANTIATE_TEST_SUITE_P(Casos, VerOrd,
+                         testing::Values(TCasoVerOrd{"SinOrdenSeAgrega", nullptr, &KOrden1, 2},
+                                         TCasoVerOrd{"SinOrdenSeAgregaLaClausulaSinBlancos", nullptr, &KOrden0, 2},
+                                         TCasoVerOrd{"OtraClausulaSeReemplaza", &KOrden1, &KOrden2, 3},
+                                         TCasoVerOrd{"LaClausulaCeroReemplazaALaUno", &KOrden1, &KOrden0, 3},
+                                         TCasoVerOrd{"LaMismaNiCambiaNiSeReejecuta", &KOrden2, &KOrden2, 2},
+                                         TCasoVerOrd{"LaCeroYaPuestaNoSeReejecuta", &KOrden0, &KOrden0, 2}),
+                         [](const testing::TestParamInfo<TCasoVerOrd>& i) { return i.param.Nombre; });
 
 TEST_F(ConsultaNomina, GenerarReexecutesBeforeTheFolderAndOnlyOnce) {
   CargarDatos();
@@ -236,9 +233,9 @@ TEST_F(ConsultaNomina, CompanyChangeWritesTheCurrentMonthEvenWhenLoaded) {
   EXPECT_FALSE(FForma.ParametrosEnabled());
   std::vector<std::string> lReabiertas;
   for (const TPeticion& p : FServidor.Peticiones) lReabiertas.push_back(p.DataSet);
-  EXPECT_EQ(lReabiertas, (std::vector<std::string>{"QryGnEmpre", "QryNmGprot", "QryNmConce", "QryNmParco",
-                                                   "QryGnCCost", "QryBiCargo", "QryNmEntid", "QryNmEntid2",
-                                                   "QryNmCuent", "QryNmCuent2", "QryNiveles"}));
+  EXPECT_EQ(lReabiertas, (std::vector<std::string>{"QryGnEmpre", "QryNmGprot", "QryNmConce", "QryNmParco", "QryGnCCost",
+                                                   "QryBiCargo", "QryNmEntid", "QryNmEntid2", "QryNmCuent",
+                                                   "QryNmCuent2", "QryNiveles"}));
 }
 
 TEST_F(FormaPrueba, CompanyChangeDatesConvertBackUnderTheSameSettings) {

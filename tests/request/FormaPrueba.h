@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dataset/RemoteServer.h"
 #include "datamodule/DNmRplns.h"
+#include "dataset/RemoteServer.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
 
@@ -66,10 +66,9 @@ class TServidorGrabador : public TServidorRemoto {
 
  private:
   SClientDataSet& Buscar(std::string_view pNombre) {
-    for (SClientDataSet* q :
-         {&Dtm->QryNomina, &Dtm->QryGnEmpre, &Dtm->QryNmGprot, &Dtm->QryNmConce, &Dtm->QryNmParco,
-          &Dtm->QryGnCCost, &Dtm->QryBiCargo, &Dtm->QryNmEntid, &Dtm->QryNmEntid2, &Dtm->QryNmCuent,
-          &Dtm->QryNmCuent2, &Dtm->QryNiveles, &Dtm->QryNmPerio})
+    for (SClientDataSet* q : {&Dtm->QryNomina, &Dtm->QryGnEmpre, &Dtm->QryNmGprot, &Dtm->QryNmConce, &Dtm->QryNmParco,
+                              &Dtm->QryGnCCost, &Dtm->QryBiCargo, &Dtm->QryNmEntid, &Dtm->QryNmEntid2, &Dtm->QryNmCuent,
+                              &Dtm->QryNmCuent2, &Dtm->QryNiveles, &Dtm->QryNmPerio})
       if (q->Name() == pNombre) return *q;
     throw std::runtime_error("consulta inesperada " + std::string(pNombre));
   }
@@ -79,21 +78,16 @@ class TServidorGrabador : public TServidorRemoto {
     switch (pCampo.DataType()) {
       case T::ftString:
       case T::ftFixedChar:
-      case T::ftWideString:
-        return {pCampo.FieldName(), TTipoColumna::Text, pCampo.Size(), pCampo.FixedChar()};
+      case T::ftWideString: return {pCampo.FieldName(), TTipoColumna::Text, pCampo.Size(), pCampo.FixedChar()};
       case T::ftFloat:
       case T::ftCurrency:
       case T::ftSingle:
-      case T::ftBCD:
-        return {pCampo.FieldName(), TTipoColumna::Float};
+      case T::ftBCD: return {pCampo.FieldName(), TTipoColumna::Float};
       case T::ftDate:
       case T::ftTime:
-      case T::ftDateTime:
-        return {pCampo.FieldName(), TTipoColumna::DateTime};
-      case T::ftBlob:
-        return {pCampo.FieldName(), TTipoColumna::Blob};
-      default:
-        return {pCampo.FieldName(), TTipoColumna::Integer};
+      case T::ftDateTime: return {pCampo.FieldName(), TTipoColumna::DateTime};
+      case T::ftBlob: return {pCampo.FieldName(), TTipoColumna::Blob};
+      default: return {pCampo.FieldName(), TTipoColumna::Integer};
     }
   }
 };

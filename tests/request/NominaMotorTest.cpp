@@ -38,8 +38,7 @@ insert into nm_preno (cod_empr, cod_empl, nro_cont, cod_conc, val_acum, fec_acum
 class NominaMotor : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (std::string lAusente = TTestDatabase::Ausente(GetParam()); !lAusente.empty())
-      GTEST_SKIP() << lAusente;
+    if (std::string lAusente = TTestDatabase::Ausente(GetParam()); !lAusente.empty()) GTEST_SKIP() << lAusente;
     FBase = std::make_unique<TTestDatabase>(GetParam());
     FBase->Exec(KDatos);
     FServidor = CrearServidor(FBase->Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));

@@ -51,24 +51,23 @@ TEST_P(Validacion, StopsAtTheFirstFailingCheck) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Validacion,
-    testing::Values(
-        TCasoValidacion{"TodoVacio", "", "", -1, -1, false, KSinInicio},
-        TCasoValidacion{"SinInicio", "", "29/02/2024", 0, 0, true, KSinInicio},
-        TCasoValidacion{"SinFinal", "01/02/2024", "", 0, 0, true, KSinFinal},
-        TCasoValidacion{"InicioEnBlancoNoEsVacio", " ", "29/02/2024", 0, 0, true, KFormatoInicio},
-        TCasoValidacion{"InicioInvalidoSinNadaMas", "31/02/2024", "29/02/2024", -1, -1, false,
-                        KFormatoInicio},
-        TCasoValidacion{"InicioInvalidoYFinalInvalido", "hoy", "mañana", 0, 0, true, KFormatoInicio},
-        TCasoValidacion{"FinalInvalido", "01/02/2024", "2024-02-29x", 0, 0, true, KFormatoFinal},
-        TCasoValidacion{"PeriodoInvertido", "01/03/2024", "29/02/2024", -1, -1, false, KInconsistentes},
-        TCasoValidacion{"InvertidoSoloPorLaHora", "01/02/2024 10:00:00", "01/02/2024 09:59:59", 0, 0,
-                        true, KInconsistentes},
-        TCasoValidacion{"FechasIgualesPasan", "01/02/2024", "01/02/2024", 0, 0, true, ""},
-        TCasoValidacion{"FechasValidasSinNadaMas", "01/02/2024", "29/02/2024", -1, -1, false, KSinOrden},
-        TCasoValidacion{"OrdenAntesQueFuente", "01/02/2024", "29/02/2024", -1, 2, true, KSinOrden},
-        TCasoValidacion{"SinFuente", "01/02/2024", "29/02/2024", 2, -1, true, KSinFuente},
-        TCasoValidacion{"SinTipos", "01/02/2024", "29/02/2024", 1, 1, false, KSinTipos},
-        TCasoValidacion{"TodoBien", "01/02/2024", "29/02/2024 23:59:59", 1, 1, true, ""}),
+    testing::Values(TCasoValidacion{"TodoVacio", "", "", -1, -1, false, KSinInicio},
+                    TCasoValidacion{"SinInicio", "", "29/02/2024", 0, 0, true, KSinInicio},
+                    TCasoValidacion{"SinFinal", "01/02/2024", "", 0, 0, true, KSinFinal},
+                    TCasoValidacion{"InicioEnBlancoNoEsVacio", " ", "29/02/2024", 0, 0, true, KFormatoInicio},
+                    TCasoValidacion{"InicioInvalidoSinNadaMas", "31/02/2024", "29/02/2024", -1, -1, false,
+                                    KFormatoInicio},
+                    TCasoValidacion{"InicioInvalidoYFinalInvalido", "hoy", "mañana", 0, 0, true, KFormatoInicio},
+                    TCasoValidacion{"FinalInvalido", "01/02/2024", "2024-02-29x", 0, 0, true, KFormatoFinal},
+                    TCasoValidacion{"PeriodoInvertido", "01/03/2024", "29/02/2024", -1, -1, false, KInconsistentes},
+                    TCasoValidacion{"InvertidoSoloPorLaHora", "01/02/2024 10:00:00", "01/02/2024 09:59:59", 0, 0, true,
+                                    KInconsistentes},
+                    TCasoValidacion{"FechasIgualesPasan", "01/02/2024", "01/02/2024", 0, 0, true, ""},
+                    TCasoValidacion{"FechasValidasSinNadaMas", "01/02/2024", "29/02/2024", -1, -1, false, KSinOrden},
+                    TCasoValidacion{"OrdenAntesQueFuente", "01/02/2024", "29/02/2024", -1, 2, true, KSinOrden},
+                    TCasoValidacion{"SinFuente", "01/02/2024", "29/02/2024", 2, -1, true, KSinFuente},
+                    TCasoValidacion{"SinTipos", "01/02/2024", "29/02/2024", 1, 1, false, KSinTipos},
+                    TCasoValidacion{"TodoBien", "01/02/2024", "29/02/2024 23:59:59", 1, 1, true, ""}),
     [](const testing::TestParamInfo<TCasoValidacion>& i) { return i.param.Nombre; });
 
 TEST_F(FormaPrueba, ValidationPublishesThePeriodAndTheTypeList) {
@@ -112,9 +111,8 @@ class TiposNomina : public FormaPrueba, public testing::WithParamInterface<TCaso
 
 TEST_P(TiposNomina, FollowTheFixedOrderOfTheCodes) {
   const TCasoTipos& c = GetParam();
-  bool* lCajas[] = {&FForma.ChkBoxnom_norm, &FForma.ChkBoxnom_extr, &FForma.ChkBoxnom_adic,
-                    &FForma.ChkBoxnom_cesa, &FForma.ChkBoxnom_prim, &FForma.ChkBoxnom_prix,
-                    &FForma.ChkBoxnom_vaca, &FForma.ChkBoxnom_defi};
+  bool* lCajas[] = {&FForma.ChkBoxnom_norm, &FForma.ChkBoxnom_extr, &FForma.ChkBoxnom_adic, &FForma.ChkBoxnom_cesa,
+                    &FForma.ChkBoxnom_prim, &FForma.ChkBoxnom_prix, &FForma.ChkBoxnom_vaca, &FForma.ChkBoxnom_defi};
   for (size_t i = 0; i < 8; ++i) *lCajas[i] = c.Marcas[i];
   std::string lLista = "'Z'";
   FForma.ArmarTiposNomina(lLista);
@@ -125,13 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, TiposNomina,
     testing::Values(
         TCasoTipos{"Ninguno", {}, ""},
-        TCasoTipos{"Todos", {true, true, true, true, true, true, true, true},
-                   "'N', 'E', 'A', 'C', 'P', 'X', 'V', 'D'"},
-        TCasoTipos{"VacacionesNormalPrimas", {true, false, false, false, true, false, true, false},
-                   "'N', 'P', 'V'"},
+        TCasoTipos{"Todos", {true, true, true, true, true, true, true, true}, "'N', 'E', 'A', 'C', 'P', 'X', 'V', 'D'"},
+        TCasoTipos{"VacacionesNormalPrimas", {true, false, false, false, true, false, true, false}, "'N', 'P', 'V'"},
         TCasoTipos{"SoloDefinitiva", {false, false, false, false, false, false, false, true}, "'D'"},
-        TCasoTipos{"ExtranominaYPrimasExtralegales", {false, true, false, false, false, true, false, false},
-                   "'E', 'X'"}),
+        TCasoTipos{
+            "ExtranominaYPrimasExtralegales", {false, true, false, false, false, true, false, false}, "'E', 'X'"}),
     [](const testing::TestParamInfo<TCasoTipos>& i) { return i.param.Nombre; });
 
 TEST(AgregarTipo, QuotesTheCodeAndAppendsItAfterACommaAndABlank) {

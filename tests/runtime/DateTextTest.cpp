@@ -32,9 +32,9 @@ TEST(FormatDateTime, LettersQuotedLiteralsAndTheMinutesRule) {
       {"DD-MM-YYYY", Sample, "05-03-2024"},
       {"yyyy-mm-dd hh:nn:ss.zzz", Sample, "2024-03-05 07:08:09.040"},
       {"h:n:s.z", Sample, "7:8:9.40"},
-      {"hh:mm", Sample, "07:08"},          // m after h is minutes
-      {"hh\"h\"mm", Sample, "07h08"},      // also across a literal
-      {"hh:nn mm", Sample, "07:08 03"},    // after n it is the month again
+      {"hh:mm", Sample, "07:08"},        // m after h is minutes
+      {"hh\"h\"mm", Sample, "07h08"},    // also across a literal
+      {"hh:nn mm", Sample, "07:08 03"},  // after n it is the month again
       {"HH:MM:SS", Sample, "07:08:09"},
       {"'day' d", Sample, "day 5"},
       {"\"unterminated", Sample, "unterminated"},
@@ -53,8 +53,7 @@ TEST(FormatDateTime, DurationsUseTheTimeOfDayOnly) {
   EXPECT_EQ(FormatDateTime(lElapsed, EncodeTime(1, 2, 3, 40), CommaDecimal()), "1h:02m:03s");
   EXPECT_EQ(FormatDateTime(lElapsed, EncodeTime(0, 0, 0, 0), CommaDecimal()), "0h:00m:00s");
   EXPECT_EQ(FormatDateTime(lElapsed, 1 + EncodeTime(1, 5, 9, 0), CommaDecimal()), "1h:05m:09s");
-  EXPECT_EQ(FormatDateTime(lElapsed, EncodeTime(0, 0, 9, 999) + 0.6 / MSecsPerDay, CommaDecimal()),
-            "0h:00m:10s");
+  EXPECT_EQ(FormatDateTime(lElapsed, EncodeTime(0, 0, 9, 999) + 0.6 / MSecsPerDay, CommaDecimal()), "0h:00m:10s");
   EXPECT_EQ(FormatDateTime("n\"m:\"s\"s:\"z\"ms\"", EncodeTime(1, 2, 3, 40), CommaDecimal()), "2m:3s:40ms");
 }
 
@@ -98,20 +97,19 @@ TEST(StrToDateTime, ReadsTheShortDateWithAnOptionalTime) {
 }
 
 TEST(StrToDateTime, ReadsItsOwnTextBack) {
-  const TDateTime lValues[] = {EncodeDate(2024, 3, 5), EncodeDateTime(2024, 3, 5, 7, 8, 9, 0), Afternoon,
-                               EncodeDate(1899, 12, 30), EncodeDateTime(2100, 12, 31, 23, 59, 59, 0),
-                               EncodeDate(1, 1, 1)};
+  const TDateTime lValues[] = {
+      EncodeDate(2024, 3, 5),   EncodeDateTime(2024, 3, 5, 7, 8, 9, 0),      Afternoon,
+      EncodeDate(1899, 12, 30), EncodeDateTime(2100, 12, 31, 23, 59, 59, 0), EncodeDate(1, 1, 1)};
   for (const TFormatSettings& lSettings : {CommaDecimal(), PointDecimal(), TwelveHour()})
     for (TDateTime lValue : lValues)
-      EXPECT_EQ(StrToDateTime(DateTimeToStr(lValue, lSettings), lSettings), lValue)
-          << DateTimeToStr(lValue, lSettings);
+      EXPECT_EQ(StrToDateTime(DateTimeToStr(lValue, lSettings), lSettings), lValue) << DateTimeToStr(lValue, lSettings);
 }
 
 TEST(StrToDateTime, RejectsOtherTextNamingIt) {
-  for (const char* lText : {"", "   ", "abc", "32/01/2024", "29/02/2023", "00/01/2024", "05/13/2024",
-                            "05/03", "05-03-2024", "05/03/2024x", "05/03/202400", "05/03/2024 25:00",
-                            "05/03/2024 10:60", "05/03/2024 10:30:60", "05/03/2024 07", "05/03/2024 07:08:",
-                            "05/03/2024 07:08:09 p. m.", "05/03/202407:08", "105/03/2024"}) {
+  for (const char* lText :
+       {"", "   ", "abc", "32/01/2024", "29/02/2023", "00/01/2024", "05/13/2024", "05/03", "05-03-2024", "05/03/2024x",
+        "05/03/202400", "05/03/2024 25:00", "05/03/2024 10:60", "05/03/2024 10:30:60", "05/03/2024 07",
+        "05/03/2024 07:08:", "05/03/2024 07:08:09 p. m.", "05/03/202407:08", "105/03/2024"}) {
     try {
       StrToDateTime(lText, CommaDecimal());
       ADD_FAILURE() << "accepted \"" << lText << "\"";

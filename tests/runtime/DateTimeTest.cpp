@@ -78,30 +78,26 @@ TEST_P(InvalidDateTest, RaisesConvertErrorNamingTheDate) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, InvalidDateTest,
-    testing::Values(TBadDate{2024, 4, 32, "Fecha no válida: 2024-04-32"},
-                    TBadDate{2024, 4, 31, "Fecha no válida: 2024-04-31"},
-                    TBadDate{2023, 2, 29, "Fecha no válida: 2023-02-29"},
-                    TBadDate{1900, 2, 29, "Fecha no válida: 1900-02-29"},
-                    TBadDate{2024, 1, 0, "Fecha no válida: 2024-01-00"},
-                    TBadDate{2024, 13, 1, "Fecha no válida: 2024-13-01"},
-                    TBadDate{2024, 0, 1, "Fecha no válida: 2024-00-01"},
-                    TBadDate{0, 1, 1, "Fecha no válida: 0000-01-01"},
-                    TBadDate{10000, 1, 1, "Fecha no válida: 10000-01-01"}));
+INSTANTIATE_TEST_SUITE_P(Days, InvalidDateTest,
+                         testing::Values(TBadDate{2024, 4, 32, "Fecha no válida: 2024-04-32"},
+                                         TBadDate{2024, 4, 31, "Fecha no válida: 2024-04-31"},
+                                         TBadDate{2023, 2, 29, "Fecha no válida: 2023-02-29"},
+                                         TBadDate{1900, 2, 29, "Fecha no válida: 1900-02-29"},
+                                         TBadDate{2024, 1, 0, "Fecha no válida: 2024-01-00"},
+                                         TBadDate{2024, 13, 1, "Fecha no válida: 2024-13-01"},
+                                         TBadDate{2024, 0, 1, "Fecha no válida: 2024-00-01"},
+                                         TBadDate{0, 1, 1, "Fecha no válida: 0000-01-01"},
+                                         TBadDate{10000, 1, 1, "Fecha no válida: 10000-01-01"}));
 
 TEST(DateTime, TimeSplitsRoundingToTheNearestMillisecond) {
   struct TCase {
     double Value;
     uint16_t Hour, Min, Sec, MSec;
   } const lCases[] = {
-      {EncodeTime(1, 2, 3, 40), 1, 2, 3, 40},
-      {0.5 + 0.4999 / MSecsPerDay, 12, 0, 0, 0},
-      {0.5 + 0.5001 / MSecsPerDay, 12, 0, 0, 1},
-      {EncodeTime(23, 59, 59, 999), 23, 59, 59, 999},
+      {EncodeTime(1, 2, 3, 40), 1, 2, 3, 40},    {0.5 + 0.4999 / MSecsPerDay, 12, 0, 0, 0},
+      {0.5 + 0.5001 / MSecsPerDay, 12, 0, 0, 1}, {EncodeTime(23, 59, 59, 999), 23, 59, 59, 999},
       {1 - 0.1 / MSecsPerDay, 0, 0, 0, 0},  // rounds up to the next midnight
-      {3 + EncodeTime(1, 5, 9, 0), 1, 5, 9, 0},
-      {-1.25, 6, 0, 0, 0},
+      {3 + EncodeTime(1, 5, 9, 0), 1, 5, 9, 0},  {-1.25, 6, 0, 0, 0},
   };
   for (const TCase& lCase : lCases) {
     uint16_t lHour, lMin, lSec, lMSec;
@@ -186,9 +182,9 @@ TEST(DateTime, SqlTextReadsBack) {
 }
 
 TEST(DateTime, SqlTextRejectsOtherForms) {
-  for (const char* lText : {"", "2024-3-5", "2024-02-30", "2024-13-01", "24-03-05", "2024-03-05 ",
-                            "2024-03-05 7:08", "2024-03-05 24:00", "2024-03-05 07:60",
-                            "2024-03-05 07:08:09.", "2024-03-05 07:08:09Z", "2024/03/05", "0000-01-01"}) {
+  for (const char* lText :
+       {"", "2024-3-5", "2024-02-30", "2024-13-01", "24-03-05", "2024-03-05 ", "2024-03-05 7:08", "2024-03-05 24:00",
+        "2024-03-05 07:60", "2024-03-05 07:08:09.", "2024-03-05 07:08:09Z", "2024/03/05", "0000-01-01"}) {
     TDateTime lValue = 123;
     EXPECT_FALSE(TrySqlTextToDateTime(lText, lValue)) << lText;
     EXPECT_EQ(lValue, 123) << lText;

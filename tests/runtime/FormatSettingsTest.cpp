@@ -15,13 +15,20 @@ struct TTranslation {
 
 TEST(StrftimeToFormat, TranslatesTheConversionsOfDateAndTimeFormats) {
   const TTranslation lCases[] = {
-      {"%d/%m/%Y", "dd/mm/yyyy"},       {"%m/%d/%y", "mm/dd/yy"},
-      {"%D", "mm/dd/yy"},               {"%e.%m.%Y", "d.mm.yyyy"},
-      {"%Y-%m-%d", "yyyy-mm-dd"},       {"%H:%M:%S", "hh:nn:ss"},
-      {"%T", "hh:nn:ss"},               {"%R", "hh:nn"},
-      {"%I:%M:%S %p", "hh:nn:ss am/pm"}, {"%r", "hh:nn:ss am/pm"},
-      {"%I:%M", "hh:nn am/pm"},         {"%Hh%M", "hh\"h\"nn"},
-      {"%Y\u5e74%m\u6708%d\u65e5", "yyyy\u5e74mm\u6708dd\u65e5"}, {"100%%", "100%"},
+      {"%d/%m/%Y", "dd/mm/yyyy"},
+      {"%m/%d/%y", "mm/dd/yy"},
+      {"%D", "mm/dd/yy"},
+      {"%e.%m.%Y", "d.mm.yyyy"},
+      {"%Y-%m-%d", "yyyy-mm-dd"},
+      {"%H:%M:%S", "hh:nn:ss"},
+      {"%T", "hh:nn:ss"},
+      {"%R", "hh:nn"},
+      {"%I:%M:%S %p", "hh:nn:ss am/pm"},
+      {"%r", "hh:nn:ss am/pm"},
+      {"%I:%M", "hh:nn am/pm"},
+      {"%Hh%M", "hh\"h\"nn"},
+      {"%Y\u5e74%m\u6708%d\u65e5", "yyyy\u5e74mm\u6708dd\u65e5"},
+      {"100%%", "100%"},
   };
   for (const TTranslation& lCase : lCases) {
     std::string lFormat;
@@ -47,8 +54,10 @@ class TLocaleEnvironment {
   }
   ~TLocaleEnvironment() {
     for (size_t i = 0; i < std::size(Names); ++i) {
-      if (FSaved[i]) setenv(Names[i], FSaved[i]->c_str(), 1);
-      else unsetenv(Names[i]);
+      if (FSaved[i])
+        setenv(Names[i], FSaved[i]->c_str(), 1);
+      else
+        unsetenv(Names[i]);
     }
   }
 

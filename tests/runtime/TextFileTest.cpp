@@ -17,20 +17,22 @@ struct TSpecial {
   const char* Utf8;
   char Byte;
 };
-const TSpecial Specials[] = {
-    {"\u20ac", '\x80'}, {"\u201a", '\x82'}, {"\u0192", '\x83'}, {"\u201e", '\x84'}, {"\u2026", '\x85'},
-    {"\u2020", '\x86'}, {"\u2021", '\x87'}, {"\u02c6", '\x88'}, {"\u2030", '\x89'}, {"\u0160", '\x8a'},
-    {"\u2039", '\x8b'}, {"\u0152", '\x8c'}, {"\u017d", '\x8e'}, {"\u2018", '\x91'}, {"\u2019", '\x92'},
-    {"\u201c", '\x93'}, {"\u201d", '\x94'}, {"\u2022", '\x95'}, {"\u2013", '\x96'}, {"\u2014", '\x97'},
-    {"\u02dc", '\x98'}, {"\u2122", '\x99'}, {"\u0161", '\x9a'}, {"\u203a", '\x9b'}, {"\u0153", '\x9c'},
-    {"\u017e", '\x9e'}, {"\u0178", '\x9f'}};
+const TSpecial Specials[] = {{"\u20ac", '\x80'}, {"\u201a", '\x82'}, {"\u0192", '\x83'}, {"\u201e", '\x84'},
+                             {"\u2026", '\x85'}, {"\u2020", '\x86'}, {"\u2021", '\x87'}, {"\u02c6", '\x88'},
+                             {"\u2030", '\x89'}, {"\u0160", '\x8a'}, {"\u2039", '\x8b'}, {"\u0152", '\x8c'},
+                             {"\u017d", '\x8e'}, {"\u2018", '\x91'}, {"\u2019", '\x92'}, {"\u201c", '\x93'},
+                             {"\u201d", '\x94'}, {"\u2022", '\x95'}, {"\u2013", '\x96'}, {"\u2014", '\x97'},
+                             {"\u02dc", '\x98'}, {"\u2122", '\x99'}, {"\u0161", '\x9a'}, {"\u203a", '\x9b'},
+                             {"\u0153", '\x9c'}, {"\u017e", '\x9e'}, {"\u0178", '\x9f'}};
 
 TEST(Cp1252, MapsTheWholeCodePage) {
   for (const TSpecial& lSpecial : Specials) {
     EXPECT_EQ(Utf8ToCp1252(lSpecial.Utf8), std::string(1, lSpecial.Byte)) << lSpecial.Utf8;
     EXPECT_EQ(Cp1252ToUtf8(std::string(1, lSpecial.Byte)), lSpecial.Utf8);
   }
-  EXPECT_EQ(Utf8ToCp1252("Pe\u00f1a \u00c1ngel \u00fc\u00a0\u00ff"), "Pe\xf1" "a \xc1ngel \xfc\xa0\xff");
+  EXPECT_EQ(Utf8ToCp1252("Pe\u00f1a \u00c1ngel \u00fc\u00a0\u00ff"),
+            "Pe\xf1"
+            "a \xc1ngel \xfc\xa0\xff");
   std::string lAllBytes;
   for (int i = 0; i < 256; ++i)
     if (i != 0x81 && i != 0x8d && i != 0x8f && i != 0x90 && i != 0x9d) lAllBytes += char(i);
@@ -40,7 +42,9 @@ TEST(Cp1252, MapsTheWholeCodePage) {
 TEST(Cp1252, WritesAQuestionMarkForAnythingElse) {
   EXPECT_EQ(Utf8ToCp1252("\u4e2d\u0101\U0001F600"), "???");
   EXPECT_EQ(Utf8ToCp1252("\u0081\u008d\u008f\u0090\u009d"), "?????");  // the undefined bytes
-  EXPECT_EQ(Utf8ToCp1252("a\xff" "b\xc3"), "a?b?");                    // broken UTF-8
+  EXPECT_EQ(Utf8ToCp1252("a\xff"
+                         "b\xc3"),
+            "a?b?");  // broken UTF-8
   EXPECT_EQ(Cp1252ToUtf8("\x81\x9d"), "\u0081\u009d");
 }
 
@@ -85,7 +89,9 @@ TEST(TextWriter, EndsEveryLineWithCrLfInTheCodePage) {
     EXPECT_FALSE(lWriter.IsOpen());
     EXPECT_THROW(lWriter.WriteLine("x"), EInOutError);
   }
-  EXPECT_EQ(lBytes, "@Pe\xf1" "a      |\r\n\r\nMu\xf1oz \x80 |\r\n<closed>");
+  EXPECT_EQ(lBytes,
+            "@Pe\xf1"
+            "a      |\r\n\r\nMu\xf1oz \x80 |\r\n<closed>");
 }
 
 TEST(TextWriter, PassesSinkFailuresOnAndClosesOnDestruction) {
@@ -132,7 +138,8 @@ class TextFileTest : public testing::Test {
 TEST_F(TextFileTest, WritesAndReadsBackManyLines) {
   const std::string lPath = PathOf("ADMINZNmRplns.txt");
   std::vector<std::string> lLines;
-  for (int i = 0; i < 5000; ++i) lLines.push_back("@L\u00ednea " + std::to_string(i) + std::string(size_t(i % 150), ' ') + "\u00f1");
+  for (int i = 0; i < 5000; ++i)
+    lLines.push_back("@L\u00ednea " + std::to_string(i) + std::string(size_t(i % 150), ' ') + "\u00f1");
   lLines.push_back("");
   {
     TTextWriter lWriter(CreateFileSink(lPath));

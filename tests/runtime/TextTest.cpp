@@ -46,11 +46,11 @@ TEST(Text, LengthAndCopyCountCodePoints) {
       {"abc", 3},
       {"a\u00f1\u00e1", 3},
       {"\u20ac\U0001F600", 2},
-      {"\xff\xfe", 2},             // invalid bytes
-      {"a\xc3", 2},                // cut sequence
-      {"\xc0\xaf", 2},             // overlong form
-      {"\xed\xa0\x80", 3},         // encoded surrogate
-      {"\xe2\x82x", 3},            // lead byte followed by ASCII
+      {"\xff\xfe", 2},      // invalid bytes
+      {"a\xc3", 2},         // cut sequence
+      {"\xc0\xaf", 2},      // overlong form
+      {"\xed\xa0\x80", 3},  // encoded surrogate
+      {"\xe2\x82x", 3},     // lead byte followed by ASCII
   };
   for (const TCase& lCase : lCases) EXPECT_EQ(Utf8Length(lCase.Text), lCase.Length) << lCase.Text;
   const std::string lName = "Pe\u00f1a Mu\u00f1oz";

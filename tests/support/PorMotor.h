@@ -19,7 +19,7 @@ class PorMotor : public testing::TestWithParam<std::string> {
   }
 };
 
-#define ZNM_EN_AMBOS_MOTORES(Suite)                                                  \
+#define ZNM_EN_AMBOS_MOTORES(Suite)                                                 \
   INSTANTIATE_TEST_SUITE_P(Motores, Suite, testing::Values("sqlite", "postgresql"), \
                            [](const auto& pInfo) { return pInfo.param; })
 

@@ -34,15 +34,15 @@ PGconn* ConectarPostgres(const std::string& pBase) {
   std::string lUsuario = Variable("ZNM_PG_TEST_USER");
   std::string lClave = Variable("ZNM_PG_TEST_PASSWORD");
   const char* lClaves[] = {"host", "port", "user", "password", "dbname", nullptr};
-  const char* lValores[] = {lHost.c_str(), lPuerto.c_str(), lUsuario.c_str(), lClave.c_str(),
-                            pBase.c_str(), nullptr};
+  const char* lValores[] = {lHost.c_str(), lPuerto.c_str(), lUsuario.c_str(), lClave.c_str(), pBase.c_str(), nullptr};
   PGconn* lConexion = PQconnectdbParams(lClaves, lValores, 0);
   if (PQstatus(lConexion) != CONNECTION_OK) {
     std::string lMensaje = PQerrorMessage(lConexion);
     PQfinish(lConexion);
     throw std::runtime_error("no se pudo conectar con el servidor de pruebas: " + lMensaje);
   }
-  PQsetNoticeProcessor(lConexion, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      lConexion, [](void*, const char*) {}, nullptr);
   return lConexion;
 }
 
@@ -59,25 +59,23 @@ void ExecPostgres(PGconn* pConexion, std::string_view pSql) {
 
 struct TTestDatabase::TImpl {
   std::string Nombre;
-  std::filesystem::path Archivo;   // SQLite
+  std::filesystem::path Archivo;  // SQLite
   sqlite3* Sqlite = nullptr;
   PGconn* Administrador = nullptr;  // PostgreSQL: creates and drops the database
   PGconn* Postgres = nullptr;
 };
 
-TTestDatabase::TTestDatabase(std::string pMotor)
-    : FMotor(std::move(pMotor)), FImpl(std::make_unique<TImpl>()) {
+TTestDatabase::TTestDatabase(std::string pMotor) : FMotor(std::move(pMotor)), FImpl(std::make_unique<TImpl>()) {
   FImpl->Nombre = NombreUnico();
   if (EsSqlite()) {
     FImpl->Archivo = std::filesystem::temp_directory_path() / (FImpl->Nombre + ".sqlite");
-    if (sqlite3_open_v2(FImpl->Archivo.c_str(), &FImpl->Sqlite,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(FImpl->Archivo.c_str(), &FImpl->Sqlite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
       throw std::runtime_error("no se pudo crear " + FImpl->Archivo.string());
   } else if (FMotor == "postgresql") {
     FImpl->Administrador = ConectarPostgres("postgres");
-    ExecPostgres(FImpl->Administrador,
-                 "CREATE DATABASE " + FImpl->Nombre +
-                     " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    ExecPostgres(FImpl->Administrador, "CREATE DATABASE " + FImpl->Nombre +
+                                           " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
     FImpl->Postgres = ConectarPostgres(FImpl->Nombre);
   } else {
     throw std::runtime_error("motor de pruebas desconocido: " + FMotor);
@@ -94,8 +92,7 @@ TTestDatabase::~TTestDatabase() {
   if (FImpl->Postgres) PQfinish(FImpl->Postgres);
   if (FImpl->Administrador) {
     // FORCE: a server the test still holds must not keep the database alive.
-    PQclear(PQexec(FImpl->Administrador,
-                   ("DROP DATABASE IF EXISTS " + FImpl->Nombre + " WITH (FORCE)").c_str()));
+    PQclear(PQexec(FImpl->Administrador, ("DROP DATABASE IF EXISTS " + FImpl->Nombre + " WITH (FORCE)").c_str()));
     PQfinish(FImpl->Administrador);
   }
 }
@@ -103,8 +100,7 @@ TTestDatabase::~TTestDatabase() {
 void TTestDatabase::Exec(std::string_view pSql) {
   if (FImpl->Postgres) return ExecPostgres(FImpl->Postgres, pSql);
   char* lError = nullptr;
-  if (sqlite3_exec(FImpl->Sqlite, std::string(pSql).c_str(), nullptr, nullptr, &lError) !=
-      SQLITE_OK) {
+  if (sqlite3_exec(FImpl->Sqlite, std::string(pSql).c_str(), nullptr, nullptr, &lError) != SQLITE_OK) {
     std::string lMensaje = lError ? lError : "error de SQLite";
     sqlite3_free(lError);
     throw std::runtime_error(lMensaje + " en: " + std::string(pSql));
@@ -113,8 +109,7 @@ void TTestDatabase::Exec(std::string_view pSql) {
 
 TConfiguracionConexion TTestDatabase::Config() const {
   if (EsSqlite()) return {"sqlite", FImpl->Archivo.string(), "", "", ""};
-  return {"postgresql", FImpl->Nombre,
-          Variable("ZNM_PG_TEST_HOST") + ":" + Variable("ZNM_PG_TEST_PORT"),
+  return {"postgresql", FImpl->Nombre, Variable("ZNM_PG_TEST_HOST") + ":" + Variable("ZNM_PG_TEST_PORT"),
           Variable("ZNM_PG_TEST_USER"), Variable("ZNM_PG_TEST_PASSWORD")};
 }
 
