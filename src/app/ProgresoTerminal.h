@@ -15,6 +15,8 @@ class TProgresoTerminal : public TVistaInfoP50 {
   // pDibujar: whether to draw at all (standard error is a terminal).
   TProgresoTerminal(std::FILE* pSalida, bool pDibujar);
   ~TProgresoTerminal() override;
+  TProgresoTerminal(const TProgresoTerminal&) = delete;
+  TProgresoTerminal& operator=(const TProgresoTerminal&) = delete;
 
   void Mostrar(TFrmInfoP50& pFrm) override;
   void Ocultar(TFrmInfoP50& pFrm) override;
