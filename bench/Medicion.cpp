@@ -223,7 +223,10 @@ void TSesionNomina::AbrirNomina() {
 
 struct TReferenciaSqlite::TImpl {
   sqlite3* Base = nullptr;
+  TImpl() = default;
   ~TImpl() { sqlite3_close_v2(Base); }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
   [[noreturn]] void Fallo() const { Fallar(std::string("sqlite3: ") + sqlite3_errmsg(Base)); }
 };
 
@@ -295,7 +298,10 @@ TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
 
 struct TReferenciaPostgres::TImpl {
   PGconn* Conexion = nullptr;
+  TImpl() = default;
   ~TImpl() { PQfinish(Conexion); }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
 
   PGresult* Exigir(PGresult* pResultado, ExecStatusType pEstado) const {
     if (PQresultStatus(pResultado) == pEstado) return pResultado;

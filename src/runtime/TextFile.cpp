@@ -60,6 +60,8 @@ class TFileSink : public TByteSink {
     FBuffer.reserve(BufferSize);
   }
 
+  TFileSink(const TFileSink&) = delete;
+  TFileSink& operator=(const TFileSink&) = delete;
   ~TFileSink() override {
     try {
       Close();

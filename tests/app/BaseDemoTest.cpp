@@ -78,6 +78,8 @@ class TBaseSqlite : public TBase {
       throw std::runtime_error(sqlite3_errmsg(FDb));
   }
   ~TBaseSqlite() override { sqlite3_close_v2(FDb); }
+  TBaseSqlite(const TBaseSqlite&) = delete;
+  TBaseSqlite& operator=(const TBaseSqlite&) = delete;
 
   TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) override {
     std::vector<std::string> lValores;
@@ -121,6 +123,8 @@ class TBasePostgres : public TBase {
     if (PQstatus(FConexion) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(FConexion));
   }
   ~TBasePostgres() override { PQfinish(FConexion); }
+  TBasePostgres(const TBasePostgres&) = delete;
+  TBasePostgres& operator=(const TBasePostgres&) = delete;
 
   TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) override {
     std::vector<std::string> lValores;
@@ -182,6 +186,9 @@ struct TDemo {
   std::filesystem::path Carpeta;
   std::unique_ptr<TBase> Base;
 
+  TDemo() = default;
+  TDemo(const TDemo&) = delete;
+  TDemo& operator=(const TDemo&) = delete;
   ~TDemo() {
     Base.reset();
     if (Motor == TMotorDemo::Sqlite) {

@@ -52,6 +52,8 @@ class TLocaleEnvironment {
     }
     setenv("LC_ALL", pLcAll, 1);
   }
+  TLocaleEnvironment(const TLocaleEnvironment&) = delete;
+  TLocaleEnvironment& operator=(const TLocaleEnvironment&) = delete;
   ~TLocaleEnvironment() {
     for (size_t i = 0; i < std::size(Names); ++i) {
       if (FSaved[i])
