@@ -110,7 +110,7 @@ class SClientDataSet {
 
  private:
   friend class TField;
-  void NotifyState();
+  void NotificarEstado();
   const std::vector<int>& EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas);
   const std::vector<int>& CrearCampos(const std::vector<TColumnaServidor>& pColumnas, TAlmacenFilas& pAlmacen);
   std::unique_ptr<TAlmacenFilas> NuevoAlmacen();
@@ -131,7 +131,7 @@ class SClientDataSet {
   // The map of the last result's columns to the persistent fields, by column names.
   std::vector<std::string> FEnlaceNombres;
   std::vector<int> FEnlace;
-  std::vector<std::function<void()>> FStateListeners;
+  std::vector<std::function<void()>> FOyentesEstado;
 };
 
 // A data source over a dataset: its state-change handler runs on every Open and Close.

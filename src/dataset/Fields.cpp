@@ -47,10 +47,10 @@ int64_t TField::AsLargeInt() const {
   if (c == nullptr) return 0;
   switch (c->Clase) {
     case TClaseColumna::Entero: return c->Entero(f);
-    case TClaseColumna::Real: return TValor::Double(c->Real(f)).AsInt64();
+    case TClaseColumna::Real: return TValor::Double(c->Real(f)).ComoEntero();
     case TClaseColumna::Texto: break;
   }
-  return TValor::Text(std::string(c->Texto(f))).AsInt64();
+  return TValor::Text(std::string(c->Texto(f))).ComoEntero();
 }
 
 double TField::AsFloat() const {
@@ -62,7 +62,7 @@ double TField::AsFloat() const {
     case TClaseColumna::Real: return c->Real(f);
     case TClaseColumna::Texto: break;
   }
-  return TValor::Text(std::string(c->Texto(f))).AsDouble();
+  return TValor::Text(std::string(c->Texto(f))).ComoReal();
 }
 
 TDateTime TField::AsDateTime() const {
@@ -78,7 +78,7 @@ std::string TField::AsString() const {
   uint32_t f = 0;
   const TColumnaAlmacen* c = Celda(FDataSet.FAlmacen.get(), FColumn, f);
   if (c == nullptr) return {};
-  if (c->Clase != TClaseColumna::Texto) return AsValor().AsText();
+  if (c->Clase != TClaseColumna::Texto) return AsValor().ComoTexto();
   std::string lTexto(c->Texto(f));
   if (FFixed && FSize > 0) {
     const size_t lLongitud = Utf8Length(lTexto);

@@ -54,7 +54,7 @@ TEST_P(AbrirConsultaTest, ReopensOnlyWhenAValueChangesAndAlwaysEndsOnTheFirstRow
 
   AbrirConsulta(FQry, {TValor::Int32(4464), TValor::Null(), TValor::Double(4.0)});
   EXPECT_EQ(FAperturas, 2) << "a changed value reopens";
-  EXPECT_EQ(FQry.Params()[1].Value().AsDouble(), FDia) << "a null value leaves the parameter as it was";
+  EXPECT_EQ(FQry.Params()[1].Value().ComoReal(), FDia) << "a null value leaves the parameter as it was";
   EXPECT_EQ(X(), 3);
 
   AbrirConsulta(FQry, {});
