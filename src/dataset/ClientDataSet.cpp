@@ -263,6 +263,7 @@ void SClientDataSet::Append() {
   a.Posicion = a.Visibles.size() - 1;
   a.Fin = false;
   a.Editando = true;
+  FOyentesFilas.Notificar();
 }
 
 void SClientDataSet::Post() {
@@ -282,6 +283,7 @@ void SClientDataSet::Post() {
     a.Posicion = a.Visibles.empty() ? 0 : a.Visibles.size() - 1;
     a.Fin = a.Visibles.empty();
   }
+  FOyentesFilas.Notificar();
 }
 
 void SClientDataSet::TerminarEdicion() {
@@ -332,28 +334,49 @@ void SClientDataSet::SetFilter(std::string pFilter) {
   FAlmacen->Filtro = std::move(lFiltro);
   FAlmacen->TextoFiltro = FFilter;
   FAlmacen->AplicarFiltro();
+  FOyentesFilas.Notificar();
 }
 
 size_t SClientDataSet::MemoriaFilas() const { return FActive ? FAlmacen->Memoria() : 0; }
 
-void SClientDataSet::AddStateListener(std::function<void()> pListener) {
-  FOyentesEstado.push_back(std::move(pListener));
+const TField& SClientDataSet::CampoDeCelda(int pFila, int pCampo, int64_t& pAlmacenada) const {
+  if (pFila < 0 || pFila >= RecordCount())
+    throw EDatabaseError(FName + ": la fila " + std::to_string(pFila) + " no existe");
+  if (pCampo < 0 || pCampo >= FieldCount())
+    throw EDatabaseError(FName + ": el campo " + std::to_string(pCampo) + " no existe");
+  pAlmacenada = FAlmacen->Visibles[size_t(pFila)];
+  return *FFields[size_t(pCampo)];
 }
 
+TValor SClientDataSet::ValorCelda(int pFila, int pCampo) const {
+  int64_t lFila = 0;
+  const TField& lCampo = CampoDeCelda(pFila, pCampo, lFila);
+  return lCampo.ValorEn(lFila);
+}
+
+std::string SClientDataSet::TextoCelda(int pFila, int pCampo) const {
+  int64_t lFila = 0;
+  const TField& lCampo = CampoDeCelda(pFila, pCampo, lFila);
+  return lCampo.TextoEn(lFila);
+}
+
+TSuscripcion SClientDataSet::SuscribirEstado(std::function<void()> pOyente) {
+  return FOyentesEstado.Suscribir(std::move(pOyente));
+}
+
+TSuscripcion SClientDataSet::SuscribirFilas(std::function<void()> pOyente) {
+  return FOyentesFilas.Suscribir(std::move(pOyente));
+}
+
+// Opening or closing changes the visible rows too.
 void SClientDataSet::NotificarEstado() {
-  // Listeners added meanwhile wait for the next change; each runs from a copy, since
-  // adding one may move the others.
-  const size_t lCuantos = FOyentesEstado.size();
-  for (size_t i = 0; i < lCuantos; ++i) {
-    const std::function<void()> lListener = FOyentesEstado[i];
-    lListener();
-  }
+  FOyentesEstado.Notificar();
+  FOyentesFilas.Notificar();
 }
 
-TDataSource::TDataSource(SClientDataSet& pDataSet) : FDataSet(pDataSet) {
-  FDataSet.AddStateListener([this] {
-    if (OnStateChange) OnStateChange(*this);
-  });
-}
+TDataSource::TDataSource(SClientDataSet& pDataSet)
+    : FDataSet(pDataSet), FSuscripcion(FDataSet.SuscribirEstado([this] {
+        if (OnStateChange) OnStateChange(*this);
+      })) {}
 
 }  // namespace znm

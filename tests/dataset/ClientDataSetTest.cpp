@@ -132,7 +132,7 @@ TEST_F(DataSetBase, ErrorDuranteLaLecturaDejaCerrado) {
   SClientDataSet q("QryX");
   Preparar(q);
   int lAvisos = 0;
-  q.AddStateListener([&] { ++lAvisos; });
+  TSuscripcion lSuscripcion = q.SuscribirEstado([&] { ++lAvisos; });
   Servidor.Columnas = {Col("a", TTipoColumna::Entero)};
   Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
   Servidor.FallarTrasFilas = 1;
