@@ -19,7 +19,7 @@ class TProgresoTerminal {
  public:
   // pDibujar: whether to draw at all (standard error is a terminal).
   TProgresoTerminal(std::FILE* pSalida, bool pDibujar);
-  ~TProgresoTerminal() override;
+  ~TProgresoTerminal();
   TProgresoTerminal(const TProgresoTerminal&) = delete;
   TProgresoTerminal& operator=(const TProgresoTerminal&) = delete;
 
