@@ -25,7 +25,7 @@ struct TPatternCase {
   const char* Expected;
 };
 
-TEST(FormatDateTime, LettersQuotedLiteralsAndTheMinutesRule) {
+TEST(FormatDateTime, LetrasLiteralesEntreComillasYLaReglaDeLosMinutos) {
   const TPatternCase lCases[] = {
       {"dd/mm/yyyy", Sample, "05/03/2024"},
       {"d/m/yy", Sample, "5/3/24"},
@@ -48,7 +48,7 @@ TEST(FormatDateTime, LettersQuotedLiteralsAndTheMinutesRule) {
     EXPECT_EQ(FormatDateTime(lCase.Pattern, lCase.Value, CommaDecimal()), lCase.Expected) << lCase.Pattern;
 }
 
-TEST(FormatDateTime, DurationsUseTheTimeOfDayOnly) {
+TEST(FormatDateTime, LasDuracionesUsanSoloLaHora) {
   const char* lElapsed = "h\"h\":nn\"m\":ss\"s\"";
   EXPECT_EQ(FormatDateTime(lElapsed, EncodeTime(1, 2, 3, 40), CommaDecimal()), "1h:02m:03s");
   EXPECT_EQ(FormatDateTime(lElapsed, EncodeTime(0, 0, 0, 0), CommaDecimal()), "0h:00m:00s");
@@ -57,7 +57,7 @@ TEST(FormatDateTime, DurationsUseTheTimeOfDayOnly) {
   EXPECT_EQ(FormatDateTime("n\"m:\"s\"s:\"z\"ms\"", EncodeTime(1, 2, 3, 40), CommaDecimal()), "2m:3s:40ms");
 }
 
-TEST(DateTimeToStr, LeavesTheTimeOutAtMidnight) {
+TEST(DateTimeToStr, OmiteLaHoraALaMedianoche) {
   EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5), CommaDecimal()), "05/03/2024");
   EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5), PointDecimal()), "03/05/2024");
   EXPECT_EQ(DateTimeToStr(Sample, CommaDecimal()), "05/03/2024 07:08:09");
@@ -72,7 +72,7 @@ struct TReadCase {
   TDateTime Expected;
 };
 
-TEST(StrToDateTime, ReadsTheShortDateWithAnOptionalTime) {
+TEST(StrToDateTime, LeeLaFechaCortaConHoraOpcional) {
   const TReadCase lComma[] = {
       {"05/03/2024", EncodeDate(2024, 3, 5)},
       {"5/3/2024", EncodeDate(2024, 3, 5)},
@@ -96,7 +96,7 @@ TEST(StrToDateTime, ReadsTheShortDateWithAnOptionalTime) {
   EXPECT_EQ(StrToDateTime("05/03/2024 07:08", lWithMSecs), EncodeDateTime(2024, 3, 5, 7, 8, 0, 0));
 }
 
-TEST(StrToDateTime, ReadsItsOwnTextBack) {
+TEST(StrToDateTime, LeeSuPropioTexto) {
   const TDateTime lValues[] = {
       EncodeDate(2024, 3, 5),   EncodeDateTime(2024, 3, 5, 7, 8, 9, 0),      Afternoon,
       EncodeDate(1899, 12, 30), EncodeDateTime(2100, 12, 31, 23, 59, 59, 0), EncodeDate(1, 1, 1)};
@@ -105,7 +105,7 @@ TEST(StrToDateTime, ReadsItsOwnTextBack) {
       EXPECT_EQ(StrToDateTime(DateTimeToStr(lValue, lSettings), lSettings), lValue) << DateTimeToStr(lValue, lSettings);
 }
 
-TEST(StrToDateTime, RejectsOtherTextNamingIt) {
+TEST(StrToDateTime, RechazaOtroTextoNombrandolo) {
   for (const char* lText :
        {"", "   ", "abc", "32/01/2024", "29/02/2023", "00/01/2024", "05/13/2024", "05/03", "05-03-2024", "05/03/2024x",
         "05/03/202400", "05/03/2024 25:00", "05/03/2024 10:60", "05/03/2024 10:30:60", "05/03/2024 07",

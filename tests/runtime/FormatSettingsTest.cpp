@@ -13,7 +13,7 @@ struct TTranslation {
   const char* Format;
 };
 
-TEST(StrftimeToFormat, TranslatesTheConversionsOfDateAndTimeFormats) {
+TEST(StrftimeToFormat, TraduceLasConversionesDeFechaYHora) {
   const TTranslation lCases[] = {
       {"%d/%m/%Y", "dd/mm/yyyy"},
       {"%m/%d/%y", "mm/dd/yy"},
@@ -78,7 +78,7 @@ void ExpectColombia(const TFormatSettings& pSettings) {
   EXPECT_EQ(pSettings.TimePMString, lColombia.TimePMString);
 }
 
-TEST(FormatSettings, ColombianConventions) {
+TEST(FormatSettings, ConvencionesColombianas) {
   const TFormatSettings lColombia = TFormatSettings::Colombia();
   EXPECT_EQ(lColombia.DecimalSeparator, ",");
   EXPECT_EQ(lColombia.ThousandSeparator, ".");
@@ -86,7 +86,7 @@ TEST(FormatSettings, ColombianConventions) {
   EXPECT_EQ(lColombia.LongTimeFormat, "hh:nn:ss");
 }
 
-TEST(FormatSettings, TheCLocaleAndAnUnknownLocaleFallBackToColombia) {
+TEST(FormatSettings, ElLocaleCYUnoDesconocidoCaenEnColombia) {
   for (const char* lLocale : {"C", "POSIX", "C.UTF-8", "xx_NOWHERE.UTF-8"}) {
     const TLocaleEnvironment lEnvironment(lLocale);
     SCOPED_TRACE(lLocale);
