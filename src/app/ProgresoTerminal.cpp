@@ -1,36 +1,18 @@
 #include "app/ProgresoTerminal.h"
 
-#include <csignal>
-#include <string>
+#include "app/Senales.h"
+#include "app/Terminal.h"
+#include "runtime/Format.h"
 
 namespace znm {
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupcion = 0;
-struct sigaction gAnterior;
-
-extern "C" void AlInterrumpir(int) {
-  gInterrupcion = 1;
-  // A second Ctrl-C ends the program at once.
-  sigaction(SIGINT, &gAnterior, nullptr);
-}
-
 constexpr auto KIntervalo = std::chrono::milliseconds(200);
 
 }  // namespace
 
-TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalida(pSalida), FDibujar(pDibujar) {
-  gInterrupcion = 0;
-  struct sigaction lAccion {};
-  lAccion.sa_handler = AlInterrumpir;
-  sigemptyset(&lAccion.sa_mask);
-  sigaction(SIGINT, &lAccion, &gAnterior);
-}
-
-TProgresoTerminal::~TProgresoTerminal() { sigaction(SIGINT, &gAnterior, nullptr); }
-
-bool TProgresoTerminal::InterrupcionPendiente() { return gInterrupcion != 0; }
+TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalida(pSalida), FDibujar(pDibujar) {}
 
 void TProgresoTerminal::Mostrar(TFrmInfoP50& pFrm) {
   if (!FVisible) FInicio = std::chrono::steady_clock::now();
@@ -40,8 +22,7 @@ void TProgresoTerminal::Mostrar(TFrmInfoP50& pFrm) {
 
 void TProgresoTerminal::Ocultar(TFrmInfoP50&) {
   FVisible = false;
-  if (FLineaAbierta) std::fputc('\n', FSalida);
-  FLineaAbierta = false;
+  TerminarLinea();
 }
 
 void TProgresoTerminal::Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
@@ -50,30 +31,51 @@ void TProgresoTerminal::Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) 
 }
 
 void TProgresoTerminal::ProcesarMensajes(TFrmInfoP50& pFrm) {
-  Atender(pFrm);
-  const auto lAhora = std::chrono::steady_clock::now();
-  if (lAhora - FUltimoDibujo >= KIntervalo) Dibujar(pFrm);
-}
-
-void TProgresoTerminal::Atender(TFrmInfoP50& pFrm) {
-  if (gInterrupcion && pFrm.ContinuarProceso() && pFrm.DetenerHabilitado()) {
+  TSenales::ExigirSinTerminacion();
+  if (TSenales::Interrupcion() && pFrm.ContinuarProceso() && pFrm.DetenerHabilitado()) {
     pFrm.BDetenerProcesoClick();
     Dibujar(pFrm);
   }
+  if (Toca()) Dibujar(pFrm);
 }
+
+void TProgresoTerminal::Cargando(int64_t pFilas) {
+  if (!FDibujar || (pFilas > 0 && !Toca())) return;
+  FUltimoDibujo = std::chrono::steady_clock::now();
+  Escribir("Cargando movimientos... " + IntToStr(pFilas) + " filas");
+}
+
+void TProgresoTerminal::CargaTerminada() { TerminarLinea(); }
+
+bool TProgresoTerminal::Toca() { return std::chrono::steady_clock::now() - FUltimoDibujo >= KIntervalo; }
 
 void TProgresoTerminal::Dibujar(TFrmInfoP50& pFrm) {
   FUltimoDibujo = std::chrono::steady_clock::now();
   if (!FDibujar || !FVisible) return;
   const double lSegundos = std::chrono::duration<double>(FUltimoDibujo - FInicio).count();
   const double lPorSegundo = lSegundos > 0 ? pFrm.ItemActual() / lSegundos : 0;
-  std::string lLinea = "\r\033[K" + pFrm.TextoItemActual() + "  " + pFrm.TextoTiempoTranscurrido() + "  " +
+  std::string lLinea = pFrm.TextoItemActual() + "  " + pFrm.TextoTiempoTranscurrido() + "  " +
                        std::to_string(static_cast<long long>(lPorSegundo)) + " filas/s";
   if (pFrm.NumeroDeErroresProducidos() > 0) lLinea += "  errores: " + pFrm.TextoNumeroDeErroresProducidos();
   if (!pFrm.TextoMensajeDelProceso().empty()) lLinea += "  " + pFrm.TextoMensajeDelProceso();
-  std::fputs(lLinea.c_str(), FSalida);
+  Escribir(lLinea);
+}
+
+// One column is left free: a line that fills the last one wraps on some terminals.
+void TProgresoTerminal::Escribir(const std::string& pLinea) {
+  std::string lVisible = Visible(pLinea);
+  if (const int lAncho = ColumnasTerminal(FSalida); lAncho > 1)
+    lVisible = std::string(Recortar(lVisible, size_t(lAncho - 1)));
+  const std::string lTexto = "\r" + lVisible + "\033[K";
+  std::fputs(lTexto.c_str(), FSalida);
   std::fflush(FSalida);
   FLineaAbierta = true;
+}
+
+void TProgresoTerminal::TerminarLinea() {
+  if (FLineaAbierta) std::fputc('\n', FSalida);
+  std::fflush(FSalida);
+  FLineaAbierta = false;
 }
 
 }  // namespace znm

@@ -1,10 +1,12 @@
 #pragma once
-// The progress window of the command line: one line on standard error, redrawn a
-// few times a second while the generation processes its pending messages, and
-// Ctrl-C as the "Detener Proceso" button.
+// The progress window of the command line: one line on standard error, redrawn in
+// place a few times a second and cut to the terminal's width, and Ctrl-C as the
+// "Detener Proceso" button. Before the walk it shows the loading of the rows.
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "progress/UINFOP50.h"
 
@@ -14,19 +16,22 @@ class TProgresoTerminal : public TVistaInfoP50 {
  public:
   // pDibujar: whether to draw at all (standard error is a terminal).
   TProgresoTerminal(std::FILE* pSalida, bool pDibujar);
-  ~TProgresoTerminal() override;
 
   void Mostrar(TFrmInfoP50& pFrm) override;
   void Ocultar(TFrmInfoP50& pFrm) override;
   void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override;
   void ProcesarMensajes(TFrmInfoP50& pFrm) override;
 
-  // A pending Ctrl-C, for the walk's own message processing.
-  static bool InterrupcionPendiente();
+  // pFilas of the payroll rows fetched so far; drawn a few times a second.
+  void Cargando(int64_t pFilas);
+  // Ends the loading line.
+  void CargaTerminada();
 
  private:
+  bool Toca();
   void Dibujar(TFrmInfoP50& pFrm);
-  void Atender(TFrmInfoP50& pFrm);
+  void Escribir(const std::string& pLinea);
+  void TerminarLinea();
 
   std::FILE* FSalida;
   bool FDibujar;

@@ -634,6 +634,28 @@ std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TF
   return lText;
 }
 
+bool FormatoConDiaMesYAnio(std::string_view pPattern) {
+  bool lDay = false, lMonth = false, lYear = false;
+  size_t lPos = 0;
+  char lLast = 0;
+  for (TToken lToken; NextToken(pPattern, lPos, lLast, lToken);) {
+    lDay = lDay || lToken.Kind == TTokenKind::Day;
+    lMonth = lMonth || lToken.Kind == TTokenKind::Month || lToken.Kind == TTokenKind::MonthName;
+    lYear = lYear || lToken.Kind == TTokenKind::Year;
+  }
+  return lDay && lMonth && lYear;
+}
+
+std::string FormatoConAnioCompleto(std::string_view pPattern) {
+  std::string lPattern;
+  size_t lPos = 0;
+  char lLast = 0;
+  TToken lToken;
+  for (size_t lStart = 0; NextToken(pPattern, lPos, lLast, lToken); lStart = lPos)
+    lPattern += lToken.Kind == TTokenKind::Year ? "yyyy" : pPattern.substr(lStart, lPos - lStart);
+  return lPattern;
+}
+
 std::string DateToStr(TDateTime pValue, const TFormatSettings& pSettings) {
   return FormatDateTime(pSettings.ShortDateFormat, pValue, pSettings);
 }
