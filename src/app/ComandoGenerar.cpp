@@ -318,13 +318,38 @@ void AvisarSinMovimientos(TServidorRemoto& pServidor, const TDtmNmRplns& pDtm, c
   Avisar("Meses con movimientos de la empresa " + IntToStr(o.Empresa) + " en " + lTabla + ": " + lLista + ".");
 }
 
-void ImprimirResumen(const TDtmNmRplns::TResumen& r) {
+std::string LineaDeError(const TErrorGeneracion& e, const TFormatSettings& pFormato) {
+  return FloatToStr(e.Empleado, pFormato) + " " + Trim(e.Nombre) + ": " + e.Mensaje;
+}
+
+// Every error of the run, one line each with its employee: after the summary, or into
+// the file asked for.
+void ListarErrores(const TResumenGeneracion& r, const TOpciones& o) {
+  if (o.ArchivoErrores.empty()) {
+    for (const TErrorGeneracion& e : r.Errores) Avisar("  " + LineaDeError(e, o.Formato));
+    return;
+  }
+  std::FILE* lArchivo = std::fopen(o.ArchivoErrores.c_str(), "w");
+  bool lEscrito = lArchivo != nullptr;
+  for (const TErrorGeneracion& e : r.Errores)
+    lEscrito = lEscrito && EscribirLinea(lArchivo, LineaDeError(e, o.Formato));
+  if (lArchivo && std::fclose(lArchivo) != 0) lEscrito = false;
+  if (!lEscrito)
+    throw EInOutError("No se pudo escribir la lista de errores en «" + o.ArchivoErrores + "»; la planilla quedó en «" +
+                      r.Archivo + "».");
+}
+
+void ImprimirResumen(const TResumenGeneracion& r, const TOpciones& o) {
   char lLinea[256];
   std::snprintf(lLinea, sizeof lLinea, "%s: %d filas, %d empleados, %d bloques, %d páginas",
                 r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita", r.Filas, r.Empleados, r.Bloques,
                 r.Paginas);
   Avisar(lLinea);
-  if (r.Errores > 0) Avisar("Errores: " + IntToStr(r.Errores) + "; el último: " + r.UltimoError);
+  if (r.Errores.empty() && o.ArchivoErrores.empty()) return;
+  std::string lErrores = "Errores: " + IntToStr(int64_t(r.Errores.size()));
+  if (!o.ArchivoErrores.empty()) lErrores += ", en «" + o.ArchivoErrores + "»";
+  Avisar(lErrores);
+  ListarErrores(r, o);
 }
 
 // The path is what a script reads; a failure to hand it over is the command's failure,
@@ -355,7 +380,7 @@ int Generar(const TOpciones& o) {
   });
   TDtmNmRplns lDtm(lServidor);
   lDtm.Formato = o.Formato;
-  lDtm.VistaProgreso = &lProgreso;
+  lDtm.CrearVistaProgreso = [&lProgreso](TFrmInfoP50& pFrm) { return lProgreso.CrearVista(pFrm); };
   TFrmNmRPlns lFrm(lDtm);
   Application().Tag = o.Empresa;
   lFrm.cmbEmpresaChange();
@@ -379,9 +404,8 @@ int Generar(const TOpciones& o) {
   }
   lProgreso.CargaTerminada();
   const bool lSinMovimientos = lDtm.QryNomina.RecordCount() == 0;
-  lDtm.GenerarPlanilla(o.Carpeta);
-  const TDtmNmRplns::TResumen& r = lDtm.Resumen();
-  ImprimirResumen(r);
+  const TResumenGeneracion r = lDtm.GenerarPlanilla(o.Carpeta);
+  ImprimirResumen(r, o);
   if (lSinMovimientos) AvisarSinMovimientos(lConexion, lDtm, o);
   ImprimirRuta(r.Archivo);
   return r.Detenido ? SalidaDetenido : SalidaCorrecta;

@@ -8,9 +8,9 @@
 #include "app/Movimientos.h"
 #include "app/OpcionesConexion.h"
 #include "app/Terminal.h"
-#include "runtime/Text.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
+#include "runtime/Text.h"
 
 namespace znm {
 

@@ -2,6 +2,7 @@
 
 #include "app/Senales.h"
 #include "app/Terminal.h"
+#include "framework/Ugnproce.h"
 #include "runtime/Format.h"
 
 namespace znm {
@@ -12,31 +13,69 @@ constexpr auto KIntervalo = std::chrono::milliseconds(200);
 
 }  // namespace
 
-TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalida(pSalida), FDibujar(pDibujar) {}
-
-void TProgresoTerminal::Mostrar(TFrmInfoP50& pFrm) {
-  if (!FVisible) FInicio = std::chrono::steady_clock::now();
-  FVisible = true;
-  Dibujar(pFrm);
-}
-
-void TProgresoTerminal::Ocultar(TFrmInfoP50&) {
-  FVisible = false;
-  TerminarLinea();
-}
-
-void TProgresoTerminal::Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
-  // The end of a run and a stop notice are drawn at once; the rest waits for the next tick.
-  if (pEtiqueta == TEtiquetaInfoP50::Botones) Dibujar(pFrm);
-}
-
-void TProgresoTerminal::ProcesarMensajes(TFrmInfoP50& pFrm) {
-  TSenales::ExigirSinTerminacion();
-  if (TSenales::Interrupcion() && pFrm.ContinuarProceso() && pFrm.DetenerHabilitado()) {
-    pFrm.BDetenerProcesoClick();
-    Dibujar(pFrm);
+class TProgresoTerminal::TVista : public TVistaInfoP50 {
+ public:
+  TVista(TProgresoTerminal& pTerminal, TFrmInfoP50& pFrm) : FTerminal(pTerminal), FFrm(pFrm) {
+    FTerminal.FVista = this;
   }
-  if (Toca()) Dibujar(pFrm);
+  ~TVista() override { FTerminal.FVista = nullptr; }
+
+  void Mostrar(TFrmInfoP50&) override {
+    if (!FVisible) FInicio = std::chrono::steady_clock::now();
+    FVisible = true;
+    Dibujar();
+  }
+
+  void Ocultar(TFrmInfoP50&) override {
+    FVisible = false;
+    FTerminal.TerminarLinea();
+  }
+
+  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50 pEtiqueta) override {
+    // The end of a run and a stop notice are drawn at once; the rest waits for the next tick.
+    if (pEtiqueta == TEtiquetaInfoP50::Botones) Dibujar();
+  }
+
+  void Atender() {
+    if (TSenales::Interrupcion() && FFrm.ContinuarProceso() && FFrm.DetenerHabilitado()) {
+      FFrm.BDetenerProcesoClick();
+      Dibujar();
+    }
+    if (FTerminal.Toca()) Dibujar();
+  }
+
+ private:
+  void Dibujar() {
+    FTerminal.FUltimoDibujo = std::chrono::steady_clock::now();
+    if (!FTerminal.FDibujar || !FVisible) return;
+    const double lSegundos = std::chrono::duration<double>(FTerminal.FUltimoDibujo - FInicio).count();
+    const double lPorSegundo = lSegundos > 0 ? FFrm.ItemActual() / lSegundos : 0;
+    std::string lLinea = FFrm.TextoItemActual() + "  " + FFrm.TextoTiempoTranscurrido() + "  " +
+                         std::to_string(static_cast<long long>(lPorSegundo)) + " filas/s";
+    if (FFrm.NumeroDeErroresProducidos() > 0) lLinea += "  errores: " + FFrm.TextoNumeroDeErroresProducidos();
+    if (!FFrm.TextoMensajeDelProceso().empty()) lLinea += "  " + FFrm.TextoMensajeDelProceso();
+    FTerminal.Escribir(lLinea);
+  }
+
+  TProgresoTerminal& FTerminal;
+  TFrmInfoP50& FFrm;
+  bool FVisible = false;
+  std::chrono::steady_clock::time_point FInicio;
+};
+
+TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalida(pSalida), FDibujar(pDibujar) {
+  Application().OnProcesarMensajes = [this] { ProcesarMensajes(); };
+}
+
+TProgresoTerminal::~TProgresoTerminal() { Application().OnProcesarMensajes = nullptr; }
+
+std::unique_ptr<TVistaInfoP50> TProgresoTerminal::CrearVista(TFrmInfoP50& pFrm) {
+  return std::make_unique<TVista>(*this, pFrm);
+}
+
+void TProgresoTerminal::ProcesarMensajes() {
+  TSenales::ExigirSinTerminacion();
+  if (FVista) FVista->Atender();
 }
 
 void TProgresoTerminal::Cargando(int64_t pFilas) {
@@ -47,19 +86,7 @@ void TProgresoTerminal::Cargando(int64_t pFilas) {
 
 void TProgresoTerminal::CargaTerminada() { TerminarLinea(); }
 
-bool TProgresoTerminal::Toca() { return std::chrono::steady_clock::now() - FUltimoDibujo >= KIntervalo; }
-
-void TProgresoTerminal::Dibujar(TFrmInfoP50& pFrm) {
-  FUltimoDibujo = std::chrono::steady_clock::now();
-  if (!FDibujar || !FVisible) return;
-  const double lSegundos = std::chrono::duration<double>(FUltimoDibujo - FInicio).count();
-  const double lPorSegundo = lSegundos > 0 ? pFrm.ItemActual() / lSegundos : 0;
-  std::string lLinea = pFrm.TextoItemActual() + "  " + pFrm.TextoTiempoTranscurrido() + "  " +
-                       std::to_string(static_cast<long long>(lPorSegundo)) + " filas/s";
-  if (pFrm.NumeroDeErroresProducidos() > 0) lLinea += "  errores: " + pFrm.TextoNumeroDeErroresProducidos();
-  if (!pFrm.TextoMensajeDelProceso().empty()) lLinea += "  " + pFrm.TextoMensajeDelProceso();
-  Escribir(lLinea);
-}
+bool TProgresoTerminal::Toca() const { return std::chrono::steady_clock::now() - FUltimoDibujo >= KIntervalo; }
 
 // One column is left free: a line that fills the last one wraps on some terminals.
 void TProgresoTerminal::Escribir(const std::string& pLinea) {

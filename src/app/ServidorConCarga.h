@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 
 namespace znm {
 
