@@ -171,6 +171,9 @@ class TDtmNmRplns {
   void ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
                           std::string_view pIdentificacion, std::string_view pSueldo) const;
 
+  // The preview report asks here for the value of its variables gStCodUsua and gStNomProg.
+  void frxRptNmRplnsGetValue(const std::string& VarName, std::string& Value) const;
+
   // Counters of the last generation, for the command line's summary.
   struct TResumen {
     int Filas = 0, Empleados = 0, Bloques = 0, Paginas = 0, Errores = 0;
