@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
 
 namespace znm {

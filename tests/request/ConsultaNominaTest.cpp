@@ -50,12 +50,12 @@ class ConsultaNomina : public FormaPrueba {
 
   void EsperarParametrosEnviados(const TPeticion& pPeticion) {
     ASSERT_EQ(pPeticion.Parametros.size(), 3u);
-    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").Kind(), TKindValor::Date);
-    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").AsDouble(), EncodeDate(2024, 2, 1));
-    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").Kind(), TKindValor::Date);
-    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").AsDouble(), EncodeDate(2024, 2, 29));
-    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").Kind(), TKindValor::Int32);
-    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").AsInt64(), 7);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").Tipo(), TTipoValor::Date);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").ComoReal(), EncodeDate(2024, 2, 1));
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").Tipo(), TTipoValor::Date);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").ComoReal(), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").Tipo(), TTipoValor::Int32);
+    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").ComoEntero(), 7);
   }
 };
 
@@ -104,9 +104,9 @@ TEST_F(ConsultaNomina, RebuildsTheStatementLineForLineWithTheCompanyCondition) {
   TParams& lParams = FDtm.QryNomina.Params();
   ASSERT_EQ(lParams.Count(), 3);
   EXPECT_EQ(lParams.ParamByName("P_FEC_INI").DataType, TFieldType::ftDateTime);
-  EXPECT_EQ(lParams.ParamByName("P_FEC_INI").Value().AsDouble(), gDtFechaInicio);
+  EXPECT_EQ(lParams.ParamByName("P_FEC_INI").Value().ComoReal(), gDtFechaInicio);
   EXPECT_EQ(lParams.ParamByName("P_FEC_FIN").DataType, TFieldType::ftDateTime);
-  EXPECT_EQ(lParams.ParamByName("P_FEC_FIN").Value().AsDouble(), gDtFechaFinal);
+  EXPECT_EQ(lParams.ParamByName("P_FEC_FIN").Value().ComoReal(), gDtFechaFinal);
   EXPECT_EQ(lParams.ParamByName("P_COD_EMPR").DataType, TFieldType::ftInteger);
   EXPECT_EQ(lParams.ParamByName("P_COD_EMPR").AsInteger(), 7);
   EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 0) << "the rebuild opens nothing";
@@ -149,8 +149,8 @@ TEST_F(ConsultaNomina, QueryByExampleAsksForTheCurrentValues) {
   gDtFechaInicio = EncodeDate(2024, 3, 1);
   Application().Tag = 9;
   FForma.ZSDBQbe1SetupParametros();
-  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_INI").Value().AsDouble(), EncodeDate(2024, 3, 1));
-  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().AsDouble(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_INI").Value().ComoReal(), EncodeDate(2024, 3, 1));
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().ComoReal(), EncodeDate(2024, 2, 29));
   EXPECT_EQ(FDtm.QryNomina.ParamByName("P_COD_EMPR").AsInteger(), 9);
 }
 
@@ -179,7 +179,7 @@ TEST_P(VerOrd, PutsTheClauseInAndReexecutesOnlyWhenItChanged) {
   EXPECT_EQ(lUltima.Comando, Texto(lEsperadas));
   EsperarParametrosEnviados(lUltima);
   EXPECT_EQ(FDtm.QryNomina.ParamByName("P_COD_EMPR").AsInteger(), 7);
-  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().AsDouble(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().ComoReal(), EncodeDate(2024, 2, 29));
   EXPECT_TRUE(FDtm.QryNomina.Active());
 }
 
