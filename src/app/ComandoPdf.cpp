@@ -7,13 +7,13 @@
 
 #include <QGuiApplication>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "app/Comandos.h"
-#include "app/ProgresoTerminal.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -188,11 +188,34 @@ std::unique_ptr<QGuiApplication> AplicacionGrafica() {
   return std::make_unique<QGuiApplication>(lArgc, lArgv);
 }
 
+volatile std::sig_atomic_t gDetener = 0;
+
+extern "C" void AlInterrumpirPdf(int) { gDetener = 1; }
+
+// Ctrl-C stops the export for as long as this lives; the earlier handler comes back.
+class TCtrlC {
+ public:
+  TCtrlC() {
+    gDetener = 0;
+    struct sigaction lAccion {};
+    lAccion.sa_handler = AlInterrumpirPdf;
+    sigemptyset(&lAccion.sa_mask);
+    sigaction(SIGINT, &lAccion, &FAnterior);
+  }
+  ~TCtrlC() { sigaction(SIGINT, &FAnterior, nullptr); }
+  TCtrlC(const TCtrlC&) = delete;
+  TCtrlC& operator=(const TCtrlC&) = delete;
+  bool Pulsado() const { return gDetener != 0; }
+
+ private:
+  struct sigaction FAnterior {};
+};
+
 }  // namespace
 
 bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso) {
   const std::unique_ptr<QGuiApplication> lAplicacion = AplicacionGrafica();
-  TProgresoTerminal lInterrupcion(stderr, false);  // Ctrl-C stops the export
+  const TCtrlC lCtrlC;
   TTextReader lArchivo(pHoja);
   CargarInforme(pDtm.CdsInforme, lArchivo);
   lArchivo.Close();
@@ -207,7 +230,7 @@ bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string&
         if (pPagina == pPaginas) std::fputc('\n', stderr);
         lUltimo = lAhora;
       }
-      return !TProgresoTerminal::InterrupcionPendiente();
+      return !lCtrlC.Pulsado();
     });
   } catch (...) {
     pDtm.CdsInforme.Close();

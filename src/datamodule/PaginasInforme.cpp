@@ -64,10 +64,12 @@ void CargarInforme(SClientDataSet& pCdsInforme, TTextReader& pArchivo) {
 
 TPaginasInforme::TPaginasInforme(SClientDataSet& pCdsInforme, int pLineasPorPagina)
     : FCds(pCdsInforme),
-      FRegistro(pCdsInforme.FieldByName("Registro")),
+      FCampo(-1),
       FLineas(pCdsInforme.RecordCount()),
       FLineasPorPagina(std::max(1, pLineasPorPagina)) {
-  FCds.First();
+  const TField& lRegistro = pCdsInforme.FieldByName("Registro");
+  for (int i = 0; i < pCdsInforme.FieldCount(); ++i)
+    if (&pCdsInforme.Fields(i) == &lRegistro) FCampo = i;
 }
 
 int TPaginasInforme::Paginas() const { return std::max(1, (FLineas + FLineasPorPagina - 1) / FLineasPorPagina); }
@@ -80,24 +82,16 @@ int TPaginasInforme::LineasEnPagina(int pPagina) const {
 
 int TPaginasInforme::PaginaDeLinea(int pLinea) const { return pLinea / FLineasPorPagina; }
 
-TLineaInforme TPaginasInforme::Linea(int pLinea) { return LineaInforme(Registro(pLinea)); }
-
-const std::string& TPaginasInforme::Registro(int pLinea) {
+TLineaInforme TPaginasInforme::Linea(int pLinea) const {
   if (pLinea < 0 || pLinea >= FLineas) throw std::out_of_range("línea fuera del informe");
-  if (pLinea < FPosicion) {
-    FCds.First();
-    FPosicion = 0;
-  }
-  for (; FPosicion < pLinea; ++FPosicion) FCds.Next();
-  FRegistroActual = FRegistro.AsString();
-  return FRegistroActual;
+  return LineaInforme(FCds.TextoCelda(pLinea, FCampo));
 }
 
-std::optional<TCoincidencia> TPaginasInforme::Buscar(std::string_view pTexto, int pDesde, bool pAdelante) {
+std::optional<TCoincidencia> TPaginasInforme::Buscar(std::string_view pTexto, int pDesde, bool pAdelante) const {
   if (pTexto.empty() || FLineas == 0) return std::nullopt;
   const std::string lPatron = Plegar(pTexto);
   if (pDesde < 0) pDesde = pAdelante ? -1 : FLineas;
-  // Lines are read forward only: going back keeps the last hit before pDesde.
+  // Going back keeps the last hit before pDesde.
   if (pAdelante) {
     if (auto c = BuscarEn(lPatron, pDesde + 1, FLineas, false)) return c;
     return BuscarEn(lPatron, 0, std::min(pDesde + 1, FLineas), false);
@@ -107,7 +101,7 @@ std::optional<TCoincidencia> TPaginasInforme::Buscar(std::string_view pTexto, in
 }
 
 std::optional<TCoincidencia> TPaginasInforme::BuscarEn(const std::string& pPatron, int pDesde, int pHasta,
-                                                       bool pUltima) {
+                                                       bool pUltima) const {
   std::optional<TCoincidencia> lHallada;
   for (int i = std::max(pDesde, 0); i < pHasta; ++i) {
     const TLineaInforme lLinea = Linea(i);

@@ -49,6 +49,7 @@ struct TCoincidencia {
 class TPaginasInforme {
  public:
   // pCdsInforme must stay open, with the same records, while the pages are used.
+  // Lines are read by row: its cursor is neither used nor moved.
   TPaginasInforme(SClientDataSet& pCdsInforme, int pLineasPorPagina);
 
   int Lineas() const { return FLineas; }
@@ -59,23 +60,20 @@ class TPaginasInforme {
   int LineasEnPagina(int pPagina) const;
   int PaginaDeLinea(int pLinea) const;
 
-  TLineaInforme Linea(int pLinea);
+  TLineaInforme Linea(int pLinea) const;
 
   // The next line after pDesde (before it when going back), round the sheet, whose
   // printed text holds pTexto; letter case is ignored, accented letters included.
   // pDesde -1 starts at the sheet's first line going forward and its last going back.
-  std::optional<TCoincidencia> Buscar(std::string_view pTexto, int pDesde, bool pAdelante);
+  std::optional<TCoincidencia> Buscar(std::string_view pTexto, int pDesde, bool pAdelante) const;
 
  private:
-  SClientDataSet& FCds;
-  TField& FRegistro;
+  const SClientDataSet& FCds;
+  int FCampo;  // Registro
   int FLineas;
   int FLineasPorPagina;
-  int FPosicion = 0;  // the record the cursor is on
 
-  const std::string& Registro(int pLinea);
-  std::string FRegistroActual;
-  std::optional<TCoincidencia> BuscarEn(const std::string& pPatron, int pDesde, int pHasta, bool pUltima);
+  std::optional<TCoincidencia> BuscarEn(const std::string& pPatron, int pDesde, int pHasta, bool pUltima) const;
 };
 
 }  // namespace znm

@@ -79,9 +79,10 @@ class TFrmNmRPlns {
   // The validation message to show, or nothing when the data was loaded. Any other
   // failure propagates.
   std::optional<std::string> BtnDatosClick();
-  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen.
-  void BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
-  void BitBtnAceptaClick(const std::string& pCarpeta);
+  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen, and
+  // then its summary.
+  std::optional<TResumenGeneracion> BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
+  std::optional<TResumenGeneracion> BitBtnAceptaClick(const std::string& pCarpeta);
   // "Reporte": <folder>/<CodiUsua>ZNmRplns.txt read into CdsInforme, shown, and
   // CdsInforme closed again on every exit. A file that cannot be opened raises
   // EInOutError before CdsInforme is touched.

@@ -12,12 +12,14 @@
 #include "framework/Ugnproce.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
+#include "support/Globales.h"
 
 namespace znm {
 namespace {
 
 class Informe : public testing::Test {
  protected:
+  TGlobales FGlobales;
   TSDCOMConnection FConexion;  // never asked: CdsInforme lives in memory
   TDtmNmRplns FDtm{FConexion};
   std::filesystem::path FCarpeta;

@@ -19,6 +19,7 @@
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
+#include "support/Globales.h"
 
 namespace znm {
 
@@ -36,6 +37,7 @@ class ConInforme : public testing::Test {
   std::string Hoja(const std::string& pNombre, const std::vector<std::string>& pLineas);
   std::string Ruta(const std::string& pNombre) const { return (FCarpeta / pNombre).string(); }
 
+  TGlobales FGlobales;
   TSDCOMConnection FConexion;  // never asked: CdsInforme lives in memory
   TDtmNmRplns FDtm{FConexion};
   std::filesystem::path FCarpeta;

@@ -205,12 +205,11 @@ TEST_F(ConsultaNomina, GenerarReexecutesBeforeTheFolderAndOnlyOnce) {
   };
   FForma.BitBtnAceptaClick(lCancelar);
   EXPECT_EQ(lEtiquetas, (std::vector<std::string>{"Nro. Registros : 0", "Nro. Registros : 3"}));
-  FForma.BitBtnAceptaClick(lCancelar);
+  EXPECT_EQ(FForma.BitBtnAceptaClick(lCancelar), std::nullopt) << "no sheet without a folder";
   EXPECT_EQ(lDialogos, 2);
   EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2);
   EXPECT_EQ(FDtm.QryNomina.SQL()[9], KOrden2);
   EXPECT_EQ(FDtm.gByOrden, 2);
-  EXPECT_EQ(FDtm.Resumen().Archivo, "") << "no sheet without a folder";
 }
 
 TEST_F(ConsultaNomina, DatosAgainDropsTheOrderByClause) {
@@ -254,15 +253,15 @@ TEST_F(FormaPrueba, CompanyChangeDatesConvertBackUnderTheSameSettings) {
 }
 
 // Stands for the front end's message processing, which may deliver any click.
-class TVistaClics : public TVistaInfoP50 {
+class TClics {
  public:
-  explicit TVistaClics(TFrmNmRPlns& pForma) : FForma(pForma) {}
+  explicit TClics(TFrmNmRPlns& pForma) : FForma(pForma) {
+    Application().OnProcesarMensajes = [this] { Procesar(); };
+  }
+  ~TClics() { Application().OnProcesarMensajes = nullptr; }
   std::vector<std::string> Rechazos;
 
-  void Mostrar(TFrmInfoP50&) override {}
-  void Ocultar(TFrmInfoP50&) override {}
-  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override {}
-  void ProcesarMensajes(TFrmInfoP50&) override {
+  void Procesar() {
     Intentar([this] { FForma.BtnDatosClick(); });
     Intentar([this] { FForma.BitBtnAceptaClick(std::string("/tmp")); });
     Intentar([this] { FForma.cmbEmpresaChange(); });
@@ -288,8 +287,7 @@ TEST_F(ConsultaNomina, NothingThatTouchesTheQueryStartsWhileAGenerationRuns) {
   gStCodiUsua = "JPEREZ";
   CargarDatos();
   FServidor.FilasNomina = 0;
-  TVistaClics lVista(FForma);
-  FDtm.VistaProgreso = &lVista;
+  TClics lVista(FForma);
   const int lPeticiones = int(FServidor.Peticiones.size());
 
   FForma.BitBtnAceptaClick(lCarpeta.string());

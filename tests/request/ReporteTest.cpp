@@ -71,7 +71,8 @@ TEST_F(Reporte, UnaHojaVaciaMuestraUnInformeSinLineas) {
 
 TEST_F(Reporte, SinHojaEnLaCarpetaDaElErrorDeArchivoSinTocarCdsInforme) {
   int lAvisos = 0;
-  FDtm.CdsInforme.AddStateListener([&] { ++lAvisos; });
+  const TSuscripcion lEstado = FDtm.CdsInforme.SuscribirEstado([&] { ++lAvisos; });
+  const TSuscripcion lFilas = FDtm.CdsInforme.SuscribirFilas([&] { ++lAvisos; });
   try {
     FForma.BtBtnReporteClick(Carpeta(), Mostrar());
     FAIL() << "sin error";
@@ -104,39 +105,41 @@ TEST_F(Reporte, UnCodigoDeUsuarioConSeparadorNoLeeFueraDeLaCarpeta) {
 }
 
 // The front end's message processing during a generation, pressing "Reporte".
-class TVistaReporte : public TVistaInfoP50 {
+class TClicReporte {
  public:
-  TVistaReporte(TFrmNmRPlns& pForma, std::string pCarpeta) : FForma(pForma), FCarpeta(std::move(pCarpeta)) {}
+  TClicReporte(TFrmNmRPlns& pForma, std::string pCarpeta) : FForma(pForma), FCarpeta(std::move(pCarpeta)) {
+    Application().OnProcesarMensajes = [this] { Procesar(); };
+  }
+  ~TClicReporte() { Application().OnProcesarMensajes = nullptr; }
+  TClicReporte(const TClicReporte&) = delete;
+  TClicReporte& operator=(const TClicReporte&) = delete;
   std::vector<std::string> Rechazos;
   int Mostrados = 0;
 
-  void Mostrar(TFrmInfoP50&) override {}
-  void Ocultar(TFrmInfoP50&) override {}
-  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override {}
-  void ProcesarMensajes(TFrmInfoP50&) override {
+ private:
+  TFrmNmRPlns& FForma;
+  std::string FCarpeta;
+
+  void Procesar() {
     try {
       FForma.BtBtnReporteClick([this] { return std::optional<std::string>(FCarpeta); }, [this] { ++Mostrados; });
     } catch (const EGeneracionEnCurso& e) {
       Rechazos.push_back(e.what());
     }
   }
-
- private:
-  TFrmNmRPlns& FForma;
-  std::string FCarpeta;
 };
 
 TEST_F(Reporte, NoEmpiezaMientrasCorreUnaGeneracion) {
   ParametrosValidos();
   FServidor.FilasNomina = 0;
   ASSERT_EQ(FForma.BtnDatosClick(), std::nullopt);
-  TVistaReporte lVista(FForma, FCarpeta.string());
-  FDtm.VistaProgreso = &lVista;
-  FForma.BitBtnAceptaClick(FCarpeta.string());
-  ASSERT_FALSE(lVista.Rechazos.empty());
-  EXPECT_EQ(lVista.Rechazos[0], "Hay una generación de la planilla en curso; espere a que termine o deténgala");
-  EXPECT_EQ(lVista.Mostrados, 0);
-  FDtm.VistaProgreso = nullptr;
+  {
+    TClicReporte lClic(FForma, FCarpeta.string());
+    FForma.BitBtnAceptaClick(FCarpeta.string());
+    ASSERT_FALSE(lClic.Rechazos.empty());
+    EXPECT_EQ(lClic.Rechazos[0], "Hay una generación de la planilla en curso; espere a que termine o deténgala");
+    EXPECT_EQ(lClic.Mostrados, 0);
+  }
   FForma.BtBtnReporteClick(Carpeta(), Mostrar());
   EXPECT_EQ(FMostrado, 1) << "once the generation is over";
 }
