@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ComandoPdf.h"
 #include "app/Comandos.h"
 #include "app/Movimientos.h"
 #include "app/OpcionesConexion.h"
@@ -62,6 +63,7 @@ Formatos regionales (predeterminado: los del entorno, LC_NUMERIC y LC_TIME):
       --time-format=FMT     hora larga, p. ej. hh:nn:ss
       --errors=ARCHIVO      escribe los errores de la generación en ARCHIVO, uno por
                             línea, en vez de listarlos tras el resumen
+      --pdf=ARCHIVO         también escribe en PDF el reporte de la planilla escrita
   -q, --quiet               sin línea de progreso
   -h, --help                muestra esta ayuda
 
@@ -85,7 +87,8 @@ enum {
   KOptThousands,
   KOptDateFormat,
   KOptTimeFormat,
-  KOptErrors
+  KOptErrors,
+  KOptPdf
 };
 
 constexpr int KEmpresaMaxima = 32767;  // the company code is a 16-bit column
@@ -102,6 +105,7 @@ struct TOpciones {
   std::string ArchivoErrores;
   bool Silencio = false;
   bool Ayuda = false;
+  std::string Pdf;
   TFormatSettings Formato = TFormatSettings::FromEnvironment();
 };
 
@@ -186,6 +190,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
       {"date-format", required_argument, nullptr, KOptDateFormat},
       {"time-format", required_argument, nullptr, KOptTimeFormat},
       {"errors", required_argument, nullptr, KOptErrors},
+      {"pdf", required_argument, nullptr, KOptPdf},
       {"quiet", no_argument, nullptr, 'q'},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
@@ -221,6 +226,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
         o.ArchivoErrores = optarg;
         if (o.ArchivoErrores.empty()) throw EUso("--errors no puede estar vacío");
         break;
+      case KOptPdf: o.Pdf = optarg; break;
       case 'q': o.Silencio = true; break;
       case 'h': o.Ayuda = true; return o;
       default: RechazarOpcion(c, argv, KComando);
@@ -358,8 +364,7 @@ void ImprimirRuta(const std::string& pRuta) {
   const bool lEscrita =
       EsTerminal(stdout) ? EscribirLinea(stdout, pRuta) : std::fprintf(stdout, "%s\n", pRuta.c_str()) >= 0;
   if (gSalidaCerrada || !lEscrita || std::fflush(stdout) != 0)
-    throw EInOutError("No se pudo escribir la ruta de la planilla en la salida estándar; la planilla quedó en «" +
-                      pRuta + "».");
+    throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»; el archivo quedó escrito.");
 }
 
 int Generar(const TOpciones& o) {
@@ -408,6 +413,10 @@ int Generar(const TOpciones& o) {
   ImprimirResumen(r, o);
   if (lSinMovimientos) AvisarSinMovimientos(lConexion, lDtm, o);
   ImprimirRuta(r.Archivo);
+  if (!o.Pdf.empty() && !r.Detenido) {
+    if (!EscribirPdf(lDtm, r.Archivo, o.Pdf, !o.Silencio && EsTerminal(stderr))) return SalidaDetenido;
+    ImprimirRuta(o.Pdf);
+  }
   return r.Detenido ? SalidaDetenido : SalidaCorrecta;
 }
 
