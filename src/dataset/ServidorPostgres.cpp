@@ -439,13 +439,23 @@ class TServidorPostgres final : public TServidorMotor {
     return SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get()));
   }
 
-  // The password may come back inside a message that quotes the connection's values.
+  // Only a connection setting quoted in a message can hold the password; the rest of
+  // the text, a server's message above all, stays as it is.
   std::string SinClave(std::string_view pMensaje) const {
     std::string lTexto = Trim(pMensaje);
-    if (FConfig.Clave.empty()) return lTexto;
-    for (size_t lPos = lTexto.find(FConfig.Clave); lPos != std::string::npos;
-         lPos = lTexto.find(FConfig.Clave, lPos + 3))
-      lTexto.replace(lPos, FConfig.Clave.size(), "***");
+    static constexpr std::string_view KAjuste = "password=";
+    for (size_t lPos = lTexto.find(KAjuste); lPos != std::string::npos; lPos = lTexto.find(KAjuste, lPos + 1)) {
+      const size_t lValor = lPos + KAjuste.size();
+      size_t lFin = lValor;
+      if (lFin < lTexto.size() && lTexto[lFin] == '\'') {
+        for (++lFin; lFin < lTexto.size() && lTexto[lFin] != '\''; ++lFin)
+          if (lTexto[lFin] == '\\') ++lFin;
+        lFin = std::min(lFin + 1, lTexto.size());
+      } else {
+        while (lFin < lTexto.size() && lTexto[lFin] != ' ' && lTexto[lFin] != '\n') ++lFin;
+      }
+      lTexto.replace(lValor, lFin - lValor, "***");
+    }
     return lTexto;
   }
 

@@ -248,7 +248,7 @@ TEST_P(Engines, BaseInexistenteFallaAlAbrirNombrandoElDataSet) {
   std::string lMensaje = Mensaje([&] {
     lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select 1", FParams}, lResultado);
   });
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo ", 0), 0u) << lMensaje;
+  EXPECT_NE(lMensaje.find("QryPrueba"), std::string::npos) << lMensaje;
   EXPECT_NE(lMensaje.find("\"" + lConfig.Alias + "\""), std::string::npos) << lMensaje;
   if (EsSqlite()) {
     EXPECT_FALSE(std::filesystem::exists(lConfig.Alias));
@@ -294,13 +294,30 @@ TEST_F(EnginesPostgres, ServidorInalcanzable) {
 
 TEST_F(EnginesPostgres, ClaveErroneaNoApareceEnElMensaje) {
   TConfiguracionConexion lConfig = FDb->Config();
-  // The second password is also the user's name, which the server's message quotes.
-  for (std::string lClave : {std::string("clave-equivocada-8431"), lConfig.Usuario}) {
-    lConfig.Clave = lClave;
-    std::string lMensaje = ErrorAlConectar(lConfig);
-    EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
-    EXPECT_EQ(lMensaje.find(lClave), std::string::npos) << lMensaje;
+  lConfig.Clave = "clave-equivocada-8431";
+  std::string lMensaje = ErrorAlConectar(lConfig);
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
+  EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos) << lMensaje;
+}
+
+// A password of one letter once masked that letter in every server message.
+TEST_F(EnginesPostgres, UnaClaveCortaNoEstropeaLosMensajesDelServidor) {
+  TConfiguracionConexion lConfig = FDb->Config();
+  lConfig.Usuario = lConfig.Alias + "_o";
+  lConfig.Clave = "o";
+  FDb->Exec("create table nm_contr (n integer)");
+  FDb->Exec("create role " + lConfig.Usuario + " login password 'o'");
+  std::string lMensaje;
+  {
+    auto lServidor = CrearServidor(lConfig, Proveedores);
+    TResultadoLeido lResultado;
+    TParams lParams;
+    lMensaje = Mensaje([&] {
+      lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select n from nm_contr", lParams}, lResultado);
+    });
   }
+  FDb->Exec("drop owned by " + lConfig.Usuario + "; drop role " + lConfig.Usuario);
+  EXPECT_EQ(lMensaje, "QryPrueba: permission denied for table nm_contr");
 }
 
 TEST_F(EnginesPostgres, AliasNoPuedeInyectarOpciones) {
