@@ -341,6 +341,24 @@ TEST_F(EnginesPostgres, TiposPropiosDelServidor) {
   EXPECT_EQ(lLeido.Filas, std::vector<std::string>{"i1|i0|r1.5|d2024-05-15 10:30:00|'x'|rnan"});
 }
 
+// A prepared statement took a generic plan on its sixth run: for the payroll rows an
+// index scan and a serial sort instead of the parallel plan for the values given.
+TEST_F(EnginesPostgres, UnaSentenciaRepetidaNuncaTomaUnPlanGenerico) {
+  FDb->Exec("create table t (a integer)");
+  auto lServidor = CrearServidor(FDb->Config(), Proveedores);
+  TParams lParams;
+  lParams.Add("A").SetAsInteger(1);
+  TResultadoLeido lResultado;
+  for (int i = 0; i < 8; ++i)
+    lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select a from t where a = :A", lParams}, lResultado);
+  TResultadoLeido lPlanes;
+  lServidor->Ejecutar(
+      {"QryPrueba", "DtsPPrueba",
+       "select generic_plans, custom_plans from pg_prepared_statements where statement like 'select a from t %'", lParams},
+      lPlanes);
+  EXPECT_EQ(lPlanes.Filas, std::vector<std::string>{"i0|i8"});
+}
+
 // Empty server, user and password leave them to libpq's environment (and password file).
 TEST_F(EnginesPostgres, ValoresVaciosLosDecideElEntorno) {
   TConfiguracionConexion lConfig = FDb->Config();
