@@ -38,7 +38,22 @@ void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje) {
   throw EDatabaseError(lTexto);
 }
 
+void Cancelado(std::string_view pDataSet) {
+  throw ECancelado(std::string(pDataSet) + ": la lectura de la base de datos se canceló");
+}
+
 TServidorMotor::TServidorMotor(std::vector<std::string> pProveedores) : FProveedores(std::move(pProveedores)) {}
+
+void TServidorMotor::FinalizarInstantanea() noexcept {
+  if (FNivelesInstantanea == 0 || --FNivelesInstantanea > 0) return;
+  TerminarTransaccion();
+  FInterrumpido.store(false);
+}
+
+void TServidorMotor::Interrumpir() noexcept {
+  FInterrumpido.store(true);
+  CancelarSentencia();
+}
 
 void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
   bool lConocido = false;
@@ -47,7 +62,14 @@ void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDest
   if (!lConocido)
     ErrorDeMotor(pSolicitud.DataSet,
                  "el proveedor \"" + std::string(pSolicitud.Proveedor) + "\" no existe en el servidor de aplicaciones");
-  EjecutarComando(pSolicitud, Traducir(pSolicitud), pDestino);
+  try {
+    if (Interrumpido()) Cancelado(pSolicitud.DataSet);
+    EjecutarComando(pSolicitud, Traducir(pSolicitud), pDestino);
+  } catch (const ECancelado&) {
+    // Outside a snapshot the stop ends with the request it stopped.
+    if (!EnInstantanea()) FInterrumpido.store(false);
+    throw;
+  }
 }
 
 const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {

@@ -1,11 +1,16 @@
 #include <sqlite3.h>
 
+#include <atomic>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dataset/DataErrors.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
@@ -88,10 +93,18 @@ struct TReinicio {
   }
 };
 
+std::string Absoluta(const std::string& pRuta) {
+  std::error_code lError;
+  std::filesystem::path lAbsoluta = std::filesystem::absolute(pRuta, lError);
+  return lError ? pRuta : lAbsoluta.string();
+}
+
 class TServidorSqlite final : public TServidorMotor {
  public:
-  TServidorSqlite(std::string pArchivo, std::vector<std::string> pProveedores)
-      : TServidorMotor(std::move(pProveedores)), FArchivo(std::move(pArchivo)) {}
+  // The alias is a file name made absolute, never a URI, whose parameters could open
+  // the file without locking it.
+  TServidorSqlite(const std::string& pAlias, std::vector<std::string> pProveedores)
+      : TServidorMotor(std::move(pProveedores)), FArchivo(Absoluta(pAlias)) {}
 
  protected:
   char PrefijoMarcador() const override { return '?'; }
@@ -99,12 +112,37 @@ class TServidorSqlite final : public TServidorMotor {
   void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
-    TPreparada& lPreparada = Sentencia(lDataSet, pComando.Texto);
+    if (EnInstantanea() && !FTransaccion) {
+      // Deferred: the read lock, and with it the snapshot, is taken by the first read.
+      if (sqlite3_exec(FBase.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Fallo(lDataSet);
+      FTransaccion = true;
+    }
+    try {
+      Leer(lDataSet, pComando, pDestino);
+    } catch (const ECancelado&) {
+      TerminarTransaccion();
+      throw;
+    }
+  }
+
+  void TerminarTransaccion() noexcept override {
+    if (!FTransaccion) return;
+    sqlite3_exec(FBase.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    FTransaccion = false;
+  }
+
+  void CancelarSentencia() noexcept override {
+    if (sqlite3* lBase = FBaseActiva.load()) sqlite3_interrupt(lBase);
+  }
+
+ private:
+  void Leer(std::string_view pDataSet, const TComandoMotor& pComando, TDestinoFilas& pDestino) {
+    TPreparada& lPreparada = Sentencia(pDataSet, pComando.Texto);
     sqlite3_stmt* lSentencia = lPreparada.Sentencia.get();
     TReinicio lReinicio{lSentencia};
-    Enlazar(lDataSet, lSentencia, pComando);
+    Enlazar(pDataSet, lSentencia, pComando);
     int lPaso = sqlite3_step(lSentencia);
-    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(lDataSet);
+    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(pDataSet);
     Describir(lPreparada);
     std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
     for (size_t i = 0; i < lColumnas.size(); ++i)
@@ -113,15 +151,17 @@ class TServidorSqlite final : public TServidorMotor {
             lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Texto;
     pDestino.Columnas(std::move(lColumnas));
     while (lPaso == SQLITE_ROW) {
+      // An interrupt that came before the statement started is lost by SQLite.
+      if (Interrumpido()) Cancelado(pDataSet);
       EntregarFila(lSentencia, lPreparada.SonFechas, pDestino);
       lPaso = sqlite3_step(lSentencia);
     }
-    if (lPaso != SQLITE_DONE) Fallo(lDataSet);
+    if (lPaso != SQLITE_DONE) Fallo(pDataSet);
   }
 
- private:
   void Conectar(std::string_view pDataSet) {
     if (FBase) return;
+    ComprobarArchivo(pDataSet);
     sqlite3* lBase = nullptr;
     // One thread uses a connection, so SQLite need not lock it around every call.
     int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -130,8 +170,34 @@ class TServidorSqlite final : public TServidorMotor {
       ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos \"" + FArchivo +
                                  "\": " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
     // Another process may be writing the file; wait for it rather than fail at once.
-    sqlite3_busy_timeout(lBase, 5000);
+    sqlite3_busy_timeout(lBase, KEsperaBloqueo);
     FBase = std::move(lDueno);
+    FBaseActiva.store(lBase);
+  }
+
+  // SQLite takes a directory or an empty file for an empty database, and a file that
+  // is none for one until the first read: each would fail later with a message that
+  // does not say why.
+  void ComprobarArchivo(std::string_view pDataSet) {
+    std::error_code lError;
+    const std::filesystem::file_type lTipo = std::filesystem::status(FArchivo, lError).type();
+    if (lTipo == std::filesystem::file_type::not_found)
+      ErrorDeArchivo(pDataSet, "La base de datos \"" + FArchivo + "\" no existe: créela con \"znmrplns db create\"");
+    if (lTipo == std::filesystem::file_type::directory)
+      ErrorDeArchivo(pDataSet, "\"" + FArchivo + "\" es una carpeta, no una base de datos SQLite");
+    std::ifstream lArchivo(FArchivo, std::ios::binary);
+    if (!lArchivo) return;  // SQLite says why it cannot be read
+    char lCabecera[100] = {};
+    lArchivo.read(lCabecera, sizeof lCabecera);
+    if (lArchivo.gcount() == 0)
+      ErrorDeArchivo(pDataSet, "El archivo \"" + FArchivo + "\" está vacío: no es una base de datos SQLite");
+    if (lArchivo.gcount() < std::streamsize(sizeof lCabecera) || std::memcmp(lCabecera, "SQLite format 3", 16) != 0)
+      ErrorDeArchivo(pDataSet, "El archivo \"" + FArchivo + "\" no es una base de datos SQLite");
+    FModoWal = lCabecera[18] == 2;  // the read version of the format
+  }
+
+  [[noreturn]] static void ErrorDeArchivo(std::string_view pDataSet, const std::string& pMensaje) {
+    throw EDatabaseError(pMensaje + " (" + std::string(pDataSet) + ")");
   }
 
   // The cached statement of the text, prepared and checked on first use; the least
@@ -240,11 +306,33 @@ class TServidorSqlite final : public TServidorMotor {
     pDestino.FinFila();
   }
 
-  [[noreturn]] void Fallo(std::string_view pDataSet) { ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get())); }
+  [[noreturn]] void Fallo(std::string_view pDataSet) {
+    switch (sqlite3_errcode(FBase.get())) {
+      case SQLITE_INTERRUPT: Cancelado(pDataSet);
+      case SQLITE_READONLY:
+      case SQLITE_CANTOPEN:
+        // Reading a WAL database writes its shared-memory file beside it.
+        if (FModoWal)
+          ErrorDeArchivo(pDataSet,
+                         "La base de datos \"" + FArchivo +
+                             "\" está en modo WAL: para leerla hace falta permiso de escritura en su carpeta, "
+                             "y este usuario solo puede leerla");
+        ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+      case SQLITE_BUSY:
+        ErrorDeMotor(pDataSet, "la base de datos está bloqueada: otro proceso escribe en ella y no terminó en " +
+                                   std::to_string(KEsperaBloqueo / 1000) + " segundos");
+      default: ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+    }
+  }
+
+  static constexpr int KEsperaBloqueo = 5000;  // ms
 
   std::string FArchivo;
   // Declared before the cache: statements are finalized before their connection closes.
   std::unique_ptr<sqlite3, TCerrarBase> FBase;
+  std::atomic<sqlite3*> FBaseActiva{nullptr};  // FBase, for Interrumpir
+  bool FModoWal = false;
+  bool FTransaccion = false;  // the snapshot's read transaction began
   TCacheTextos<TPreparada> FCache{32};
 };
 

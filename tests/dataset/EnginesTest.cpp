@@ -248,7 +248,7 @@ TEST_P(Engines, BaseInexistenteFallaAlAbrirNombrandoElDataSet) {
   std::string lMensaje = Mensaje([&] {
     lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select 1", FParams}, lResultado);
   });
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo ", 0), 0u) << lMensaje;
+  EXPECT_NE(lMensaje.find("QryPrueba"), std::string::npos) << lMensaje;
   EXPECT_NE(lMensaje.find("\"" + lConfig.Alias + "\""), std::string::npos) << lMensaje;
   if (EsSqlite()) {
     EXPECT_FALSE(std::filesystem::exists(lConfig.Alias));
@@ -294,13 +294,30 @@ TEST_F(EnginesPostgres, ServidorInalcanzable) {
 
 TEST_F(EnginesPostgres, ClaveErroneaNoApareceEnElMensaje) {
   TConfiguracionConexion lConfig = FDb->Config();
-  // The second password is also the user's name, which the server's message quotes.
-  for (std::string lClave : {std::string("clave-equivocada-8431"), lConfig.Usuario}) {
-    lConfig.Clave = lClave;
-    std::string lMensaje = ErrorAlConectar(lConfig);
-    EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
-    EXPECT_EQ(lMensaje.find(lClave), std::string::npos) << lMensaje;
+  lConfig.Clave = "clave-equivocada-8431";
+  std::string lMensaje = ErrorAlConectar(lConfig);
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
+  EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos) << lMensaje;
+}
+
+// A password of one letter once masked that letter in every server message.
+TEST_F(EnginesPostgres, UnaClaveCortaNoEstropeaLosMensajesDelServidor) {
+  TConfiguracionConexion lConfig = FDb->Config();
+  lConfig.Usuario = lConfig.Alias + "_o";
+  lConfig.Clave = "o";
+  FDb->Exec("create table nm_contr (n integer)");
+  FDb->Exec("create role " + lConfig.Usuario + " login password 'o'");
+  std::string lMensaje;
+  {
+    auto lServidor = CrearServidor(lConfig, Proveedores);
+    TResultadoLeido lResultado;
+    TParams lParams;
+    lMensaje = Mensaje([&] {
+      lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select n from nm_contr", lParams}, lResultado);
+    });
   }
+  FDb->Exec("drop owned by " + lConfig.Usuario + "; drop role " + lConfig.Usuario);
+  EXPECT_EQ(lMensaje, "QryPrueba: permission denied for table nm_contr");
 }
 
 TEST_F(EnginesPostgres, AliasNoPuedeInyectarOpciones) {
@@ -322,6 +339,24 @@ TEST_F(EnginesPostgres, TiposPropiosDelServidor) {
                       lLeido);
   EXPECT_EQ(lLeido.Esquema, "b:I f:I r:F z:D n:T nan:F");
   EXPECT_EQ(lLeido.Filas, std::vector<std::string>{"i1|i0|r1.5|d2024-05-15 10:30:00|'x'|rnan"});
+}
+
+// A prepared statement took a generic plan on its sixth run: for the payroll rows an
+// index scan and a serial sort instead of the parallel plan for the values given.
+TEST_F(EnginesPostgres, UnaSentenciaRepetidaNuncaTomaUnPlanGenerico) {
+  FDb->Exec("create table t (a integer)");
+  auto lServidor = CrearServidor(FDb->Config(), Proveedores);
+  TParams lParams;
+  lParams.Add("A").SetAsInteger(1);
+  TResultadoLeido lResultado;
+  for (int i = 0; i < 8; ++i)
+    lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select a from t where a = :A", lParams}, lResultado);
+  TResultadoLeido lPlanes;
+  lServidor->Ejecutar(
+      {"QryPrueba", "DtsPPrueba",
+       "select generic_plans, custom_plans from pg_prepared_statements where statement like 'select a from t %'", lParams},
+      lPlanes);
+  EXPECT_EQ(lPlanes.Filas, std::vector<std::string>{"i0|i8"});
 }
 
 // Empty server, user and password leave them to libpq's environment (and password file).

@@ -7,6 +7,7 @@
 #include "dataset/DataErrors.h"
 #include "dataset/Params.h"
 #include "dataset/Valor.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 namespace {
@@ -123,6 +124,46 @@ TEST(Param, SetValueTomaElTipoDelValor) {
     p.SetValue(lValor);
     EXPECT_EQ(p.DataType, lTipo) << lValor.ComoTexto();
     EXPECT_TRUE(p.Value().MismoValor(lValor));
+  }
+}
+
+// The bounds of each width, and the values just past them, which once wrapped.
+TEST(Param, UnEnteroQueNoCabeEsUnErrorNuncaOtroNumero) {
+  struct TCaso {
+    TValor Valor;
+    int Bits;
+    const char* Error;  // nullptr: it fits
+  };
+  const TCaso lCasos[] = {
+      {TValor::Int32(32767), 16, nullptr},
+      {TValor::Int32(-32768), 16, nullptr},
+      {TValor::Int32(65537), 16, "El valor 65537 no cabe en el parámetro P, un entero de 16 bits (de -32768 a 32767)"},
+      {TValor::Int32(-32769), 16,
+       "El valor -32769 no cabe en el parámetro P, un entero de 16 bits (de -32768 a 32767)"},
+      {TValor::Double(32767.4), 16, nullptr},
+      {TValor::Text("40000"), 16, "El valor 40000 no cabe en el parámetro P, un entero de 16 bits (de -32768 a 32767)"},
+      {TValor::Int64(2147483647), 32, nullptr},
+      {TValor::Int64(4294967297), 32,
+       "El valor 4294967297 no cabe en el parámetro P, un entero de 32 bits (de -2147483648 a 2147483647)"},
+      {TValor::UInt64(UINT64_MAX), 32,
+       "El valor 18446744073709551615 no cabe en el parámetro P, un entero de 32 bits (de -2147483648 a 2147483647)"},
+  };
+  for (const TCaso& lCaso : lCasos) {
+    TParam p("P");
+    p.SetAsInteger(5);
+    const std::string lMensaje = Mensaje([&] {
+      if (lCaso.Bits == 16)
+        p.AsignarEntero16(lCaso.Valor);
+      else
+        p.AsignarEntero32(lCaso.Valor);
+    });
+    if (lCaso.Error == nullptr) {
+      EXPECT_EQ(lMensaje, "(sin error)");
+      EXPECT_EQ(p.Value().ComoEntero(), lCaso.Valor.ComoEntero()) << lCaso.Valor.ComoTexto();
+    } else {
+      EXPECT_EQ(lMensaje, lCaso.Error);
+      EXPECT_EQ(p.AsInteger(), 5) << "the parameter keeps its value";
+    }
   }
 }
 
