@@ -338,6 +338,23 @@ TEST_F(Formulario, LaConsultaPorEjemploFiltraLaRejillaYLimpiarLaDevuelve) {
   EXPECT_EQ(FDtm.QryNomina.RecordCount(), lTodas);
 }
 
+TEST_F(Formulario, ReporteMuestraLaPlanillaEscritaYSinPlanillaElErrorDeArchivo) {
+  const QString lCarpeta = QString::fromStdString(FSalida.string());
+  TRespondedor lSinHoja({ElegirCarpeta(lCarpeta), AceptarCaja()});
+  Clic("BtBtnReporte");
+  ASSERT_EQ(lSinHoja.Vistos().size(), 2u);
+  EXPECT_TRUE(lSinHoja.Vistos()[1].startsWith("CajaError: ")) << lSinHoja.Vistos()[1].toStdString();
+
+  CargarDatos();
+  TRespondedor lGenerar({ElegirCarpeta(lCarpeta), AceptarCaja()});
+  Clic("BitBtnAcepta");
+  TRespondedor lReporte({ElegirCarpeta(lCarpeta), CancelarDialogo()});
+  Clic("BtBtnReporte");
+  ASSERT_TRUE(lReporte.Agotado()) << "the folder, then the preview";
+  EXPECT_FALSE(lReporte.Vistos()[1].startsWith("CajaError")) << lReporte.Vistos()[1].toStdString();
+  EXPECT_FALSE(FDtm.CdsInforme.Active()) << "closed once the preview is closed";
+}
+
 TEST(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
   gStProtocolo = "sqlite";
   gStAliasCnx = "/no/existe/demo.db";
