@@ -1,79 +1,108 @@
 #include "app/ProgresoTerminal.h"
 
-#include <csignal>
-#include <string>
+#include "app/Senales.h"
+#include "app/Terminal.h"
+#include "framework/Ugnproce.h"
+#include "runtime/Format.h"
 
 namespace znm {
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupcion = 0;
-struct sigaction gAnterior;
-
-extern "C" void AlInterrumpir(int) {
-  gInterrupcion = 1;
-  // A second Ctrl-C ends the program at once.
-  sigaction(SIGINT, &gAnterior, nullptr);
-}
-
 constexpr auto KIntervalo = std::chrono::milliseconds(200);
 
 }  // namespace
 
-TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalida(pSalida), FDibujar(pDibujar) {
-  gInterrupcion = 0;
-  struct sigaction lAccion {};
-  lAccion.sa_handler = AlInterrumpir;
-  sigemptyset(&lAccion.sa_mask);
-  sigaction(SIGINT, &lAccion, &gAnterior);
-}
-
-TProgresoTerminal::~TProgresoTerminal() { sigaction(SIGINT, &gAnterior, nullptr); }
-
-bool TProgresoTerminal::InterrupcionPendiente() { return gInterrupcion != 0; }
-
-void TProgresoTerminal::Mostrar(TFrmInfoP50& pFrm) {
-  if (!FVisible) FInicio = std::chrono::steady_clock::now();
-  FVisible = true;
-  Dibujar(pFrm);
-}
-
-void TProgresoTerminal::Ocultar(TFrmInfoP50&) {
-  FVisible = false;
-  if (FLineaAbierta) std::fputc('\n', FSalida);
-  FLineaAbierta = false;
-}
-
-void TProgresoTerminal::Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
-  // The end of a run and a stop notice are drawn at once; the rest waits for the next tick.
-  if (pEtiqueta == TEtiquetaInfoP50::Botones) Dibujar(pFrm);
-}
-
-void TProgresoTerminal::ProcesarMensajes(TFrmInfoP50& pFrm) {
-  Atender(pFrm);
-  const auto lAhora = std::chrono::steady_clock::now();
-  if (lAhora - FUltimoDibujo >= KIntervalo) Dibujar(pFrm);
-}
-
-void TProgresoTerminal::Atender(TFrmInfoP50& pFrm) {
-  if (gInterrupcion && pFrm.ContinuarProceso() && pFrm.DetenerHabilitado()) {
-    pFrm.BDetenerProcesoClick();
-    Dibujar(pFrm);
+class TProgresoTerminal::TVista : public TVistaInfoP50 {
+ public:
+  TVista(TProgresoTerminal& pTerminal, TFrmInfoP50& pFrm) : FTerminal(pTerminal), FFrm(pFrm) {
+    FTerminal.FVista = this;
   }
+  ~TVista() override { FTerminal.FVista = nullptr; }
+
+  void Mostrar(TFrmInfoP50&) override {
+    if (!FVisible) FInicio = std::chrono::steady_clock::now();
+    FVisible = true;
+    Dibujar();
+  }
+
+  void Ocultar(TFrmInfoP50&) override {
+    FVisible = false;
+    FTerminal.TerminarLinea();
+  }
+
+  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50 pEtiqueta) override {
+    // The end of a run and a stop notice are drawn at once; the rest waits for the next tick.
+    if (pEtiqueta == TEtiquetaInfoP50::Botones) Dibujar();
+  }
+
+  void Atender() {
+    if (TSenales::Interrupcion() && FFrm.ContinuarProceso() && FFrm.DetenerHabilitado()) {
+      FFrm.BDetenerProcesoClick();
+      Dibujar();
+    }
+    if (FTerminal.Toca()) Dibujar();
+  }
+
+ private:
+  void Dibujar() {
+    FTerminal.FUltimoDibujo = std::chrono::steady_clock::now();
+    if (!FTerminal.FDibujar || !FVisible) return;
+    const double lSegundos = std::chrono::duration<double>(FTerminal.FUltimoDibujo - FInicio).count();
+    const double lPorSegundo = lSegundos > 0 ? FFrm.ItemActual() / lSegundos : 0;
+    std::string lLinea = FFrm.TextoItemActual() + "  " + FFrm.TextoTiempoTranscurrido() + "  " +
+                         std::to_string(static_cast<long long>(lPorSegundo)) + " filas/s";
+    if (FFrm.NumeroDeErroresProducidos() > 0) lLinea += "  errores: " + FFrm.TextoNumeroDeErroresProducidos();
+    if (!FFrm.TextoMensajeDelProceso().empty()) lLinea += "  " + FFrm.TextoMensajeDelProceso();
+    FTerminal.Escribir(lLinea);
+  }
+
+  TProgresoTerminal& FTerminal;
+  TFrmInfoP50& FFrm;
+  bool FVisible = false;
+  std::chrono::steady_clock::time_point FInicio;
+};
+
+TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalida(pSalida), FDibujar(pDibujar) {
+  Application().OnProcesarMensajes = [this] { ProcesarMensajes(); };
 }
 
-void TProgresoTerminal::Dibujar(TFrmInfoP50& pFrm) {
+TProgresoTerminal::~TProgresoTerminal() { Application().OnProcesarMensajes = nullptr; }
+
+std::unique_ptr<TVistaInfoP50> TProgresoTerminal::CrearVista(TFrmInfoP50& pFrm) {
+  return std::make_unique<TVista>(*this, pFrm);
+}
+
+void TProgresoTerminal::ProcesarMensajes() {
+  TSenales::ExigirSinTerminacion();
+  if (FVista) FVista->Atender();
+}
+
+void TProgresoTerminal::Cargando(int64_t pFilas) {
+  if (!FDibujar || (pFilas > 0 && !Toca())) return;
   FUltimoDibujo = std::chrono::steady_clock::now();
-  if (!FDibujar || !FVisible) return;
-  const double lSegundos = std::chrono::duration<double>(FUltimoDibujo - FInicio).count();
-  const double lPorSegundo = lSegundos > 0 ? pFrm.ItemActual() / lSegundos : 0;
-  std::string lLinea = "\r\033[K" + pFrm.TextoItemActual() + "  " + pFrm.TextoTiempoTranscurrido() + "  " +
-                       std::to_string(static_cast<long long>(lPorSegundo)) + " filas/s";
-  if (pFrm.NumeroDeErroresProducidos() > 0) lLinea += "  errores: " + pFrm.TextoNumeroDeErroresProducidos();
-  if (!pFrm.TextoMensajeDelProceso().empty()) lLinea += "  " + pFrm.TextoMensajeDelProceso();
-  std::fputs(lLinea.c_str(), FSalida);
+  Escribir("Cargando movimientos... " + IntToStr(pFilas) + " filas");
+}
+
+void TProgresoTerminal::CargaTerminada() { TerminarLinea(); }
+
+bool TProgresoTerminal::Toca() const { return std::chrono::steady_clock::now() - FUltimoDibujo >= KIntervalo; }
+
+// One column is left free: a line that fills the last one wraps on some terminals.
+void TProgresoTerminal::Escribir(const std::string& pLinea) {
+  std::string lVisible = Visible(pLinea);
+  if (const int lAncho = ColumnasTerminal(FSalida); lAncho > 1)
+    lVisible = std::string(Recortar(lVisible, size_t(lAncho - 1)));
+  const std::string lTexto = "\r" + lVisible + "\033[K";
+  std::fputs(lTexto.c_str(), FSalida);
   std::fflush(FSalida);
   FLineaAbierta = true;
+}
+
+void TProgresoTerminal::TerminarLinea() {
+  if (FLineaAbierta) std::fputc('\n', FSalida);
+  std::fflush(FSalida);
+  FLineaAbierta = false;
 }
 
 }  // namespace znm

@@ -1,4 +1,4 @@
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 
 #include <utility>
 
@@ -9,24 +9,24 @@
 namespace znm {
 
 TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet) {
-  switch (pParam.Value().Kind()) {
-    case TKindValor::Empty:
-    case TKindValor::Null: return TFormaValor::Nulo;
-    case TKindValor::Int8:
-    case TKindValor::Int16:
-    case TKindValor::Int32:
-    case TKindValor::Int64:
-    case TKindValor::UInt8:
-    case TKindValor::UInt16:
-    case TKindValor::UInt32:
-    case TKindValor::UInt64:
-    case TKindValor::Boolean: return TFormaValor::Entero;
-    case TKindValor::Single:
-    case TKindValor::Double:
-    case TKindValor::Currency: return TFormaValor::Real;
-    case TKindValor::Date: return TFormaValor::Fecha;
-    case TKindValor::Text: return TFormaValor::Texto;
-    case TKindValor::Other: break;
+  switch (pParam.Value().Tipo()) {
+    case TTipoValor::Empty:
+    case TTipoValor::Null: return TFormaValor::Nulo;
+    case TTipoValor::Int8:
+    case TTipoValor::Int16:
+    case TTipoValor::Int32:
+    case TTipoValor::Int64:
+    case TTipoValor::UInt8:
+    case TTipoValor::UInt16:
+    case TTipoValor::UInt32:
+    case TTipoValor::UInt64:
+    case TTipoValor::Boolean: return TFormaValor::Entero;
+    case TTipoValor::Single:
+    case TTipoValor::Double:
+    case TTipoValor::Currency: return TFormaValor::Real;
+    case TTipoValor::Date: return TFormaValor::Fecha;
+    case TTipoValor::Text: return TFormaValor::Texto;
+    case TTipoValor::Other: break;
   }
   ErrorDeMotor(pDataSet,
                "el parámetro \"" + pParam.Name() + "\" tiene un valor de un tipo que no se puede enviar al servidor");
@@ -38,7 +38,22 @@ void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje) {
   throw EDatabaseError(lTexto);
 }
 
+void Cancelado(std::string_view pDataSet) {
+  throw ECancelado(std::string(pDataSet) + ": la lectura de la base de datos se canceló");
+}
+
 TServidorMotor::TServidorMotor(std::vector<std::string> pProveedores) : FProveedores(std::move(pProveedores)) {}
+
+void TServidorMotor::FinalizarInstantanea() noexcept {
+  if (FNivelesInstantanea == 0 || --FNivelesInstantanea > 0) return;
+  TerminarTransaccion();
+  FInterrumpido.store(false);
+}
+
+void TServidorMotor::Interrumpir() noexcept {
+  FInterrumpido.store(true);
+  CancelarSentencia();
+}
 
 void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
   bool lConocido = false;
@@ -47,7 +62,14 @@ void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDest
   if (!lConocido)
     ErrorDeMotor(pSolicitud.DataSet,
                  "el proveedor \"" + std::string(pSolicitud.Proveedor) + "\" no existe en el servidor de aplicaciones");
-  EjecutarComando(pSolicitud, Traducir(pSolicitud), pDestino);
+  try {
+    if (Interrumpido()) Cancelado(pSolicitud.DataSet);
+    EjecutarComando(pSolicitud, Traducir(pSolicitud), pDestino);
+  } catch (const ECancelado&) {
+    // Outside a snapshot the stop ends with the request it stopped.
+    if (!EnInstantanea()) FInterrumpido.store(false);
+    throw;
+  }
 }
 
 const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {
@@ -65,13 +87,13 @@ TTraduccion TraducirMarcadores(std::string_view pComando, char pPrefijo) {
   size_t lDesde = 0;
   for (TMarcador& lMarcador : BuscarMarcadores(pComando)) {
     size_t lNumero = 0;
-    while (lNumero < lTraduccion.Marcadores.size() && !SameText(lTraduccion.Marcadores[lNumero], lMarcador.Name))
+    while (lNumero < lTraduccion.Marcadores.size() && !SameText(lTraduccion.Marcadores[lNumero], lMarcador.Nombre))
       ++lNumero;
-    lTexto.append(pComando.substr(lDesde, lMarcador.Offset - lDesde));
+    lTexto.append(pComando.substr(lDesde, lMarcador.Posicion - lDesde));
     lTexto.push_back(pPrefijo);
     lTexto.append(std::to_string(lNumero + 1));
-    lDesde = lMarcador.Offset + lMarcador.Length;
-    if (lNumero == lTraduccion.Marcadores.size()) lTraduccion.Marcadores.push_back(std::move(lMarcador.Name));
+    lDesde = lMarcador.Posicion + lMarcador.Longitud;
+    if (lNumero == lTraduccion.Marcadores.size()) lTraduccion.Marcadores.push_back(std::move(lMarcador.Nombre));
   }
   lTexto.append(pComando.substr(lDesde));
   return lTraduccion;

@@ -40,6 +40,8 @@ void AgregarTipo(const std::string& pCodigo, std::string& pLista);
 
 // The folder dialog: the chosen folder, or nothing when the user cancels.
 using TElegirCarpeta = std::function<std::optional<std::string>()>;
+// Shows the report over the loaded CdsInforme; returns when the user closes it.
+using TMostrarInforme = std::function<void()>;
 
 class TFrmNmRPlns {
  public:
@@ -83,9 +85,14 @@ class TFrmNmRPlns {
   // The validation message to show, or nothing when the data was loaded. Any other
   // failure propagates.
   std::optional<std::string> BtnDatosClick();
-  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen.
-  void BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
-  void BitBtnAceptaClick(const std::string& pCarpeta);
+  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen, and
+  // then its summary.
+  std::optional<TResumenGeneracion> BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
+  std::optional<TResumenGeneracion> BitBtnAceptaClick(const std::string& pCarpeta);
+  // "Reporte": <folder>/<CodiUsua>ZNmRplns.txt read into CdsInforme, shown, and
+  // CdsInforme closed again on every exit. A file that cannot be opened raises
+  // EInOutError before CdsInforme is touched.
+  void BtBtnReporteClick(const TElegirCarpeta& pElegirCarpeta, const TMostrarInforme& pMostrar);
   // pFechaElegida: the picker's selected-date text, "Unknown" when none was chosen.
   void ZsFchaInicioClick(const std::string& pFechaElegida);
   void ZsFechaFinalClick(const std::string& pFechaElegida);

@@ -56,6 +56,10 @@ void AppendLiteral(std::string& pFormat, char pChar) {
   }
 }
 
+void ReplaceIfGiven(std::string& pName, std::string pGiven) {
+  if (!pGiven.empty()) pName = std::move(pGiven);
+}
+
 bool HasTwoDigitYear(std::string_view pFormat) {
   return pFormat.find("yy") != std::string_view::npos && pFormat.find("yyyy") == std::string_view::npos;
 }
@@ -75,6 +79,10 @@ bool StrftimeToFormat(std::string_view pStrftime, std::string& pFormat) {
     }
     if (++i == pStrftime.size()) return false;
     switch (pStrftime[i]) {
+      case 'a': lFormat += "ddd"; break;
+      case 'A': lFormat += "dddd"; break;
+      case 'b': lFormat += "mmm"; break;
+      case 'B': lFormat += "mmmm"; break;
       case 'd': lFormat += "dd"; break;
       case 'e': lFormat += "d"; break;
       case 'm': lFormat += "mm"; break;
@@ -91,18 +99,18 @@ bool StrftimeToFormat(std::string_view pStrftime, std::string& pFormat) {
       case 'T': lFormat += "hh:nn:ss"; break;
       case 'R': lFormat += "hh:nn"; break;
       case 'r':
-        lFormat += "hh:nn:ss am/pm";
+        lFormat += "hh:nn:ss ampm";
         lTwelveHour = lAmPm = true;
         break;
       case 'p':
-        lFormat += "am/pm";
+        lFormat += "ampm";
         lAmPm = true;
         break;
       case '%': lFormat += '%'; break;
       default: return false;
     }
   }
-  if (lTwelveHour && !lAmPm) lFormat += " am/pm";
+  if (lTwelveHour && !lAmPm) lFormat += " ampm";
   pFormat = std::move(lFormat);
   return !pFormat.empty();
 }
@@ -127,6 +135,14 @@ TFormatSettings TFormatSettings::FromEnvironment() {
     std::string lFormat;
     if (StrftimeToFormat(lTime.Item(D_FMT), lFormat) && !HasTwoDigitYear(lFormat)) lSettings.ShortDateFormat = lFormat;
     if (StrftimeToFormat(lTime.Item(T_FMT), lFormat)) lSettings.LongTimeFormat = lFormat;
+    for (int i = 0; i < 12; ++i) {
+      ReplaceIfGiven(lSettings.ShortMonthNames[size_t(i)], lTime.Item(nl_item(ABMON_1 + i)));
+      ReplaceIfGiven(lSettings.LongMonthNames[size_t(i)], lTime.Item(nl_item(MON_1 + i)));
+    }
+    for (int i = 0; i < 7; ++i) {
+      ReplaceIfGiven(lSettings.ShortDayNames[size_t(i)], lTime.Item(nl_item(ABDAY_1 + i)));
+      ReplaceIfGiven(lSettings.LongDayNames[size_t(i)], lTime.Item(nl_item(DAY_1 + i)));
+    }
     const std::string lAm = lTime.Item(AM_STR);
     const std::string lPm = lTime.Item(PM_STR);
     if (!lAm.empty() && !lPm.empty()) {

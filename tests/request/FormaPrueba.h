@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"

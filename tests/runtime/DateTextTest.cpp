@@ -15,7 +15,14 @@ const TDateTime Afternoon = EncodeDateTime(2024, 3, 5, 13, 5, 0, 0);
 
 TFormatSettings TwelveHour() {
   TFormatSettings lSettings = CommaDecimal();
-  lSettings.LongTimeFormat = "hh:nn:ss am/pm";
+  lSettings.LongTimeFormat = "hh:nn:ss ampm";
+  return lSettings;
+}
+
+TFormatSettings MonthNames() {
+  TFormatSettings lSettings = CommaDecimal();
+  lSettings.ShortDateFormat = "dddd d \"de\" mmmm \"de\" yyyy";
+  lSettings.LongTimeFormat = "h:nn:ss am/pm";
   return lSettings;
 }
 
@@ -38,9 +45,18 @@ TEST(FormatDateTime, LetrasLiteralesEntreComillasYLaReglaDeLosMinutos) {
       {"HH:MM:SS", Sample, "07:08:09"},
       {"'day' d", Sample, "day 5"},
       {"\"unterminated", Sample, "unterminated"},
-      {"h:nn am/pm", Afternoon, "1:05 p. m."},
-      {"hh:nn AM/PM", EncodeTime(0, 30, 0, 0), "12:30 a. m."},
-      {"hh:nn am/pm", EncodeTime(12, 0, 0, 0), "12:00 p. m."},
+      {"h:nn am/pm", Afternoon, "1:05 pm"},
+      {"hh:nn AM/PM", EncodeTime(0, 30, 0, 0), "12:30 AM"},
+      {"hh:nn Am/Pm", EncodeTime(12, 0, 0, 0), "12:00 Pm"},
+      {"h:nn ampm", Afternoon, "1:05 p. m."},
+      {"hh:nn AMPM", EncodeTime(0, 30, 0, 0), "12:30 a. m."},
+      {"ddd d mmm yyyy", Sample, "mar 5 mar 2024"},
+      {"dddd d 'de' mmmm", Sample, "martes 5 de marzo"},
+      {"DDDD", EncodeDate(2024, 3, 3), "domingo"},
+      {"dddd", EncodeDate(1899, 12, 30), "sábado"},
+      {"dddd", EncodeDate(1899, 12, 29), "viernes"},
+      {"mmmm", EncodeDate(2024, 9, 1), "septiembre"},
+      {"hh mmm", Sample, "07 mar"},  // three letters are the month's name even after h
       {"yyyy", EncodeDate(5, 1, 1), "0005"},
       {"\u00e0 hh", Sample, "\u00e0 07"},
   };
@@ -90,6 +106,12 @@ TEST(StrToDateTime, LeeLaFechaCortaConHoraOpcional) {
   EXPECT_EQ(StrToDateTime("03/05/2024 07:08:09", PointDecimal()), EncodeDateTime(2024, 3, 5, 7, 8, 9, 0));
   EXPECT_EQ(StrToDateTime("05/03/2024 01:05 p. m.", TwelveHour()), Afternoon);
   EXPECT_EQ(StrToDateTime("05/03/2024 12:30:00 A. M.", TwelveHour()), EncodeDateTime(2024, 3, 5, 0, 30, 0, 0));
+  EXPECT_EQ(StrToDateTime("lunes 6 de MAYO de 2024 1:05 PM", MonthNames()), EncodeDateTime(2024, 5, 6, 13, 5, 0, 0));
+  TFormatSettings lShortNames = CommaDecimal();
+  lShortNames.ShortDateFormat = "dd-mmm-yy";
+  EXPECT_EQ(StrToDateTime("05-may-24", lShortNames), EncodeDate(2024, 5, 5));
+  EXPECT_EQ(StrToDateTime("05-mayo-24", lShortNames), EncodeDate(2024, 5, 5));
+  EXPECT_THROW(StrToDateTime("05-mai-24", lShortNames), EConvertError);
   TFormatSettings lWithMSecs = CommaDecimal();
   lWithMSecs.LongTimeFormat = "hh:nn:ss.zzz";
   EXPECT_EQ(StrToDateTime("05/03/2024 07:08:09.040", lWithMSecs), Sample);
@@ -100,7 +122,7 @@ TEST(StrToDateTime, LeeSuPropioTexto) {
   const TDateTime lValues[] = {
       EncodeDate(2024, 3, 5),   EncodeDateTime(2024, 3, 5, 7, 8, 9, 0),      Afternoon,
       EncodeDate(1899, 12, 30), EncodeDateTime(2100, 12, 31, 23, 59, 59, 0), EncodeDate(1, 1, 1)};
-  for (const TFormatSettings& lSettings : {CommaDecimal(), PointDecimal(), TwelveHour()})
+  for (const TFormatSettings& lSettings : {CommaDecimal(), PointDecimal(), TwelveHour(), MonthNames()})
     for (TDateTime lValue : lValues)
       EXPECT_EQ(StrToDateTime(DateTimeToStr(lValue, lSettings), lSettings), lValue) << DateTimeToStr(lValue, lSettings);
 }
