@@ -31,7 +31,6 @@ class ConsultaNomina : public FormaPrueba {
   // "Datos" with February 2024, company 7, nm_preno, type N: the rebuilt statement, opened once.
   void CargarDatos() {
     ParametrosValidos();
-    FServidor.FilasNomina = 3;
     ASSERT_EQ(FForma.BtnDatosClick(), std::nullopt);
   }
 
@@ -271,7 +270,7 @@ TEST_F(ConsultaNomina, NadaQueToqueLaConsultaEmpiezaDuranteUnaGeneracion) {
   const std::filesystem::path lCarpeta = lPlantilla;
   gStCodiUsua = "JPEREZ";
   CargarDatos();
-  FServidor.FilasNomina = 0;
+  FBase.Exec("delete from nm_preno");
   TClics lVista(FForma);
   const int lPeticiones = int(FServidor.Peticiones.size());
 
