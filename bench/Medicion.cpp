@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <map>
 
+#include "dataset/ServidorMotor.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Format.h"
@@ -22,41 +22,25 @@ namespace {
 const char* const KTablas[] = {"nm_preno", "nm_acumu", "nm_hacum"};
 const char* const KFuentes[] = {"prenomina", "acumulados", "historico"};
 
-// The command text with each ":NAME" marker as the engine's numbered placeholder,
-// and the parameter of each number, one per distinct name in order of appearance.
-struct TSentenciaCruda {
-  std::string Texto;
-  std::vector<const TParam*> Parametros;
-};
-
-TSentenciaCruda Traducir(SClientDataSet& pQry, char pPrefijo) {
-  const std::string lComando = pQry.CommandText();
-  TSentenciaCruda lSentencia;
-  std::map<std::string, int> lNumeros;
-  size_t lDesde = 0;
-  for (const TMarcador& lMarcador : BuscarMarcadores(lComando)) {
-    lSentencia.Texto += lComando.substr(lDesde, lMarcador.Offset - lDesde);
-    const std::string lNombre = UpperCase(lMarcador.Name);
-    auto [lLugar, lNuevo] = lNumeros.try_emplace(lNombre, int(lNumeros.size()) + 1);
-    if (lNuevo) lSentencia.Parametros.push_back(&pQry.ParamByName(lNombre));
-    lSentencia.Texto += pPrefijo + std::to_string(lLugar->second);
-    lDesde = lMarcador.Offset + lMarcador.Length;
-  }
-  lSentencia.Texto += lComando.substr(lDesde);
-  return lSentencia;
+// The command text as the engine's server sends it: markers numbered after pPrefijo,
+// and the parameter of each number.
+TComandoMotor Traducir(SClientDataSet& pQry, char pPrefijo) {
+  TTraduccion lTraduccion = TraducirMarcadores(pQry.CommandText(), pPrefijo);
+  BuscarParametros(lTraduccion.Marcadores, pQry.Params(), pQry.Name(), lTraduccion.Comando.Parametros);
+  return std::move(lTraduccion.Comando);
 }
 
-bool EsEntero(TKindValor pClase) {
+bool EsEntero(TTipoValor pClase) {
   switch (pClase) {
-    case TKindValor::Int8:
-    case TKindValor::Int16:
-    case TKindValor::Int32:
-    case TKindValor::Int64:
-    case TKindValor::UInt8:
-    case TKindValor::UInt16:
-    case TKindValor::UInt32:
-    case TKindValor::UInt64:
-    case TKindValor::Boolean: return true;
+    case TTipoValor::Int8:
+    case TTipoValor::Int16:
+    case TTipoValor::Int32:
+    case TTipoValor::Int64:
+    case TTipoValor::UInt8:
+    case TTipoValor::UInt16:
+    case TTipoValor::UInt32:
+    case TTipoValor::UInt64:
+    case TTipoValor::Boolean: return true;
     default: return false;
   }
 }
@@ -64,14 +48,14 @@ bool EsEntero(TKindValor pClase) {
 // A parameter's value as the text both engines are sent or bound: date-times in the
 // stored 'YYYY-MM-DD HH:MM:SS' form.
 std::string TextoDeValor(const TValor& pValor) {
-  if (pValor.Kind() == TKindValor::Date) return DateTimeToSqlText(pValor.AsDouble());
-  if (EsEntero(pValor.Kind())) return std::to_string(pValor.AsInt64());
-  if (pValor.IsNumeric()) {
+  if (pValor.Tipo() == TTipoValor::Date) return DateTimeToSqlText(pValor.ComoReal());
+  if (EsEntero(pValor.Tipo())) return std::to_string(pValor.ComoEntero());
+  if (pValor.EsNumerico()) {
     char lTexto[32];
-    auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor.AsDouble());
+    auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor.ComoReal());
     return std::string(lTexto, lFin);
   }
-  return pValor.AsText();
+  return pValor.ComoTexto();
 }
 
 bool EsFechaDeclarada(const char* pTipo) {
@@ -96,7 +80,7 @@ class TValoresTexto {
   explicit TValoresTexto(const std::vector<const TParam*>& pParametros) {
     for (const TParam* lParam : pParametros) FTextos.push_back(TextoDeValor(lParam->Value()));
     for (size_t i = 0; i < pParametros.size(); ++i)
-      FPunteros.push_back(pParametros[i]->Value().IsEmptyOrNull() ? nullptr : FTextos[i].c_str());
+      FPunteros.push_back(pParametros[i]->Value().EsVacioONulo() ? nullptr : FTextos[i].c_str());
   }
   int Cantidad() const { return int(FPunteros.size()); }
   const char* const* Valores() const { return FPunteros.data(); }
@@ -223,7 +207,10 @@ void TSesionNomina::AbrirNomina() {
 
 struct TReferenciaSqlite::TImpl {
   sqlite3* Base = nullptr;
+  TImpl() = default;
   ~TImpl() { sqlite3_close_v2(Base); }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
   [[noreturn]] void Fallo() const { Fallar(std::string("sqlite3: ") + sqlite3_errmsg(Base)); }
 };
 
@@ -234,19 +221,19 @@ TReferenciaSqlite::TReferenciaSqlite(const std::string& pArchivo) : FImpl(std::m
 TReferenciaSqlite::~TReferenciaSqlite() = default;
 
 TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
-  const TSentenciaCruda lCruda = Traducir(pQry, '?');
+  const TComandoMotor lCruda = Traducir(pQry, '?');
   sqlite3_stmt* lSentencia = nullptr;
   if (sqlite3_prepare_v2(FImpl->Base, lCruda.Texto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK) FImpl->Fallo();
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> lDueno(lSentencia, sqlite3_finalize);
   for (size_t i = 0; i < lCruda.Parametros.size(); ++i) {
     const TValor& lValor = lCruda.Parametros[i]->Value();
     const int lIndice = int(i) + 1;
-    if (lValor.IsEmptyOrNull())
+    if (lValor.EsVacioONulo())
       sqlite3_bind_null(lSentencia, lIndice);
-    else if (EsEntero(lValor.Kind()))
-      sqlite3_bind_int64(lSentencia, lIndice, lValor.AsInt64());
-    else if (lValor.IsNumeric() && lValor.Kind() != TKindValor::Date)
-      sqlite3_bind_double(lSentencia, lIndice, lValor.AsDouble());
+    else if (EsEntero(lValor.Tipo()))
+      sqlite3_bind_int64(lSentencia, lIndice, lValor.ComoEntero());
+    else if (lValor.EsNumerico() && lValor.Tipo() != TTipoValor::Date)
+      sqlite3_bind_double(lSentencia, lIndice, lValor.ComoReal());
     else
       sqlite3_bind_text(lSentencia, lIndice, TextoDeValor(lValor).c_str(), -1, SQLITE_TRANSIENT);
   }
@@ -295,7 +282,10 @@ TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
 
 struct TReferenciaPostgres::TImpl {
   PGconn* Conexion = nullptr;
+  TImpl() = default;
   ~TImpl() { PQfinish(Conexion); }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
 
   PGresult* Exigir(PGresult* pResultado, ExecStatusType pEstado) const {
     if (PQresultStatus(pResultado) == pEstado) return pResultado;
@@ -356,7 +346,7 @@ TReferenciaPostgres::TReferenciaPostgres(const std::string& pBase) : FImpl(std::
 TReferenciaPostgres::~TReferenciaPostgres() = default;
 
 TLecturaCruda TReferenciaPostgres::LeerDeUnaVez(SClientDataSet& pQry) {
-  const TSentenciaCruda lCruda = Traducir(pQry, '$');
+  const TComandoMotor lCruda = Traducir(pQry, '$');
   const TValoresTexto lValores(lCruda.Parametros);
   TLecturaCruda lLectura;
   PGresult* lResultado = FImpl->Exigir(PQexecParams(FImpl->Conexion, lCruda.Texto.c_str(), lValores.Cantidad(), nullptr,
@@ -369,7 +359,7 @@ TLecturaCruda TReferenciaPostgres::LeerDeUnaVez(SClientDataSet& pQry) {
 }
 
 TLecturaCruda TReferenciaPostgres::LeerFilaAFila(SClientDataSet& pQry) {
-  const TSentenciaCruda lCruda = Traducir(pQry, '$');
+  const TComandoMotor lCruda = Traducir(pQry, '$');
   const TValoresTexto lValores(lCruda.Parametros);
   TLecturaCruda lLectura;
   std::vector<bool> lNumeros;

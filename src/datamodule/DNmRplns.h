@@ -85,6 +85,8 @@ class TDtmNmRplns {
   // pConexion serves every query; the data module does not own it.
   explicit TDtmNmRplns(TServidorRemoto& pConexion);
   ~TDtmNmRplns();
+  TDtmNmRplns(const TDtmNmRplns&) = delete;
+  TDtmNmRplns& operator=(const TDtmNmRplns&) = delete;
 
   // Queries.
   SClientDataSet QryNomina{"QryNomina"};
@@ -193,6 +195,9 @@ class TDtmNmRplns {
   // False when the salary did not fit.
   bool ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
                           std::string_view pIdentificacion, Extended pSueldo) const;
+
+  // The preview report asks here for the value of its variables gStCodUsua and gStNomProg.
+  void frxRptNmRplnsGetValue(const std::string& VarName, std::string& Value) const;
 
  private:
   // The block being collected by the employee walk.

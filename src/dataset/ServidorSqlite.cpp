@@ -1,11 +1,13 @@
 #include <sqlite3.h>
 
+#include <atomic>
 #include <charconv>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dataset/DataErrors.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
@@ -40,19 +42,19 @@ bool TipoDeclarado(const char* pDeclarado, TColumnaServidor& pColumna) {
   if (pDeclarado == nullptr) return false;
   std::string lTipo = UpperCase(Trim(pDeclarado));
   if (Empieza(lTipo, "DATE") || Empieza(lTipo, "TIME")) {
-    pColumna.Type = TTipoColumna::DateTime;
+    pColumna.Tipo = TTipoColumna::FechaHora;
   } else if (lTipo.find("INT") != std::string::npos || Empieza(lTipo, "BOOL")) {
-    pColumna.Type = TTipoColumna::Integer;
+    pColumna.Tipo = TTipoColumna::Entero;
   } else if (lTipo.find("CHAR") != std::string::npos || lTipo.find("CLOB") != std::string::npos ||
              lTipo.find("TEXT") != std::string::npos) {
-    pColumna.Type = TTipoColumna::Text;
-    pColumna.Size = Longitud(lTipo);
-    pColumna.Fixed = pColumna.Size > 0 && (Empieza(lTipo, "CHAR(") || Empieza(lTipo, "CHARACTER("));
+    pColumna.Tipo = TTipoColumna::Texto;
+    pColumna.Tamano = Longitud(lTipo);
+    pColumna.Fijo = pColumna.Tamano > 0 && (Empieza(lTipo, "CHAR(") || Empieza(lTipo, "CHARACTER("));
   } else if (lTipo.find("BLOB") != std::string::npos) {
-    pColumna.Type = TTipoColumna::Blob;
+    pColumna.Tipo = TTipoColumna::Bytes;
   } else if (lTipo.find("REAL") != std::string::npos || lTipo.find("FLOA") != std::string::npos ||
              lTipo.find("DOUB") != std::string::npos || Empieza(lTipo, "NUMERIC") || Empieza(lTipo, "DECIMAL")) {
-    pColumna.Type = TTipoColumna::Float;
+    pColumna.Tipo = TTipoColumna::Real;
   } else {
     return false;
   }
@@ -61,10 +63,10 @@ bool TipoDeclarado(const char* pDeclarado, TColumnaServidor& pColumna) {
 
 TTipoColumna TipoAlmacenado(int pClase) {
   switch (pClase) {
-    case SQLITE_INTEGER: return TTipoColumna::Integer;
-    case SQLITE_FLOAT: return TTipoColumna::Float;
-    case SQLITE_BLOB: return TTipoColumna::Blob;
-    default: return TTipoColumna::Text;
+    case SQLITE_INTEGER: return TTipoColumna::Entero;
+    case SQLITE_FLOAT: return TTipoColumna::Real;
+    case SQLITE_BLOB: return TTipoColumna::Bytes;
+    default: return TTipoColumna::Texto;
   }
 }
 
@@ -82,6 +84,9 @@ struct TPreparada {
 // halfway: the read it holds open ends and no value stays bound.
 struct TReinicio {
   sqlite3_stmt* Sentencia;
+  explicit TReinicio(sqlite3_stmt* pSentencia) : Sentencia(pSentencia) {}
+  TReinicio(const TReinicio&) = delete;
+  TReinicio& operator=(const TReinicio&) = delete;
   ~TReinicio() {
     sqlite3_reset(Sentencia);
     sqlite3_clear_bindings(Sentencia);
@@ -99,27 +104,53 @@ class TServidorSqlite final : public TServidorMotor {
   void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
-    TPreparada& lPreparada = Sentencia(lDataSet, pComando.Texto);
+    if (EnInstantanea() && !FTransaccion) {
+      // Deferred: the read lock, and with it the snapshot, is taken by the first read.
+      if (sqlite3_exec(FBase.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Fallo(lDataSet);
+      FTransaccion = true;
+    }
+    try {
+      Leer(lDataSet, pComando, pDestino);
+    } catch (const ECancelado&) {
+      TerminarTransaccion();
+      throw;
+    }
+  }
+
+  void TerminarTransaccion() noexcept override {
+    if (!FTransaccion) return;
+    sqlite3_exec(FBase.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    FTransaccion = false;
+  }
+
+  void CancelarSentencia() noexcept override {
+    if (sqlite3* lBase = FBaseActiva.load()) sqlite3_interrupt(lBase);
+  }
+
+ private:
+  void Leer(std::string_view pDataSet, const TComandoMotor& pComando, TDestinoFilas& pDestino) {
+    TPreparada& lPreparada = Sentencia(pDataSet, pComando.Texto);
     sqlite3_stmt* lSentencia = lPreparada.Sentencia.get();
     TReinicio lReinicio{lSentencia};
-    Enlazar(lDataSet, lSentencia, pComando);
+    Enlazar(pDataSet, lSentencia, pComando);
     int lPaso = sqlite3_step(lSentencia);
-    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(lDataSet);
+    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(pDataSet);
     Describir(lPreparada);
     std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
     for (size_t i = 0; i < lColumnas.size(); ++i)
       if (!lPreparada.Declaradas[i])
-        lColumnas[i].Type =
-            lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Text;
+        lColumnas[i].Tipo =
+            lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Texto;
     pDestino.Columnas(std::move(lColumnas));
     while (lPaso == SQLITE_ROW) {
+      // An interrupt that came before the statement started is lost by SQLite.
+      if (Interrumpido()) Cancelado(pDataSet);
       EntregarFila(lSentencia, lPreparada.SonFechas, pDestino);
       lPaso = sqlite3_step(lSentencia);
     }
-    if (lPaso != SQLITE_DONE) Fallo(lDataSet);
+    if (lPaso != SQLITE_DONE) Fallo(pDataSet);
   }
 
- private:
   void Conectar(std::string_view pDataSet) {
     if (FBase) return;
     sqlite3* lBase = nullptr;
@@ -130,8 +161,9 @@ class TServidorSqlite final : public TServidorMotor {
       ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos \"" + FArchivo +
                                  "\": " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
     // Another process may be writing the file; wait for it rather than fail at once.
-    sqlite3_busy_timeout(lBase, 5000);
+    sqlite3_busy_timeout(lBase, KEsperaBloqueo);
     FBase = std::move(lDueno);
+    FBaseActiva.store(lBase);
   }
 
   // The cached statement of the text, prepared and checked on first use; the least
@@ -176,12 +208,14 @@ class TServidorSqlite final : public TServidorMotor {
       int lResultado = SQLITE_OK;
       switch (FormaDe(lParam, pDataSet)) {
         case TFormaValor::Nulo: lResultado = sqlite3_bind_null(pSentencia, lIndice); break;
-        case TFormaValor::Entero: lResultado = sqlite3_bind_int64(pSentencia, lIndice, lParam.Value().AsInt64()); break;
-        case TFormaValor::Real: lResultado = sqlite3_bind_double(pSentencia, lIndice, lParam.Value().AsDouble()); break;
-        case TFormaValor::Texto: lResultado = BindText(pSentencia, lIndice, lParam.Value().AsText()); break;
+        case TFormaValor::Entero:
+          lResultado = sqlite3_bind_int64(pSentencia, lIndice, lParam.Value().ComoEntero());
+          break;
+        case TFormaValor::Real: lResultado = sqlite3_bind_double(pSentencia, lIndice, lParam.Value().ComoReal()); break;
+        case TFormaValor::Texto: lResultado = BindText(pSentencia, lIndice, lParam.Value().ComoTexto()); break;
         case TFormaValor::Fecha:
           // Stored date-times are this same text; a number would rank below every text.
-          lResultado = BindText(pSentencia, lIndice, DateTimeToSqlText(lParam.Value().AsDouble()));
+          lResultado = BindText(pSentencia, lIndice, DateTimeToSqlText(lParam.Value().ComoReal()));
           break;
       }
       if (lResultado != SQLITE_OK && lResultado != SQLITE_RANGE) Fallo(pDataSet);
@@ -205,9 +239,9 @@ class TServidorSqlite final : public TServidorMotor {
     pPreparada.SonFechas.assign(lCuantas, false);
     for (size_t i = 0; i < lCuantas; ++i) {
       TColumnaServidor& lColumna = pPreparada.Columnas[i];
-      lColumna.Name = sqlite3_column_name(lSentencia, int(i));
+      lColumna.Nombre = sqlite3_column_name(lSentencia, int(i));
       pPreparada.Declaradas[i] = TipoDeclarado(sqlite3_column_decltype(lSentencia, int(i)), lColumna);
-      pPreparada.SonFechas[i] = lColumna.Type == TTipoColumna::DateTime;
+      pPreparada.SonFechas[i] = lColumna.Tipo == TTipoColumna::FechaHora;
     }
     pPreparada.Version = lVersion;
   }
@@ -238,11 +272,23 @@ class TServidorSqlite final : public TServidorMotor {
     pDestino.FinFila();
   }
 
-  [[noreturn]] void Fallo(std::string_view pDataSet) { ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get())); }
+  [[noreturn]] void Fallo(std::string_view pDataSet) {
+    switch (sqlite3_errcode(FBase.get())) {
+      case SQLITE_INTERRUPT: Cancelado(pDataSet);
+      case SQLITE_BUSY:
+        ErrorDeMotor(pDataSet, "la base de datos está bloqueada: otro proceso escribe en ella y no terminó en " +
+                                   std::to_string(KEsperaBloqueo / 1000) + " segundos");
+      default: ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+    }
+  }
+
+  static constexpr int KEsperaBloqueo = 5000;  // ms
 
   std::string FArchivo;
   // Declared before the cache: statements are finalized before their connection closes.
   std::unique_ptr<sqlite3, TCerrarBase> FBase;
+  std::atomic<sqlite3*> FBaseActiva{nullptr};  // FBase, for Interrumpir
+  bool FTransaccion = false;                   // the snapshot's read transaction began
   TCacheTextos<TPreparada> FCache{32};
 };
 

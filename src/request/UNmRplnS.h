@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "datamodule/DNmRplns.h"
 #include "framework/ZSDBQbe.h"
@@ -29,11 +30,18 @@ class EGeneracionEnCurso : public Exception {
 
 // ORDER BY clause of the ordering item pIndice, blanks included; "" for none.
 const char* ClausulaOrden(int pIndice);
+// The payroll statement without its ORDER BY clause, one item per line: the movements
+// of pTabla with their employees' names, of the payroll types pTiposDeNomina (quoted
+// codes separated by ", "), between :P_FEC_INI and :P_FEC_FIN, of the company
+// :P_COD_EMPR.
+std::vector<std::string> SentenciaNomina(const std::string& pTabla, const std::string& pTiposDeNomina);
 // Appends the quoted code to a list of quoted codes separated by ", ".
 void AgregarTipo(const std::string& pCodigo, std::string& pLista);
 
 // The folder dialog: the chosen folder, or nothing when the user cancels.
 using TElegirCarpeta = std::function<std::optional<std::string>()>;
+// Shows the report over the loaded CdsInforme; returns when the user closes it.
+using TMostrarInforme = std::function<void()>;
 
 class TFrmNmRPlns {
  public:
@@ -81,6 +89,10 @@ class TFrmNmRPlns {
   // then its summary.
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const std::string& pCarpeta);
+  // "Reporte": <folder>/<CodiUsua>ZNmRplns.txt read into CdsInforme, shown, and
+  // CdsInforme closed again on every exit. A file that cannot be opened raises
+  // EInOutError before CdsInforme is touched.
+  void BtBtnReporteClick(const TElegirCarpeta& pElegirCarpeta, const TMostrarInforme& pMostrar);
   // pFechaElegida: the picker's selected-date text, "Unknown" when none was chosen.
   void ZsFchaInicioClick(const std::string& pFechaElegida);
   void ZsFechaFinalClick(const std::string& pFechaElegida);

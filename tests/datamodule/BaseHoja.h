@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "support/Globales.h"
 #include "support/PorMotor.h"
 
@@ -34,6 +34,8 @@ class TBaseHoja {
  public:
   explicit TBaseHoja(const std::string& pMotor = "sqlite");
   ~TBaseHoja();
+  TBaseHoja(const TBaseHoja&) = delete;
+  TBaseHoja& operator=(const TBaseHoja&) = delete;
 
   void Exec(const std::string& pSql);
   bool EsSqlite() const { return FDb.EsSqlite(); }
