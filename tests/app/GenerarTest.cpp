@@ -148,31 +148,40 @@ TEST_F(Generar, SinMovimientosEscribeLaPlanillaVaciaYDiceQueMesesHay) {
       << s.Texto;
 }
 
-std::vector<std::string> LineasConError(const std::string& pTexto) {
+// The lines listed after "Errores: N" on standard error, without their indent.
+std::vector<std::string> ErroresListados(const std::string& pTexto, size_t& pCantidad) {
+  std::smatch lCuenta;
+  pCantidad = std::regex_search(pTexto, lCuenta, std::regex("Errores: (\\d+)")) ? std::stoul(lCuenta[1]) : 0;
   std::vector<std::string> lLineas;
-  std::istringstream lEntrada(pTexto);
-  for (std::string l; std::getline(lEntrada, l);)
-    if (l.find("El grupo de prototipos") != std::string::npos) lLineas.push_back(l.substr(l.find_first_not_of(' ')));
+  std::istringstream lEntrada(pTexto.substr(lCuenta.empty() ? pTexto.size() : size_t(lCuenta.position(0))));
+  std::string l;
+  std::getline(lEntrada, l);
+  while (std::getline(lEntrada, l) && l.starts_with("  ")) lLineas.push_back(l.substr(2));
   return lLineas;
 }
 
-// The demo company holds two employees whose prototype group is missing: both are
-// listed with their identification, on standard error or in the file asked for.
+// The demo company's cases that a sheet cannot show (a missing contract, prototype
+// groups missing or without pay periods) are all listed, each with its employee, on
+// standard error or in the file asked for.
 TEST_F(Generar, CadaErrorSeListaConSuEmpleado) {
   TSalida s = Ejecutar("generate" + Base() + "-u ERRORES");
   ASSERT_EQ(s.Codigo, 0) << s.Texto;
-  EXPECT_NE(s.Texto.find("Errores: 2\n"), std::string::npos) << s.Texto;
-  const std::vector<std::string> lListados = LineasConError(s.Texto);
-  ASSERT_EQ(lListados.size(), 2u) << s.Texto;
-  for (const std::string& l : lListados) EXPECT_TRUE(std::regex_search(l, std::regex("^\\d+ \\S.*: "))) << l;
+  size_t lCantidad = 0;
+  const std::vector<std::string> lListados = ErroresListados(s.Texto, lCantidad);
+  EXPECT_GE(lCantidad, 2u) << s.Texto;
+  ASSERT_EQ(lListados.size(), lCantidad) << s.Texto;
+  for (const std::string& l : lListados) EXPECT_TRUE(std::regex_search(l, std::regex("^\\d+ \\S.*: \\S"))) << l;
 
   const std::string lArchivo = FCarpeta + "/errores.txt";
   TSalida lEnArchivo = Ejecutar("generate" + Base() + "-u ERRORES --errors '" + lArchivo + "'");
   ASSERT_EQ(lEnArchivo.Codigo, 0) << lEnArchivo.Texto;
-  EXPECT_NE(lEnArchivo.Texto.find("Errores: 2, en «" + lArchivo + "»"), std::string::npos) << lEnArchivo.Texto;
-  EXPECT_TRUE(LineasConError(lEnArchivo.Texto).empty()) << lEnArchivo.Texto;
+  EXPECT_NE(lEnArchivo.Texto.find("Errores: " + std::to_string(lCantidad) + ", en «" + lArchivo + "»\n"),
+            std::string::npos)
+      << lEnArchivo.Texto;
   std::ifstream lLeido(lArchivo);
-  EXPECT_EQ(LineasConError(std::string(std::istreambuf_iterator<char>(lLeido), {})), lListados);
+  std::vector<std::string> lEnElArchivo;
+  for (std::string l; std::getline(lLeido, l);) lEnElArchivo.push_back(l);
+  EXPECT_EQ(lEnElArchivo, lListados);
 }
 
 // Moves one movement of company 1 to 10:00 of its day; gives the day.

@@ -20,6 +20,7 @@ struct TEnTerminal {
 struct TRespuesta {
   std::string Cuando;   // the text that must show first
   std::string Teclear;  // what the user types then ("\x03" is Ctrl-C)
+  int Senal = 0;        // or a signal sent to the program then
 };
 
 // pEntorno: "NAME=value" to set, "NAME" to unset, in the program's environment only.
@@ -58,8 +59,9 @@ inline TEnTerminal EjecutarEnTerminal(const std::vector<std::string>& pArgumento
       lSalida.Texto.append(lBloque, size_t(n));
     }
     if (lSiguiente < pRespuestas.size() && lSalida.Texto.find(pRespuestas[lSiguiente].Cuando) != std::string::npos) {
-      const std::string& t = pRespuestas[lSiguiente++].Teclear;
-      if (write(lMaestro, t.data(), t.size()) < 0) break;
+      const TRespuesta& r = pRespuestas[lSiguiente++];
+      if (r.Senal != 0) kill(lHijo, r.Senal);
+      if (write(lMaestro, r.Teclear.data(), r.Teclear.size()) < 0) break;
     }
     if (std::chrono::steady_clock::now() > lLimite) {
       kill(lHijo, SIGKILL);

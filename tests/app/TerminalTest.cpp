@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <libpq-fe.h>
 
@@ -68,6 +69,61 @@ TEST_F(EnTerminal, LaValidacionAgregaElValorYElFormatoEsperado) {
                          "  --from \"31/02/2024x\": se espera dd/mm/yyyy o aaaa-mm-dd"),
             std::string::npos)
       << s.Texto;
+}
+
+// Enough rows that their loading lasts beyond a keystroke, and an earlier sheet in place.
+class CargaLarga : public EnTerminal {
+ protected:
+  static void SetUpTestSuite() {
+    EnTerminal::SetUpTestSuite();
+    FGrande = FCarpeta + "/grande.db";
+    TSalida s = Ejecutar("db create --size 300000 --target '" + FGrande + "'");
+    ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  }
+  void SetUp() override { std::ofstream(Hoja(), std::ios::binary) << "PLANILLA ANTERIOR\r\n"; }
+  static std::string Hoja() { return FCarpeta + "/CARGAZNmRplns.txt"; }
+  static std::string Anterior() {
+    std::ifstream lArchivo(Hoja(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(lArchivo), {});
+  }
+  static std::vector<std::string> Historico() {
+    return {"generate", "-d",        FGrande,  "-o",         FCarpeta, "-u",        "CARGA",
+            "--source", "historico", "--from", "2000-01-01", "--to",   "2099-12-31"};
+  }
+  static std::string FGrande;
+};
+std::string CargaLarga::FGrande;
+
+TEST_F(CargaLarga, CtrlCInterrumpeLaCargaEnElActoYNoTocaLaPlanilla) {
+  const auto lInicio = std::chrono::steady_clock::now();
+  const TEnTerminal s = EjecutarEnTerminal(Historico(), 120, {{"Cargando movimientos...", "\x03"}});
+  EXPECT_EQ(s.Codigo, 4) << s.Texto;
+  EXPECT_NE(s.Texto.find("Proceso detenido por el usuario mientras se cargaban los movimientos"), std::string::npos)
+      << s.Texto;
+  EXPECT_EQ(Anterior(), "PLANILLA ANTERIOR\r\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - lInicio, std::chrono::seconds(5));
+}
+
+// TERM and HUP end the run as an error, while the rows load or during the walk; the
+// earlier sheet stays and no temporary file is left beside it.
+TEST_F(CargaLarga, TermYHupSonErroresQueDejanLaPlanillaAnterior) {
+  struct {
+    const char* Cuando;
+    int Senal;
+    const char* Nombre;
+  } const lCasos[] = {
+      {"Cargando movimientos...", SIGTERM, "TERM"}, {"filas/s", SIGTERM, "TERM"}, {"filas/s", SIGHUP, "HUP"}};
+  for (const auto& c : lCasos) {
+    SCOPED_TRACE(std::string(c.Nombre) + " en «" + c.Cuando + "»");
+    std::ofstream(Hoja(), std::ios::binary) << "PLANILLA ANTERIOR\r\n";
+    const TEnTerminal s = EjecutarEnTerminal(Historico(), 120, {{c.Cuando, "", c.Senal}});
+    EXPECT_EQ(s.Codigo, 1) << s.Texto;
+    EXPECT_NE(s.Texto.find(std::string("Proceso terminado por la señal ") + c.Nombre + "."), std::string::npos)
+        << s.Texto;
+    EXPECT_EQ(Anterior(), "PLANILLA ANTERIOR\r\n");
+    for (const auto& lEntrada : std::filesystem::directory_iterator(FCarpeta))
+      EXPECT_EQ(lEntrada.path().filename().string().find("CARGAZNmRplns.txt."), std::string::npos) << lEntrada.path();
+  }
 }
 
 // The test server trusts its socket and asks a password over TCP.
