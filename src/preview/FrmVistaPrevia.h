@@ -29,6 +29,7 @@ class TFrmVistaPrevia : public QDialog {
   // pInforme must outlive the window.
   explicit TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre = nullptr);
   ~TFrmVistaPrevia() override;
+  Q_DISABLE_COPY(TFrmVistaPrevia)
 
   QAction* AccImprimir;
   QAction* AccAbrir;

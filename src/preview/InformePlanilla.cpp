@@ -18,7 +18,7 @@ namespace znm {
 namespace {
 
 // Millimetres of the template.
-constexpr double KAnchoPagina = 279.4, KAltoPagina = 215.9, KMargen = 10;
+constexpr double KAltoPagina = 215.9, KMargen = 10;
 constexpr double KAltoArea = KAltoPagina - 2 * KMargen;
 constexpr double KAltoEncabezado = 25, KAltoNombre = 5, KAltoBanda = 7, KAltoPie = 4;
 constexpr double KAnchoRegistro = 254;
