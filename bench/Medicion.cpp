@@ -35,28 +35,28 @@ TSentenciaCruda Traducir(SClientDataSet& pQry, char pPrefijo) {
   std::map<std::string, int> lNumeros;
   size_t lDesde = 0;
   for (const TMarcador& lMarcador : BuscarMarcadores(lComando)) {
-    lSentencia.Texto += lComando.substr(lDesde, lMarcador.Offset - lDesde);
-    const std::string lNombre = UpperCase(lMarcador.Name);
+    lSentencia.Texto += lComando.substr(lDesde, lMarcador.Posicion - lDesde);
+    const std::string lNombre = UpperCase(lMarcador.Nombre);
     auto [lLugar, lNuevo] = lNumeros.try_emplace(lNombre, int(lNumeros.size()) + 1);
     if (lNuevo) lSentencia.Parametros.push_back(&pQry.ParamByName(lNombre));
     lSentencia.Texto += pPrefijo + std::to_string(lLugar->second);
-    lDesde = lMarcador.Offset + lMarcador.Length;
+    lDesde = lMarcador.Posicion + lMarcador.Longitud;
   }
   lSentencia.Texto += lComando.substr(lDesde);
   return lSentencia;
 }
 
-bool EsEntero(TKindValor pClase) {
+bool EsEntero(TTipoValor pClase) {
   switch (pClase) {
-    case TKindValor::Int8:
-    case TKindValor::Int16:
-    case TKindValor::Int32:
-    case TKindValor::Int64:
-    case TKindValor::UInt8:
-    case TKindValor::UInt16:
-    case TKindValor::UInt32:
-    case TKindValor::UInt64:
-    case TKindValor::Boolean: return true;
+    case TTipoValor::Int8:
+    case TTipoValor::Int16:
+    case TTipoValor::Int32:
+    case TTipoValor::Int64:
+    case TTipoValor::UInt8:
+    case TTipoValor::UInt16:
+    case TTipoValor::UInt32:
+    case TTipoValor::UInt64:
+    case TTipoValor::Boolean: return true;
     default: return false;
   }
 }
@@ -64,14 +64,14 @@ bool EsEntero(TKindValor pClase) {
 // A parameter's value as the text both engines are sent or bound: date-times in the
 // stored 'YYYY-MM-DD HH:MM:SS' form.
 std::string TextoDeValor(const TValor& pValor) {
-  if (pValor.Kind() == TKindValor::Date) return DateTimeToSqlText(pValor.AsDouble());
-  if (EsEntero(pValor.Kind())) return std::to_string(pValor.AsInt64());
-  if (pValor.IsNumeric()) {
+  if (pValor.Tipo() == TTipoValor::Date) return DateTimeToSqlText(pValor.ComoReal());
+  if (EsEntero(pValor.Tipo())) return std::to_string(pValor.ComoEntero());
+  if (pValor.EsNumerico()) {
     char lTexto[32];
-    auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor.AsDouble());
+    auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor.ComoReal());
     return std::string(lTexto, lFin);
   }
-  return pValor.AsText();
+  return pValor.ComoTexto();
 }
 
 bool EsFechaDeclarada(const char* pTipo) {
@@ -96,7 +96,7 @@ class TValoresTexto {
   explicit TValoresTexto(const std::vector<const TParam*>& pParametros) {
     for (const TParam* lParam : pParametros) FTextos.push_back(TextoDeValor(lParam->Value()));
     for (size_t i = 0; i < pParametros.size(); ++i)
-      FPunteros.push_back(pParametros[i]->Value().IsEmptyOrNull() ? nullptr : FTextos[i].c_str());
+      FPunteros.push_back(pParametros[i]->Value().EsVacioONulo() ? nullptr : FTextos[i].c_str());
   }
   int Cantidad() const { return int(FPunteros.size()); }
   const char* const* Valores() const { return FPunteros.data(); }
@@ -241,12 +241,12 @@ TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
   for (size_t i = 0; i < lCruda.Parametros.size(); ++i) {
     const TValor& lValor = lCruda.Parametros[i]->Value();
     const int lIndice = int(i) + 1;
-    if (lValor.IsEmptyOrNull())
+    if (lValor.EsVacioONulo())
       sqlite3_bind_null(lSentencia, lIndice);
-    else if (EsEntero(lValor.Kind()))
-      sqlite3_bind_int64(lSentencia, lIndice, lValor.AsInt64());
-    else if (lValor.IsNumeric() && lValor.Kind() != TKindValor::Date)
-      sqlite3_bind_double(lSentencia, lIndice, lValor.AsDouble());
+    else if (EsEntero(lValor.Tipo()))
+      sqlite3_bind_int64(lSentencia, lIndice, lValor.ComoEntero());
+    else if (lValor.EsNumerico() && lValor.Tipo() != TTipoValor::Date)
+      sqlite3_bind_double(lSentencia, lIndice, lValor.ComoReal());
     else
       sqlite3_bind_text(lSentencia, lIndice, TextoDeValor(lValor).c_str(), -1, SQLITE_TRANSIENT);
   }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "request/UNmRplnS.h"
 #include "runtime/Errors.h"
 

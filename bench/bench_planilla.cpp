@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Medicion.h"
+#include "framework/Ugnproce.h"
 
 extern char** environ;
 
@@ -56,15 +57,22 @@ TOpciones LeerOpciones(int argc, char** argv) {
   return lOpciones;
 }
 
-// A progress front end that counts what it is asked and shows nothing.
-class TVistaContadora : public TVistaInfoP50 {
- public:
+// What a progress front end is asked: repaints by the view, message processing by the pump.
+struct TCuentas {
   int64_t Repintados = 0;
   int64_t Mensajes = 0;
+};
+
+// A view that counts its repaints and shows nothing.
+class TVistaContadora : public TVistaInfoP50 {
+ public:
+  explicit TVistaContadora(TCuentas& pCuentas) : FCuentas(pCuentas) {}
   void Mostrar(TFrmInfoP50&) override {}
   void Ocultar(TFrmInfoP50&) override {}
-  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override { ++Repintados; }
-  void ProcesarMensajes(TFrmInfoP50&) override { ++Mensajes; }
+  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override { ++FCuentas.Repintados; }
+
+ private:
+  TCuentas& FCuentas;
 };
 
 // A folder of its own for the sheets, removed at the end.
@@ -137,22 +145,23 @@ int Ejecutar(int argc, char** argv) {
   TCarpetaTemporal lCarpeta;
   TReferenciaSqlite lReferencia(lOpciones.Sqlite);
   TSesionNomina lSesion({"sqlite", lOpciones.Sqlite, "", "", ""}, lPedido);
-  TVistaContadora lVista;
-  lSesion.Dtm().VistaProgreso = &lVista;
+  TCuentas lVista;
+  lSesion.Dtm().CrearVistaProgreso = [&lVista](TFrmInfoP50&) { return std::make_unique<TVistaContadora>(lVista); };
+  Application().OnProcesarMensajes = [&lVista] { ++lVista.Mensajes; };
   lSesion.AbrirNomina();
   const TLecturaCruda lCruda = lReferencia.Leer(lSesion.QryNomina());
 
   std::vector<double> lCrudas, lRecorridos;
+  TResumenGeneracion lResumen;
   for (int i = 0; i < lOpciones.Repeticiones; ++i) {
     lCrudas.push_back(Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }));
-    lRecorridos.push_back(Cronometrar([&] { lSesion.Dtm().GenerarPlanilla(lCarpeta.Ruta()); }));
+    lRecorridos.push_back(Cronometrar([&] { lResumen = lSesion.Dtm().GenerarPlanilla(lCarpeta.Ruta()); }));
   }
   const double lTiempoCrudo = Mediana(lCrudas);
   const double lRecorrido = Mediana(lRecorridos);
   const std::string lTextoCrudo = "sqlite3 recorriendo las mismas filas " + TextoSegundos(lTiempoCrudo);
   ImprimirResultado({"[5] Recorrido de GenerarPlanilla hasta cerrar el archivo", TextoSegundos(lRecorrido), lTextoCrudo,
                      lRecorrido / lTiempoCrudo, "<= 0.3", lRecorrido <= 0.3 * lTiempoCrudo});
-  const TDtmNmRplns::TResumen& lResumen = lSesion.Dtm().Resumen();
   const auto lBytesHoja = std::filesystem::file_size(lResumen.Archivo);
   char lDetalle[256];
   std::snprintf(lDetalle, sizeof lDetalle,

@@ -243,11 +243,14 @@ void ElegirParametros(TFrmNmRPlns& pFrm, const TOpciones& o) {
   pFrm.ChkBoxnom_defi = Marcado('D');
 }
 
-void ImprimirResumen(const TDtmNmRplns::TResumen& r) {
+void ImprimirResumen(const TResumenGeneracion& r, const TFormatSettings& pFormato) {
   std::fprintf(stderr, "%s: %d filas, %d empleados, %d bloques, %d páginas\n",
                r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita", r.Filas, r.Empleados, r.Bloques,
                r.Paginas);
-  if (r.Errores > 0) std::fprintf(stderr, "Errores: %d; el último: %s\n", r.Errores, r.UltimoError.c_str());
+  if (!r.Errores.empty()) std::fprintf(stderr, "Errores: %zu\n", r.Errores.size());
+  for (const TErrorGeneracion& e : r.Errores)
+    std::fprintf(stderr, "  %s %s: %s\n", FloatToStr(e.Empleado, pFormato).c_str(), e.Nombre.c_str(),
+                 e.Mensaje.c_str());
   std::printf("%s\n", r.Archivo.c_str());
 }
 
@@ -267,7 +270,7 @@ int EjecutarGenerar(int argc, char** argv) {
     TDtmNmRplns lDtm(lConexion);
     lDtm.Formato = o.Formato;
     TProgresoTerminal lProgreso(stderr, !o.Silencio && isatty(STDERR_FILENO));
-    lDtm.VistaProgreso = &lProgreso;
+    lDtm.CrearVistaProgreso = [&lProgreso](TFrmInfoP50& pFrm) { return lProgreso.CrearVista(pFrm); };
     TFrmNmRPlns lFrm(lDtm);
     Application().Tag = o.Empresa;
     lFrm.cmbEmpresaChange();
@@ -276,9 +279,9 @@ int EjecutarGenerar(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", lMensaje->c_str());
       return SalidaValidacion;
     }
-    lFrm.BitBtnAceptaClick(o.Carpeta);
-    ImprimirResumen(lDtm.Resumen());
-    return lDtm.Resumen().Detenido ? SalidaDetenido : SalidaCorrecta;
+    const std::optional<TResumenGeneracion> lResumen = lFrm.BitBtnAceptaClick(o.Carpeta);
+    ImprimirResumen(*lResumen, o.Formato);
+    return lResumen->Detenido ? SalidaDetenido : SalidaCorrecta;
   }
 }
 

@@ -2,38 +2,37 @@
 // The progress window of the command line: one line on standard error, redrawn a
 // few times a second while the generation processes its pending messages, and
 // Ctrl-C as the "Detener Proceso" button.
+//
+// One TProgresoTerminal lives as long as the command: it handles Ctrl-C and is the
+// application's message pump. Each generation's window makes its own view through
+// CrearVista; the view ends its line when the window is hidden.
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "progress/UINFOP50.h"
 
 namespace znm {
 
-class TProgresoTerminal : public TVistaInfoP50 {
+class TProgresoTerminal {
  public:
   // pDibujar: whether to draw at all (standard error is a terminal).
   TProgresoTerminal(std::FILE* pSalida, bool pDibujar);
-  ~TProgresoTerminal() override;
+  ~TProgresoTerminal();
+  TProgresoTerminal(const TProgresoTerminal&) = delete;
+  TProgresoTerminal& operator=(const TProgresoTerminal&) = delete;
 
-  void Mostrar(TFrmInfoP50& pFrm) override;
-  void Ocultar(TFrmInfoP50& pFrm) override;
-  void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override;
-  void ProcesarMensajes(TFrmInfoP50& pFrm) override;
-
-  // A pending Ctrl-C, for the walk's own message processing.
-  static bool InterrupcionPendiente();
+  std::unique_ptr<TVistaInfoP50> CrearVista(TFrmInfoP50& pFrm);
 
  private:
-  void Dibujar(TFrmInfoP50& pFrm);
-  void Atender(TFrmInfoP50& pFrm);
+  class TVista;
+
+  void ProcesarMensajes();
 
   std::FILE* FSalida;
   bool FDibujar;
-  bool FVisible = false;
-  bool FLineaAbierta = false;
-  std::chrono::steady_clock::time_point FInicio;
-  std::chrono::steady_clock::time_point FUltimoDibujo;
+  TVista* FVista = nullptr;  // the view of the window that exists, if any
 };
 
 }  // namespace znm

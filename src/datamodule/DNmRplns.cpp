@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "framework/Ugnproce.h"
 
 namespace znm {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dataset/ClientDataSet.h"
 #include "progress/UINFOP50.h"
@@ -50,6 +51,22 @@ struct TItemsContrato {
   Extended SueBasi = 0;  // basic salary
   Extended CodEmpl = 0;  // employee identification of the contract row
   bool Cargado = false;
+};
+
+// What a sheet could not show, told to the progress window and kept for the caller.
+struct TErrorGeneracion {
+  Extended Empleado = 0;  // identification of the employee at hand
+  std::string Nombre;     // the employee's display name
+  std::string Mensaje;
+  bool operator==(const TErrorGeneracion&) const = default;
+};
+
+// What a generation hands its caller.
+struct TResumenGeneracion {
+  int Filas = 0, Empleados = 0, Bloques = 0, Paginas = 0;
+  bool Detenido = false;
+  std::vector<TErrorGeneracion> Errores;
+  std::string Archivo;
 };
 
 constexpr int KFilasColumna = 12;
@@ -125,17 +142,19 @@ class TDtmNmRplns {
   std::string gStTabla;
   std::string gStTiposDeNomina;
 
-  // The environment a front end gives: regional settings, clock, progress view.
+  // The environment a front end gives: regional settings, clock, and the view each
+  // generation's progress window makes (none: progress is kept but not shown).
   TFormatSettings Formato = TFormatSettings::FromEnvironment();
   TClock Reloj = Now;
-  TVistaInfoP50* VistaProgreso = nullptr;  // none: progress is kept but not shown
+  TCrearVistaInfoP50 CrearVistaProgreso;
 
   // Company change: the eleven lookup queries reopened with the company code.
   void ReabrirPorEmpresa(SClientDataSet& pQuery);
   void ReabrirConsultasEmpresa();
 
   // Writes <pStRutaDestino>/<user code>ZNmRplns.txt from the open, ordered QryNomina.
-  void GenerarPlanilla(const std::string& pStRutaDestino);
+  // The progress window exists only during the call.
+  TResumenGeneracion GenerarPlanilla(const std::string& pStRutaDestino);
   void AbrirPeriodos();
 
   // Sheet writers.
@@ -171,15 +190,6 @@ class TDtmNmRplns {
   void ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
                           std::string_view pIdentificacion, std::string_view pSueldo) const;
 
-  // Counters of the last generation, for the command line's summary.
-  struct TResumen {
-    int Filas = 0, Empleados = 0, Bloques = 0, Paginas = 0, Errores = 0;
-    bool Detenido = false;
-    std::string UltimoError;
-    std::string Archivo;
-  };
-  const TResumen& Resumen() const { return FResumen; }
-
  private:
   // The block being collected by the employee walk.
   struct TBloque {
@@ -201,12 +211,13 @@ class TDtmNmRplns {
   TField* FConceNombre = nullptr;
   // The employee's prototype group is missing: the blocks carry no pay period.
   bool FSinGrupo = false;
-  TResumen FResumen;
+  TResumenGeneracion FResumen;
 
   void RecorrerNomina();
   void TomarEmpleado();
   void ElegirPeriodos();
   void ReportarFila();
+  void ReportarError(const std::string& pMensaje);
   void RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro, bool pNivel2);
   void IniciarBloque();
   void CargarContrato(const std::string& pContrato, Extended pEmpleado);

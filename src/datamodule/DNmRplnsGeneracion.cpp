@@ -17,13 +17,21 @@ const char* const KNoExisteCargo = "NO EXISTE BASE DE DATOS";
 const char* const KFiltroPeriodos = "COD_EMPR > 0";
 const std::string KEspaciador(144, ' ');
 
-// Progress kept but shown nowhere, for a generation without a front end.
-class TVistaMuda : public TVistaInfoP50 {
+// Points the walk at the generation's progress window and finishes the window on
+// every exit; the window itself, declared before, is freed right after.
+class TGuardaVentana {
  public:
-  void Mostrar(TFrmInfoP50&) override {}
-  void Ocultar(TFrmInfoP50&) override {}
-  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override {}
-  void ProcesarMensajes(TFrmInfoP50&) override {}
+  TGuardaVentana(TFrmInfoP50*& pActual, TFrmInfoP50& pFrm) : FActual(pActual), FFrm(pFrm) { FActual = &FFrm; }
+  ~TGuardaVentana() {
+    FFrm.Finalizar();
+    FActual = nullptr;
+  }
+  TGuardaVentana(const TGuardaVentana&) = delete;
+  TGuardaVentana& operator=(const TGuardaVentana&) = delete;
+
+ private:
+  TFrmInfoP50*& FActual;
+  TFrmInfoP50& FFrm;
 };
 
 // The user code comes from outside: a separator in it would write elsewhere than
@@ -44,29 +52,20 @@ void TDtmNmRplns::AbrirPeriodos() {
                 {TValor::Int32(Application().Tag), TValor::Date(gDtFechaInicio), TValor::Date(gDtFechaFinal)});
 }
 
-void TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
+TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
   const std::string lRuta = RutaHoja(pStRutaDestino, gStCodiUsua);
   AbrirHoja(CreateFileSink(lRuta));
-  FResumen = TResumen{};
+  FResumen = TResumenGeneracion{};
   FResumen.Archivo = lRuta;
-  TVistaMuda lVistaMuda;
-  std::unique_ptr<TFrmInfoP50> lFrm;
-  // On every exit the window is finished and freed before the file is closed.
-  auto TerminarProgreso = [&] {
-    if (lFrm) lFrm->Finalizar();
-    FFrmInfoP50 = nullptr;
-    lFrm.reset();
-  };
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
     AbrirPeriodos();
-    lFrm = std::make_unique<TFrmInfoP50>(VistaProgreso ? *VistaProgreso : lVistaMuda, Reloj, Formato);
-    FFrmInfoP50 = lFrm.get();
-    FFrmInfoP50->Inicializar(QryNomina.RecordCount(), true);
+    TFrmInfoP50 lFrm(Reloj, Formato, CrearVistaProgreso);
+    TGuardaVentana lGuarda(FFrmInfoP50, lFrm);
+    lFrm.Inicializar(QryNomina.RecordCount(), true);
     RecorrerNomina();
   } catch (...) {
-    TerminarProgreso();
     try {
       CerrarHoja();
     } catch (const EInOutError&) {
@@ -74,8 +73,8 @@ void TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
     }
     throw;
   }
-  TerminarProgreso();
   CerrarHoja();
+  return FResumen;
 }
 
 void TDtmNmRplns::RecorrerNomina() {
@@ -107,8 +106,6 @@ void TDtmNmRplns::RecorrerNomina() {
   }
   FResumen.Detenido = !FFrmInfoP50->ContinuarProceso();
   FResumen.Paginas = gSmNumeroPagina;
-  FResumen.Errores = FFrmInfoP50->NumeroDeErroresProducidos();
-  FResumen.UltimoError = FFrmInfoP50->TextoUltimoError();
 }
 
 // A level-2 break (pNivel2) also takes the cost centre up; a cost-centre break only that.
@@ -168,9 +165,9 @@ void TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmplead
 void TDtmNmRplns::ElegirPeriodos() {
   FSinGrupo = !QryNmGprot.Locate("cod_gpro", TValor::Int32(gItems.CodGpro));
   if (FSinGrupo) {
-    FFrmInfoP50->UltimoError("El grupo de prototipos " + IntToStr(gItems.CodGpro) + " del empleado " +
-                             FloatToStr(QryNominacod_empl->AsFloat(), Formato) + " " + gStNombre +
-                             " no existe; se escribe sin periodo de pago");
+    ReportarError("El grupo de prototipos " + IntToStr(gItems.CodGpro) + " del empleado " +
+                  FloatToStr(QryNominacod_empl->AsFloat(), Formato) + " " + gStNombre +
+                  " no existe; se escribe sin periodo de pago");
     return;
   }
   QryNmPerio.SetFilter(std::string(KFiltroPeriodos) +
@@ -182,6 +179,11 @@ void TDtmNmRplns::ReportarFila() {
   ++FResumen.Filas;
   Application().ProcessMessages();
   QryNomina.Next();
+}
+
+void TDtmNmRplns::ReportarError(const std::string& pMensaje) {
+  FFrmInfoP50->UltimoError(pMensaje);
+  FResumen.Errores.push_back({QryNominacod_empl->AsFloat(), gStNombre, pMensaje});
 }
 
 void TDtmNmRplns::IniciarBloque() {

@@ -66,37 +66,37 @@ void ComprobarCantidad(SClientDataSet& pDataSet, const std::vector<TValor>& pVal
 
 // The value's own kind decides, for parameters whose declared type does not.
 void AsignarPorTipoDelValor(TParam& pParam, const TValor& pValor) {
-  switch (pValor.Kind()) {
-    case TKindValor::Int16: pParam.SetAsSmallInt(int16_t(pValor.AsInt64())); break;
-    case TKindValor::Int32:
-    case TKindValor::Int8:
-    case TKindValor::UInt8:
-    case TKindValor::UInt16:
-    case TKindValor::UInt32:
-    case TKindValor::UInt64: pParam.SetAsInteger(int32_t(pValor.AsInt64())); break;
-    case TKindValor::Single:
-    case TKindValor::Double:
-    case TKindValor::Currency: pParam.SetAsFloat(pValor.AsDouble()); break;
-    case TKindValor::Date: pParam.SetAsDateTime(pValor.AsDouble()); break;
-    case TKindValor::Text: pParam.SetAsString(pValor.AsText()); break;
+  switch (pValor.Tipo()) {
+    case TTipoValor::Int16: pParam.SetAsSmallInt(int16_t(pValor.ComoEntero())); break;
+    case TTipoValor::Int32:
+    case TTipoValor::Int8:
+    case TTipoValor::UInt8:
+    case TTipoValor::UInt16:
+    case TTipoValor::UInt32:
+    case TTipoValor::UInt64: pParam.SetAsInteger(int32_t(pValor.ComoEntero())); break;
+    case TTipoValor::Single:
+    case TTipoValor::Double:
+    case TTipoValor::Currency: pParam.SetAsFloat(pValor.ComoReal()); break;
+    case TTipoValor::Date: pParam.SetAsDateTime(pValor.ComoReal()); break;
+    case TTipoValor::Text: pParam.SetAsString(pValor.ComoTexto()); break;
     default: pParam.SetValue(pValor);
   }
 }
 
 void Asignar(TParam& pParam, const TValor& pValor) {
   switch (pParam.DataType) {
-    case TFieldType::ftString: pParam.SetAsString(pValor.AsText()); break;
-    case TFieldType::ftSmallint: pParam.SetAsSmallInt(int16_t(uint16_t(uint64_t(pValor.AsInt64()) & 0xFFFF))); break;
+    case TFieldType::ftString: pParam.SetAsString(pValor.ComoTexto()); break;
+    case TFieldType::ftSmallint: pParam.SetAsSmallInt(int16_t(uint16_t(uint64_t(pValor.ComoEntero()) & 0xFFFF))); break;
     case TFieldType::ftInteger:
     case TFieldType::ftWord:
     case TFieldType::ftLongWord:
     case TFieldType::ftShortint:
-    case TFieldType::ftByte: pParam.SetAsInteger(int32_t(pValor.AsInt64())); break;
+    case TFieldType::ftByte: pParam.SetAsInteger(int32_t(pValor.ComoEntero())); break;
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
-    case TFieldType::ftSingle: pParam.SetAsFloat(pValor.AsDouble()); break;
-    case TFieldType::ftDate: pParam.SetAsDate(pValor.AsDouble()); break;
-    case TFieldType::ftDateTime: pParam.SetAsDateTime(pValor.AsDouble()); break;
+    case TFieldType::ftSingle: pParam.SetAsFloat(pValor.ComoReal()); break;
+    case TFieldType::ftDate: pParam.SetAsDate(pValor.ComoReal()); break;
+    case TFieldType::ftDateTime: pParam.SetAsDateTime(pValor.ComoReal()); break;
     default: AsignarPorTipoDelValor(pParam, pValor);
   }
 }
@@ -115,8 +115,8 @@ bool ParametrosIguales(SClientDataSet& pDataSet, const std::vector<TValor>& pVal
   ComprobarCantidad(pDataSet, pValores);
   if (pValores.empty()) return false;
   for (size_t i = 0; i < pValores.size(); ++i) {
-    if (pValores[i].IsEmptyOrNull()) return false;
-    if (!pValores[i].SameValue(pDataSet.Params()[int(i)].Value())) return false;
+    if (pValores[i].EsVacioONulo()) return false;
+    if (!pValores[i].MismoValor(pDataSet.Params()[int(i)].Value())) return false;
   }
   return true;
 }
@@ -126,7 +126,7 @@ void AbrirConsulta(SClientDataSet& pDataSet, const std::vector<TValor>& pValores
     ComprobarCantidad(pDataSet, pValores);
     pDataSet.Close();
     for (size_t i = 0; i < pValores.size(); ++i)
-      if (!pValores[i].IsEmptyOrNull()) Asignar(pDataSet.Params()[int(i)], pValores[i]);
+      if (!pValores[i].EsVacioONulo()) Asignar(pDataSet.Params()[int(i)], pValores[i]);
     ComprobarAsignados(pDataSet);
     pDataSet.Open();
   }

@@ -44,46 +44,47 @@ struct TClave {
 bool EnteroExacto(double pValor, int64_t& pEntero) { return RealAEntero(pValor, pEntero) && double(pEntero) == pValor; }
 
 bool ClaveEntera(const TValor& pClave, int64_t& pEntero) {
-  switch (pClave.Kind()) {
-    case TKindValor::Int8:
-    case TKindValor::Int16:
-    case TKindValor::Int32:
-    case TKindValor::Int64:
-    case TKindValor::Boolean: pEntero = pClave.AsInt64(); return true;
-    case TKindValor::UInt8:
-    case TKindValor::UInt16:
-    case TKindValor::UInt32:
-    case TKindValor::UInt64: pEntero = pClave.AsInt64(); return pEntero >= 0;
-    case TKindValor::Text: {
+  switch (pClave.Tipo()) {
+    case TTipoValor::Int8:
+    case TTipoValor::Int16:
+    case TTipoValor::Int32:
+    case TTipoValor::Int64:
+    case TTipoValor::Boolean: pEntero = pClave.ComoEntero(); return true;
+    case TTipoValor::UInt8:
+    case TTipoValor::UInt16:
+    case TTipoValor::UInt32:
+    case TTipoValor::UInt64: pEntero = pClave.ComoEntero(); return pEntero >= 0;
+    case TTipoValor::Text: {
       double lReal = 0;
-      return LeerEntero(pClave.AsText(), pEntero) || (LeerReal(pClave.AsText(), lReal) && EnteroExacto(lReal, pEntero));
+      return LeerEntero(pClave.ComoTexto(), pEntero) ||
+             (LeerReal(pClave.ComoTexto(), lReal) && EnteroExacto(lReal, pEntero));
     }
-    case TKindValor::Single:
-    case TKindValor::Double:
-    case TKindValor::Currency:
-    case TKindValor::Date: return EnteroExacto(pClave.AsDouble(), pEntero);
+    case TTipoValor::Single:
+    case TTipoValor::Double:
+    case TTipoValor::Currency:
+    case TTipoValor::Date: return EnteroExacto(pClave.ComoReal(), pEntero);
     default: return false;
   }
 }
 
 bool ClaveReal(const TValor& pClave, bool pFecha, double& pReal) {
-  if (pClave.Kind() == TKindValor::Text) {
-    const std::string lTexto = pClave.AsText();
+  if (pClave.Tipo() == TTipoValor::Text) {
+    const std::string lTexto = pClave.ComoTexto();
     return (pFecha && TrySqlTextToDateTime(lTexto, pReal)) || LeerReal(lTexto, pReal);
   }
-  if (!pClave.IsNumeric()) return false;
-  pReal = pClave.AsDouble();
+  if (!pClave.EsNumerico()) return false;
+  pReal = pClave.ComoReal();
   return !std::isnan(pReal);
 }
 
 bool ConvertirClave(const TColumnaAlmacen& pColumna, const TValor& pClave, TClave& pSalida) {
-  if (pClave.IsEmptyOrNull() || pClave.Kind() == TKindValor::Other) return false;
+  if (pClave.EsVacioONulo() || pClave.Tipo() == TTipoValor::Other) return false;
   switch (pColumna.Clase) {
     case TClaseColumna::Entero: return ClaveEntera(pClave, pSalida.Entero);
     case TClaseColumna::Real: return ClaveReal(pClave, pColumna.Fecha, pSalida.Real);
     case TClaseColumna::Texto: break;
   }
-  pSalida.Texto = pClave.AsText();
+  pSalida.Texto = pClave.ComoTexto();
   if (pColumna.Fijo) pSalida.Texto.resize(SinRelleno(pSalida.Texto).size());
   return true;
 }
@@ -126,20 +127,20 @@ void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
 void TColumnaAlmacen::PonerNulo() {
   switch (Clase) {
     case TClaseColumna::Entero:
-      if (!Enteros.empty()) Enteros.push_back(0);
+      if (!Enteros.Vacia()) Enteros.Agregar(0);
       break;
     case TClaseColumna::Real:
-      if (!Reales.empty()) Reales.push_back(0);
+      if (!Reales.Vacia()) Reales.Agregar(0);
       break;
     case TClaseColumna::Texto:
-      if (!Fines.empty()) Fines.push_back(uint32_t(Arena.size()));
+      if (!Fines.Vacia()) Fines.Agregar(uint32_t(Arena.Tamano()));
       break;
   }
-  if (Nulos.empty())
+  if (Nulos.Vacia())
     Nulos.Rellenar((Cuenta >> 6) + 1);
   else if ((Cuenta & 63) == 0)
-    Nulos.push_back(0);
-  Nulos.back() |= uint64_t(1) << (Cuenta & 63);
+    Nulos.Agregar(0);
+  Nulos.Ultimo() |= uint64_t(1) << (Cuenta & 63);
   ++Cuenta;
 }
 
@@ -178,41 +179,41 @@ void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
     case TClaseColumna::Texto: break;
   }
   if (Fijo) pValor = SinRelleno(pValor);
-  if (Arena.size() + pValor.size() > KLimiteArena)
+  if (Arena.Tamano() + pValor.size() > KLimiteArena)
     throw EDatabaseError(std::string(DataSet) + ": los textos del campo \"" + Nombre + "\" pasan de 4 GiB");
-  if (Fines.size() != Cuenta) Fines.Rellenar(Cuenta);
-  Arena.append(pValor.data(), pValor.size());
-  Fines.push_back(uint32_t(Arena.size()));
+  if (Fines.Tamano() != Cuenta) Fines.Rellenar(Cuenta);
+  Arena.AgregarVarios(pValor.data(), pValor.size());
+  Fines.Agregar(uint32_t(Arena.Tamano()));
   MarcarPresente();
 }
 
 void TColumnaAlmacen::QuitarUltima() {
   --Cuenta;
-  if (!Nulos.empty()) {
-    Nulos.back() &= ~(uint64_t(1) << (Cuenta & 63));
-    if ((Cuenta & 63) == 0) Nulos.pop_back();
+  if (!Nulos.Vacia()) {
+    Nulos.Ultimo() &= ~(uint64_t(1) << (Cuenta & 63));
+    if ((Cuenta & 63) == 0) Nulos.QuitarUltimo();
   }
   switch (Clase) {
     case TClaseColumna::Entero:
-      if (Enteros.size() > Cuenta) Enteros.pop_back();
+      if (Enteros.Tamano() > Cuenta) Enteros.QuitarUltimo();
       break;
     case TClaseColumna::Real:
-      if (Reales.size() > Cuenta) Reales.pop_back();
+      if (Reales.Tamano() > Cuenta) Reales.QuitarUltimo();
       break;
     case TClaseColumna::Texto:
-      if (Fines.size() > Cuenta) Fines.pop_back();
-      Arena.truncate(Fines.empty() ? 0 : Fines.back());
+      if (Fines.Tamano() > Cuenta) Fines.QuitarUltimo();
+      Arena.Truncar(Fines.Vacia() ? 0 : Fines.Ultimo());
       break;
   }
 }
 
 void TColumnaAlmacen::Vaciar() {
   Cuenta = 0;
-  Enteros.truncate(0);
-  Reales.truncate(0);
-  Arena.truncate(0);
-  Fines.truncate(0);
-  Nulos.truncate(0);
+  Enteros.Truncar(0);
+  Reales.Truncar(0);
+  Arena.Truncar(0);
+  Fines.Truncar(0);
+  Nulos.Truncar(0);
 }
 
 void TColumnaAlmacen::Ajustar() {

@@ -42,12 +42,12 @@ struct TColumnaAlmacen {
   TTira<uint32_t> Fines;
   TTira<uint64_t> Nulos;  // empty while no cell is null
 
-  bool EsNulo(uint32_t pFila) const { return !Nulos.empty() && ((Nulos[pFila >> 6] >> (pFila & 63)) & 1); }
+  bool EsNulo(uint32_t pFila) const { return !Nulos.Vacia() && ((Nulos[pFila >> 6] >> (pFila & 63)) & 1); }
   int64_t Entero(uint32_t pFila) const { return Enteros[pFila]; }
   double Real(uint32_t pFila) const { return Reales[pFila]; }
   std::string_view Texto(uint32_t pFila) const {
     const uint32_t lInicio = pFila == 0 ? 0 : Fines[pFila - 1];
-    return std::string_view(Arena.data() + lInicio, Fines[pFila] - lInicio);
+    return std::string_view(Arena.Datos() + lInicio, Fines[pFila] - lInicio);
   }
 
   // Each appends one cell, converted to the column's class; the cells of the
@@ -55,14 +55,14 @@ struct TColumnaAlmacen {
   void PonerNulo();
   void PonerEntero(int64_t pValor) {
     if (Clase != TClaseColumna::Entero) return PonerEnteroConvertido(pValor);
-    if (Enteros.size() != Cuenta) Enteros.Rellenar(Cuenta);
-    Enteros.push_back(pValor);
+    if (Enteros.Tamano() != Cuenta) Enteros.Rellenar(Cuenta);
+    Enteros.Agregar(pValor);
     MarcarPresente();
   }
   void PonerReal(double pValor) {
     if (Clase != TClaseColumna::Real) return PonerRealConvertido(pValor);
-    if (Reales.size() != Cuenta) Reales.Rellenar(Cuenta);
-    Reales.push_back(pValor);
+    if (Reales.Tamano() != Cuenta) Reales.Rellenar(Cuenta);
+    Reales.Agregar(pValor);
     MarcarPresente();
   }
   void PonerFecha(double pValor);
@@ -75,7 +75,7 @@ struct TColumnaAlmacen {
 
  private:
   void MarcarPresente() {
-    if (!Nulos.empty() && (Cuenta & 63) == 0) Nulos.push_back(0);
+    if (!Nulos.Vacia() && (Cuenta & 63) == 0) Nulos.Agregar(0);
     ++Cuenta;
   }
   void PonerEnteroConvertido(int64_t pValor);

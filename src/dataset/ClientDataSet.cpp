@@ -4,7 +4,7 @@
 
 #include "dataset/AlmacenFilas.h"
 #include "dataset/DataErrors.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "runtime/Text.h"
 
 namespace znm {
@@ -15,14 +15,14 @@ namespace {
 constexpr size_t KReservaMaxima = 64 * 1024;
 
 TFieldType TipoDeColumna(const TColumnaServidor& pColumna) {
-  switch (pColumna.Type) {
-    case TTipoColumna::Integer: return TFieldType::ftLargeint;
-    case TTipoColumna::Float: return TFieldType::ftFloat;
-    case TTipoColumna::DateTime: return TFieldType::ftDateTime;
-    case TTipoColumna::Blob: return TFieldType::ftBlob;
-    case TTipoColumna::Text: break;
+  switch (pColumna.Tipo) {
+    case TTipoColumna::Entero: return TFieldType::ftLargeint;
+    case TTipoColumna::Real: return TFieldType::ftFloat;
+    case TTipoColumna::FechaHora: return TFieldType::ftDateTime;
+    case TTipoColumna::Bytes: return TFieldType::ftBlob;
+    case TTipoColumna::Texto: break;
   }
-  return pColumna.Fixed ? TFieldType::ftFixedChar : TFieldType::ftString;
+  return pColumna.Fijo ? TFieldType::ftFixedChar : TFieldType::ftString;
 }
 
 // Fills the column store from the server's answer. The map from result columns to
@@ -111,8 +111,8 @@ void TSqlLines::Cambiado() {
 SClientDataSet::SClientDataSet(std::string pName) : FName(std::move(pName)) {
   FSQL.FOnChange = [this] {
     std::vector<std::string> lNombres;
-    for (TMarcador& lMarcador : BuscarMarcadores(FSQL.FText)) lNombres.push_back(std::move(lMarcador.Name));
-    FParams.Rebuild(lNombres);
+    for (TMarcador& lMarcador : BuscarMarcadores(FSQL.FText)) lNombres.push_back(std::move(lMarcador.Nombre));
+    FParams.Reconstruir(lNombres);
   };
 }
 
@@ -178,19 +178,19 @@ std::unique_ptr<TAlmacenFilas> SClientDataSet::NuevoAlmacen() {
 
 const std::vector<int>& SClientDataSet::EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas) {
   bool lMismas = FEnlaceNombres.size() == pColumnas.size();
-  for (size_t j = 0; lMismas && j < pColumnas.size(); ++j) lMismas = FEnlaceNombres[j] == pColumnas[j].Name;
+  for (size_t j = 0; lMismas && j < pColumnas.size(); ++j) lMismas = FEnlaceNombres[j] == pColumnas[j].Nombre;
   if (lMismas) return FEnlace;
   FEnlaceNombres.clear();
   std::vector<int> lDestino(pColumnas.size(), -1);
   for (size_t i = 0; i < FFields.size(); ++i) {
     size_t j = 0;
-    while (j < pColumnas.size() && !(lDestino[j] < 0 && SameText(pColumnas[j].Name, FFields[i]->FieldName()))) ++j;
+    while (j < pColumnas.size() && !(lDestino[j] < 0 && SameText(pColumnas[j].Nombre, FFields[i]->FieldName()))) ++j;
     if (j == pColumnas.size())
       throw EDatabaseError(FName + ": no se encontró el campo \"" + FFields[i]->FieldName() + "\"");
     lDestino[j] = int(i);
   }
   FEnlace = std::move(lDestino);
-  for (const TColumnaServidor& lColumna : pColumnas) FEnlaceNombres.push_back(lColumna.Name);
+  for (const TColumnaServidor& lColumna : pColumnas) FEnlaceNombres.push_back(lColumna.Nombre);
   return FEnlace;
 }
 
@@ -200,17 +200,17 @@ const std::vector<int>& SClientDataSet::CrearCampos(const std::vector<TColumnaSe
   FFields.clear();
   std::vector<int> lDestino;
   for (const TColumnaServidor& lColumna : pColumnas) {
-    std::string lNombre = lColumna.Name;
-    for (int n = 1; FindField(lNombre) != nullptr; ++n) lNombre = lColumna.Name + "_" + std::to_string(n);
+    std::string lNombre = lColumna.Nombre;
+    for (int n = 1; FindField(lNombre) != nullptr; ++n) lNombre = lColumna.Nombre + "_" + std::to_string(n);
     const TFieldType lTipo = TipoDeColumna(lColumna);
-    const int lTamano = lColumna.Type == TTipoColumna::Text ? lColumna.Size : 0;
+    const int lTamano = lColumna.Tipo == TTipoColumna::Texto ? lColumna.Tamano : 0;
     std::unique_ptr<TField> lField;
     // A field of the same name and kind is kept, so references taken before a reopen hold.
     for (auto& lAnterior : lAnteriores)
       if (lAnterior && lAnterior->FieldName() == lNombre && lAnterior->DataType() == lTipo &&
           lAnterior->Size() == lTamano)
         lField = std::move(lAnterior);
-    if (!lField) lField = std::make_unique<TField>(*this, lNombre, lTipo, lTamano, lColumna.Fixed, std::string());
+    if (!lField) lField = std::make_unique<TField>(*this, lNombre, lTipo, lTamano, lColumna.Fijo, std::string());
     pAlmacen.Columnas.emplace_back(FName, lNombre, lTipo, lField->FixedChar());
     lDestino.push_back(int(FFields.size()));
     FFields.push_back(std::move(lField));
@@ -224,7 +224,7 @@ void SClientDataSet::Activar(std::unique_ptr<TAlmacenFilas> pAlmacen) {
   for (size_t i = 0; i < FFields.size(); ++i) FFields[i]->FColumn = int(i);
   FAlmacen->AplicarFiltro();
   FActive = true;
-  NotifyState();
+  NotificarEstado();
 }
 
 void SClientDataSet::Close() {
@@ -236,7 +236,7 @@ void SClientDataSet::Close() {
   FAlmacen.reset();
   for (auto& lField : FFields) lField->FColumn = -1;
   FActive = false;
-  NotifyState();
+  NotificarEstado();
 }
 
 void SClientDataSet::CreateDataSet() {
@@ -263,6 +263,7 @@ void SClientDataSet::Append() {
   a.Posicion = a.Visibles.size() - 1;
   a.Fin = false;
   a.Editando = true;
+  FOyentesFilas.Notificar();
 }
 
 void SClientDataSet::Post() {
@@ -282,6 +283,7 @@ void SClientDataSet::Post() {
     a.Posicion = a.Visibles.empty() ? 0 : a.Visibles.size() - 1;
     a.Fin = a.Visibles.empty();
   }
+  FOyentesFilas.Notificar();
 }
 
 void SClientDataSet::TerminarEdicion() {
@@ -332,28 +334,49 @@ void SClientDataSet::SetFilter(std::string pFilter) {
   FAlmacen->Filtro = std::move(lFiltro);
   FAlmacen->TextoFiltro = FFilter;
   FAlmacen->AplicarFiltro();
+  FOyentesFilas.Notificar();
 }
 
 size_t SClientDataSet::MemoriaFilas() const { return FActive ? FAlmacen->Memoria() : 0; }
 
-void SClientDataSet::AddStateListener(std::function<void()> pListener) {
-  FStateListeners.push_back(std::move(pListener));
+const TField& SClientDataSet::CampoDeCelda(int pFila, int pCampo, int64_t& pAlmacenada) const {
+  if (pFila < 0 || pFila >= RecordCount())
+    throw EDatabaseError(FName + ": la fila " + std::to_string(pFila) + " no existe");
+  if (pCampo < 0 || pCampo >= FieldCount())
+    throw EDatabaseError(FName + ": el campo " + std::to_string(pCampo) + " no existe");
+  pAlmacenada = FAlmacen->Visibles[size_t(pFila)];
+  return *FFields[size_t(pCampo)];
 }
 
-void SClientDataSet::NotifyState() {
-  // Listeners added meanwhile wait for the next change; each runs from a copy, since
-  // adding one may move the others.
-  const size_t lCuantos = FStateListeners.size();
-  for (size_t i = 0; i < lCuantos; ++i) {
-    const std::function<void()> lListener = FStateListeners[i];
-    lListener();
-  }
+TValor SClientDataSet::ValorCelda(int pFila, int pCampo) const {
+  int64_t lFila = 0;
+  const TField& lCampo = CampoDeCelda(pFila, pCampo, lFila);
+  return lCampo.ValorEn(lFila);
 }
 
-TDataSource::TDataSource(SClientDataSet& pDataSet) : FDataSet(pDataSet) {
-  FDataSet.AddStateListener([this] {
-    if (OnStateChange) OnStateChange(*this);
-  });
+std::string SClientDataSet::TextoCelda(int pFila, int pCampo) const {
+  int64_t lFila = 0;
+  const TField& lCampo = CampoDeCelda(pFila, pCampo, lFila);
+  return lCampo.TextoEn(lFila);
 }
+
+TSuscripcion SClientDataSet::SuscribirEstado(std::function<void()> pOyente) {
+  return FOyentesEstado.Suscribir(std::move(pOyente));
+}
+
+TSuscripcion SClientDataSet::SuscribirFilas(std::function<void()> pOyente) {
+  return FOyentesFilas.Suscribir(std::move(pOyente));
+}
+
+// Opening or closing changes the visible rows too.
+void SClientDataSet::NotificarEstado() {
+  FOyentesEstado.Notificar();
+  FOyentesFilas.Notificar();
+}
+
+TDataSource::TDataSource(SClientDataSet& pDataSet)
+    : FDataSet(pDataSet), FSuscripcion(FDataSet.SuscribirEstado([this] {
+        if (OnStateChange) OnStateChange(*this);
+      })) {}
 
 }  // namespace znm

@@ -15,6 +15,7 @@
 
 #include "dataset/Fields.h"
 #include "dataset/Params.h"
+#include "dataset/Suscripcion.h"
 #include "dataset/Valor.h"
 
 namespace znm {
@@ -102,15 +103,25 @@ class SClientDataSet {
   const std::string& Filter() const { return FFilter; }
   void SetFilter(std::string pFilter);
 
+  // A cell of visible row pFila (0 .. RecordCount() - 1) and field pCampo, read as
+  // the field reads it at that row, without the cursor; EDatabaseError naming the
+  // dataset outside the rows or the fields.
+  TValor ValorCelda(int pFila, int pCampo) const;
+  std::string TextoCelda(int pFila, int pCampo) const;
+
   // Called after every Open, CreateDataSet and Close.
-  void AddStateListener(std::function<void()> pListener);
+  [[nodiscard]] TSuscripcion SuscribirEstado(std::function<void()> pOyente);
+  // Called whenever the visible rows may have changed: Open, CreateDataSet, Close,
+  // SetFilter on an open dataset, Append and Post.
+  [[nodiscard]] TSuscripcion SuscribirFilas(std::function<void()> pOyente);
 
   // Bytes held by the open dataset's rows, visible index and Locate indexes.
   size_t MemoriaFilas() const;
 
  private:
   friend class TField;
-  void NotifyState();
+  void NotificarEstado();
+  const TField& CampoDeCelda(int pFila, int pCampo, int64_t& pAlmacenada) const;
   const std::vector<int>& EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas);
   const std::vector<int>& CrearCampos(const std::vector<TColumnaServidor>& pColumnas, TAlmacenFilas& pAlmacen);
   std::unique_ptr<TAlmacenFilas> NuevoAlmacen();
@@ -131,13 +142,14 @@ class SClientDataSet {
   // The map of the last result's columns to the persistent fields, by column names.
   std::vector<std::string> FEnlaceNombres;
   std::vector<int> FEnlace;
-  std::vector<std::function<void()>> FStateListeners;
+  TOyentes FOyentesEstado;
+  TOyentes FOyentesFilas;
 };
 
 // A data source over a dataset: its state-change handler runs on every Open and Close.
 class TDataSource {
  public:
-  // The dataset keeps a listener on this object: it must outlive it, and is not copied.
+  // The dataset must outlive the data source.
   explicit TDataSource(SClientDataSet& pDataSet);
   TDataSource(const TDataSource&) = delete;
   TDataSource& operator=(const TDataSource&) = delete;
@@ -146,6 +158,7 @@ class TDataSource {
 
  private:
   SClientDataSet& FDataSet;
+  TSuscripcion FSuscripcion;
 };
 
 }  // namespace znm

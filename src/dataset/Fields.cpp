@@ -11,20 +11,6 @@
 
 namespace znm {
 
-namespace {
-
-// The column and row a field reads; nullptr for a null field or no current row.
-const TColumnaAlmacen* Celda(const TAlmacenFilas* pAlmacen, int pColumna, uint32_t& pFila) {
-  if (pAlmacen == nullptr || pColumna < 0) return nullptr;
-  const int64_t lFila = pAlmacen->FilaActual();
-  if (lFila < 0) return nullptr;
-  pFila = uint32_t(lFila);
-  const TColumnaAlmacen& lColumna = pAlmacen->Columnas[size_t(pColumna)];
-  return lColumna.EsNulo(pFila) ? nullptr : &lColumna;
-}
-
-}  // namespace
-
 TField::TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, int pSize, bool pFixed,
                std::string pLabel)
     : FDataSet(pDataSet),
@@ -34,51 +20,67 @@ TField::TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, in
       FFixed(pFixed || pType == TFieldType::ftFixedChar),
       FLabel(std::move(pLabel)) {}
 
-bool TField::IsNull() const {
-  uint32_t lFila = 0;
-  return Celda(FDataSet.FAlmacen.get(), FColumn, lFila) == nullptr;
+int64_t TField::FilaActual() const {
+  const TAlmacenFilas* lAlmacen = FDataSet.FAlmacen.get();
+  return lAlmacen == nullptr ? -1 : lAlmacen->FilaActual();
 }
+
+const TColumnaAlmacen* TField::Celda(int64_t pFila) const {
+  const TAlmacenFilas* lAlmacen = FDataSet.FAlmacen.get();
+  if (lAlmacen == nullptr || FColumn < 0 || pFila < 0) return nullptr;
+  const TColumnaAlmacen& lColumna = lAlmacen->Columnas[size_t(FColumn)];
+  return lColumna.EsNulo(uint32_t(pFila)) ? nullptr : &lColumna;
+}
+
+bool TField::IsNull() const { return Celda(FilaActual()) == nullptr; }
 
 int32_t TField::AsInteger() const { return int32_t(AsLargeInt()); }
 
 int64_t TField::AsLargeInt() const {
-  uint32_t f = 0;
-  const TColumnaAlmacen* c = Celda(FDataSet.FAlmacen.get(), FColumn, f);
+  const int64_t lFila = FilaActual();
+  const TColumnaAlmacen* c = Celda(lFila);
   if (c == nullptr) return 0;
+  const uint32_t f = uint32_t(lFila);
   switch (c->Clase) {
     case TClaseColumna::Entero: return c->Entero(f);
-    case TClaseColumna::Real: return TValor::Double(c->Real(f)).AsInt64();
+    case TClaseColumna::Real: return TValor::Double(c->Real(f)).ComoEntero();
     case TClaseColumna::Texto: break;
   }
-  return TValor::Text(std::string(c->Texto(f))).AsInt64();
+  return TValor::Text(std::string(c->Texto(f))).ComoEntero();
 }
 
 double TField::AsFloat() const {
-  uint32_t f = 0;
-  const TColumnaAlmacen* c = Celda(FDataSet.FAlmacen.get(), FColumn, f);
+  const int64_t lFila = FilaActual();
+  const TColumnaAlmacen* c = Celda(lFila);
   if (c == nullptr) return 0;
+  const uint32_t f = uint32_t(lFila);
   switch (c->Clase) {
     case TClaseColumna::Entero: return double(c->Entero(f));
     case TClaseColumna::Real: return c->Real(f);
     case TClaseColumna::Texto: break;
   }
-  return TValor::Text(std::string(c->Texto(f))).AsDouble();
+  return TValor::Text(std::string(c->Texto(f))).ComoReal();
 }
 
 TDateTime TField::AsDateTime() const {
-  uint32_t f = 0;
-  const TColumnaAlmacen* c = Celda(FDataSet.FAlmacen.get(), FColumn, f);
+  const int64_t lFila = FilaActual();
+  const TColumnaAlmacen* c = Celda(lFila);
   if (c == nullptr) return 0;
+  const uint32_t f = uint32_t(lFila);
   TDateTime lValor = 0;
   if (c->Clase == TClaseColumna::Texto && TrySqlTextToDateTime(c->Texto(f), lValor)) return lValor;
   return AsFloat();
 }
 
-std::string TField::AsString() const {
-  uint32_t f = 0;
-  const TColumnaAlmacen* c = Celda(FDataSet.FAlmacen.get(), FColumn, f);
+std::string TField::AsString() const { return TextoEn(FilaActual()); }
+
+TValor TField::AsValor() const { return ValorEn(FilaActual()); }
+
+std::string TField::TextoEn(int64_t pFila) const {
+  const TColumnaAlmacen* c = Celda(pFila);
   if (c == nullptr) return {};
-  if (c->Clase != TClaseColumna::Texto) return AsValor().AsText();
+  if (c->Clase != TClaseColumna::Texto) return ValorEn(pFila).ComoTexto();
+  const uint32_t f = uint32_t(pFila);
   std::string lTexto(c->Texto(f));
   if (FFixed && FSize > 0) {
     const size_t lLongitud = Utf8Length(lTexto);
@@ -87,11 +89,11 @@ std::string TField::AsString() const {
   return lTexto;
 }
 
-TValor TField::AsValor() const {
-  uint32_t f = 0;
-  const TColumnaAlmacen* c = Celda(FDataSet.FAlmacen.get(), FColumn, f);
+TValor TField::ValorEn(int64_t pFila) const {
+  const TColumnaAlmacen* c = Celda(pFila);
   if (c == nullptr) return TValor::Null();
-  if (c->Clase == TClaseColumna::Texto) return TValor::Text(AsString());
+  if (c->Clase == TClaseColumna::Texto) return TValor::Text(TextoEn(pFila));
+  const uint32_t f = uint32_t(pFila);
   if (c->Clase == TClaseColumna::Real) {
     const double v = c->Real(f);
     switch (FType) {

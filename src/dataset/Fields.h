@@ -12,6 +12,7 @@
 namespace znm {
 
 class SClientDataSet;
+struct TColumnaAlmacen;
 
 class TField {
  public:
@@ -41,6 +42,13 @@ class TField {
 
  private:
   friend class SClientDataSet;
+  // The stored row under the cursor; -1 when there is none.
+  int64_t FilaActual() const;
+  // The stored column at pFila; nullptr for a null cell or no row.
+  const TColumnaAlmacen* Celda(int64_t pFila) const;
+  TValor ValorEn(int64_t pFila) const;
+  std::string TextoEn(int64_t pFila) const;
+
   SClientDataSet& FDataSet;
   std::string FName;
   TFieldType FType;

@@ -9,25 +9,25 @@ namespace znm {
 
 namespace {
 
-TFieldType TipoDelValor(TKindValor pKind, TFieldType pActual) {
-  switch (pKind) {
-    case TKindValor::Int8: return TFieldType::ftShortint;
-    case TKindValor::Int16: return TFieldType::ftSmallint;
-    case TKindValor::Int32: return TFieldType::ftInteger;
-    case TKindValor::Int64: return TFieldType::ftLargeint;
-    case TKindValor::UInt8: return TFieldType::ftByte;
-    case TKindValor::UInt16: return TFieldType::ftWord;
-    case TKindValor::UInt32: return TFieldType::ftLongWord;
-    case TKindValor::UInt64: return TFieldType::ftLargeint;
-    case TKindValor::Single: return TFieldType::ftSingle;
-    case TKindValor::Double: return TFieldType::ftFloat;
-    case TKindValor::Currency: return TFieldType::ftCurrency;
-    case TKindValor::Date: return TFieldType::ftDateTime;
-    case TKindValor::Boolean: return TFieldType::ftBoolean;
-    case TKindValor::Text: return TFieldType::ftString;
-    case TKindValor::Other: return TFieldType::ftUnknown;
-    case TKindValor::Empty:
-    case TKindValor::Null: break;
+TFieldType TipoDelValor(TTipoValor pTipo, TFieldType pActual) {
+  switch (pTipo) {
+    case TTipoValor::Int8: return TFieldType::ftShortint;
+    case TTipoValor::Int16: return TFieldType::ftSmallint;
+    case TTipoValor::Int32: return TFieldType::ftInteger;
+    case TTipoValor::Int64: return TFieldType::ftLargeint;
+    case TTipoValor::UInt8: return TFieldType::ftByte;
+    case TTipoValor::UInt16: return TFieldType::ftWord;
+    case TTipoValor::UInt32: return TFieldType::ftLongWord;
+    case TTipoValor::UInt64: return TFieldType::ftLargeint;
+    case TTipoValor::Single: return TFieldType::ftSingle;
+    case TTipoValor::Double: return TFieldType::ftFloat;
+    case TTipoValor::Currency: return TFieldType::ftCurrency;
+    case TTipoValor::Date: return TFieldType::ftDateTime;
+    case TTipoValor::Boolean: return TFieldType::ftBoolean;
+    case TTipoValor::Text: return TFieldType::ftString;
+    case TTipoValor::Other: return TFieldType::ftUnknown;
+    case TTipoValor::Empty:
+    case TTipoValor::Null: break;
   }
   return pActual;  // a null carries no type of its own
 }
@@ -81,7 +81,7 @@ void TParam::SetAsDateTime(TDateTime v) {
 
 void TParam::SetValue(const TValor& v) {
   FValue = v;
-  DataType = TipoDelValor(v.Kind(), DataType);
+  DataType = TipoDelValor(v.Tipo(), DataType);
 }
 
 TParam* TParams::FindParam(std::string_view pName) {
@@ -102,7 +102,7 @@ TParam& TParams::Add(std::string pName) {
   return *FItems.back();
 }
 
-void TParams::Rebuild(const std::vector<std::string>& pNames) {
+void TParams::Reconstruir(const std::vector<std::string>& pNames) {
   std::vector<std::unique_ptr<TParam>> lItems;
   for (const std::string& lName : pNames) {
     bool lRepetido = false;

@@ -19,7 +19,7 @@ class TParam {
   TFieldType DataType = TFieldType::ftUnknown;
   TParamType ParamType = TParamType::ptUnknown;
 
-  bool IsNull() const { return FValue.IsEmptyOrNull(); }
+  bool IsNull() const { return FValue.EsVacioONulo(); }
   void Clear() { FValue = TValor(); }
   const TValor& Value() const { return FValue; }
 
@@ -33,9 +33,9 @@ class TParam {
   // The value as it is; DataType takes the value's own kind.
   void SetValue(const TValor& v);
 
-  int32_t AsInteger() const { return int32_t(FValue.AsInt64()); }
-  double AsFloat() const { return FValue.AsDouble(); }
-  std::string AsString() const { return FValue.AsText(); }
+  int32_t AsInteger() const { return int32_t(FValue.ComoEntero()); }
+  double AsFloat() const { return FValue.ComoReal(); }
+  std::string AsString() const { return FValue.ComoTexto(); }
 
  private:
   std::string FName;
@@ -57,7 +57,7 @@ class TParams {
   // Re-derives the list from the marker names of a command text, in order of first
   // appearance: a name that remains keeps its value, type and kind; a new name
   // starts with no type, unspecified kind and null.
-  void Rebuild(const std::vector<std::string>& pNames);
+  void Reconstruir(const std::vector<std::string>& pNames);
 
  private:
   std::vector<std::unique_ptr<TParam>> FItems;
@@ -66,9 +66,9 @@ class TParams {
 // A ":NAME" marker of a command text: its byte offset, byte length (colon included)
 // and name. A colon inside a quoted literal or in a "::" cast is no marker.
 struct TMarcador {
-  size_t Offset;
-  size_t Length;
-  std::string Name;
+  size_t Posicion;
+  size_t Longitud;
+  std::string Nombre;
 };
 std::vector<TMarcador> BuscarMarcadores(std::string_view pCommandText);
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 
 namespace znm {
 

@@ -51,7 +51,7 @@ struct TColumnaLeida {
 };
 
 TColumnaLeida Describir(const PGresult* pResultado, int pIndice) {
-  TColumnaLeida lLeida{{PQfname(pResultado, pIndice), TTipoColumna::Text, 0, false}, TLectura::Texto};
+  TColumnaLeida lLeida{{PQfname(pResultado, pIndice), TTipoColumna::Texto, 0, false}, TLectura::Texto};
   TColumnaServidor& lColumna = lLeida.Columna;
   int lModificador = PQfmod(pResultado, pIndice);
   int lLongitud = lModificador >= 4 ? lModificador - 4 : 0;
@@ -60,34 +60,34 @@ TColumnaLeida Describir(const PGresult* pResultado, int pIndice) {
     case OidInt4:
     case OidInt8:
     case OidOid:
-      lColumna.Type = TTipoColumna::Integer;
+      lColumna.Tipo = TTipoColumna::Entero;
       lLeida.Lectura = TLectura::Entero;
       break;
     case OidBool:
-      lColumna.Type = TTipoColumna::Integer;
+      lColumna.Tipo = TTipoColumna::Entero;
       lLeida.Lectura = TLectura::Logico;
       break;
     case OidFloat4:
     case OidFloat8:
     case OidNumeric:
-      lColumna.Type = TTipoColumna::Float;
+      lColumna.Tipo = TTipoColumna::Real;
       lLeida.Lectura = TLectura::Real;
       break;
     case OidBpchar:
-      lColumna.Size = lLongitud;
-      lColumna.Fixed = lLongitud > 0;
+      lColumna.Tamano = lLongitud;
+      lColumna.Fijo = lLongitud > 0;
       break;
     case OidVarchar:
     case OidText:
-    case OidName: lColumna.Size = lLongitud; break;
+    case OidName: lColumna.Tamano = lLongitud; break;
     case OidDate:
     case OidTimestamp:
     case OidTimestampTz:
-      lColumna.Type = TTipoColumna::DateTime;
+      lColumna.Tipo = TTipoColumna::FechaHora;
       lLeida.Lectura = TLectura::Fecha;
       break;
     case OidBytea:
-      lColumna.Type = TTipoColumna::Blob;
+      lColumna.Tipo = TTipoColumna::Bytes;
       lLeida.Lectura = TLectura::Bytes;
       break;
     default: break;
@@ -112,10 +112,10 @@ class TValoresEnviados {
       const TParam& lParam = *pComando.Parametros[i];
       switch (FormaDe(lParam, pDataSet)) {
         case TFormaValor::Nulo: continue;
-        case TFormaValor::Entero: FTextos[i] = std::to_string(lParam.Value().AsInt64()); break;
-        case TFormaValor::Real: FTextos[i] = TextoReal(lParam.Value().AsDouble()); break;
-        case TFormaValor::Texto: FTextos[i] = lParam.Value().AsText(); break;
-        case TFormaValor::Fecha: FTextos[i] = DateTimeToSqlText(lParam.Value().AsDouble()); break;
+        case TFormaValor::Entero: FTextos[i] = std::to_string(lParam.Value().ComoEntero()); break;
+        case TFormaValor::Real: FTextos[i] = TextoReal(lParam.Value().ComoReal()); break;
+        case TFormaValor::Texto: FTextos[i] = lParam.Value().ComoTexto(); break;
+        case TFormaValor::Fecha: FTextos[i] = DateTimeToSqlText(lParam.Value().ComoReal()); break;
       }
       FPunteros[i] = FTextos[i].c_str();
     }

@@ -1,4 +1,4 @@
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 
 #include <utility>
 
@@ -9,24 +9,24 @@
 namespace znm {
 
 TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet) {
-  switch (pParam.Value().Kind()) {
-    case TKindValor::Empty:
-    case TKindValor::Null: return TFormaValor::Nulo;
-    case TKindValor::Int8:
-    case TKindValor::Int16:
-    case TKindValor::Int32:
-    case TKindValor::Int64:
-    case TKindValor::UInt8:
-    case TKindValor::UInt16:
-    case TKindValor::UInt32:
-    case TKindValor::UInt64:
-    case TKindValor::Boolean: return TFormaValor::Entero;
-    case TKindValor::Single:
-    case TKindValor::Double:
-    case TKindValor::Currency: return TFormaValor::Real;
-    case TKindValor::Date: return TFormaValor::Fecha;
-    case TKindValor::Text: return TFormaValor::Texto;
-    case TKindValor::Other: break;
+  switch (pParam.Value().Tipo()) {
+    case TTipoValor::Empty:
+    case TTipoValor::Null: return TFormaValor::Nulo;
+    case TTipoValor::Int8:
+    case TTipoValor::Int16:
+    case TTipoValor::Int32:
+    case TTipoValor::Int64:
+    case TTipoValor::UInt8:
+    case TTipoValor::UInt16:
+    case TTipoValor::UInt32:
+    case TTipoValor::UInt64:
+    case TTipoValor::Boolean: return TFormaValor::Entero;
+    case TTipoValor::Single:
+    case TTipoValor::Double:
+    case TTipoValor::Currency: return TFormaValor::Real;
+    case TTipoValor::Date: return TFormaValor::Fecha;
+    case TTipoValor::Text: return TFormaValor::Texto;
+    case TTipoValor::Other: break;
   }
   ErrorDeMotor(pDataSet,
                "el parámetro \"" + pParam.Name() + "\" tiene un valor de un tipo que no se puede enviar al servidor");
@@ -58,12 +58,12 @@ const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {
     size_t lDesde = 0;
     for (TMarcador& lMarcador : BuscarMarcadores(pSolicitud.Comando)) {
       size_t lNumero = 0;
-      while (lNumero < lNueva.Marcadores.size() && !SameText(lNueva.Marcadores[lNumero], lMarcador.Name)) ++lNumero;
-      lTexto.append(pSolicitud.Comando.substr(lDesde, lMarcador.Offset - lDesde));
+      while (lNumero < lNueva.Marcadores.size() && !SameText(lNueva.Marcadores[lNumero], lMarcador.Nombre)) ++lNumero;
+      lTexto.append(pSolicitud.Comando.substr(lDesde, lMarcador.Posicion - lDesde));
       lTexto.push_back(PrefijoMarcador());
       lTexto.append(std::to_string(lNumero + 1));
-      lDesde = lMarcador.Offset + lMarcador.Length;
-      if (lNumero == lNueva.Marcadores.size()) lNueva.Marcadores.push_back(std::move(lMarcador.Name));
+      lDesde = lMarcador.Posicion + lMarcador.Longitud;
+      if (lNumero == lNueva.Marcadores.size()) lNueva.Marcadores.push_back(std::move(lMarcador.Nombre));
     }
     lTexto.append(pSolicitud.Comando.substr(lDesde));
     lTraduccion = &FTraducciones.Guardar(pSolicitud.Comando, std::move(lNueva));

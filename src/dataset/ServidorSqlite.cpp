@@ -40,19 +40,19 @@ bool TipoDeclarado(const char* pDeclarado, TColumnaServidor& pColumna) {
   if (pDeclarado == nullptr) return false;
   std::string lTipo = UpperCase(Trim(pDeclarado));
   if (Empieza(lTipo, "DATE") || Empieza(lTipo, "TIME")) {
-    pColumna.Type = TTipoColumna::DateTime;
+    pColumna.Tipo = TTipoColumna::FechaHora;
   } else if (lTipo.find("INT") != std::string::npos || Empieza(lTipo, "BOOL")) {
-    pColumna.Type = TTipoColumna::Integer;
+    pColumna.Tipo = TTipoColumna::Entero;
   } else if (lTipo.find("CHAR") != std::string::npos || lTipo.find("CLOB") != std::string::npos ||
              lTipo.find("TEXT") != std::string::npos) {
-    pColumna.Type = TTipoColumna::Text;
-    pColumna.Size = Longitud(lTipo);
-    pColumna.Fixed = pColumna.Size > 0 && (Empieza(lTipo, "CHAR(") || Empieza(lTipo, "CHARACTER("));
+    pColumna.Tipo = TTipoColumna::Texto;
+    pColumna.Tamano = Longitud(lTipo);
+    pColumna.Fijo = pColumna.Tamano > 0 && (Empieza(lTipo, "CHAR(") || Empieza(lTipo, "CHARACTER("));
   } else if (lTipo.find("BLOB") != std::string::npos) {
-    pColumna.Type = TTipoColumna::Blob;
+    pColumna.Tipo = TTipoColumna::Bytes;
   } else if (lTipo.find("REAL") != std::string::npos || lTipo.find("FLOA") != std::string::npos ||
              lTipo.find("DOUB") != std::string::npos || Empieza(lTipo, "NUMERIC") || Empieza(lTipo, "DECIMAL")) {
-    pColumna.Type = TTipoColumna::Float;
+    pColumna.Tipo = TTipoColumna::Real;
   } else {
     return false;
   }
@@ -61,10 +61,10 @@ bool TipoDeclarado(const char* pDeclarado, TColumnaServidor& pColumna) {
 
 TTipoColumna TipoAlmacenado(int pClase) {
   switch (pClase) {
-    case SQLITE_INTEGER: return TTipoColumna::Integer;
-    case SQLITE_FLOAT: return TTipoColumna::Float;
-    case SQLITE_BLOB: return TTipoColumna::Blob;
-    default: return TTipoColumna::Text;
+    case SQLITE_INTEGER: return TTipoColumna::Entero;
+    case SQLITE_FLOAT: return TTipoColumna::Real;
+    case SQLITE_BLOB: return TTipoColumna::Bytes;
+    default: return TTipoColumna::Texto;
   }
 }
 
@@ -109,8 +109,8 @@ class TServidorSqlite final : public TServidorMotor {
     std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
     for (size_t i = 0; i < lColumnas.size(); ++i)
       if (!lPreparada.Declaradas[i])
-        lColumnas[i].Type =
-            lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Text;
+        lColumnas[i].Tipo =
+            lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Texto;
     pDestino.Columnas(std::move(lColumnas));
     while (lPaso == SQLITE_ROW) {
       EntregarFila(lSentencia, lPreparada.SonFechas, pDestino);
@@ -176,12 +176,14 @@ class TServidorSqlite final : public TServidorMotor {
       int lResultado = SQLITE_OK;
       switch (FormaDe(lParam, pDataSet)) {
         case TFormaValor::Nulo: lResultado = sqlite3_bind_null(pSentencia, lIndice); break;
-        case TFormaValor::Entero: lResultado = sqlite3_bind_int64(pSentencia, lIndice, lParam.Value().AsInt64()); break;
-        case TFormaValor::Real: lResultado = sqlite3_bind_double(pSentencia, lIndice, lParam.Value().AsDouble()); break;
-        case TFormaValor::Texto: lResultado = BindText(pSentencia, lIndice, lParam.Value().AsText()); break;
+        case TFormaValor::Entero:
+          lResultado = sqlite3_bind_int64(pSentencia, lIndice, lParam.Value().ComoEntero());
+          break;
+        case TFormaValor::Real: lResultado = sqlite3_bind_double(pSentencia, lIndice, lParam.Value().ComoReal()); break;
+        case TFormaValor::Texto: lResultado = BindText(pSentencia, lIndice, lParam.Value().ComoTexto()); break;
         case TFormaValor::Fecha:
           // Stored date-times are this same text; a number would rank below every text.
-          lResultado = BindText(pSentencia, lIndice, DateTimeToSqlText(lParam.Value().AsDouble()));
+          lResultado = BindText(pSentencia, lIndice, DateTimeToSqlText(lParam.Value().ComoReal()));
           break;
       }
       if (lResultado != SQLITE_OK && lResultado != SQLITE_RANGE) Fallo(pDataSet);
@@ -205,9 +207,9 @@ class TServidorSqlite final : public TServidorMotor {
     pPreparada.SonFechas.assign(lCuantas, false);
     for (size_t i = 0; i < lCuantas; ++i) {
       TColumnaServidor& lColumna = pPreparada.Columnas[i];
-      lColumna.Name = sqlite3_column_name(lSentencia, int(i));
+      lColumna.Nombre = sqlite3_column_name(lSentencia, int(i));
       pPreparada.Declaradas[i] = TipoDeclarado(sqlite3_column_decltype(lSentencia, int(i)), lColumna);
-      pPreparada.SonFechas[i] = lColumna.Type == TTipoColumna::DateTime;
+      pPreparada.SonFechas[i] = lColumna.Tipo == TTipoColumna::FechaHora;
     }
     pPreparada.Version = lVersion;
   }

@@ -22,34 +22,34 @@ class TTira {
 
  public:
   TTira() = default;
-  TTira(TTira&& o) noexcept
-      : FDatos(std::exchange(o.FDatos, nullptr)),
-        FTamano(std::exchange(o.FTamano, 0)),
-        FCapacidad(std::exchange(o.FCapacidad, 0)) {}
-  TTira& operator=(TTira&& o) noexcept {
-    std::swap(FDatos, o.FDatos);
-    std::swap(FTamano, o.FTamano);
-    std::swap(FCapacidad, o.FCapacidad);
+  TTira(TTira&& pOtra) noexcept
+      : FDatos(std::exchange(pOtra.FDatos, nullptr)),
+        FTamano(std::exchange(pOtra.FTamano, 0)),
+        FCapacidad(std::exchange(pOtra.FCapacidad, 0)) {}
+  TTira& operator=(TTira&& pOtra) noexcept {
+    std::swap(FDatos, pOtra.FDatos);
+    std::swap(FTamano, pOtra.FTamano);
+    std::swap(FCapacidad, pOtra.FCapacidad);
     return *this;
   }
   ~TTira() { LiberarReserva(FDatos, FCapacidad); }
 
-  size_t size() const { return FTamano; }
-  bool empty() const { return FTamano == 0; }
-  const T* data() const { return FDatos; }
-  T& operator[](size_t i) { return FDatos[i]; }
-  const T& operator[](size_t i) const { return FDatos[i]; }
-  T& back() { return FDatos[FTamano - 1]; }
-  const T& back() const { return FDatos[FTamano - 1]; }
+  size_t Tamano() const { return FTamano; }
+  bool Vacia() const { return FTamano == 0; }
+  const T* Datos() const { return FDatos; }
+  T& operator[](size_t pIndice) { return FDatos[pIndice]; }
+  const T& operator[](size_t pIndice) const { return FDatos[pIndice]; }
+  T& Ultimo() { return FDatos[FTamano - 1]; }
+  const T& Ultimo() const { return FDatos[FTamano - 1]; }
 
-  void push_back(T v) {
+  void Agregar(T pValor) {
     if ((FTamano + 1) * sizeof(T) > FCapacidad) Crecer(1);
-    FDatos[FTamano++] = v;
+    FDatos[FTamano++] = pValor;
   }
-  void append(const T* p, size_t n) {
-    if ((FTamano + n) * sizeof(T) > FCapacidad) Crecer(n);
-    if (n > 0) std::memcpy(FDatos + FTamano, p, n * sizeof(T));
-    FTamano += n;
+  void AgregarVarios(const T* pValores, size_t pCuantos) {
+    if ((FTamano + pCuantos) * sizeof(T) > FCapacidad) Crecer(pCuantos);
+    if (pCuantos > 0) std::memcpy(FDatos + FTamano, pValores, pCuantos * sizeof(T));
+    FTamano += pCuantos;
   }
   // Grows to pTamano values, the new ones zero.
   void Rellenar(size_t pTamano) {
@@ -57,8 +57,8 @@ class TTira {
     std::memset(static_cast<void*>(FDatos + FTamano), 0, (pTamano - FTamano) * sizeof(T));
     FTamano = pTamano;
   }
-  void pop_back() { --FTamano; }
-  void truncate(size_t n) { FTamano = n; }
+  void QuitarUltimo() { --FTamano; }
+  void Truncar(size_t pTamano) { FTamano = pTamano; }
 
   // Gives back what is reserved beyond the contents, unless it is too little to be
   // worth a reallocation: a small block kept for reuse stays as it is.
@@ -72,9 +72,9 @@ class TTira {
   static constexpr size_t KInicial = 64;  // bytes; a one-row result takes no more
   static constexpr size_t KHolgura = 1024;
 
-  void Crecer(size_t n) {
+  void Crecer(size_t pCuantos) {
     size_t lNueva = FCapacidad < KInicial ? KInicial : FCapacidad * 2;
-    while (lNueva < (FTamano + n) * sizeof(T)) lNueva *= 2;
+    while (lNueva < (FTamano + pCuantos) * sizeof(T)) lNueva *= 2;
     FDatos = static_cast<T*>(CambiarReserva(FDatos, FTamano * sizeof(T), FCapacidad, lNueva));
   }
 

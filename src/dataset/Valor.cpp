@@ -23,12 +23,12 @@ bool EsDigito(char c) { return c >= '0' && c <= '9'; }
   throw EConvertError("\"" + std::string(pTexto) + "\" no es un valor numérico válido");
 }
 
-bool EsEnteroConSigno(TKindValor k) {
-  return k == TKindValor::Int8 || k == TKindValor::Int16 || k == TKindValor::Int32 || k == TKindValor::Int64;
+bool EsEnteroConSigno(TTipoValor k) {
+  return k == TTipoValor::Int8 || k == TTipoValor::Int16 || k == TTipoValor::Int32 || k == TTipoValor::Int64;
 }
 
-bool EsEnteroSinSigno(TKindValor k) {
-  return k == TKindValor::UInt8 || k == TKindValor::UInt16 || k == TKindValor::UInt32 || k == TKindValor::UInt64;
+bool EsEnteroSinSigno(TTipoValor k) {
+  return k == TTipoValor::UInt8 || k == TTipoValor::UInt16 || k == TTipoValor::UInt32 || k == TTipoValor::UInt64;
 }
 
 // A number reduced to what equality needs: a whole number exactly, anything else as
@@ -98,15 +98,15 @@ bool RealAEntero(double pValor, int64_t& pEntero) {
 
 TValor TValor::Null() {
   TValor v;
-  v.FKind = TKindValor::Null;
+  v.FTipo = TTipoValor::Null;
   return v;
 }
 
 #define ZNM_VALOR(pNombre, pTipo, pGuardado) \
   TValor TValor::pNombre(pTipo x) {          \
     TValor v;                                \
-    v.FKind = TKindValor::pNombre;           \
-    v.FData = pGuardado(x);                  \
+    v.FTipo = TTipoValor::pNombre;           \
+    v.FDato = pGuardado(x);                  \
     return v;                                \
   }
 ZNM_VALOR(Int8, int8_t, int64_t)
@@ -126,86 +126,86 @@ ZNM_VALOR(Boolean, bool, bool)
 
 TValor TValor::Text(std::string x) {
   TValor v;
-  v.FKind = TKindValor::Text;
-  v.FData = std::move(x);
+  v.FTipo = TTipoValor::Text;
+  v.FDato = std::move(x);
   return v;
 }
 
-TValor TValor::Other(std::string pDescription) {
+TValor TValor::Other(std::string pDescripcion) {
   TValor v;
-  v.FKind = TKindValor::Other;
-  v.FData = std::move(pDescription);
+  v.FTipo = TTipoValor::Other;
+  v.FDato = std::move(pDescripcion);
   return v;
 }
 
-bool TValor::IsNumeric() const { return !IsEmptyOrNull() && FKind != TKindValor::Text && FKind != TKindValor::Other; }
+bool TValor::EsNumerico() const { return !EsVacioONulo() && FTipo != TTipoValor::Text && FTipo != TTipoValor::Other; }
 
-int64_t TValor::AsInt64() const {
-  if (IsEmptyOrNull()) return 0;
-  if (auto p = std::get_if<int64_t>(&FData)) return *p;
-  if (auto p = std::get_if<uint64_t>(&FData)) return int64_t(*p);
-  if (auto p = std::get_if<bool>(&FData)) return *p ? 1 : 0;
+int64_t TValor::ComoEntero() const {
+  if (EsVacioONulo()) return 0;
+  if (auto p = std::get_if<int64_t>(&FDato)) return *p;
+  if (auto p = std::get_if<uint64_t>(&FDato)) return int64_t(*p);
+  if (auto p = std::get_if<bool>(&FDato)) return *p ? 1 : 0;
   int64_t lEntero = 0;
-  if (auto p = std::get_if<double>(&FData)) {
+  if (auto p = std::get_if<double>(&FDato)) {
     if (!RealAEntero(*p, lEntero)) NoEsNumero(RealATexto(*p));
     return lEntero;
   }
-  const std::string& lTexto = std::get<std::string>(FData);
+  const std::string& lTexto = std::get<std::string>(FDato);
   double lReal = 0;
-  if (FKind == TKindValor::Text) {
+  if (FTipo == TTipoValor::Text) {
     if (LeerEntero(lTexto, lEntero)) return lEntero;
     if (LeerReal(lTexto, lReal) && RealAEntero(lReal, lEntero)) return lEntero;
   }
   NoEsNumero(lTexto);
 }
 
-double TValor::AsDouble() const {
-  if (IsEmptyOrNull()) return 0;
-  if (auto p = std::get_if<double>(&FData)) return *p;
-  if (auto p = std::get_if<int64_t>(&FData)) return double(*p);
-  if (auto p = std::get_if<uint64_t>(&FData)) return double(*p);
-  if (auto p = std::get_if<bool>(&FData)) return *p ? 1 : 0;
-  const std::string& lTexto = std::get<std::string>(FData);
+double TValor::ComoReal() const {
+  if (EsVacioONulo()) return 0;
+  if (auto p = std::get_if<double>(&FDato)) return *p;
+  if (auto p = std::get_if<int64_t>(&FDato)) return double(*p);
+  if (auto p = std::get_if<uint64_t>(&FDato)) return double(*p);
+  if (auto p = std::get_if<bool>(&FDato)) return *p ? 1 : 0;
+  const std::string& lTexto = std::get<std::string>(FDato);
   double lReal = 0;
-  if (FKind == TKindValor::Text && LeerReal(lTexto, lReal)) return lReal;
+  if (FTipo == TTipoValor::Text && LeerReal(lTexto, lReal)) return lReal;
   NoEsNumero(lTexto);
 }
 
-std::string TValor::AsText() const {
-  switch (FKind) {
-    case TKindValor::Empty:
-    case TKindValor::Null: return {};
-    case TKindValor::Date: return DateTimeToSqlText(std::get<double>(FData));
-    case TKindValor::Boolean: return std::get<bool>(FData) ? "True" : "False";
-    case TKindValor::Text:
-    case TKindValor::Other: return std::get<std::string>(FData);
+std::string TValor::ComoTexto() const {
+  switch (FTipo) {
+    case TTipoValor::Empty:
+    case TTipoValor::Null: return {};
+    case TTipoValor::Date: return DateTimeToSqlText(std::get<double>(FDato));
+    case TTipoValor::Boolean: return std::get<bool>(FDato) ? "True" : "False";
+    case TTipoValor::Text:
+    case TTipoValor::Other: return std::get<std::string>(FDato);
     default: break;
   }
-  if (auto p = std::get_if<int64_t>(&FData)) return std::to_string(*p);
-  if (auto p = std::get_if<uint64_t>(&FData)) return std::to_string(*p);
-  return RealATexto(std::get<double>(FData));
+  if (auto p = std::get_if<int64_t>(&FDato)) return std::to_string(*p);
+  if (auto p = std::get_if<uint64_t>(&FDato)) return std::to_string(*p);
+  return RealATexto(std::get<double>(FDato));
 }
 
-bool TValor::SameValue(const TValor& pOther) const {
-  if (IsEmptyOrNull() || pOther.IsEmptyOrNull()) return false;
-  const bool lTexto = FKind == TKindValor::Text, lOtroTexto = pOther.FKind == TKindValor::Text;
-  if (lTexto && lOtroTexto) return std::get<std::string>(FData) == std::get<std::string>(pOther.FData);
-  if (FKind == TKindValor::Other || pOther.FKind == TKindValor::Other)
-    return FKind == pOther.FKind && std::get<std::string>(FData) == std::get<std::string>(pOther.FData);
+bool TValor::MismoValor(const TValor& pOtro) const {
+  if (EsVacioONulo() || pOtro.EsVacioONulo()) return false;
+  const bool lTexto = FTipo == TTipoValor::Text, lOtroTexto = pOtro.FTipo == TTipoValor::Text;
+  if (lTexto && lOtroTexto) return std::get<std::string>(FDato) == std::get<std::string>(pOtro.FDato);
+  if (FTipo == TTipoValor::Other || pOtro.FTipo == TTipoValor::Other)
+    return FTipo == pOtro.FTipo && std::get<std::string>(FDato) == std::get<std::string>(pOtro.FDato);
   // A text meets a number by its numeric reading; one that does not read equals none.
   auto Numero = [](const TValor& v, TNumero& n) {
-    if (EsEnteroConSigno(v.FKind))
-      n = DeEntero(std::get<int64_t>(v.FData));
-    else if (EsEnteroSinSigno(v.FKind))
-      n = DeSinSigno(std::get<uint64_t>(v.FData));
-    else if (v.FKind == TKindValor::Boolean)
-      n = DeEntero(std::get<bool>(v.FData) ? 1 : 0);
-    else if (v.FKind != TKindValor::Text)
-      n = DeReal(std::get<double>(v.FData));
+    if (EsEnteroConSigno(v.FTipo))
+      n = DeEntero(std::get<int64_t>(v.FDato));
+    else if (EsEnteroSinSigno(v.FTipo))
+      n = DeSinSigno(std::get<uint64_t>(v.FDato));
+    else if (v.FTipo == TTipoValor::Boolean)
+      n = DeEntero(std::get<bool>(v.FDato) ? 1 : 0);
+    else if (v.FTipo != TTipoValor::Text)
+      n = DeReal(std::get<double>(v.FDato));
     else {
       int64_t lEntero = 0;
       double lReal = 0;
-      const std::string& s = std::get<std::string>(v.FData);
+      const std::string& s = std::get<std::string>(v.FDato);
       if (LeerEntero(s, lEntero))
         n = DeEntero(lEntero);
       else if (LeerReal(s, lReal))
@@ -216,7 +216,7 @@ bool TValor::SameValue(const TValor& pOther) const {
     return true;
   };
   TNumero a{}, b{};
-  return Numero(*this, a) && Numero(pOther, b) && Iguales(a, b);
+  return Numero(*this, a) && Numero(pOtro, b) && Iguales(a, b);
 }
 
 }  // namespace znm

@@ -10,7 +10,7 @@
 
 namespace znm {
 
-enum class TKindValor {
+enum class TTipoValor {
   Empty,
   Null,
   Int8,
@@ -48,24 +48,24 @@ class TValor {
   static TValor Date(TDateTime v);
   static TValor Boolean(bool v);
   static TValor Text(std::string v);
-  static TValor Other(std::string pDescription);
+  static TValor Other(std::string pDescripcion);
 
-  TKindValor Kind() const { return FKind; }
-  bool IsEmptyOrNull() const { return FKind == TKindValor::Empty || FKind == TKindValor::Null; }
-  bool IsNumeric() const;  // the integer, float, currency, date and boolean kinds
+  TTipoValor Tipo() const { return FTipo; }
+  bool EsVacioONulo() const { return FTipo == TTipoValor::Empty || FTipo == TTipoValor::Null; }
+  bool EsNumerico() const;  // the integer, float, currency, date and boolean kinds
 
   // Conversions; a text converts through the strict integer or a plain float reading.
-  int64_t AsInt64() const;
-  double AsDouble() const;
-  std::string AsText() const;
+  int64_t ComoEntero() const;
+  double ComoReal() const;
+  std::string ComoTexto() const;
 
   // Equal as values: numbers by their numeric value whatever their width,
   // dates by their day count, texts by their characters. Empty and null equal nothing.
-  bool SameValue(const TValor& pOther) const;
+  bool MismoValor(const TValor& pOtro) const;
 
  private:
-  TKindValor FKind = TKindValor::Empty;
-  std::variant<std::monostate, int64_t, uint64_t, double, bool, std::string> FData;
+  TTipoValor FTipo = TTipoValor::Empty;
+  std::variant<std::monostate, int64_t, uint64_t, double, bool, std::string> FDato;
 };
 
 }  // namespace znm

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 
 namespace znm {
 

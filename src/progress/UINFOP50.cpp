@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/Ugnproce.h"
+
 namespace znm {
 
 namespace {
@@ -18,8 +20,15 @@ TDateTime Duracion(TDateTime pDesde, TDateTime pHasta) { return std::max(pHasta 
 
 }  // namespace
 
-TFrmInfoP50::TFrmInfoP50(TVistaInfoP50& pVista, TClock pReloj, TFormatSettings pFormato)
-    : FVista(pVista), FReloj(std::move(pReloj)), FFormato(std::move(pFormato)) {}
+TFrmInfoP50::TFrmInfoP50(TClock pReloj, TFormatSettings pFormato, const TCrearVistaInfoP50& pCrearVista)
+    : FReloj(std::move(pReloj)), FFormato(std::move(pFormato)) {
+  if (pCrearVista) FVista = pCrearVista(*this);
+}
+
+TFrmInfoP50::~TFrmInfoP50() {
+  if (FVista && FVisible) FVista->Ocultar(*this);
+  FVista.reset();
+}
 
 void TFrmInfoP50::SetItemActual(int32_t pValue) {
   FItemActual = pValue;
@@ -58,8 +67,8 @@ void TFrmInfoP50::Inicializar(int32_t pCantidadDeRegistros, bool pResetAll) {
   FPasosDeColor = pCantidadDeRegistros > 0 ? 255.0 / (pCantidadDeRegistros / 2.0) : 0.0;
   Repintar(TEtiquetaInfoP50::GBarraDeAvance);
   FVisible = true;
-  FVista.Mostrar(*this);
-  FVista.ProcesarMensajes(*this);
+  if (FVista) FVista->Mostrar(*this);
+  Application().ProcessMessages();
 }
 
 void TFrmInfoP50::MensajeDelProceso(const std::string& Value) {
@@ -108,7 +117,7 @@ void TFrmInfoP50::IniciarItem(int32_t pInRegActu) {
     FHoraDeInicioTransAsignada = true;
   }
   FHoraDeInicioItem = lAhora;
-  FVista.ProcesarMensajes(*this);
+  Application().ProcessMessages();
 }
 
 void TFrmInfoP50::ItemActualTerminado() { TerminarItem(int64_t{FPosicion} + 1); }
@@ -160,7 +169,7 @@ void TFrmInfoP50::BDetenerProcesoClick() {
 
 void TFrmInfoP50::BSalirClick() {
   FVisible = false;
-  FVista.Ocultar(*this);
+  if (FVista) FVista->Ocultar(*this);
 }
 
 void TFrmInfoP50::SBVerDetallesClick() {

@@ -1,14 +1,18 @@
 #pragma once
 // The progress window's logic: item counter, process message, last error and error
 // count, last-item and elapsed times, gauge position and colour, and the stop flag.
-// It knows nothing of payroll and nothing of Qt: a front end shows it through
-// TVistaInfoP50 and supplies the processing of pending messages.
+// It knows nothing of payroll and nothing of Qt: a front end shows it through a
+// TVistaInfoP50 that the window makes at its creation and frees before itself, and
+// pending messages are processed by Application().ProcessMessages(), the one pump,
+// which each front end sets.
 //
 // Per item the operations only store numbers and references; label texts are built
 // when a view asks for them, so a view that redraws a few times a second costs
 // nothing per row.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "runtime/DateTime.h"
@@ -30,6 +34,9 @@ enum class TEtiquetaInfoP50 {
 
 class TFrmInfoP50;
 
+// A view lives inside its window: made by the window's constructor, told Ocultar and
+// freed by its destructor, so it never outlives the window it shows. None of its
+// operations may throw.
 class TVistaInfoP50 {
  public:
   virtual ~TVistaInfoP50() = default;
@@ -37,8 +44,10 @@ class TVistaInfoP50 {
   virtual void Ocultar(TFrmInfoP50& pFrm) = 0;
   // A label changed: repaint it now (or remember to, for a throttled view).
   virtual void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) = 0;
-  virtual void ProcesarMensajes(TFrmInfoP50& pFrm) = 0;
 };
+
+// Makes the view of a window; an empty factory gives a window that is kept but not shown.
+using TCrearVistaInfoP50 = std::function<std::unique_ptr<TVistaInfoP50>(TFrmInfoP50&)>;
 
 struct TColorRGB {
   int Rojo = 0, Verde = 0, Azul = 0;
@@ -49,7 +58,10 @@ struct TColorRGB {
 
 class TFrmInfoP50 {
  public:
-  TFrmInfoP50(TVistaInfoP50& pVista, TClock pReloj, TFormatSettings pFormato);
+  TFrmInfoP50(TClock pReloj, TFormatSettings pFormato, const TCrearVistaInfoP50& pCrearVista = {});
+  ~TFrmInfoP50();  // hides the window when it is shown, then frees its view
+  TFrmInfoP50(const TFrmInfoP50&) = delete;
+  TFrmInfoP50& operator=(const TFrmInfoP50&) = delete;
 
   void Inicializar(int32_t pCantidadDeRegistros, bool pResetAll);
   void MensajeDelProceso(const std::string& Value);
@@ -95,8 +107,7 @@ class TFrmInfoP50 {
   int AltoTiempos() const { return FAltoTiempos; }
 
  private:
-  // ... fields as the design gives them, plus what the texts are built from.
-  TVistaInfoP50& FVista;
+  std::unique_ptr<TVistaInfoP50> FVista;
   TClock FReloj;
   TFormatSettings FFormato;
   bool FContinuarProceso = false;
@@ -110,7 +121,6 @@ class TFrmInfoP50 {
   double FColorRojo = 0;
   double FColorVerde = 0;
   double FPasosDeColor = 0;
-  // helper: private members may be added or renamed freely below this line
 
   // A time line: the placeholder, the reset zeros, or a measured duration in days.
   enum class TEstadoTiempo { Vacio, Cero, Medido };
@@ -121,7 +131,9 @@ class TFrmInfoP50 {
   void SetNumeroDeErroresProducidos(int32_t pValue);
   void MostrarUltimoTiempo(TDateTime pAhora);
   void MostrarTiempoTranscurrido(TDateTime pAhora);
-  void Repintar(TEtiquetaInfoP50 pEtiqueta) { FVista.Repintar(*this, pEtiqueta); }
+  void Repintar(TEtiquetaInfoP50 pEtiqueta) {
+    if (FVista) FVista->Repintar(*this, pEtiqueta);
+  }
 
   // The item name as given; an employee item's text is built only when asked for.
   std::string FNombreItem;

@@ -98,18 +98,18 @@ std::optional<std::string> TFrmNmRPlns::BtnDatosClick() {
   return std::nullopt;
 }
 
-void TFrmNmRPlns::BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta) {
+std::optional<TResumenGeneracion> TFrmNmRPlns::BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta) {
   ExigirSinGeneracion();
   if (RdGrpOrdenItemIndex >= 0 && RdGrpOrdenItemIndex <= 2) FDtm.gByOrden = uint8_t(RdGrpOrdenItemIndex);
   VerOrd(ClausulaOrden(RdGrpOrdenItemIndex), FDtm.QryNomina);
   const std::optional<std::string> lCarpeta = pElegirCarpeta();
-  if (!lCarpeta) return;
+  if (!lCarpeta) return std::nullopt;
   TGuardaGeneracion lGuarda(FGenerando);
-  FDtm.GenerarPlanilla(*lCarpeta);
+  return FDtm.GenerarPlanilla(*lCarpeta);
 }
 
-void TFrmNmRPlns::BitBtnAceptaClick(const std::string& pCarpeta) {
-  BitBtnAceptaClick([&pCarpeta] { return std::optional<std::string>(pCarpeta); });
+std::optional<TResumenGeneracion> TFrmNmRPlns::BitBtnAceptaClick(const std::string& pCarpeta) {
+  return BitBtnAceptaClick([&pCarpeta] { return std::optional<std::string>(pCarpeta); });
 }
 
 void TFrmNmRPlns::ZsFchaInicioClick(const std::string& pFechaElegida) {

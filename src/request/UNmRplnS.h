@@ -77,9 +77,10 @@ class TFrmNmRPlns {
   // The validation message to show, or nothing when the data was loaded. Any other
   // failure propagates.
   std::optional<std::string> BtnDatosClick();
-  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen.
-  void BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
-  void BitBtnAceptaClick(const std::string& pCarpeta);
+  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen, and
+  // then its summary.
+  std::optional<TResumenGeneracion> BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
+  std::optional<TResumenGeneracion> BitBtnAceptaClick(const std::string& pCarpeta);
   // pFechaElegida: the picker's selected-date text, "Unknown" when none was chosen.
   void ZsFchaInicioClick(const std::string& pFechaElegida);
   void ZsFechaFinalClick(const std::string& pFechaElegida);

@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ctrl-C is the progress window's stop button: the process stops at the next item.
 TEST(ProgresoTerminal, CtrlCAsksTheProcessToStop) {
-  znm::TProgresoTerminal lVista(stderr, false);
-  znm::TFrmInfoP50 lFrm(
-      lVista, [] { return 0.0; }, znm::TFormatSettings::Colombia());
+  znm::TProgresoTerminal lTerminal(stderr, false);
+  znm::TFrmInfoP50 lFrm([] { return 0.0; }, znm::TFormatSettings::Colombia(),
+                        [&lTerminal](znm::TFrmInfoP50& f) { return lTerminal.CrearVista(f); });
   lFrm.Inicializar(10, true);
   lFrm.EmpleadoActual(1, "UNO");
   EXPECT_TRUE(lFrm.ContinuarProceso());

@@ -27,13 +27,14 @@ class AbrirConsultaTest : public PorMotor {
     FQry.ParamByName("P_A").DataType = TFieldType::ftSmallint;
     FQry.ParamByName("P_B").DataType = TFieldType::ftDateTime;
     FQry.ParamByName("P_C").DataType = TFieldType::ftFloat;
-    FQry.AddStateListener([this] { FAperturas += FQry.Active(); });
+    FSuscripcion = FQry.SuscribirEstado([this] { FAperturas += FQry.Active(); });
   }
   int X() { return FQry.FieldByName("x").AsInteger(); }
 
   std::unique_ptr<TTestDatabase> FDb;
   std::unique_ptr<TServidorRemoto> FServidor;
   SClientDataSet FQry{"QryPrueba"};
+  TSuscripcion FSuscripcion;
   int FAperturas = 0;
   const TDateTime FDia = EncodeDate(2024, 5, 1);
 };
@@ -54,7 +55,7 @@ TEST_P(AbrirConsultaTest, ReopensOnlyWhenAValueChangesAndAlwaysEndsOnTheFirstRow
 
   AbrirConsulta(FQry, {TValor::Int32(4464), TValor::Null(), TValor::Double(4.0)});
   EXPECT_EQ(FAperturas, 2) << "a changed value reopens";
-  EXPECT_EQ(FQry.Params()[1].Value().AsDouble(), FDia) << "a null value leaves the parameter as it was";
+  EXPECT_EQ(FQry.Params()[1].Value().ComoReal(), FDia) << "a null value leaves the parameter as it was";
   EXPECT_EQ(X(), 3);
 
   AbrirConsulta(FQry, {});
@@ -84,7 +85,8 @@ TEST_P(ConsultasModulo, ACompanyChangeReopensTheElevenQueriesEveryTime) {
   for (SClientDataSet* q : {&d.QryGnEmpre, &d.QryNmGprot, &d.QryNmConce, &d.QryNmParco, &d.QryGnCCost, &d.QryBiCargo,
                             &d.QryNmEntid, &d.QryNmEntid2, &d.QryNmCuent, &d.QryNmCuent2, &d.QryNiveles})
     lCuentas.push_back({q, 0});
-  for (auto& [q, n] : lCuentas) q->AddStateListener([q = q, &n = n] { n += q->Active(); });
+  std::vector<TSuscripcion> lSuscripciones;
+  for (auto& [q, n] : lCuentas) lSuscripciones.push_back(q->SuscribirEstado([q = q, &n = n] { n += q->Active(); }));
   d.ReabrirConsultasEmpresa();
   d.ReabrirConsultasEmpresa();
   for (auto& [q, n] : lCuentas) EXPECT_EQ(n, 2) << q->Name();
@@ -107,7 +109,8 @@ TEST_P(ConsultasModulo, TwoGenerationsWithTheSamePeriodOpenThePayPeriodsOnce) {
   TBaseHoja b(GetParam());
   b.AbrirNomina(KOrdenIdentificacion);
   int lAperturas = 0;
-  b.Modulo().QryNmPerio.AddStateListener([&] { lAperturas += b.Modulo().QryNmPerio.Active(); });
+  TSuscripcion lSuscripcion =
+      b.Modulo().QryNmPerio.SuscribirEstado([&] { lAperturas += b.Modulo().QryNmPerio.Active(); });
   b.Generar();
   b.Generar();
   EXPECT_EQ(lAperturas, 1);

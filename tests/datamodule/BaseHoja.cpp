@@ -179,7 +179,7 @@ void TBaseHoja::AbrirNomina(const std::string& pOrden) {
 std::string TBaseHoja::Archivo() const { return (FCarpeta / "ADMINZNmRplns.txt").string(); }
 
 std::vector<std::string> TBaseHoja::Generar() {
-  Modulo().GenerarPlanilla(Carpeta());
+  FResumen = Modulo().GenerarPlanilla(Carpeta());
   std::ifstream lArchivo(Archivo(), std::ios::binary);
   std::string lBytes((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
   std::vector<std::string> lLineas;

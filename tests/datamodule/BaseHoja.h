@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -47,6 +47,8 @@ class TBaseHoja {
   // Writes the sheet into the test folder and reads it back as UTF-8 lines; every
   // line must end in CR LF.
   std::vector<std::string> Generar();
+  // The summary of the last Generar.
+  const TResumenGeneracion& Resumen() const { return FResumen; }
   std::string Carpeta() const { return FCarpeta.string(); }
   std::string Archivo() const;
 
@@ -55,6 +57,7 @@ class TBaseHoja {
   TTestDatabase FDb;
   std::unique_ptr<TServidorRemoto> FServidor;
   std::unique_ptr<TDtmNmRplns> FModulo;
+  TResumenGeneracion FResumen;
 };
 
 // One letter per line kind, runs of filler as F<n>: "TRDS" header, "E" employee,

@@ -7,7 +7,7 @@
 
 #include "SumideroMemoria.h"
 #include "datamodule/DNmRplns.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
 

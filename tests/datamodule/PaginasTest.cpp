@@ -32,26 +32,41 @@ void EmpleadoConConceptos(TBaseHoja& b, double pEmpleado, const std::string& pCo
   b.Movimientos(lMovs);
 }
 
-// Records what the progress window was told.
-class TVistaRegistro : public TVistaInfoP50 {
- public:
-  void Mostrar(TFrmInfoP50&) override { ++Mostrado; }
-  void Ocultar(TFrmInfoP50&) override {}
-  void Repintar(TFrmInfoP50& f, TEtiquetaInfoP50 e) override {
-    if (e == TEtiquetaInfoP50::LUltimoError) UltimoError = f.TextoUltimoError();
-    if (e == TEtiquetaInfoP50::LMensajeDelProceso && !f.TextoMensajeDelProceso().empty())
-      Mensajes.push_back(f.TextoMensajeDelProceso());
-    Errores = f.NumeroDeErroresProducidos();
-  }
-  void ProcesarMensajes(TFrmInfoP50& f) override {
-    if (DetenerEnFila > 0 && f.ItemActual() == DetenerEnFila) f.BDetenerProcesoClick();
-  }
+// What the progress window of a generation was told; its view and the pump fill it.
+struct TRegistroProgreso {
   int Mostrado = 0;
+  int Ocultado = 0;
   int Errores = 0;
-  int DetenerEnFila = 0;
+  int DetenerEnFila = 0;  // the pump presses "Detener Proceso" when this row starts
   std::string UltimoError;
   std::vector<std::string> Mensajes;
+  TFrmInfoP50* Frm = nullptr;  // the window that exists, if any
 };
+
+class TVistaRegistro : public TVistaInfoP50 {
+ public:
+  TVistaRegistro(TRegistroProgreso& r, TFrmInfoP50& f) : R(r) { R.Frm = &f; }
+  ~TVistaRegistro() override { R.Frm = nullptr; }
+  void Mostrar(TFrmInfoP50&) override { ++R.Mostrado; }
+  void Ocultar(TFrmInfoP50&) override { ++R.Ocultado; }
+  void Repintar(TFrmInfoP50& f, TEtiquetaInfoP50 e) override {
+    if (e == TEtiquetaInfoP50::LUltimoError) R.UltimoError = f.TextoUltimoError();
+    if (e == TEtiquetaInfoP50::LMensajeDelProceso && !f.TextoMensajeDelProceso().empty())
+      R.Mensajes.push_back(f.TextoMensajeDelProceso());
+    R.Errores = f.NumeroDeErroresProducidos();
+  }
+
+ private:
+  TRegistroProgreso& R;
+};
+
+// Shows the module's generations through a recording view, with a pump that may stop them.
+void Observar(TDtmNmRplns& d, TRegistroProgreso& r) {
+  d.CrearVistaProgreso = [&r](TFrmInfoP50& f) { return std::make_unique<TVistaRegistro>(r, f); };
+  Application().OnProcesarMensajes = [&r] {
+    if (r.Frm && r.DetenerEnFila > 0 && r.Frm->ItemActual() == r.DetenerEnFila) r.Frm->BDetenerProcesoClick();
+  };
+}
 
 class Paginas : public PorMotor {};
 class Bloques : public PorMotor {};
@@ -71,7 +86,7 @@ TEST_P(Paginas, EveryGroupChangeBeginsAPageFilledUpFirst) {
   EXPECT_NE(l[46].find("PAGINA 2"), std::string::npos);
   EXPECT_EQ(l[48].substr(14, 11), Der("200", 11));
   EXPECT_EQ(l[93].substr(14, 11), Der("20", 11));
-  EXPECT_EQ(b.Modulo().Resumen().Paginas, 3);
+  EXPECT_EQ(b.Resumen().Paginas, 3);
 }
 
 TEST_P(Paginas, ABlockThatDoesNotFitStartsOnTheNextPage) {
@@ -198,13 +213,29 @@ TEST_P(Generacion, AMissingPrototypeGroupWritesTheEmployeeWithoutPeriodAndSaysSo
   b.Contrato(7, "C-1", 9, "C01", 0);  // group 9 is not in the list
   b.Movimientos({{7, "C-1", 1, 1000}});
   b.AbrirNomina(KOrdenIdentificacion);
-  TVistaRegistro v;
-  b.Modulo().VistaProgreso = &v;
+  TRegistroProgreso v;
+  Observar(b.Modulo(), v);
   const auto l = b.Generar();
   ASSERT_EQ(Forma(l), "TRDSECSt_");
   EXPECT_NE(l[7].find("1 Periodo: 0  "), std::string::npos);
   EXPECT_EQ(v.Errores, 1);
   EXPECT_NE(v.UltimoError.find("9"), std::string::npos);
+  ASSERT_EQ(b.Resumen().Errores.size(), 1u);
+  EXPECT_EQ(b.Resumen().Errores[0].Empleado, 7);
+  EXPECT_EQ(b.Resumen().Errores[0].Nombre, b.Modulo().gStNombre);
+}
+
+TEST_P(Generacion, UnErrorAMitadOcultaYLiberaLaVentana) {
+  TBaseHoja b(GetParam());
+  EmpleadoConConceptos(b, 1, "C-1", 1);
+  b.AbrirNomina(KOrdenIdentificacion);
+  TRegistroProgreso v;
+  Observar(b.Modulo(), v);
+  b.Exec("drop table nm_contr");
+  EXPECT_THROW(b.Modulo().GenerarPlanilla(b.Carpeta()), EDatabaseError);
+  EXPECT_EQ(v.Mostrado, 1);
+  EXPECT_EQ(v.Ocultado, 1);
+  EXPECT_EQ(v.Frm, nullptr) << "the view was freed with its window";
 }
 
 TEST_P(Generacion, AMissingContractReachesTheSheet) {
@@ -228,7 +259,7 @@ TEST_P(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
   EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDS");
-  EXPECT_EQ(b.Modulo().Resumen().Filas, 3);
+  EXPECT_EQ(b.Resumen().Filas, 3);
 }
 
 TEST_P(Generacion, RowsWithoutGroupCodesSayItAndCountAsZero) {
@@ -236,8 +267,8 @@ TEST_P(Generacion, RowsWithoutGroupCodesSayItAndCountAsZero) {
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   EmpleadoConConceptos(b, 2, "C-2", 1, -1, -1);
   b.AbrirNomina(KOrdenIdentificacion);
-  TVistaRegistro v;
-  b.Modulo().VistaProgreso = &v;
+  TRegistroProgreso v;
+  Observar(b.Modulo(), v);
   const auto l = b.Generar();
   EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
   const std::string lSinNivel = Der("0", 11) + " " + Izq("NO EXISTE EN BASE DE DATOS", 59) + Blancos(49);
@@ -264,12 +295,14 @@ TEST_P(Generacion, AStopEndsTheFileAfterTheEmployeeAtHand) {
   EmpleadoConConceptos(b, 1, "C-1", 3);
   EmpleadoConConceptos(b, 2, "C-2", 3);
   b.AbrirNomina(KOrdenIdentificacion);
-  TVistaRegistro v;
+  TRegistroProgreso v;
   v.DetenerEnFila = 2;
-  b.Modulo().VistaProgreso = &v;
+  Observar(b.Modulo(), v);
   const auto l = b.Generar();
   EXPECT_EQ(Forma(l), "TRDSECCCSt_");
-  EXPECT_TRUE(b.Modulo().Resumen().Detenido);
+  EXPECT_TRUE(b.Resumen().Detenido);
+  EXPECT_EQ(v.Ocultado, 1);
+  EXPECT_EQ(v.Frm, nullptr) << "the view was freed with its window";
 }
 
 TEST_P(Generacion, TheAlphabeticalOrderFollowsTheSurnames) {
@@ -301,8 +334,8 @@ TEST_P(Generacion, AnExistingSheetIsReplacedAndNoRowsGiveAnEmptyFile) {
 TEST_P(Generacion, AUserCodeWithASeparatorIsRefusedBeforeAnythingIsWritten) {
   TBaseHoja b(GetParam());
   b.AbrirNomina(KOrdenIdentificacion);
-  TVistaRegistro v;
-  b.Modulo().VistaProgreso = &v;
+  TRegistroProgreso v;
+  Observar(b.Modulo(), v);
   for (const char* lCodigo : {"../otro", "a\\b"}) {
     gStCodiUsua = lCodigo;
     EXPECT_THROW(b.Modulo().GenerarPlanilla(b.Carpeta()), EInOutError);
@@ -314,8 +347,8 @@ TEST_P(Generacion, AUserCodeWithASeparatorIsRefusedBeforeAnythingIsWritten) {
 TEST_P(Generacion, AMissingFolderFailsBeforeTheProgressWindow) {
   TBaseHoja b(GetParam());
   b.AbrirNomina(KOrdenIdentificacion);
-  TVistaRegistro v;
-  b.Modulo().VistaProgreso = &v;
+  TRegistroProgreso v;
+  Observar(b.Modulo(), v);
   EXPECT_THROW(b.Modulo().GenerarPlanilla(b.Carpeta() + "/no-existe"), EInOutError);
   EXPECT_EQ(v.Mostrado, 0);
 }

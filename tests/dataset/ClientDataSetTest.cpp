@@ -6,7 +6,7 @@
 
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -86,9 +86,9 @@ class DataSetBase : public ::testing::Test {
 class Periodos : public DataSetBase {
  protected:
   void SetUp() override {
-    Servidor.Columnas = {Col("cod_empr", TTipoColumna::Integer), Col("cod_pare", TTipoColumna::Integer),
-                         Col("nom", TTipoColumna::Text, 20), Col("val", TTipoColumna::Float),
-                         Col("cod", TTipoColumna::Text, 4, true)};
+    Servidor.Columnas = {Col("cod_empr", TTipoColumna::Entero), Col("cod_pare", TTipoColumna::Entero),
+                         Col("nom", TTipoColumna::Texto, 20), Col("val", TTipoColumna::Real),
+                         Col("cod", TTipoColumna::Texto, 4, true)};
     Servidor.Filas = {{int64_t(1), int64_t(12), std::string("Ana"), 1.5, std::string("A1  ")},
                       {int64_t(1), int64_t(7), std::string("O'Neil"), -2.0, std::string("B2  ")},
                       {int64_t(0), int64_t(12), std::string("Beto"), 0.0, std::string("C3  ")},
@@ -107,7 +107,7 @@ TEST_F(DataSetBase, OpenEnviaNombreProveedorComandoYParametros) {
   Preparar(q);
   q.SQL().Assign({"select * from gn_empre", "where   cod_empr = :pcodempr"});
   q.ParamByName("PCODEMPR").SetAsInteger(4);
-  Servidor.Columnas = {Col("cod_empr", TTipoColumna::Integer)};
+  Servidor.Columnas = {Col("cod_empr", TTipoColumna::Entero)};
   q.Open();
   EXPECT_TRUE(q.Active());
   EXPECT_EQ(Servidor.DataSet, "QryGnEmpre");
@@ -132,8 +132,8 @@ TEST_F(DataSetBase, ErrorDuranteLaLecturaDejaCerrado) {
   SClientDataSet q("QryX");
   Preparar(q);
   int lAvisos = 0;
-  q.AddStateListener([&] { ++lAvisos; });
-  Servidor.Columnas = {Col("a", TTipoColumna::Integer)};
+  TSuscripcion lSuscripcion = q.SuscribirEstado([&] { ++lAvisos; });
+  Servidor.Columnas = {Col("a", TTipoColumna::Entero)};
   Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
   Servidor.FallarTrasFilas = 1;
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: conexión perdida");
@@ -150,8 +150,8 @@ TEST_F(DataSetBase, CamposPersistentesSeEnlazanSinMayusculas) {
   Preparar(q);
   TField& lEmpl = q.AddField("cod_empl", TFieldType::ftFloat);
   TField& lCont = q.AddField("NRO_CONT", TFieldType::ftString, 12);
-  Servidor.Columnas = {Col("COD_EMPR", TTipoColumna::Integer), Col("nro_cont", TTipoColumna::Text),
-                       Col("COD_EMPL", TTipoColumna::Integer)};
+  Servidor.Columnas = {Col("COD_EMPR", TTipoColumna::Entero), Col("nro_cont", TTipoColumna::Texto),
+                       Col("COD_EMPL", TTipoColumna::Entero)};
   Servidor.Filas = {{int64_t(1), std::string("C-1"), int64_t(900)}};
   q.Open();
   EXPECT_EQ(lEmpl.AsFloat(), 900.0);
@@ -164,7 +164,7 @@ TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
   SClientDataSet q("QryX");
   Preparar(q);
   q.AddField("cod_x", TFieldType::ftInteger);
-  Servidor.Columnas = {Col("cod_y", TTipoColumna::Integer)};
+  Servidor.Columnas = {Col("cod_y", TTipoColumna::Entero)};
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: no se encontró el campo \"cod_x\"");
   EXPECT_FALSE(q.Active());
 }
@@ -172,9 +172,9 @@ TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
 TEST_F(DataSetBase, SinCamposPersistentesUnCampoPorColumna) {
   SClientDataSet q("QryX");
   Preparar(q);
-  Servidor.Columnas = {Col("a", TTipoColumna::Integer),  Col("b", TTipoColumna::Float),
-                       Col("c", TTipoColumna::Text, 30), Col("d", TTipoColumna::Text, 3, true),
-                       Col("e", TTipoColumna::DateTime), Col("f", TTipoColumna::Blob)};
+  Servidor.Columnas = {Col("a", TTipoColumna::Entero),    Col("b", TTipoColumna::Real),
+                       Col("c", TTipoColumna::Texto, 30), Col("d", TTipoColumna::Texto, 3, true),
+                       Col("e", TTipoColumna::FechaHora), Col("f", TTipoColumna::Bytes)};
   q.Open();
   const TFieldType lTipos[] = {TFieldType::ftLargeint,  TFieldType::ftFloat,    TFieldType::ftString,
                                TFieldType::ftFixedChar, TFieldType::ftDateTime, TFieldType::ftBlob};
@@ -188,7 +188,7 @@ TEST_F(DataSetBase, SinCamposPersistentesUnCampoPorColumna) {
 TEST_F(DataSetBase, CampoDeUnaConsultaSinPersistentesSobreviveAlReabrir) {
   SClientDataSet q("QryNmConce");
   Preparar(q);
-  Servidor.Columnas = {Col("tip_conc", TTipoColumna::Text, 1)};
+  Servidor.Columnas = {Col("tip_conc", TTipoColumna::Texto, 1)};
   Servidor.Filas = {{std::string("I")}};
   q.Open();
   TField& lTipo = q.FieldByName("tip_conc");
@@ -205,8 +205,8 @@ TEST_F(DataSetBase, ValoresSeConviertenAlTipoDelCampoEnCadaFila) {
   TField& lReal = q.AddField("rea", TFieldType::ftFloat);
   TField& lFecha = q.AddField("fec", TFieldType::ftDateTime);
   TField& lTexto = q.AddField("tex", TFieldType::ftString, 10);
-  Servidor.Columnas = {Col("ent", TTipoColumna::Integer), Col("rea", TTipoColumna::Float),
-                       Col("fec", TTipoColumna::DateTime), Col("tex", TTipoColumna::Text)};
+  Servidor.Columnas = {Col("ent", TTipoColumna::Entero), Col("rea", TTipoColumna::Real),
+                       Col("fec", TTipoColumna::FechaHora), Col("tex", TTipoColumna::Texto)};
   const TDateTime lDia = EncodeDateTime(2024, 3, 1, 10, 30, 0, 0);
   Servidor.Filas = {{int64_t(5), int64_t(5), std::string("2024-03-01 10:30:00"), int64_t(5)},
                     {5.0, 5.5, lDia, 5.5},
@@ -216,7 +216,7 @@ TEST_F(DataSetBase, ValoresSeConviertenAlTipoDelCampoEnCadaFila) {
       {"5", "5", "fecha", "5"}, {"5", "5.5", "fecha", "5.5"}, {"7", "2.25", "fecha", "2024-03-01 10:30:00"}};
   for (const auto& lFila : lEsperado) {
     ASSERT_FALSE(q.Eof());
-    EXPECT_EQ(lEntero.AsValor().Kind(), TKindValor::Int16);
+    EXPECT_EQ(lEntero.AsValor().Tipo(), TTipoValor::Int16);
     EXPECT_EQ(lEntero.AsString(), lFila[0]);
     EXPECT_EQ(lReal.AsString(), lFila[1]);
     EXPECT_DOUBLE_EQ(lFecha.AsDateTime(), lDia);
@@ -229,7 +229,7 @@ TEST_F(DataSetBase, ValorQueNoConvierteFallaNombrandoCampo) {
   SClientDataSet q("QryX");
   Preparar(q);
   q.AddField("ent", TFieldType::ftInteger);
-  Servidor.Columnas = {Col("ent", TTipoColumna::Text)};
+  Servidor.Columnas = {Col("ent", TTipoColumna::Texto)};
   Servidor.Filas = {{std::string("12x")}};
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: el valor \"12x\" no es válido para el campo \"ent\"");
   EXPECT_FALSE(q.Active());
@@ -239,7 +239,7 @@ TEST_F(DataSetBase, TextoFijoSeLeeRellenoHastaSuTamanoEnCaracteres) {
   SClientDataSet q("QryNomina");
   Preparar(q);
   TField& lApellido = q.AddField("ape_empl", TFieldType::ftFixedChar, 8, true);
-  Servidor.Columnas = {Col("ape_empl", TTipoColumna::Text, 8, true)};
+  Servidor.Columnas = {Col("ape_empl", TTipoColumna::Texto, 8, true)};
   Servidor.Filas = {{std::string("Muñoz")}, {std::string("Peña    ")}, {N}, {std::string("")}};
   q.Open();
   EXPECT_EQ(Columna(q, "ape_empl"), "Muñoz   ,Peña    ,null,        ");
@@ -474,7 +474,7 @@ TEST_F(Informe, SinCamposNoSeCrea) {
 TEST_F(DataSetBase, AvisosTrasAbrirCrearYCerrar) {
   SClientDataSet q("QryNomina");
   Preparar(q);
-  Servidor.Columnas = {Col("a", TTipoColumna::Integer)};
+  Servidor.Columnas = {Col("a", TTipoColumna::Entero)};
   Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
   TDataSource lFuente(q);
   std::vector<std::string> lVistos;
@@ -505,9 +505,9 @@ TEST_F(DataSetBase, MemoriaCercanaALosDatos) {
   q.AddField("fec_acum", TFieldType::ftDateTime);
   q.AddField("nro_cont", TFieldType::ftFixedChar, 12, true);
   q.AddField("ape_empl", TFieldType::ftFixedChar, 25, true);
-  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Float), Col("cod_conc", TTipoColumna::Integer),
-                       Col("fec_acum", TTipoColumna::DateTime), Col("nro_cont", TTipoColumna::Text, 12, true),
-                       Col("ape_empl", TTipoColumna::Text, 25, true)};
+  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Real), Col("cod_conc", TTipoColumna::Entero),
+                       Col("fec_acum", TTipoColumna::FechaHora), Col("nro_cont", TTipoColumna::Texto, 12, true),
+                       Col("ape_empl", TTipoColumna::Texto, 25, true)};
   const int lFilas = 50000;  // enough for the large columns to be mapped
   size_t lCrudo = 0;
   for (int i = 0; i < lFilas; ++i) {
@@ -531,9 +531,9 @@ TEST_F(DataSetBase, NulosYValoresTardiosSeLeenCeldaACelda) {
   TField& lTexto = q.AddField("nom_empl", TFieldType::ftString, 20);
   TField& lHueco = q.AddField("cod_conc", TFieldType::ftSmallint);
   TField& lFijo = q.AddField("nro_cont", TFieldType::ftFixedChar, 6, true);
-  Servidor.Columnas = {Col("cod_niv4", TTipoColumna::Integer), Col("val_acum", TTipoColumna::Float),
-                       Col("nom_empl", TTipoColumna::Text, 20), Col("cod_conc", TTipoColumna::Integer),
-                       Col("nro_cont", TTipoColumna::Text, 6, true)};
+  Servidor.Columnas = {Col("cod_niv4", TTipoColumna::Entero), Col("val_acum", TTipoColumna::Real),
+                       Col("nom_empl", TTipoColumna::Texto, 20), Col("cod_conc", TTipoColumna::Entero),
+                       Col("nro_cont", TTipoColumna::Texto, 6, true)};
   const int lFilas = 3000;
   auto lTieneTarde = [](int i) { return i >= 1000; };
   auto lTieneTexto = [](int i) { return i >= 70 && i % 5 != 0; };
@@ -573,9 +573,9 @@ TEST_F(DataSetBase, ColumnaSiempreNulaNoOcupaUnValorPorFila) {
   Preparar(q);
   q.AddField("cod_empl", TFieldType::ftFloat);
   for (const char* lNivel : {"cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7"}) q.AddField(lNivel, TFieldType::ftInteger);
-  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Float)};
+  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Real)};
   for (const char* lNivel : {"cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7"})
-    Servidor.Columnas.push_back(Col(lNivel, TTipoColumna::Integer));
+    Servidor.Columnas.push_back(Col(lNivel, TTipoColumna::Entero));
   const size_t lFilas = 50000;
   for (size_t i = 0; i < lFilas; ++i) Servidor.Filas.push_back({double(i), N, N, N, N});
   q.Open();
@@ -599,10 +599,10 @@ TEST_F(DataSetBase, ReabrirNoMuestraNadaDeLaAperturaAnterior) {
     q.Open();
     return Columna(q, "cod_gpro") + "/" + Columna(q, "cod_carg");
   };
-  const std::vector<TColumnaServidor> lGrupoCargo = {Col("cod_gpro", TTipoColumna::Integer),
-                                                     Col("cod_carg", TTipoColumna::Text, 6)};
-  const std::vector<TColumnaServidor> lCargoGrupo = {Col("COD_CARG", TTipoColumna::Text, 6),
-                                                     Col("COD_GPRO", TTipoColumna::Integer)};
+  const std::vector<TColumnaServidor> lGrupoCargo = {Col("cod_gpro", TTipoColumna::Entero),
+                                                     Col("cod_carg", TTipoColumna::Texto, 6)};
+  const std::vector<TColumnaServidor> lCargoGrupo = {Col("COD_CARG", TTipoColumna::Texto, 6),
+                                                     Col("COD_GPRO", TTipoColumna::Entero)};
   EXPECT_EQ(lAbrir(lGrupoCargo, {{int64_t(3), std::string("GER")}}), "3/GER");
   EXPECT_EQ(lAbrir(lGrupoCargo, {{N, N}}), "null/null");
   EXPECT_EQ(lAbrir(lGrupoCargo, {}), "/");
@@ -618,8 +618,8 @@ TEST_F(DataSetBase, ReabrirNoMuestraNadaDeLaAperturaAnterior) {
   q.Close();
   q.SetFilter("");
   TField& lSueldo = q.AddField("sue_basi", TFieldType::ftFloat);
-  EXPECT_EQ(lAbrir({Col("cod_gpro", TTipoColumna::Integer), Col("cod_carg", TTipoColumna::Text, 6),
-                    Col("sue_basi", TTipoColumna::Float)},
+  EXPECT_EQ(lAbrir({Col("cod_gpro", TTipoColumna::Entero), Col("cod_carg", TTipoColumna::Texto, 6),
+                    Col("sue_basi", TTipoColumna::Real)},
                    {{int64_t(9), std::string("C"), 1500.0}}),
             "9/C");
   EXPECT_EQ(lSueldo.AsFloat(), 1500.0);

@@ -5,7 +5,7 @@
 
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
 
 namespace znm {

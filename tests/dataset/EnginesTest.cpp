@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dataset/DataErrors.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -28,10 +28,10 @@ class TResultadoLeido : public TDestinoFilas {
   void Columnas(std::vector<TColumnaServidor> pColumnas) override {
     const char* lLetras = "IFTDB";
     for (const TColumnaServidor& lColumna : pColumnas) {
-      FTipos.push_back(lColumna.Type);
+      FTipos.push_back(lColumna.Tipo);
       Esquema +=
-          (Esquema.empty() ? "" : " ") + lColumna.Name + ":" + (lColumna.Fixed ? 'X' : lLetras[int(lColumna.Type)]);
-      if (lColumna.Size > 0) Esquema += std::to_string(lColumna.Size);
+          (Esquema.empty() ? "" : " ") + lColumna.Nombre + ":" + (lColumna.Fijo ? 'X' : lLetras[int(lColumna.Tipo)]);
+      if (lColumna.Tamano > 0) Esquema += std::to_string(lColumna.Tamano);
     }
   }
   void Nulo(int) override { Celda("null"); }
@@ -41,7 +41,7 @@ class TResultadoLeido : public TDestinoFilas {
     Celda("r" + std::string(lTexto, std::to_chars(lTexto, lTexto + 32, pValor).ptr));
   }
   void Texto(int pColumna, std::string_view pValor) override {
-    if (FTipos[size_t(pColumna)] != TTipoColumna::Blob) return Celda("'" + std::string(pValor) + "'");
+    if (FTipos[size_t(pColumna)] != TTipoColumna::Bytes) return Celda("'" + std::string(pValor) + "'");
     std::string lHex = "x";
     for (unsigned char c : pValor) {
       char lByte[4];

@@ -21,7 +21,7 @@ class Marcadores : public ::testing::TestWithParam<TCasoMarcadores> {};
 
 TEST_P(Marcadores, SeEncuentranFueraDeLiteralesYComentarios) {
   std::vector<std::string> lNombres;
-  for (const TMarcador& m : BuscarMarcadores(GetParam().Texto)) lNombres.push_back(m.Name);
+  for (const TMarcador& m : BuscarMarcadores(GetParam().Texto)) lNombres.push_back(m.Nombre);
   EXPECT_EQ(lNombres, GetParam().Marcadores);
 }
 
@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Marcadores, PosicionYLongitudCubrenElDosPuntos) {
   auto lMarcadores = BuscarMarcadores("a=:pCodEmpr)");
   ASSERT_EQ(lMarcadores.size(), 1u);
-  EXPECT_EQ(lMarcadores[0].Offset, 2u);
-  EXPECT_EQ(lMarcadores[0].Length, 9u);
+  EXPECT_EQ(lMarcadores[0].Posicion, 2u);
+  EXPECT_EQ(lMarcadores[0].Longitud, 9u);
 }
 
 TEST(SqlLines, TextoTerminaCadaLineaConCrLf) {
@@ -66,7 +66,7 @@ TEST(SqlLines, CadaCambioRehaceLosParametros) {
   q.SQL().Set(0, "where c = :NUEVO and a = :p_a");
   ASSERT_EQ(q.Params().Count(), 2);
   EXPECT_EQ(&q.Params()[1], &lA);
-  EXPECT_EQ(lA.Value().AsInt64(), 7);
+  EXPECT_EQ(lA.Value().ComoEntero(), 7);
   EXPECT_EQ(lA.DataType, TFieldType::ftSmallint);
   EXPECT_EQ(lA.ParamType, TParamType::ptInput);
   const TParam& lNuevo = q.Params()[0];
@@ -97,7 +97,7 @@ TEST(Param, CadaSetterFijaSuTipo) {
   TParam p("P");
   p.SetAsSmallInt(-3);
   EXPECT_EQ(p.DataType, TFieldType::ftSmallint);
-  EXPECT_EQ(p.Value().Kind(), TKindValor::Int16);
+  EXPECT_EQ(p.Value().Tipo(), TTipoValor::Int16);
   p.SetAsInteger(70000);
   EXPECT_EQ(p.DataType, TFieldType::ftInteger);
   p.SetAsFloat(1.5);
@@ -108,7 +108,7 @@ TEST(Param, CadaSetterFijaSuTipo) {
   EXPECT_EQ(p.DataType, TFieldType::ftDate);
   p.SetAsDateTime(45000.5);
   EXPECT_EQ(p.DataType, TFieldType::ftDateTime);
-  EXPECT_EQ(p.Value().Kind(), TKindValor::Date);
+  EXPECT_EQ(p.Value().Tipo(), TTipoValor::Date);
 }
 
 TEST(Param, SetValueTomaElTipoDelValor) {
@@ -121,8 +121,8 @@ TEST(Param, SetValueTomaElTipoDelValor) {
   for (const auto& [lValor, lTipo] : lCasos) {
     TParam p("P");
     p.SetValue(lValor);
-    EXPECT_EQ(p.DataType, lTipo) << lValor.AsText();
-    EXPECT_TRUE(p.Value().SameValue(lValor));
+    EXPECT_EQ(p.DataType, lTipo) << lValor.ComoTexto();
+    EXPECT_TRUE(p.Value().MismoValor(lValor));
   }
 }
 
@@ -135,8 +135,8 @@ struct TCasoIgualdad {
 class Igualdad : public ::testing::TestWithParam<TCasoIgualdad> {};
 
 TEST_P(Igualdad, PorValor) {
-  EXPECT_EQ(GetParam().A.SameValue(GetParam().B), GetParam().Iguales);
-  EXPECT_EQ(GetParam().B.SameValue(GetParam().A), GetParam().Iguales);
+  EXPECT_EQ(GetParam().A.MismoValor(GetParam().B), GetParam().Iguales);
+  EXPECT_EQ(GetParam().B.MismoValor(GetParam().A), GetParam().Iguales);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,13 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST(Valor, ConversionesDeTexto) {
-  EXPECT_EQ(TValor::Text(" 42 ").AsInt64(), 42);
-  EXPECT_EQ(TValor::Text("2.5").AsDouble(), 2.5);
-  EXPECT_EQ(TValor::Double(5.0).AsText(), "5");
-  EXPECT_EQ(TValor::Int16(-7).AsText(), "-7");
-  EXPECT_THROW(TValor::Text("12abc").AsInt64(), EConvertError);
-  EXPECT_EQ(TValor::Null().AsInt64(), 0);
-  EXPECT_EQ(TValor::Null().AsText(), "");
+  EXPECT_EQ(TValor::Text(" 42 ").ComoEntero(), 42);
+  EXPECT_EQ(TValor::Text("2.5").ComoReal(), 2.5);
+  EXPECT_EQ(TValor::Double(5.0).ComoTexto(), "5");
+  EXPECT_EQ(TValor::Int16(-7).ComoTexto(), "-7");
+  EXPECT_THROW(TValor::Text("12abc").ComoEntero(), EConvertError);
+  EXPECT_EQ(TValor::Null().ComoEntero(), 0);
+  EXPECT_EQ(TValor::Null().ComoTexto(), "");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dataset/DataErrors.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -24,7 +24,7 @@ class TFilas : public TDestinoFilas {
 
   void Columnas(std::vector<TColumnaServidor> pColumnas) override {
     for (const TColumnaServidor& c : pColumnas)
-      Esquema += (Esquema.empty() ? "" : " ") + c.Name + ":" + "IFTDB"[int(c.Type)];
+      Esquema += (Esquema.empty() ? "" : " ") + c.Nombre + ":" + "IFTDB"[int(c.Tipo)];
   }
   void Nulo(int) override { Celda("null"); }
   void Entero(int, int64_t v) override { Celda(std::to_string(v)); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Ugnproce.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -45,24 +47,30 @@ std::string Texto(const TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
   return "?";
 }
 
-class TVistaGrabadora : public TVistaInfoP50 {
- public:
-  void Mostrar(TFrmInfoP50&) override { Eventos.push_back("Mostrar"); }
-  void Ocultar(TFrmInfoP50&) override { Eventos.push_back("Ocultar"); }
-  void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override {
-    Eventos.push_back(std::string(Nombre(pEtiqueta)) + "=" + Texto(pFrm, pEtiqueta));
-  }
-  void ProcesarMensajes(TFrmInfoP50& pFrm) override {
-    Eventos.push_back("Procesar");
-    if (DetenerAlProcesar) pFrm.BDetenerProcesoClick();
-  }
-
+// What the window's view and the application's pump were told, in order.
+struct TRegistro {
+  std::vector<std::string> Eventos;
   // The events since the last call.
   std::vector<std::string> Tomar() { return std::exchange(Eventos, {}); }
-
-  std::vector<std::string> Eventos;
-  bool DetenerAlProcesar = false;
 };
+
+class TVistaGrabadora : public TVistaInfoP50 {
+ public:
+  explicit TVistaGrabadora(TRegistro& pRegistro) : FRegistro(pRegistro) {}
+  ~TVistaGrabadora() override { FRegistro.Eventos.push_back("Liberada"); }
+  void Mostrar(TFrmInfoP50&) override { FRegistro.Eventos.push_back("Mostrar"); }
+  void Ocultar(TFrmInfoP50&) override { FRegistro.Eventos.push_back("Ocultar"); }
+  void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override {
+    FRegistro.Eventos.push_back(std::string(Nombre(pEtiqueta)) + "=" + Texto(pFrm, pEtiqueta));
+  }
+
+ private:
+  TRegistro& FRegistro;
+};
+
+TCrearVistaInfoP50 Grabadora(TRegistro& pRegistro) {
+  return [&pRegistro](TFrmInfoP50&) { return std::make_unique<TVistaGrabadora>(pRegistro); };
+}
 
 constexpr TDateTime KInicio = 45000.5;  // a working day's noon, where days carry a large integer part
 
@@ -70,6 +78,14 @@ TDateTime Ms(double pMilisegundos) { return pMilisegundos / MSecsPerDay; }
 
 class InfoP50Test : public ::testing::Test {
  protected:
+  InfoP50Test() {
+    Application().OnProcesarMensajes = [this] {
+      Vista.Eventos.push_back("Procesar");
+      if (DetenerAlProcesar) Frm.BDetenerProcesoClick();
+    };
+  }
+  ~InfoP50Test() override { Application().OnProcesarMensajes = nullptr; }
+
   // Runs pItems items, each started and ended at once; the clock does not move.
   void Correr(int pItems) {
     for (int i = 0; i < pItems; ++i) {
@@ -79,8 +95,9 @@ class InfoP50Test : public ::testing::Test {
   }
 
   TDateTime Ahora = KInicio;
-  TVistaGrabadora Vista;
-  TFrmInfoP50 Frm{Vista, [this] { return Ahora; }, TFormatSettings::Colombia()};
+  TRegistro Vista;
+  bool DetenerAlProcesar = false;
+  TFrmInfoP50 Frm{[this] { return Ahora; }, TFormatSettings::Colombia(), Grabadora(Vista)};
 };
 
 TEST_F(InfoP50Test, FreshWindowIsHiddenWithDetailsAndNoStopFlag) {
@@ -231,7 +248,7 @@ TEST_F(InfoP50Test, StopPressedWhileAnItemStartsEndsTheCallersLoop) {
   Frm.Inicializar(100, true);
   int lProcesados = 0;
   while (Frm.ContinuarProceso()) {
-    Vista.DetenerAlProcesar = lProcesados == 3;
+    DetenerAlProcesar = lProcesados == 3;
     Frm.EmpleadoActual(lProcesados, "E");
     Frm.EmpleadoActualTerminado();
     ++lProcesados;
@@ -368,6 +385,29 @@ TEST_F(InfoP50Test, EveryChangeIsRepaintedAtOnce) {
   Frm.BSalirClick();
   EXPECT_EQ(Vista.Tomar(), (std::vector<std::string>{"Botones=-S-", "Ocultar"}));
   EXPECT_FALSE(Frm.Visible());
+}
+
+TEST(InfoP50Vida, LaVistaSeOcultaYSeLiberaConLaVentana) {
+  TRegistro lRegistro;
+  {
+    TFrmInfoP50 lFrm(Now, TFormatSettings::Colombia(), Grabadora(lRegistro));
+    lFrm.Inicializar(1, true);
+    lRegistro.Tomar();
+    lFrm.Finalizar();
+  }
+  const std::vector<std::string> lFin = lRegistro.Tomar();
+  ASSERT_GE(lFin.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lFin.end() - 2, lFin.end()), (std::vector<std::string>{"Ocultar", "Liberada"}));
+
+  { TFrmInfoP50 lNuncaMostrada(Now, TFormatSettings::Colombia(), Grabadora(lRegistro)); }
+  EXPECT_EQ(lRegistro.Tomar(), (std::vector<std::string>{"Liberada"})) << "nothing to hide";
+
+  TFrmInfoP50 lSinVista(Now, TFormatSettings::Colombia());
+  lSinVista.Inicializar(2, true);
+  lSinVista.EmpleadoActual(1, "ANA");
+  lSinVista.EmpleadoActualTerminado();
+  lSinVista.Finalizar();
+  EXPECT_EQ(lSinVista.TextoItemActual(), "1 de 2");
 }
 
 TEST_F(InfoP50Test, DetailsToggleTwiceRestoresHeights) {

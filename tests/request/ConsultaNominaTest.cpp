@@ -50,12 +50,12 @@ class ConsultaNomina : public FormaPrueba {
 
   void EsperarParametrosEnviados(const TPeticion& pPeticion) {
     ASSERT_EQ(pPeticion.Parametros.size(), 3u);
-    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").Kind(), TKindValor::Date);
-    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").AsDouble(), EncodeDate(2024, 2, 1));
-    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").Kind(), TKindValor::Date);
-    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").AsDouble(), EncodeDate(2024, 2, 29));
-    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").Kind(), TKindValor::Int32);
-    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").AsInt64(), 7);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").Tipo(), TTipoValor::Date);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_INI").ComoReal(), EncodeDate(2024, 2, 1));
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").Tipo(), TTipoValor::Date);
+    EXPECT_EQ(pPeticion.Parametros.at("P_FEC_FIN").ComoReal(), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").Tipo(), TTipoValor::Int32);
+    EXPECT_EQ(pPeticion.Parametros.at("P_COD_EMPR").ComoEntero(), 7);
   }
 };
 
@@ -104,9 +104,9 @@ TEST_F(ConsultaNomina, RebuildsTheStatementLineForLineWithTheCompanyCondition) {
   TParams& lParams = FDtm.QryNomina.Params();
   ASSERT_EQ(lParams.Count(), 3);
   EXPECT_EQ(lParams.ParamByName("P_FEC_INI").DataType, TFieldType::ftDateTime);
-  EXPECT_EQ(lParams.ParamByName("P_FEC_INI").Value().AsDouble(), gDtFechaInicio);
+  EXPECT_EQ(lParams.ParamByName("P_FEC_INI").Value().ComoReal(), gDtFechaInicio);
   EXPECT_EQ(lParams.ParamByName("P_FEC_FIN").DataType, TFieldType::ftDateTime);
-  EXPECT_EQ(lParams.ParamByName("P_FEC_FIN").Value().AsDouble(), gDtFechaFinal);
+  EXPECT_EQ(lParams.ParamByName("P_FEC_FIN").Value().ComoReal(), gDtFechaFinal);
   EXPECT_EQ(lParams.ParamByName("P_COD_EMPR").DataType, TFieldType::ftInteger);
   EXPECT_EQ(lParams.ParamByName("P_COD_EMPR").AsInteger(), 7);
   EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 0) << "the rebuild opens nothing";
@@ -149,8 +149,8 @@ TEST_F(ConsultaNomina, QueryByExampleAsksForTheCurrentValues) {
   gDtFechaInicio = EncodeDate(2024, 3, 1);
   Application().Tag = 9;
   FForma.ZSDBQbe1SetupParametros();
-  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_INI").Value().AsDouble(), EncodeDate(2024, 3, 1));
-  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().AsDouble(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_INI").Value().ComoReal(), EncodeDate(2024, 3, 1));
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().ComoReal(), EncodeDate(2024, 2, 29));
   EXPECT_EQ(FDtm.QryNomina.ParamByName("P_COD_EMPR").AsInteger(), 9);
 }
 
@@ -179,7 +179,7 @@ TEST_P(VerOrd, PutsTheClauseInAndReexecutesOnlyWhenItChanged) {
   EXPECT_EQ(lUltima.Comando, Texto(lEsperadas));
   EsperarParametrosEnviados(lUltima);
   EXPECT_EQ(FDtm.QryNomina.ParamByName("P_COD_EMPR").AsInteger(), 7);
-  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().AsDouble(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(FDtm.QryNomina.ParamByName("P_FEC_FIN").Value().ComoReal(), EncodeDate(2024, 2, 29));
   EXPECT_TRUE(FDtm.QryNomina.Active());
 }
 
@@ -205,12 +205,11 @@ TEST_F(ConsultaNomina, GenerarReexecutesBeforeTheFolderAndOnlyOnce) {
   };
   FForma.BitBtnAceptaClick(lCancelar);
   EXPECT_EQ(lEtiquetas, (std::vector<std::string>{"Nro. Registros : 0", "Nro. Registros : 3"}));
-  FForma.BitBtnAceptaClick(lCancelar);
+  EXPECT_EQ(FForma.BitBtnAceptaClick(lCancelar), std::nullopt) << "no sheet without a folder";
   EXPECT_EQ(lDialogos, 2);
   EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2);
   EXPECT_EQ(FDtm.QryNomina.SQL()[9], KOrden2);
   EXPECT_EQ(FDtm.gByOrden, 2);
-  EXPECT_EQ(FDtm.Resumen().Archivo, "") << "no sheet without a folder";
 }
 
 TEST_F(ConsultaNomina, DatosAgainDropsTheOrderByClause) {
@@ -254,15 +253,15 @@ TEST_F(FormaPrueba, CompanyChangeDatesConvertBackUnderTheSameSettings) {
 }
 
 // Stands for the front end's message processing, which may deliver any click.
-class TVistaClics : public TVistaInfoP50 {
+class TClics {
  public:
-  explicit TVistaClics(TFrmNmRPlns& pForma) : FForma(pForma) {}
+  explicit TClics(TFrmNmRPlns& pForma) : FForma(pForma) {
+    Application().OnProcesarMensajes = [this] { Procesar(); };
+  }
+  ~TClics() { Application().OnProcesarMensajes = nullptr; }
   std::vector<std::string> Rechazos;
 
-  void Mostrar(TFrmInfoP50&) override {}
-  void Ocultar(TFrmInfoP50&) override {}
-  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override {}
-  void ProcesarMensajes(TFrmInfoP50&) override {
+  void Procesar() {
     Intentar([this] { FForma.BtnDatosClick(); });
     Intentar([this] { FForma.BitBtnAceptaClick(std::string("/tmp")); });
     Intentar([this] { FForma.cmbEmpresaChange(); });
@@ -288,8 +287,7 @@ TEST_F(ConsultaNomina, NothingThatTouchesTheQueryStartsWhileAGenerationRuns) {
   gStCodiUsua = "JPEREZ";
   CargarDatos();
   FServidor.FilasNomina = 0;
-  TVistaClics lVista(FForma);
-  FDtm.VistaProgreso = &lVista;
+  TClics lVista(FForma);
   const int lPeticiones = int(FServidor.Peticiones.size());
 
   FForma.BitBtnAceptaClick(lCarpeta.string());

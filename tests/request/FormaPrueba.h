@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
 
@@ -50,12 +50,12 @@ class TServidorGrabador : public TServidorRemoto {
     for (int i = 0; i < lDataSet.FieldCount(); ++i) lColumnas.push_back(Columna(lDataSet.Fields(i)));
     // Without persistent fields, the column its filter names is enough.
     if (lColumnas.empty())
-      lColumnas.push_back({lDataSet.Filter().substr(0, lDataSet.Filter().find(' ')), TTipoColumna::Integer});
+      lColumnas.push_back({lDataSet.Filter().substr(0, lDataSet.Filter().find(' ')), TTipoColumna::Entero});
     pDestino.Columnas(lColumnas);
     if (pSolicitud.DataSet != "QryNomina") return;
     for (int lFila = 0; lFila < FilasNomina; ++lFila) {
       for (int i = 0; i < int(lColumnas.size()); ++i) {
-        if (lColumnas[size_t(i)].Name == "cod_empl")
+        if (lColumnas[size_t(i)].Nombre == "cod_empl")
           pDestino.Real(i, lFila + 1);
         else
           pDestino.Nulo(i);
@@ -78,16 +78,16 @@ class TServidorGrabador : public TServidorRemoto {
     switch (pCampo.DataType()) {
       case T::ftString:
       case T::ftFixedChar:
-      case T::ftWideString: return {pCampo.FieldName(), TTipoColumna::Text, pCampo.Size(), pCampo.FixedChar()};
+      case T::ftWideString: return {pCampo.FieldName(), TTipoColumna::Texto, pCampo.Size(), pCampo.FixedChar()};
       case T::ftFloat:
       case T::ftCurrency:
       case T::ftSingle:
-      case T::ftBCD: return {pCampo.FieldName(), TTipoColumna::Float};
+      case T::ftBCD: return {pCampo.FieldName(), TTipoColumna::Real};
       case T::ftDate:
       case T::ftTime:
-      case T::ftDateTime: return {pCampo.FieldName(), TTipoColumna::DateTime};
-      case T::ftBlob: return {pCampo.FieldName(), TTipoColumna::Blob};
-      default: return {pCampo.FieldName(), TTipoColumna::Integer};
+      case T::ftDateTime: return {pCampo.FieldName(), TTipoColumna::FechaHora};
+      case T::ftBlob: return {pCampo.FieldName(), TTipoColumna::Bytes};
+      default: return {pCampo.FieldName(), TTipoColumna::Entero};
     }
   }
 };

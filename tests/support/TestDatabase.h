@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "dataset/RemoteServer.h"
+#include "dataset/ServidorRemoto.h"
 
 namespace znm {
 

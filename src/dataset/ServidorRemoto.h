@@ -13,13 +13,13 @@
 
 namespace znm {
 
-enum class TTipoColumna { Integer, Float, Text, DateTime, Blob };
+enum class TTipoColumna { Entero, Real, Texto, FechaHora, Bytes };
 
 struct TColumnaServidor {
-  std::string Name;  // as the engine spells it
-  TTipoColumna Type;
-  int Size = 0;        // characters of a text column, 0 when unbounded
-  bool Fixed = false;  // a fixed-length column: its values come padded with blanks
+  std::string Nombre;  // as the engine spells it
+  TTipoColumna Tipo;
+  int Tamano = 0;     // characters of a text column, 0 when unbounded
+  bool Fijo = false;  // a fixed-length column: its values come padded with blanks
 };
 
 // Receives a result one cell at a time, row after row, without a variant per cell.
