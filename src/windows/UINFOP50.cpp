@@ -1,6 +1,7 @@
 #include "windows/UINFOP50.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -67,7 +68,8 @@ void TGauge::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, QString("%1%").arg(FPorcentaje));
 }
 
-TFrmInfoP50::TFrmInfoP50() : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+TFrmInfoP50::TFrmInfoP50(znm::TFrmInfoP50& pModelo)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), FModelo(pModelo) {
   setObjectName("FrmInfoP50");
   setWindowTitle("Información del Proceso");
   setFont(QFont("MS Sans Serif", 8));
@@ -148,9 +150,9 @@ QToolButton* TFrmInfoP50::Boton(const char* pNombre, const char* pTexto, int pIz
 
 // The panels are aligned to the top: a hidden detail panel gives its room away.
 void TFrmInfoP50::Distribuir() {
-  const bool lDetalles = !FModelo || FModelo->VerDetalles();
-  const int lAltoVentana = FModelo ? FModelo->AltoVentana() : 181;
-  const int lAltoTiempos = FModelo ? FModelo->AltoTiempos() : 60;
+  const bool lDetalles = FModelo.VerDetalles();
+  const int lAltoVentana = FModelo.AltoVentana();
+  const int lAltoTiempos = FModelo.AltoTiempos();
   FPSuperior->setVisible(lDetalles);
   FPSuperior1->setVisible(lDetalles);
   FPSuperior->setGeometry(Escalar(0, 0, KAncho, KAltoPSuperior));
@@ -164,14 +166,18 @@ void TFrmInfoP50::Distribuir() {
 
 void TFrmInfoP50::Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion) {
   Proteger(this, [&] {
-    if (!FModelo) return;
-    pAccion(*FModelo);
+    pAccion(FModelo);
     PintarPendientes();
   });
 }
 
-void TFrmInfoP50::Mostrar(znm::TFrmInfoP50& pFrm) {
-  FModelo = &pFrm;
+// The frame's close button is "&Salir": refused while the run goes on.
+void TFrmInfoP50::closeEvent(QCloseEvent* pEvento) {
+  pEvento->ignore();
+  if (FModelo.SalirHabilitado()) Atender([](znm::TFrmInfoP50& m) { m.BSalirClick(); });
+}
+
+void TFrmInfoP50::Mostrar(znm::TFrmInfoP50&) {
   FPendientes.set();
   PintarPendientes();
   if (const QScreen* lPantalla = QGuiApplication::primaryScreen())
@@ -180,14 +186,12 @@ void TFrmInfoP50::Mostrar(znm::TFrmInfoP50& pFrm) {
   raise();
 }
 
-void TFrmInfoP50::Ocultar(znm::TFrmInfoP50& pFrm) {
-  FModelo = &pFrm;
+void TFrmInfoP50::Ocultar(znm::TFrmInfoP50&) {
   FTemporizador.stop();
   hide();
 }
 
 void TFrmInfoP50::Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
-  FModelo = &pFrm;
   FPendientes.set(size_t(pEtiqueta));
   // Outside a run (after Finalizar above all) nothing is throttled.
   if (pEtiqueta == TEtiquetaInfoP50::Botones || !pFrm.DetenerHabilitado()) {
@@ -197,14 +201,8 @@ void TFrmInfoP50::Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
   if (!FTemporizador.isActive()) FTemporizador.start();
 }
 
-void TFrmInfoP50::ProcesarMensajes(znm::TFrmInfoP50& pFrm) {
-  FModelo = &pFrm;
-  Application().ProcessMessages();
-}
-
 void TFrmInfoP50::PintarPendientes() {
   FTemporizador.stop();
-  if (!FModelo) return;
   for (size_t i = 0; i < FPendientes.size(); ++i)
     if (FPendientes.test(i)) Pintar(TEtiquetaInfoP50(i));
   FPendientes.reset();
@@ -212,7 +210,7 @@ void TFrmInfoP50::PintarPendientes() {
 }
 
 void TFrmInfoP50::Pintar(TEtiquetaInfoP50 pEtiqueta) {
-  const znm::TFrmInfoP50& m = *FModelo;
+  const znm::TFrmInfoP50& m = FModelo;
   switch (pEtiqueta) {
     case TEtiquetaInfoP50::LNombreItemActual: FLNombreItemActual->setText(Texto(m.TextoNombreItemActual())); break;
     case TEtiquetaInfoP50::LItemActual: FLItemActual->setText(Texto(m.TextoItemActual())); break;
@@ -237,6 +235,12 @@ void TFrmInfoP50::Pintar(TEtiquetaInfoP50 pEtiqueta) {
       Distribuir();
       break;
   }
+}
+
+TCrearVistaInfoP50 CrearVentanaProgreso() {
+  return [](znm::TFrmInfoP50& pModelo) -> std::unique_ptr<TVistaInfoP50> {
+    return std::make_unique<TFrmInfoP50>(pModelo);
+  };
 }
 
 void InstalarBombeoMensajes() {

@@ -46,14 +46,14 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   Q_OBJECT
 
  public:
-  // A top-level window, as the application object's windows are.
-  TFrmInfoP50();
+  // A top-level window, as the application object's windows are, made by the
+  // progress logic pModelo for its own life.
+  explicit TFrmInfoP50(znm::TFrmInfoP50& pModelo);
   ~TFrmInfoP50() override;
 
   void Mostrar(znm::TFrmInfoP50& pFrm) override;
   void Ocultar(znm::TFrmInfoP50& pFrm) override;
   void Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override;
-  void ProcesarMensajes(znm::TFrmInfoP50& pFrm) override;
 
   // Every marked label painted now.
   void PintarPendientes();
@@ -65,8 +65,9 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   void Pintar(TEtiquetaInfoP50 pEtiqueta);
   void Distribuir();
   void Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion);
+  void closeEvent(QCloseEvent* pEvento) override;
 
-  znm::TFrmInfoP50* FModelo = nullptr;
+  znm::TFrmInfoP50& FModelo;
   std::bitset<9> FPendientes;
   QTimer FTemporizador;
 
@@ -87,6 +88,9 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   QToolButton* FBDetenerProceso;
   QToolButton* FBSalir;
 };
+
+// The factory a data module gives its generation: this window as the view.
+TCrearVistaInfoP50 CrearVentanaProgreso();
 
 // Application().ProcessMessages() as Qt's processEvents, at most every 10 ms: a run
 // asks at every row, and the user still sees and stops it at once.

@@ -19,7 +19,10 @@
 
 #include "datamodule/DNmRplns.h"
 #include "framework/SDCOMConnection.h"
+#include "runtime/Format.h"
 #include "windows/Dialogos.h"
+#include "windows/ModeloDataSet.h"
+#include "windows/UINFOP50.h"
 #include "windows/ZSDBQbe.h"
 #include "windows/ZsFecha.h"
 
@@ -32,6 +35,7 @@ const char* const KClaveCarpeta = "DirectorioCliente";
 constexpr int KAnchoDiseno = 661;
 constexpr int KAltoDiseno = 340;
 constexpr int KArribaRejilla = 181;
+constexpr size_t KErroresMostrados = 20;
 
 QFont Fuente(const char* pFamilia, int pPuntos, bool pNegrita = false) {
   QFont lFuente(pFamilia, pPuntos);
@@ -147,6 +151,8 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   FZsFechaFinal->Formato = FDtm.Formato;
   OrdenTabulacion();
   Enlazar();
+  FDtm.CrearVistaProgreso = CrearVentanaProgreso();
+  InstalarBombeoMensajes();
   resize(Escalar(KAnchoDiseno + 8), Escalar(500));
 
   // The model's own creation ran in its constructor; the base form's follows, and
@@ -219,6 +225,27 @@ void TFrmNmRPlns::CrearRejilla(QWidget* pArea) {
   FDBGrid1->verticalHeader()->setDefaultSectionSize(Escalar(18));
   FDBGrid1->verticalHeader()->hide();
   FDBGrid1->setGeometry(Escalar(8, KArribaRejilla, 645, 155));
+  FModeloRejilla = new TModeloDataSet(FDtm.QryNomina,
+                                      {{"cod_empl", 92},
+                                       {"nro_cont", 90},
+                                       {"ape_empl", 150},
+                                       {"nom_empl", 150},
+                                       {"cod_tnom", 144},
+                                       {"cod_ccos", 114},
+                                       {"cod_cenp", 116},
+                                       {"rmt_nive", 115},
+                                       {"cod_niv1", 0},
+                                       {"cod_niv2", 0},
+                                       {"cod_niv3", 0},
+                                       {"cod_niv4", 0},
+                                       {"cod_niv5", 0},
+                                       {"cod_niv6", 0},
+                                       {"cod_niv7", 0}},
+                                      FDtm.Formato, this);
+  FDBGrid1->setModel(FModeloRejilla);
+  for (int i = 0; i < FModeloRejilla->columnCount(); ++i)
+    if (const int lAncho = FModeloRejilla->Columnas()[size_t(i)].Ancho)
+      FDBGrid1->horizontalHeader()->resizeSection(i, Escalar(lAncho));
   // Anchored to all four sides of the client area.
   pArea->installEventFilter(this);
 }
@@ -297,14 +324,13 @@ void TFrmNmRPlns::BtnDatosClick() {
 void TFrmNmRPlns::BitBtnAceptaClick() {
   Proteger(this, [this] {
     std::unique_ptr<TBloqueoGeneracion> lBloqueo;
-    FModelo.BitBtnAceptaClick([&]() -> std::optional<std::string> {
+    const std::optional<TResumenGeneracion> lResumen = FModelo.BitBtnAceptaClick([&]() -> std::optional<std::string> {
       std::optional<std::string> lCarpeta = ElegirCarpeta();
       if (lCarpeta) lBloqueo = std::make_unique<TBloqueoGeneracion>(*this);
       return lCarpeta;
     });
-    if (!lBloqueo) return;
     lBloqueo.reset();
-    MostrarResumen();
+    if (lResumen) MostrarResumen(*lResumen);
   });
 }
 
@@ -353,20 +379,32 @@ void TFrmNmRPlns::MostrarFechas() {
   FEdtFechaFinal->setText(QTexto(FModelo.EdtFechaFinal));
 }
 
-void TFrmNmRPlns::MostrarResumen() {
-  const TDtmNmRplns::TResumen& r = FDtm.Resumen();
+void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
   const QString lResumen = QString("%1: %2 filas, %3 empleados, %4 bloques, %5 páginas")
                                .arg(r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita")
                                .arg(r.Filas)
                                .arg(r.Empleados)
                                .arg(r.Bloques)
                                .arg(r.Paginas);
-  if (r.Errores == 0) {
+  if (r.Errores.empty()) {
     MensajeEstado(lResumen);
     return;
   }
-  MostrarInformacion(this, lResumen + QString("\nErrores: %1\n%2").arg(r.Errores).arg(QTexto(r.UltimoError)),
-                     QTexto(r.UltimoError));
+  QString lPrimeros;
+  QString lTodos;
+  for (size_t i = 0; i < r.Errores.size(); ++i) {
+    const TErrorGeneracion& e = r.Errores[i];
+    const QString lLinea =
+        QString("%1   %2: %3")
+            .arg(QTexto(FormatFloat("0", e.Empleado, FDtm.Formato)), QTexto(e.Nombre), QTexto(e.Mensaje));
+    lTodos += lLinea + "\n";
+    if (i < KErroresMostrados) lPrimeros += lLinea + "\n";
+  }
+  QString lTexto = lResumen + QString("\n\nErrores: %1\n\n").arg(r.Errores.size()) + lPrimeros;
+  if (r.Errores.size() > KErroresMostrados)
+    lTexto += QString("... y %1 más (vea los detalles)").arg(r.Errores.size() - KErroresMostrados);
+  MensajeEstado(lResumen);
+  MostrarInformacion(this, lTexto.trimmed(), lTodos);
 }
 
 QString TFrmNmRPlns::TextoAyuda() const {

@@ -67,7 +67,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void ZsFechaFinalClick();
   void MostrarEstado();
   void MostrarFechas();
-  void MostrarResumen();
+  void MostrarResumen(const TResumenGeneracion& pResumen);
   std::optional<std::string> ElegirCarpeta();
 
   TDtmNmRplns& FDtm;

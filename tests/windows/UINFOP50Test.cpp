@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EntornoQt.h"
+#include "framework/Ugnproce.h"
 #include "runtime/DateTime.h"
 
 namespace znm::ventanas {
@@ -18,6 +19,9 @@ namespace {
 
 class VentanaProgreso : public testing::Test {
  protected:
+  // Without the pump: only the test processes events.
+  VentanaProgreso() { Application().OnProcesarMensajes = nullptr; }
+
   template <class T>
   T* Hijo(const char* pNombre) {
     T* w = FVentana.findChild<T*>(pNombre);
@@ -26,8 +30,13 @@ class VentanaProgreso : public testing::Test {
   }
   QString Texto(const char* pEtiqueta) { return Hijo<QLabel>(pEtiqueta)->text(); }
 
-  TFrmInfoP50 FVentana;
-  znm::TFrmInfoP50 FModelo{FVentana, Now, TFormatSettings::Colombia()};
+  TFrmInfoP50* FCreada = nullptr;
+  znm::TFrmInfoP50 FModelo{Now, TFormatSettings::Colombia(), [this](znm::TFrmInfoP50& m) {
+                             std::unique_ptr<TVistaInfoP50> lVista = CrearVentanaProgreso()(m);
+                             FCreada = dynamic_cast<TFrmInfoP50*>(lVista.get());
+                             return lVista;
+                           }};
+  TFrmInfoP50& FVentana = *FCreada;
 };
 
 struct TCorrida {
