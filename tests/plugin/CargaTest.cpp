@@ -12,33 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "EntornoPlugin.h"
 #include "framework/Ugnproce.h"
 #include "plugin/UCrearProceso.h"
 #include "request/UNmRplnS.h"
 
 namespace znm {
 namespace {
-
-QApplication& AplicacionQt() {
-  static int lArgc = 1;
-  static char lNombre[] = "test_plugin";
-  static char* lArgv[] = {lNombre, nullptr};
-  static QApplication* lAplicacion = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(lArgc, lArgv);
-  }();
-  return *lAplicacion;
-}
-
-// A demo database that the program writes, for one test.
-std::string CrearBaseDemo() {
-  const std::string lArchivo =
-      (std::filesystem::temp_directory_path() / ("znm-plugin-" + std::to_string(getpid()) + ".db")).string();
-  const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine sqlite --size small --seed 1 " +
-                             "--force --target '" + lArchivo + "' >/dev/null";
-  if (std::system(lOrden.c_str()) != 0) throw std::runtime_error("no se pudo crear " + lArchivo);
-  return lArchivo;
-}
 
 // A host's strings for one load; the module copies them and the test frees them.
 class TBstrs {
@@ -75,7 +55,10 @@ class Carga : public testing::Test {
   std::u16string FBase;
 };
 
+// The user and the audit flag come from the environment the host program leaves.
 TEST_F(Carga, ZOpLoadDllDevuelveLaVentanaDelFormularioSobreLaConexionDelModuloDeDatos) {
+  setenv("ZNM_CODIGO_USUARIO", "PRUEBA", 1);
+  setenv("ZNM_USUARIO_AUDITOR", "1", 1);
   const TBstrs lTextos{u"sqlite", FBase, u"srv", u"usr", u"pas", u"1", u"uno \"AND a = 1\"", u"2.5;01/12/2026"};
   const uint32_t lVentana =
       ZOpLoadDll(77, lTextos[0], lTextos[1], lTextos[2], lTextos[3], lTextos[4], lTextos[5], lTextos[6], lTextos[7]);
@@ -96,6 +79,8 @@ TEST_F(Carga, ZOpLoadDllDevuelveLaVentanaDelFormularioSobreLaConexionDelModuloDe
   EXPECT_EQ(gStVersionCliente, "2.5");
   EXPECT_EQ(gStFechaCliente, "01/12/2026");
   EXPECT_EQ(Application().Tag, 1);
+  EXPECT_EQ(gStCodiUsua, "PRUEBA");
+  EXPECT_TRUE(gBoUsuaAudi);
 }
 
 TEST_F(Carga, ZOpLoadDllWLeeLosPunterosNulosComoTextosVacios) {
