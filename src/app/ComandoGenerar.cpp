@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/ComandoPdf.h"
 #include "app/Comandos.h"
 #include "app/ProgresoTerminal.h"
 #include "datamodule/DNmRplns.h"
@@ -55,6 +56,7 @@ Formatos regionales (predeterminado: los del entorno, LC_NUMERIC y LC_TIME):
       --thousands=SEP       separador de miles
       --date-format=FMT     fecha corta, p. ej. dd/mm/yyyy
       --time-format=FMT     hora larga, p. ej. hh:nn:ss
+      --pdf=ARCHIVO         también escribe en PDF el reporte de la planilla escrita
   -q, --quiet               sin línea de progreso
   -h, --help                muestra esta ayuda
 
@@ -78,7 +80,8 @@ enum {
   KOptDecimal,
   KOptThousands,
   KOptDateFormat,
-  KOptTimeFormat
+  KOptTimeFormat,
+  KOptPdf
 };
 
 struct TOpciones {
@@ -95,6 +98,7 @@ struct TOpciones {
   std::string CodigoUsuario;
   bool Silencio = false;
   bool Ayuda = false;
+  std::string Pdf;
   TFormatSettings Formato = TFormatSettings::FromEnvironment();
 };
 
@@ -138,6 +142,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
       {"thousands", required_argument, nullptr, KOptThousands},
       {"date-format", required_argument, nullptr, KOptDateFormat},
       {"time-format", required_argument, nullptr, KOptTimeFormat},
+      {"pdf", required_argument, nullptr, KOptPdf},
       {"quiet", no_argument, nullptr, 'q'},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
@@ -172,6 +177,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
       case KOptThousands: o.Formato.ThousandSeparator = optarg; break;
       case KOptDateFormat: o.Formato.ShortDateFormat = optarg; break;
       case KOptTimeFormat: o.Formato.LongTimeFormat = optarg; break;
+      case KOptPdf: o.Pdf = optarg; break;
       case 'q': o.Silencio = true; break;
       case 'h': o.Ayuda = true; return o;
       default: RechazarOpcion(c, argv, "generate");
@@ -281,6 +287,10 @@ int EjecutarGenerar(int argc, char** argv) {
     }
     const std::optional<TResumenGeneracion> lResumen = lFrm.BitBtnAceptaClick(o.Carpeta);
     ImprimirResumen(*lResumen, o.Formato);
+    if (!o.Pdf.empty() && !lResumen->Detenido) {
+      if (!EscribirPdf(lDtm, lResumen->Archivo, o.Pdf, !o.Silencio && isatty(STDERR_FILENO))) return SalidaDetenido;
+      std::printf("%s\n", o.Pdf.c_str());
+    }
     return lResumen->Detenido ? SalidaDetenido : SalidaCorrecta;
   }
 }

@@ -1,3 +1,4 @@
+#include "app/ComandoPdf.h"
 #include "app/Comandos.h"
 
 namespace {
@@ -6,6 +7,7 @@ namespace {
 constexpr znm::TComando Comandos[] = {
     {"db", "base de datos de demostración (db create)", znm::EjecutarDb},
     {"generate", "escribe la planilla de nómina de una empresa y un período", znm::EjecutarGenerar},
+    {"pdf", "escribe en PDF el reporte de una planilla generada", znm::EjecutarPdf},
 };
 
 }  // namespace

@@ -190,6 +190,9 @@ class TDtmNmRplns {
   void ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
                           std::string_view pIdentificacion, std::string_view pSueldo) const;
 
+  // The preview report asks here for the value of its variables gStCodUsua and gStNomProg.
+  void frxRptNmRplnsGetValue(const std::string& VarName, std::string& Value) const;
+
  private:
   // The block being collected by the employee walk.
   struct TBloque {

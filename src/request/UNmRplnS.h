@@ -34,6 +34,8 @@ void AgregarTipo(const std::string& pCodigo, std::string& pLista);
 
 // The folder dialog: the chosen folder, or nothing when the user cancels.
 using TElegirCarpeta = std::function<std::optional<std::string>()>;
+// Shows the report over the loaded CdsInforme; returns when the user closes it.
+using TMostrarInforme = std::function<void()>;
 
 class TFrmNmRPlns {
  public:
@@ -81,6 +83,10 @@ class TFrmNmRPlns {
   // then its summary.
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const std::string& pCarpeta);
+  // "Reporte": <folder>/<CodiUsua>ZNmRplns.txt read into CdsInforme, shown, and
+  // CdsInforme closed again on every exit. A file that cannot be opened raises
+  // EInOutError before CdsInforme is touched.
+  void BtBtnReporteClick(const TElegirCarpeta& pElegirCarpeta, const TMostrarInforme& pMostrar);
   // pFechaElegida: the picker's selected-date text, "Unknown" when none was chosen.
   void ZsFchaInicioClick(const std::string& pFechaElegida);
   void ZsFechaFinalClick(const std::string& pFechaElegida);

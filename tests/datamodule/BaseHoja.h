@@ -12,6 +12,7 @@
 
 #include "datamodule/DNmRplns.h"
 #include "dataset/ServidorRemoto.h"
+#include "support/Globales.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -53,6 +54,7 @@ class TBaseHoja {
   std::string Archivo() const;
 
  private:
+  TGlobales FGlobales;  // first: the globals come back after everything else is gone
   std::filesystem::path FCarpeta;
   TTestDatabase FDb;
   std::unique_ptr<TServidorRemoto> FServidor;

@@ -10,6 +10,7 @@
 #include "dataset/ServidorRemoto.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
+#include "support/Globales.h"
 
 namespace znm {
 namespace {
@@ -29,7 +30,7 @@ class TServidorMudo : public TServidorRemoto {
   void Ejecutar(const TSolicitud&, TDestinoFilas&) override { ADD_FAILURE() << "no query is expected"; }
 };
 
-class THoja : public testing::Test {
+class THoja : public ConGlobales {
  protected:
   THoja() {
     FModulo.Formato = TFormatSettings::Colombia();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Ugnproce.h"
+#include "support/Globales.h"
 
 #include <algorithm>
 #include <string>
@@ -76,7 +77,7 @@ constexpr TDateTime KInicio = 45000.5;  // a working day's noon, where days carr
 
 TDateTime Ms(double pMilisegundos) { return pMilisegundos / MSecsPerDay; }
 
-class InfoP50Test : public ::testing::Test {
+class InfoP50Test : public ConGlobales {
  protected:
   InfoP50Test() {
     Application().OnProcesarMensajes = [this] {
@@ -84,8 +85,6 @@ class InfoP50Test : public ::testing::Test {
       if (DetenerAlProcesar) Frm.BDetenerProcesoClick();
     };
   }
-  ~InfoP50Test() override { Application().OnProcesarMensajes = nullptr; }
-
   // Runs pItems items, each started and ended at once; the clock does not move.
   void Correr(int pItems) {
     for (int i = 0; i < pItems; ++i) {
@@ -387,7 +386,9 @@ TEST_F(InfoP50Test, EveryChangeIsRepaintedAtOnce) {
   EXPECT_FALSE(Frm.Visible());
 }
 
-TEST(InfoP50Vida, LaVistaSeOcultaYSeLiberaConLaVentana) {
+class InfoP50Vida : public ConGlobales {};
+
+TEST_F(InfoP50Vida, LaVistaSeOcultaYSeLiberaConLaVentana) {
   TRegistro lRegistro;
   {
     TFrmInfoP50 lFrm(Now, TFormatSettings::Colombia(), Grabadora(lRegistro));

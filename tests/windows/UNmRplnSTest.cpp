@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "EntornoQt.h"
 #include "datamodule/DNmRplns.h"
@@ -51,9 +50,12 @@ std::string Ejecutar(const std::string& pArgumentos) {
 // The sheet's bytes with the generation's date and time in the page headers blanked.
 std::string HojaSinHora(const fs::path& pRuta) {
   std::ifstream lArchivo(pRuta, std::ios::binary);
-  const std::string lBytes((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
-  static const std::regex KHora(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  PAGINA)");
-  return std::regex_replace(lBytes, KHora, "dd/mm/aaaa hh:nn:ss  PAGINA");
+  std::string lBytes((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
+  const std::string KPagina = "  PAGINA";
+  const size_t KAncho = std::string("dd/mm/aaaa hh:nn:ss").size();
+  for (size_t i = lBytes.find(KPagina); i != std::string::npos; i = lBytes.find(KPagina, i + 1))
+    if (i >= KAncho) lBytes.replace(i - KAncho, KAncho, "dd/mm/aaaa hh:nn:ss");
+  return lBytes;
 }
 
 class Formulario : public testing::Test {
@@ -228,7 +230,8 @@ TEST_F(Formulario, DatosCargaLaRejillaSinMoverElCursorYParametrosVuelve) {
   // Identifications as plain whole numbers; the last row read while the cursor stays on the first.
   FDtm.QryNomina.First();
   const QString lUltima = lRejilla->model()->index(lFilas - 1, 0).data().toString();
-  EXPECT_TRUE(std::regex_match(lUltima.toStdString(), std::regex(R"(\d+)"))) << lUltima.toStdString();
+  EXPECT_TRUE(!lUltima.isEmpty() && lUltima.toStdString().find_first_not_of("0123456789") == std::string::npos)
+      << lUltima.toStdString();
   EXPECT_EQ(lUltima.toStdString(), FormatFloat("0", FDtm.QryNomina.ValorCelda(lFilas - 1, 0).ComoReal(), FDtm.Formato));
   EXPECT_EQ(FDtm.QryNominacod_empl->AsFloat(), lRejilla->model()->index(0, 0).data().toDouble());
 
@@ -333,6 +336,23 @@ TEST_F(Formulario, LaConsultaPorEjemploFiltraLaRejillaYLimpiarLaDevuelve) {
   TRespondedor lLimpiar({[](QWidget& w) { w.findChild<QPushButton*>("BtnLimpiar")->click(); }});
   Clic("ZSDBQbe1");
   EXPECT_EQ(FDtm.QryNomina.RecordCount(), lTodas);
+}
+
+TEST_F(Formulario, ReporteMuestraLaPlanillaEscritaYSinPlanillaElErrorDeArchivo) {
+  const QString lCarpeta = QString::fromStdString(FSalida.string());
+  TRespondedor lSinHoja({ElegirCarpeta(lCarpeta), AceptarCaja()});
+  Clic("BtBtnReporte");
+  ASSERT_EQ(lSinHoja.Vistos().size(), 2u);
+  EXPECT_TRUE(lSinHoja.Vistos()[1].startsWith("CajaError: ")) << lSinHoja.Vistos()[1].toStdString();
+
+  CargarDatos();
+  TRespondedor lGenerar({ElegirCarpeta(lCarpeta), AceptarCaja()});
+  Clic("BitBtnAcepta");
+  TRespondedor lReporte({ElegirCarpeta(lCarpeta), CancelarDialogo()});
+  Clic("BtBtnReporte");
+  ASSERT_TRUE(lReporte.Agotado()) << "the folder, then the preview";
+  EXPECT_FALSE(lReporte.Vistos()[1].startsWith("CajaError")) << lReporte.Vistos()[1].toStdString();
+  EXPECT_FALSE(FDtm.CdsInforme.Active()) << "closed once the preview is closed";
 }
 
 TEST(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {

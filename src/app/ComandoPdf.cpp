@@ -1,0 +1,267 @@
+#include "app/ComandoPdf.h"
+
+#include <getopt.h>
+#include <pwd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "app/Comandos.h"
+#include "datamodule/PaginasInforme.h"
+#include "framework/SDCOMConnection.h"
+#include "framework/Ugnproce.h"
+#include "preview/InformePlanilla.h"
+#include "runtime/Format.h"
+#include "runtime/Text.h"
+
+namespace znm {
+
+namespace {
+
+const char* const KAyuda = R"(Uso: znmrplns pdf [OPCIONES] PLANILLA -o ARCHIVO.pdf
+
+Escribe en PDF el reporte de una planilla ya generada (el archivo <usuario>ZNmRplns.txt):
+una línea del reporte por línea de la planilla, con el encabezado de la empresa
+tomado de la base de datos y el pie de página en cada página.
+
+Conexión:
+      --engine=MOTOR        sqlite (predeterminado) o postgresql
+  -d, --database=BASE       archivo SQLite (predeterminado: demo.db) o nombre de la
+                            base PostgreSQL
+      --server=HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)
+      --db-user=USUARIO     usuario PostgreSQL (predeterminado: PGUSER)
+                            La clave nunca va en la línea de órdenes: se toma de
+                            PGPASSWORD o ~/.pgpass, o se pregunta en la terminal.
+Reporte:
+  -c, --company=CODIGO      empresa del encabezado (predeterminado: 1)
+  -u, --user-code=CODIGO    código de usuario del pie de página
+                            (predeterminado: el nombre de ingreso)
+  -o, --output=ARCHIVO      el PDF que se escribe; uno anterior se reemplaza solo
+                            cuando el nuevo quedó completo
+Formatos regionales de la fecha y la hora del encabezado:
+      --date-format=FMT     fecha corta, p. ej. dd/mm/yyyy
+      --time-format=FMT     hora larga, p. ej. hh:nn:ss
+  -q, --quiet               sin línea de progreso
+  -h, --help                muestra esta ayuda
+
+Ctrl-C detiene la exportación y deja el PDF anterior como estaba.
+
+Códigos de salida: 0 PDF escrito; 1 error; 2 uso incorrecto; 4 detenido por el usuario.
+)";
+
+enum { KOptEngine = 256, KOptServer, KOptDbUser, KOptDateFormat, KOptTimeFormat };
+
+constexpr int SalidaDetenido = 4;
+
+struct TOpciones {
+  std::string Motor = "sqlite";
+  std::string Base = "demo.db";
+  std::string Servidor;
+  std::string UsuarioBase;
+  int Empresa = 1;
+  std::string CodigoUsuario;
+  std::string Hoja;
+  std::string Pdf;
+  bool Silencio = false;
+  bool Ayuda = false;
+  TFormatSettings Formato = TFormatSettings::FromEnvironment();
+};
+
+struct EUso : EUsoIncorrecto {
+  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto("pdf", pMensaje) {}
+};
+
+std::string NombreDeIngreso() {
+  if (const char* u = std::getenv("USER"); u && *u) return u;
+  if (const passwd* p = getpwuid(getuid())) return p->pw_name;
+  return "";
+}
+
+TOpciones LeerOpciones(int argc, char** argv) {
+  static const option lLargas[] = {
+      {"engine", required_argument, nullptr, KOptEngine},
+      {"database", required_argument, nullptr, 'd'},
+      {"server", required_argument, nullptr, KOptServer},
+      {"db-user", required_argument, nullptr, KOptDbUser},
+      {"company", required_argument, nullptr, 'c'},
+      {"user-code", required_argument, nullptr, 'u'},
+      {"output", required_argument, nullptr, 'o'},
+      {"date-format", required_argument, nullptr, KOptDateFormat},
+      {"time-format", required_argument, nullptr, KOptTimeFormat},
+      {"quiet", no_argument, nullptr, 'q'},
+      {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0},
+  };
+  TOpciones o;
+  o.CodigoUsuario = NombreDeIngreso();
+  optind = 1;
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":d:c:u:o:qh", lLargas, nullptr)) != -1) {
+    switch (c) {
+      case KOptEngine:
+        o.Motor = LowerCase(optarg);
+        if (o.Motor != "sqlite" && o.Motor != "postgresql")
+          throw EUso(std::string("valor no válido para --engine: \"") + optarg + "\"");
+        break;
+      case 'd': o.Base = optarg; break;
+      case KOptServer: o.Servidor = optarg; break;
+      case KOptDbUser: o.UsuarioBase = optarg; break;
+      case 'c': try { o.Empresa = StrToInt(optarg);
+        } catch (const EConvertError&) {
+          throw EUso(std::string("código de empresa no válido: \"") + optarg + "\"");
+        }
+        break;
+      case 'u': o.CodigoUsuario = optarg; break;
+      case 'o': o.Pdf = optarg; break;
+      case KOptDateFormat: o.Formato.ShortDateFormat = optarg; break;
+      case KOptTimeFormat: o.Formato.LongTimeFormat = optarg; break;
+      case 'q': o.Silencio = true; break;
+      case 'h': o.Ayuda = true; return o;
+      default: RechazarOpcion(c, argv, "pdf");
+    }
+  }
+  if (optind == argc) throw EUso("falta el archivo de la planilla");
+  o.Hoja = argv[optind++];
+  if (optind < argc) throw EUso(std::string("argumento de más: \"") + argv[optind] + "\"");
+  if (o.Pdf.empty()) throw EUso("falta el PDF de salida (-o ARCHIVO.pdf)");
+  return o;
+}
+
+std::string PedirClave() {
+  if (!isatty(STDIN_FILENO)) return "";
+  std::fputs("Clave de la base de datos: ", stderr);
+  termios lAntes{};
+  tcgetattr(STDIN_FILENO, &lAntes);
+  termios lSinEco = lAntes;
+  lSinEco.c_lflag &= ~tcflag_t(ECHO);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &lSinEco);
+  std::string lClave;
+  std::getline(std::cin, lClave);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &lAntes);
+  std::fputc('\n', stderr);
+  return lClave;
+}
+
+bool HayArchivoDeClaves() {
+  if (const char* f = std::getenv("PGPASSFILE")) return access(f, R_OK) == 0;
+  const char* lHome = std::getenv("HOME");
+  return lHome && access((std::string(lHome) + "/.pgpass").c_str(), R_OK) == 0;
+}
+
+void PrepararSesion(const TOpciones& o) {
+  gStProtocolo = o.Motor;
+  gStAliasCnx = o.Base;
+  gStParSrv = o.Servidor;
+  gStParUsu = o.UsuarioBase;
+  gStParPas.clear();
+  if (o.Motor == "postgresql" && !std::getenv("PGPASSWORD") && !HayArchivoDeClaves()) gStParPas = PedirClave();
+  gStParEmp = IntToStr(o.Empresa);
+  gStCodiUsua = o.CodigoUsuario;
+  gStNombProg = "ZNmRplns";
+  gStServerGUID = "{E20332DE-1726-4106-BCE5-514DE9CE9AAF}";
+  gStServerName = "ZNmRplns.ZNmRplnsDmr";
+}
+
+// The toolkit's own notices (English, about the platform) are not for the user of a
+// command; its critical errors still are.
+void AvisosDelToolkit(QtMsgType pTipo, const QMessageLogContext&, const QString& pMensaje) {
+  if (pTipo == QtCriticalMsg || pTipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(pMensaje));
+}
+
+// Fonts and the PDF writer need a GUI application; without a display it runs on the
+// offscreen platform.
+std::unique_ptr<QGuiApplication> AplicacionGrafica() {
+  if (QCoreApplication::instance()) return nullptr;
+  qInstallMessageHandler(AvisosDelToolkit);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int lArgc = 1;
+  static char lNombre[] = "znmrplns";
+  static char* lArgv[] = {lNombre, nullptr};
+  return std::make_unique<QGuiApplication>(lArgc, lArgv);
+}
+
+volatile std::sig_atomic_t gDetener = 0;
+
+extern "C" void AlInterrumpirPdf(int) { gDetener = 1; }
+
+// Ctrl-C stops the export for as long as this lives; the earlier handler comes back.
+class TCtrlC {
+ public:
+  TCtrlC() {
+    gDetener = 0;
+    struct sigaction lAccion {};
+    lAccion.sa_handler = AlInterrumpirPdf;
+    sigemptyset(&lAccion.sa_mask);
+    sigaction(SIGINT, &lAccion, &FAnterior);
+  }
+  ~TCtrlC() { sigaction(SIGINT, &FAnterior, nullptr); }
+  TCtrlC(const TCtrlC&) = delete;
+  TCtrlC& operator=(const TCtrlC&) = delete;
+  bool Pulsado() const { return gDetener != 0; }
+
+ private:
+  struct sigaction FAnterior {};
+};
+
+}  // namespace
+
+bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso) {
+  const std::unique_ptr<QGuiApplication> lAplicacion = AplicacionGrafica();
+  const TCtrlC lCtrlC;
+  TTextReader lArchivo(pHoja);
+  CargarInforme(pDtm.CdsInforme, lArchivo);
+  lArchivo.Close();
+  bool lHecho = false;
+  try {
+    TInformePlanilla lInforme(pDtm, EmpresaInforme(pDtm.QryGnEmpre));
+    auto lUltimo = std::chrono::steady_clock::now();
+    lHecho = ExportarPdf(lInforme, QString::fromStdString(pPdf), [&](int pPagina, int pPaginas) {
+      const auto lAhora = std::chrono::steady_clock::now();
+      if (pProgreso && (lAhora - lUltimo > std::chrono::milliseconds(200) || pPagina == pPaginas)) {
+        std::fprintf(stderr, "\r\033[KPDF: página %d de %d", pPagina, pPaginas);
+        if (pPagina == pPaginas) std::fputc('\n', stderr);
+        lUltimo = lAhora;
+      }
+      return !lCtrlC.Pulsado();
+    });
+  } catch (...) {
+    pDtm.CdsInforme.Close();
+    throw;
+  }
+  pDtm.CdsInforme.Close();
+  if (pProgreso && !lHecho) std::fputc('\n', stderr);
+  return lHecho;
+}
+
+int EjecutarPdf(int argc, char** argv) {
+  const TOpciones o = LeerOpciones(argc, argv);
+  if (o.Ayuda) {
+    std::fputs(KAyuda, stdout);
+    return SalidaCorrecta;
+  }
+  PrepararSesion(o);
+  TSDCOMConnection lConexion;
+  lConexion.ServerGUID = gStServerGUID;
+  lConexion.ServerName = gStServerName;
+  TDtmNmRplns lDtm(lConexion);
+  lDtm.Formato = o.Formato;
+  Application().Tag = o.Empresa;
+  lDtm.ReabrirPorEmpresa(lDtm.QryGnEmpre);
+  if (lDtm.QryGnEmpre.RecordCount() == 0) throw Exception("La empresa " + IntToStr(o.Empresa) + " no existe");
+  if (!EscribirPdf(lDtm, o.Hoja, o.Pdf, !o.Silencio && isatty(STDERR_FILENO))) {
+    std::fprintf(stderr, "Exportación detenida por el usuario: %s no se modificó\n", o.Pdf.c_str());
+    return SalidaDetenido;
+  }
+  std::printf("%s\n", o.Pdf.c_str());
+  return SalidaCorrecta;
+}
+
+}  // namespace znm

@@ -1,0 +1,118 @@
+#include "datamodule/PaginasInforme.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "runtime/Text.h"
+#include "runtime/TextFile.h"
+
+namespace znm {
+
+namespace {
+
+// Folds ASCII and the Latin-1 letters (U+00C0 to U+00DE, but for the sign ×) to lower
+// case, byte for byte, so that a hit's offset in the folded text is its offset in the
+// original.
+std::string Plegar(std::string_view pTexto) {
+  std::string lPlegado(pTexto);
+  for (size_t i = 0; i < lPlegado.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(lPlegado[i]);
+    if (c >= 'A' && c <= 'Z') {
+      lPlegado[i] = char(c + 32);
+    } else if (c == 0xC3 && i + 1 < lPlegado.size()) {
+      unsigned char d = static_cast<unsigned char>(lPlegado[i + 1]);
+      if (d >= 0x80 && d <= 0x9E && d != 0x97) lPlegado[i + 1] = char(d + 32);
+      ++i;
+    }
+  }
+  return lPlegado;
+}
+
+std::string TextoDe(SClientDataSet& pDataSet, const char* pCampo) {
+  TField* lCampo = pDataSet.FindField(pCampo);
+  return lCampo ? lCampo->AsString() : std::string();
+}
+
+}  // namespace
+
+TLineaInforme LineaInforme(std::string_view pRegistro) {
+  if (pRegistro.starts_with('@')) return {std::string(pRegistro.substr(1)), true};
+  return {std::string(pRegistro), false};
+}
+
+TEmpresaInforme EmpresaInforme(SClientDataSet& pEmpresa) {
+  return {TrimRight(TextoDe(pEmpresa, "NOM_EMPR")), TrimRight(TextoDe(pEmpresa, "NIT_EMPR")),
+          TextoDe(pEmpresa, "BMP_REPO")};
+}
+
+void CargarInforme(SClientDataSet& pCdsInforme, const std::string& pRuta) {
+  TTextReader lArchivo(pRuta);
+  CargarInforme(pCdsInforme, lArchivo);
+  lArchivo.Close();
+}
+
+void CargarInforme(SClientDataSet& pCdsInforme, TTextReader& pArchivo) {
+  pCdsInforme.CreateDataSet();
+  TField& lRegistro = pCdsInforme.FieldByName("Registro");
+  std::string lLinea;
+  while (pArchivo.ReadLine(lLinea)) {
+    pCdsInforme.Append();
+    lRegistro.SetAsString(lLinea);
+    pCdsInforme.Post();
+  }
+}
+
+TPaginasInforme::TPaginasInforme(SClientDataSet& pCdsInforme, int pLineasPorPagina)
+    : FCds(pCdsInforme),
+      FCampo(-1),
+      FLineas(pCdsInforme.RecordCount()),
+      FLineasPorPagina(std::max(1, pLineasPorPagina)) {
+  const TField& lRegistro = pCdsInforme.FieldByName("Registro");
+  for (int i = 0; i < pCdsInforme.FieldCount(); ++i)
+    if (&pCdsInforme.Fields(i) == &lRegistro) FCampo = i;
+}
+
+int TPaginasInforme::Paginas() const { return std::max(1, (FLineas + FLineasPorPagina - 1) / FLineasPorPagina); }
+
+int TPaginasInforme::PrimeraLinea(int pPagina) const { return std::min(FLineas, pPagina * FLineasPorPagina); }
+
+int TPaginasInforme::LineasEnPagina(int pPagina) const {
+  return std::clamp(FLineas - PrimeraLinea(pPagina), 0, FLineasPorPagina);
+}
+
+int TPaginasInforme::PaginaDeLinea(int pLinea) const { return pLinea / FLineasPorPagina; }
+
+TLineaInforme TPaginasInforme::Linea(int pLinea) const {
+  if (pLinea < 0 || pLinea >= FLineas) throw std::out_of_range("línea fuera del informe");
+  return LineaInforme(FCds.TextoCelda(pLinea, FCampo));
+}
+
+std::optional<TCoincidencia> TPaginasInforme::Buscar(std::string_view pTexto, int pDesde, bool pAdelante) const {
+  if (pTexto.empty() || FLineas == 0) return std::nullopt;
+  const std::string lPatron = Plegar(pTexto);
+  if (pDesde < 0) pDesde = pAdelante ? -1 : FLineas;
+  // Going back keeps the last hit before pDesde.
+  if (pAdelante) {
+    if (auto c = BuscarEn(lPatron, pDesde + 1, FLineas, false)) return c;
+    return BuscarEn(lPatron, 0, std::min(pDesde + 1, FLineas), false);
+  }
+  if (auto c = BuscarEn(lPatron, 0, std::min(pDesde, FLineas), true)) return c;
+  return BuscarEn(lPatron, std::max(pDesde, 0), FLineas, true);
+}
+
+std::optional<TCoincidencia> TPaginasInforme::BuscarEn(const std::string& pPatron, int pDesde, int pHasta,
+                                                       bool pUltima) const {
+  std::optional<TCoincidencia> lHallada;
+  for (int i = std::max(pDesde, 0); i < pHasta; ++i) {
+    const TLineaInforme lLinea = Linea(i);
+    const std::string lPlegada = Plegar(lLinea.Texto);
+    const size_t lPos = lPlegada.find(pPatron);
+    if (lPos == std::string::npos) continue;
+    lHallada = TCoincidencia{i, int(Utf8Length(std::string_view(lLinea.Texto).substr(0, lPos))),
+                             int(Utf8Length(std::string_view(lLinea.Texto).substr(lPos, pPatron.size())))};
+    if (!pUltima) break;
+  }
+  return lHallada;
+}
+
+}  // namespace znm

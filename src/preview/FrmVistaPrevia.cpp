@@ -1,0 +1,317 @@
+#include "preview/FrmVistaPrevia.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Errors.h"
+
+namespace znm {
+
+namespace {
+
+constexpr double KZoomMinimo = 0.25, KZoomMaximo = 4, KPasoZoom = 1.25;
+
+QSizeF PaginaMm() { return TInformePlanilla::Disposicion().fullRect(QPageLayout::Millimeter).size(); }
+
+}  // namespace
+
+// The page on screen: painted into one image at the zoom, only when it is seen, and
+// kept until the page, the zoom or the search hit change.
+class TVistaPagina : public QWidget {
+ public:
+  TVistaPagina(TInformePlanilla& pInforme, QWidget* pPadre) : QWidget(pPadre), FInforme(pInforme) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+  void Mostrar(int pPagina, double pZoom, const std::optional<TCoincidencia>& pResaltado) {
+    FPagina = pPagina;
+    FZoom = pZoom;
+    FResaltado = pResaltado;
+    FImagen = QImage();
+    setFixedSize(TamanoImagen());
+    update();
+  }
+  double PixelesPorMm() const { return logicalDpiX() / 25.4 * FZoom; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (FImagen.isNull()) Pintar();
+    QPainter lPintor(this);
+    lPintor.drawImage(0, 0, FImagen);
+  }
+
+ private:
+  TInformePlanilla& FInforme;
+  int FPagina = 0;
+  double FZoom = 1;
+  std::optional<TCoincidencia> FResaltado;
+  QImage FImagen;
+
+  QSize TamanoImagen() const {
+    const QSizeF lMm = PaginaMm();
+    return QSize(int(std::lround(lMm.width() * PixelesPorMm())), int(std::lround(lMm.height() * PixelesPorMm())));
+  }
+
+  void Pintar() {
+    FImagen = QImage(TamanoImagen(), QImage::Format_RGB32);
+    const int lPuntosMetro = int(std::lround(PixelesPorMm() * 1000));
+    FImagen.setDotsPerMeterX(lPuntosMetro);
+    FImagen.setDotsPerMeterY(lPuntosMetro);
+    FImagen.fill(Qt::white);
+    QPainter lPintor(&FImagen);
+    lPintor.setRenderHint(QPainter::Antialiasing);
+    lPintor.setRenderHint(QPainter::TextAntialiasing);
+    lPintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QMarginsF lMargenes = TInformePlanilla::Disposicion().margins(QPageLayout::Millimeter);
+    lPintor.translate(lMargenes.left() * PixelesPorMm(), lMargenes.top() * PixelesPorMm());
+    FInforme.PintarPagina(
+        lPintor, FPagina,
+        FResaltado && FResaltado->Linea / FInforme.Modelo().LineasPorPagina() == FPagina ? &*FResaltado : nullptr);
+  }
+};
+
+TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre)
+    : QDialog(pPadre), FInforme(pInforme), FImpresora(QPrinter::HighResolution) {
+  setWindowTitle(QStringLiteral("Vista previa - Planilla de Nómina"));
+  FImpresora.setPageLayout(TInformePlanilla::Disposicion());
+  auto* lCaja = new QVBoxLayout(this);
+  lCaja->setContentsMargins(0, 0, 0, 0);
+  lCaja->setSpacing(0);
+  CrearBarra();
+  FDesplazable = new QScrollArea(this);
+  FDesplazable->setBackgroundRole(QPalette::Dark);
+  FDesplazable->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  FVista = new TVistaPagina(FInforme, FDesplazable);
+  FDesplazable->setWidget(FVista);
+  LblEstado = new QLabel(this);
+  LblEstado->setContentsMargins(6, 2, 6, 2);
+  lCaja->addWidget(FDesplazable, 1);
+  lCaja->addWidget(LblEstado);
+  Actualizar();
+  const QSize lDeseado(FVista->width() + 40, std::min(FVista->height() + 120, 900));
+  const QRect lPantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+  resize(lDeseado.boundedTo(lPantalla.size()));
+}
+
+TFrmVistaPrevia::~TFrmVistaPrevia() = default;
+
+void TFrmVistaPrevia::CrearBarra() {
+  auto* lBarra = new QToolBar(this);
+  layout()->addWidget(lBarra);
+  QStyle* s = style();
+  auto Accion = [&](QStyle::StandardPixmap pIcono, const QString& pTexto, const QKeySequence& pTecla, auto pSlot) {
+    QAction* a = lBarra->addAction(s->standardIcon(pIcono), pTexto);
+    a->setToolTip(pTexto);
+    if (!pTecla.isEmpty()) a->setShortcut(pTecla);
+    connect(a, &QAction::triggered, this, pSlot);
+    return a;
+  };
+  AccImprimir = Accion(QStyle::SP_DialogSaveButton, QStringLiteral("Imprimir"), QKeySequence::Print,
+                       &TFrmVistaPrevia::PedirImpresion);
+  AccImprimir->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), AccImprimir->icon()));
+  AccAbrir = Accion(QStyle::SP_DialogOpenButton, QStringLiteral("Abrir planilla"), QKeySequence::Open,
+                    &TFrmVistaPrevia::PedirHoja);
+  AccExportar =
+      Accion(QStyle::SP_FileIcon, QStringLiteral("Exportar a PDF"), QKeySequence(), &TFrmVistaPrevia::PedirExportacion);
+  AccConfigurarPagina = Accion(QStyle::SP_FileDialogDetailedView, QStringLiteral("Configurar página"), QKeySequence(),
+                               [this] { QPageSetupDialog(&FImpresora, this).exec(); });
+  lBarra->addSeparator();
+  AccAlejar = Accion(QStyle::SP_ArrowDown, QStringLiteral("Alejar"), QKeySequence::ZoomOut,
+                     [this] { CambiarZoom(FZoom / KPasoZoom); });
+  AccAcercar = Accion(QStyle::SP_ArrowUp, QStringLiteral("Acercar"), QKeySequence::ZoomIn,
+                      [this] { CambiarZoom(FZoom * KPasoZoom); });
+  AccAnchoPagina = Accion(QStyle::SP_TitleBarMaxButton, QStringLiteral("Ancho de página"), QKeySequence(),
+                          &TFrmVistaPrevia::AjustarAncho);
+  AccPaginaCompleta = Accion(QStyle::SP_TitleBarNormalButton, QStringLiteral("Página completa"), QKeySequence(),
+                             &TFrmVistaPrevia::AjustarPagina);
+  lBarra->addSeparator();
+  EdtBuscar = new QLineEdit(lBarra);
+  EdtBuscar->setPlaceholderText(QStringLiteral("Buscar"));
+  EdtBuscar->setClearButtonEnabled(true);
+  EdtBuscar->setMaximumWidth(180);
+  lBarra->addWidget(EdtBuscar);
+  AccBuscarAnterior = Accion(QStyle::SP_ArrowLeft, QStringLiteral("Buscar anterior"), QKeySequence::FindPrevious,
+                             [this] { Buscar(EdtBuscar->text(), false); });
+  AccBuscarSiguiente = Accion(QStyle::SP_ArrowRight, QStringLiteral("Buscar siguiente"), QKeySequence::FindNext,
+                              [this] { Buscar(EdtBuscar->text(), true); });
+  connect(EdtBuscar, &QLineEdit::returnPressed, this, [this] { Buscar(EdtBuscar->text(), true); });
+  lBarra->addSeparator();
+  AccPrimera = Accion(QStyle::SP_MediaSkipBackward, QStringLiteral("Primera página"), QKeySequence(Qt::Key_Home),
+                      [this] { IrAPagina(0); });
+  AccAnterior = Accion(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"), QKeySequence(Qt::Key_PageUp),
+                       [this] { IrAPagina(FPagina - 1); });
+  SpnPagina = new QSpinBox(lBarra);
+  SpnPagina->setKeyboardTracking(false);
+  lBarra->addWidget(SpnPagina);
+  LblPaginas = new QLabel(lBarra);
+  lBarra->addWidget(LblPaginas);
+  connect(SpnPagina, &QSpinBox::valueChanged, this, [this](int pValor) { IrAPagina(pValor - 1); });
+  AccSiguiente = Accion(QStyle::SP_MediaSeekForward, QStringLiteral("Página siguiente"), QKeySequence(Qt::Key_PageDown),
+                        [this] { IrAPagina(FPagina + 1); });
+  AccUltima = Accion(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"), QKeySequence(Qt::Key_End),
+                     [this] { IrAPagina(FInforme.Paginas() - 1); });
+}
+
+void TFrmVistaPrevia::IrAPagina(int pPagina) {
+  const int lPagina = std::clamp(pPagina, 0, FInforme.Paginas() - 1);
+  if (lPagina == FPagina && FVista->width() > 0) return;
+  FPagina = lPagina;
+  Actualizar();
+}
+
+void TFrmVistaPrevia::CambiarZoom(double pZoom) {
+  FZoom = std::clamp(pZoom, KZoomMinimo, KZoomMaximo);
+  Actualizar();
+}
+
+const QString& TFrmVistaPrevia::Estado() const { return FEstado; }
+
+QWidget* TFrmVistaPrevia::VistaPagina() const { return FVista; }
+
+void TFrmVistaPrevia::Actualizar() {
+  const int lPaginas = FInforme.Paginas();
+  const QSignalBlocker lBloqueo(SpnPagina);
+  SpnPagina->setRange(1, lPaginas);
+  SpnPagina->setValue(FPagina + 1);
+  LblPaginas->setText(QStringLiteral(" de %1 ").arg(lPaginas));
+  AccPrimera->setEnabled(FPagina > 0);
+  AccAnterior->setEnabled(FPagina > 0);
+  AccSiguiente->setEnabled(FPagina + 1 < lPaginas);
+  AccUltima->setEnabled(FPagina + 1 < lPaginas);
+  AccAlejar->setEnabled(FZoom > KZoomMinimo);
+  AccAcercar->setEnabled(FZoom < KZoomMaximo);
+  FVista->Mostrar(FPagina, FZoom, FResaltado);
+  LblEstado->setText(FEstado);
+}
+
+void TFrmVistaPrevia::AjustarAncho() {
+  const double lAncho = FDesplazable->viewport()->width() - 4;
+  CambiarZoom(lAncho / (PaginaMm().width() * logicalDpiX() / 25.4));
+}
+
+void TFrmVistaPrevia::AjustarPagina() {
+  const double k = logicalDpiX() / 25.4;
+  const QSize lVisible = FDesplazable->viewport()->size() - QSize(4, 4);
+  CambiarZoom(std::min(lVisible.width() / (PaginaMm().width() * k), lVisible.height() / (PaginaMm().height() * k)));
+}
+
+bool TFrmVistaPrevia::Buscar(const QString& pTexto, bool pAdelante) {
+  if (pTexto.isEmpty()) return false;
+  const int lDesde = FResaltado ? FResaltado->Linea : (pAdelante ? FInforme.Modelo().PrimeraLinea(FPagina) - 1 : -1);
+  FResaltado = FInforme.Modelo().Buscar(pTexto.toStdString(), lDesde, pAdelante);
+  if (FResaltado) {
+    FPagina = FInforme.Modelo().PaginaDeLinea(FResaltado->Linea);
+    FEstado = QStringLiteral("«%1»: página %2, línea %3")
+                  .arg(pTexto)
+                  .arg(FPagina + 1)
+                  .arg(FResaltado->Linea - FInforme.Modelo().PrimeraLinea(FPagina) + 1);
+  } else {
+    FEstado = QStringLiteral("No se encontró «%1»").arg(pTexto);
+  }
+  Actualizar();
+  return FResaltado.has_value();
+}
+
+bool TFrmVistaPrevia::AbrirHoja(const QString& pRuta) {
+  try {
+    FResaltado.reset();
+    FInforme.Abrir(pRuta.toStdString());
+    FPagina = 0;
+    FEstado = pRuta;
+    Actualizar();
+    return true;
+  } catch (const Exception& e) {
+    FPagina = std::min(FPagina, FInforme.Paginas() - 1);
+    Actualizar();
+    MostrarError(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool TFrmVistaPrevia::ExportarA(const QString& pRuta) {
+  QProgressDialog lProgreso(QStringLiteral("Exportando a PDF…"), QStringLiteral("Cancelar"), 0, FInforme.Paginas(),
+                            this);
+  lProgreso.setWindowTitle(QStringLiteral("Exportar a PDF"));
+  lProgreso.setWindowModality(Qt::WindowModal);
+  lProgreso.setMinimumDuration(500);
+  try {
+    const bool lHecho = ExportarPdf(FInforme, pRuta, [&](int pPagina, int pPaginas) {
+      lProgreso.setValue(pPagina);
+      lProgreso.setLabelText(QStringLiteral("Exportando a PDF: página %1 de %2").arg(pPagina).arg(pPaginas));
+      QCoreApplication::processEvents();
+      return !lProgreso.wasCanceled();
+    });
+    FEstado = lHecho ? QStringLiteral("PDF escrito en %1").arg(pRuta)
+                     : QStringLiteral("Exportación cancelada: %1 no se modificó").arg(pRuta);
+    LblEstado->setText(FEstado);
+    return lHecho;
+  } catch (const Exception& e) {
+    lProgreso.cancel();
+    MostrarError(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+void TFrmVistaPrevia::ImprimirEn(QPrinter& pImpresora) {
+  try {
+    Imprimir(FInforme, pImpresora);
+  } catch (const Exception& e) {
+    MostrarError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrmVistaPrevia::MostrarError(const QString& pMensaje) {
+  FEstado = pMensaje;
+  LblEstado->setText(FEstado);
+  // No message box without someone to answer it: a hidden window only keeps the text.
+  if (isVisible()) QMessageBox::critical(this, windowTitle(), pMensaje);
+}
+
+void TFrmVistaPrevia::PedirImpresion() {
+  QPrintDialog lDialogo(&FImpresora, this);
+  lDialogo.setWindowTitle(QStringLiteral("Imprimir"));
+  lDialogo.setMinMax(1, FInforme.Paginas());
+  lDialogo.setOption(QAbstractPrintDialog::PrintPageRange);
+  lDialogo.setOption(QAbstractPrintDialog::PrintCollateCopies);
+  if (lDialogo.exec() == QDialog::Accepted) ImprimirEn(FImpresora);
+}
+
+void TFrmVistaPrevia::PedirHoja() {
+  const QString lRuta = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir planilla"), QString(),
+                                                     QStringLiteral("Planillas (*.txt);;Todos los archivos (*)"));
+  if (!lRuta.isEmpty()) AbrirHoja(lRuta);
+}
+
+void TFrmVistaPrevia::PedirExportacion() {
+  QString lRuta = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a PDF"), QString(),
+                                               QStringLiteral("Documentos PDF (*.pdf)"));
+  if (lRuta.isEmpty()) return;
+  if (!lRuta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) lRuta += QStringLiteral(".pdf");
+  ExportarA(lRuta);
+}
+
+void MostrarVistaPrevia(TDtmNmRplns& pDtm, const TEmpresaInforme& pEmpresa, QWidget* pPadre) {
+  TInformePlanilla lInforme(pDtm, pEmpresa);
+  TFrmVistaPrevia lVista(lInforme, pPadre);
+  lVista.exec();
+}
+
+}  // namespace znm

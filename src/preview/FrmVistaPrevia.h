@@ -1,0 +1,90 @@
+#pragma once
+// The preview window of a sheet's report: one page at a time, painted only when
+// shown, with the toolbar to print, open another sheet, export to PDF, zoom, find
+// and move between pages.
+//
+// Thread: the GUI thread. Shown modally inside the "Reporte" handler.
+
+#include <QDialog>
+#include <QPrinter>
+#include <optional>
+
+#include "datamodule/PaginasInforme.h"
+#include "preview/InformePlanilla.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSpinBox;
+
+namespace znm {
+
+class TVistaPagina;
+
+class TFrmVistaPrevia : public QDialog {
+  Q_OBJECT
+
+ public:
+  // pInforme must outlive the window.
+  explicit TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre = nullptr);
+  ~TFrmVistaPrevia() override;
+
+  QAction* AccImprimir;
+  QAction* AccAbrir;
+  QAction* AccExportar;
+  QAction* AccAcercar;
+  QAction* AccAlejar;
+  QAction* AccAnchoPagina;
+  QAction* AccPaginaCompleta;
+  QLineEdit* EdtBuscar;
+  QAction* AccBuscarSiguiente;
+  QAction* AccBuscarAnterior;
+  QAction* AccConfigurarPagina;
+  QAction* AccPrimera;
+  QAction* AccAnterior;
+  QSpinBox* SpnPagina;
+  QAction* AccSiguiente;
+  QAction* AccUltima;
+
+  int Pagina() const { return FPagina; }  // 0-based
+  void IrAPagina(int pPagina);            // clamped to the report's pages
+  double Zoom() const { return FZoom; }   // 1 is 100 %
+  void CambiarZoom(double pZoom);
+  const std::optional<TCoincidencia>& Resaltado() const { return FResaltado; }
+  const QString& Estado() const;  // the status line: search results and errors
+
+  // What the toolbar does once its dialog has been answered; errors are shown.
+  bool Buscar(const QString& pTexto, bool pAdelante);
+  bool AbrirHoja(const QString& pRuta);
+  bool ExportarA(const QString& pRuta);
+  void ImprimirEn(QPrinter& pImpresora);
+  QWidget* VistaPagina() const;
+
+ private:
+  TInformePlanilla& FInforme;
+  TVistaPagina* FVista;
+  QScrollArea* FDesplazable;
+  QLabel* LblPaginas;
+  QLabel* LblEstado;
+  QPrinter FImpresora;
+  int FPagina = 0;
+  double FZoom = 1;
+  std::optional<TCoincidencia> FResaltado;
+  QString FEstado;
+
+  void CrearBarra();
+  void Actualizar();
+  void MostrarError(const QString& pMensaje);
+  void PedirImpresion();
+  void PedirHoja();
+  void PedirExportacion();
+  void AjustarAncho();
+  void AjustarPagina();
+};
+
+// Builds the report over pDtm.CdsInforme and shows it in the preview until the user
+// closes it.
+void MostrarVistaPrevia(TDtmNmRplns& pDtm, const TEmpresaInforme& pEmpresa, QWidget* pPadre = nullptr);
+
+}  // namespace znm

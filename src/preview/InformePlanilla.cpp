@@ -1,0 +1,333 @@
+#include "preview/InformePlanilla.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Errors.h"
+#include "runtime/Format.h"
+#include "runtime/TextFile.h"
+
+namespace znm {
+
+namespace {
+
+// Millimetres of the template.
+constexpr double KAnchoPagina = 279.4, KAltoPagina = 215.9, KMargen = 10;
+constexpr double KAltoArea = KAltoPagina - 2 * KMargen;
+constexpr double KAltoEncabezado = 25, KAltoNombre = 5, KAltoBanda = 7, KAltoPie = 4;
+constexpr double KAnchoRegistro = 254;
+// The layout is measured once at this resolution, so that every device gets the same
+// pages.
+constexpr int KDpiReferencia = 1200;
+
+QFont Fuente(const char* pFamilia, double pPuntos, bool pNegrita, bool pCursiva = false) {
+  QFont lFuente(QString::fromLatin1(pFamilia));
+  lFuente.setPointSizeF(pPuntos);
+  lFuente.setBold(pNegrita);
+  lFuente.setItalic(pCursiva);
+  // Unhinted outlines scale linearly, so the screen shows the printed layout.
+  lFuente.setHintingPreference(QFont::PreferNoHinting);
+  return lFuente;
+}
+
+QString Q(const std::string& pTexto) { return QString::fromUtf8(pTexto.data(), qsizetype(pTexto.size())); }
+
+QRectF Caja(double k, double x, double y, double w, double h) { return QRectF(x * k, y * k, w * k, h * k); }
+
+// A memo whose text fits its box is drawn at its place; only one that wraps or is cut
+// needs the box's layout and clip, which cost the PDF a good deal on every page.
+void Memo(QPainter& p, double k, const QFont& pFuente, QRectF pCajaMm, int pAlineacion, const QString& pTexto) {
+  p.setFont(pFuente);
+  const QRectF lCaja = Caja(k, pCajaMm.x(), pCajaMm.y(), pCajaMm.width(), pCajaMm.height());
+  const QFontMetricsF lMetricas(pFuente, p.device());
+  const double lAncho = lMetricas.horizontalAdvance(pTexto);
+  if ((pAlineacion & Qt::TextWordWrap) || lAncho > lCaja.width() || lMetricas.height() > lCaja.height()) {
+    p.drawText(lCaja, pAlineacion, pTexto);
+    return;
+  }
+  const double x = (pAlineacion & Qt::AlignRight) ? lCaja.right() - lAncho : lCaja.left();
+  const double lArriba =
+      (pAlineacion & Qt::AlignVCenter) ? lCaja.top() + (lCaja.height() - lMetricas.height()) / 2 : lCaja.top();
+  p.drawText(QPointF(x, lArriba + lMetricas.ascent()), pTexto);
+}
+
+QString Escapar(QString pTexto) { return pTexto.toHtmlEscaped(); }
+
+// QPdfWriter has a title and a creator but neither author nor subject: those go in
+// the document's XMP packet, which then must carry the title too.
+QByteArray MetadatosXmp(const QString& pTitulo, const QString& pAutor, const QString& pAsunto) {
+  const QString lXmp = QStringLiteral(
+                           "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                           " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                           "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+                           "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+                           "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+                           "   <dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+                           "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%3</rdf:li></rdf:Alt>"
+                           "</dc:description>\n"
+                           "   <xmp:CreatorTool>%2</xmp:CreatorTool>\n"
+                           "  </rdf:Description>\n"
+                           " </rdf:RDF>\n"
+                           "</x:xmpmeta>\n"
+                           "<?xpacket end=\"w\"?>")
+                           .arg(Escapar(pTitulo), Escapar(pAutor), Escapar(pAsunto));
+  return lXmp.toUtf8();
+}
+
+std::string CausaDe(const QSaveFile& pArchivo) {
+  switch (pArchivo.error()) {
+    case QFileDevice::ResourceError: return "no queda espacio en el disco";
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError: return "no se pudo crear en esa carpeta";
+    case QFileDevice::RenameError: return "no se pudo reemplazar el archivo anterior";
+    default: return "error de escritura";
+  }
+}
+
+[[noreturn]] void FalloPdf(const QString& pRuta, const QSaveFile& pArchivo) {
+  throw EInOutError("No se pudo escribir el PDF " + pRuta.toStdString() + ": " + CausaDe(pArchivo));
+}
+
+}  // namespace
+
+TInformePlanilla::TInformePlanilla(TDtmNmRplns& pDtm, TEmpresaInforme pEmpresa)
+    : FDtm(pDtm),
+      FEmpresa(std::move(pEmpresa)),
+      FFuenteNombre(Fuente("Liberation Sans", 10, true)),
+      FFuenteEncabezado(Fuente("Liberation Sans", 8, true)),
+      FFuenteSistema(Fuente("Liberation Sans", 6, true)),
+      FFuentePie(Fuente("Liberation Sans", 8, false)),
+      FFuentePieCursiva(Fuente("Liberation Sans", 8, false, true)),
+      FFuenteLinea(Fuente("Liberation Mono", 8, false)),
+      FFuenteLineaNegrita(Fuente("Liberation Mono", 8, true)) {
+  // Undecodable bytes give a null image: the box stays empty.
+  FImagen = QImage::fromData(reinterpret_cast<const uchar*>(FEmpresa.Imagen.data()), int(FEmpresa.Imagen.size()));
+  FNombre = Q(FEmpresa.Nombre);
+  FNit = QStringLiteral("NIT: ") + Q(FEmpresa.Nit);
+  std::string lPrograma, lUsuario;
+  FDtm.frxRptNmRplnsGetValue("gStNomProg", lPrograma);
+  FDtm.frxRptNmRplnsGetValue("gStCodUsua", lUsuario);
+  FNombrePrograma = Q(lPrograma);
+  FPrograma = QStringLiteral("ZuldaR: ") + FNombrePrograma;
+  FUsuario = QStringLiteral("Usuario: ") + Q(lUsuario);
+  FEncabezado = MedirEncabezado();
+  Preparar();
+}
+
+TInformePlanilla::~TInformePlanilla() = default;
+
+void TInformePlanilla::Preparar() {
+  const TDateTime lAhora = FDtm.Reloj();
+  FFecha = QStringLiteral("Fecha: ") + Q(DateToStr(lAhora, FDtm.Formato));
+  FHora = QStringLiteral("Hora: ") + Q(TimeToStr(lAhora, FDtm.Formato));
+  const int lLineas = int(std::floor((KAltoArea - FEncabezado.Alto - KAltoPie) / KAltoBanda + 1e-9));
+  FPaginas = std::make_unique<TPaginasInforme>(FDtm.CdsInforme, lLineas);
+}
+
+void TInformePlanilla::Abrir(const std::string& pRuta) {
+  TTextReader lArchivo(pRuta);
+  try {
+    CargarInforme(FDtm.CdsInforme, lArchivo);
+  } catch (...) {
+    Preparar();
+    throw;
+  }
+  Preparar();
+}
+
+QPageLayout TInformePlanilla::Disposicion() {
+  return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                     QMarginsF(KMargen, KMargen, KMargen, KMargen), QPageLayout::Millimeter);
+}
+
+TInformePlanilla::TEncabezado TInformePlanilla::MedirEncabezado() const {
+  QImage lReferencia(1, 1, QImage::Format_RGB32);
+  const int lPuntosMetro = int(std::lround(KDpiReferencia / 0.0254));
+  lReferencia.setDotsPerMeterX(lPuntosMetro);
+  lReferencia.setDotsPerMeterY(lPuntosMetro);
+  const double k = KDpiReferencia / 25.4;
+  const QFontMetricsF lMetricas(FFuenteNombre, &lReferencia);
+  const QRectF lTexto = lMetricas.boundingRect(QRectF(0, 0, 120 * k, 1e7), Qt::AlignLeft | Qt::TextWordWrap, FNombre);
+  TEncabezado e;
+  e.AltoNombre = std::max(KAltoNombre, lTexto.height() / k);
+  e.Desplazo = e.AltoNombre - KAltoNombre;
+  e.Alto = std::max({KAltoEncabezado, 3 + e.AltoNombre, 15.97 + 4 + e.Desplazo});
+  return e;
+}
+
+void TInformePlanilla::PintarPagina(QPainter& pPintor, int pPagina, const TCoincidencia* pResaltado) {
+  const double k = pPintor.device()->logicalDpiX() / 25.4;
+  pPintor.save();
+  pPintor.setPen(Qt::black);
+  PintarEncabezado(pPintor, k, pPagina);
+  PintarLineas(pPintor, k, pPagina, pResaltado);
+  PintarPie(pPintor, k);
+  pPintor.restore();
+}
+
+void TInformePlanilla::PintarEncabezado(QPainter& p, double k, int pPagina) {
+  if (!FImagen.isNull()) {
+    const QSizeF lTamano = QSizeF(FImagen.size()).scaled(40 * k, KAltoEncabezado * k, Qt::KeepAspectRatio);
+    const QRectF lDestino((40 * k - lTamano.width()) / 2, (KAltoEncabezado * k - lTamano.height()) / 2, lTamano.width(),
+                          lTamano.height());
+    p.drawImage(lDestino, FImagen);
+  }
+  const double d = FEncabezado.Desplazo;
+  Memo(p, k, FFuenteNombre, QRectF(40, 3, 120, FEncabezado.AltoNombre), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+       FNombre);
+  Memo(p, k, FFuenteEncabezado, QRectF(110, 8 + d, 50, 4), Qt::AlignLeft | Qt::AlignTop, FNit);
+  Memo(p, k, FFuenteEncabezado, QRectF(40, 11.97 + d, 120, 4), Qt::AlignLeft | Qt::AlignTop,
+       QStringLiteral("Módulo - Reporte Definición"));
+  Memo(p, k, FFuenteEncabezado, QRectF(40, 15.97 + d, 120, 4), Qt::AlignLeft | Qt::AlignTop,
+       QStringLiteral("Reporte Definición"));
+  const int lSistema = Qt::AlignLeft | Qt::AlignVCenter;
+  Memo(p, k, FFuenteSistema, QRectF(170, 8, 26, 4), lSistema, QStringLiteral("Página: %1").arg(pPagina + 1));
+  Memo(p, k, FFuenteSistema, QRectF(170, 12, 26, 4), lSistema, FFecha);
+  Memo(p, k, FFuenteSistema, QRectF(170, 16, 26, 4), lSistema, FHora);
+}
+
+void TInformePlanilla::PrepararFuentesLinea(int pDpi) {
+  if (FLinea.Dpi == pDpi) return;
+  auto Cruda = [pDpi](const QFont& pFuente) {
+    QRawFont lCruda = QRawFont::fromFont(pFuente);
+    lCruda.setPixelSize(pFuente.pointSizeF() * pDpi / 72.0);
+    return lCruda;
+  };
+  FLinea.Dpi = pDpi;
+  FLinea.Normal = Cruda(FFuenteLinea);
+  FLinea.Negrita = Cruda(FFuenteLineaNegrita);
+  const quint32 lCero = FLinea.Normal.glyphIndexesForString(QStringLiteral("0")).value(0);
+  FLinea.Avance = FLinea.Normal.advancesForGlyphIndexes(QList<quint32>{lCero}).value(0).x();
+  FLinea.Ascenso = FLinea.Normal.ascent();
+  FLinea.Glifos[0].clear();
+  FLinea.Glifos[1].clear();
+}
+
+quint32 TInformePlanilla::Glifo(bool pNegrita, QChar pCaracter) {
+  QHash<char16_t, quint32>& lGlifos = FLinea.Glifos[pNegrita];
+  auto it = lGlifos.constFind(pCaracter.unicode());
+  if (it != lGlifos.constEnd()) return *it;
+  const QRawFont& lCruda = pNegrita ? FLinea.Negrita : FLinea.Normal;
+  const quint32 lGlifo = lCruda.glyphIndexesForString(QString(pCaracter)).value(0);
+  lGlifos.insert(pCaracter.unicode(), lGlifo);
+  return lGlifo;
+}
+
+// The sheet's columns are padded with blanks, and the PDF writer spends as much on a
+// blank as on a letter: in a fixed-pitch font every letter has its column, so a line
+// is drawn as one run of its non-blank glyphs, each at its column, without shaping.
+// A line wider than its band is cut at the band's edge, never wrapped.
+void TInformePlanilla::PintarLineas(QPainter& p, double k, int pPagina, const TCoincidencia* pResaltado) {
+  PrepararFuentesLinea(p.device()->logicalDpiY());
+  const double lAvance = FLinea.Avance;
+  const double lAnchoCaja = KAnchoRegistro * k;
+  const int lPrimera = FPaginas->PrimeraLinea(pPagina);
+  const int lCuantas = FPaginas->LineasEnPagina(pPagina);
+  QList<quint32> lGlifos;
+  QList<QPointF> lPosiciones;
+  QGlyphRun lTramo;
+  for (int i = 0; i < lCuantas; ++i) {
+    const TLineaInforme lLinea = FPaginas->Linea(lPrimera + i);
+    const QString lTexto = Q(lLinea.Texto);
+    const QRectF lCaja(3 * k, (FEncabezado.Alto + i * KAltoBanda + 1) * k, lAnchoCaja, 5 * k);
+    if (pResaltado && pResaltado->Linea == lPrimera + i)
+      p.fillRect(
+          QRectF(lCaja.x() + pResaltado->Columna * lAvance, lCaja.y(), pResaltado->Largo * lAvance, lCaja.height()),
+          QColor(255, 220, 0, 160));
+    lGlifos.clear();
+    lPosiciones.clear();
+    bool lCortar = false;
+    for (qsizetype c = 0; c < lTexto.size(); ++c) {
+      if (lTexto[c] == QLatin1Char(' ')) continue;
+      const double x = double(c) * lAvance;
+      if (x >= lAnchoCaja) break;
+      lCortar = lCortar || x + lAvance > lAnchoCaja;
+      lGlifos.append(Glifo(lLinea.Negrita, lTexto[c]));
+      lPosiciones.append(QPointF(x, 0));
+    }
+    if (lGlifos.isEmpty()) continue;
+    lTramo.setRawFont(lLinea.Negrita ? FLinea.Negrita : FLinea.Normal);
+    lTramo.setGlyphIndexes(lGlifos);
+    lTramo.setPositions(lPosiciones);
+    if (lCortar) p.setClipRect(lCaja);
+    p.drawGlyphRun(QPointF(lCaja.x(), lCaja.y() + FLinea.Ascenso), lTramo);
+    if (lCortar) p.setClipping(false);
+  }
+}
+
+void TInformePlanilla::PintarPie(QPainter& p, double k) {
+  const double y = KAltoArea - KAltoPie;
+  Memo(p, k, FFuentePie, QRectF(0, y, 40, 4), Qt::AlignRight | Qt::AlignTop, FPrograma);
+  Memo(p, k, FFuentePie, QRectF(60, y, 50, 4), Qt::AlignLeft | Qt::AlignTop, FUsuario);
+  Memo(p, k, FFuentePie, QRectF(110, y, 50, 4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Zuldar by Nerevan"));
+  Memo(p, k, FFuentePieCursiva, QRectF(160, y, 36, 4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Tolvane"));
+}
+
+void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
+  int lDesde = 1, lHasta = pInforme.Paginas();
+  if (pImpresora.printRange() == QPrinter::PageRange && pImpresora.fromPage() > 0) {
+    lDesde = std::max(lDesde, pImpresora.fromPage());
+    lHasta = std::min(lHasta, pImpresora.toPage());
+  }
+  if (lDesde > lHasta) return;
+  const int lCopias = pImpresora.supportsMultipleCopies() ? 1 : std::max(1, pImpresora.copyCount());
+  QPainter lPintor;
+  if (!lPintor.begin(&pImpresora)) throw EInOutError("No se pudo iniciar la impresión");
+  bool lPrimera = true;
+  auto Pagina = [&](int pPagina) {
+    if (!lPrimera) pImpresora.newPage();
+    lPrimera = false;
+    pInforme.PintarPagina(lPintor, pPagina - 1);
+  };
+  if (pImpresora.collateCopies()) {
+    for (int c = 0; c < lCopias; ++c)
+      for (int i = lDesde; i <= lHasta; ++i) Pagina(i);
+  } else {
+    for (int i = lDesde; i <= lHasta; ++i)
+      for (int c = 0; c < lCopias; ++c) Pagina(i);
+  }
+  lPintor.end();
+}
+
+bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance) {
+  QSaveFile lArchivo(pRuta);
+  if (!lArchivo.open(QIODevice::WriteOnly)) FalloPdf(pRuta, lArchivo);
+  bool lCompleto = true;
+  {
+    QPdfWriter lPdf(&lArchivo);
+    lPdf.setPageLayout(TInformePlanilla::Disposicion());
+    const QString lTitulo = QStringLiteral("Planilla de Nómina");
+    lPdf.setTitle(lTitulo);
+    lPdf.setCreator(pInforme.NombrePrograma());
+    lPdf.setDocumentXmpMetadata(
+        MetadatosXmp(lTitulo, pInforme.NombrePrograma(), QStringLiteral("Reporte Planilla de Nómina")));
+    QPainter lPintor;
+    if (!lPintor.begin(&lPdf)) FalloPdf(pRuta, lArchivo);
+    const int lPaginas = pInforme.Paginas();
+    for (int i = 0; i < lPaginas; ++i) {
+      if (i > 0) lPdf.newPage();
+      pInforme.PintarPagina(lPintor, i);
+      if (pAvance && !pAvance(i + 1, lPaginas)) {
+        lCompleto = false;
+        break;
+      }
+    }
+    lPintor.end();
+  }
+  if (!lCompleto) {
+    lArchivo.cancelWriting();
+    return false;
+  }
+  // QPainter::end() does not report a failed write; the file does.
+  if (lArchivo.error() != QFileDevice::NoError || !lArchivo.commit()) FalloPdf(pRuta, lArchivo);
+  return true;
+}
+
+}  // namespace znm

@@ -1,0 +1,95 @@
+#pragma once
+// The report of a written sheet: every page drawn by one routine, for the preview,
+// the printer and the PDF alike. A page is US Letter landscape with 10 mm margins:
+// the company header, one 7 mm band per sheet line in a fixed-pitch font, the footer.
+//
+// Thread: the GUI thread (fonts and images need the QGuiApplication).
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPageLayout>
+#include <QRawFont>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "datamodule/DNmRplns.h"
+#include "datamodule/PaginasInforme.h"
+
+class QPainter;
+class QPrinter;
+
+namespace znm {
+
+class TInformePlanilla {
+ public:
+  // The lines are pDtm.CdsInforme's, which must stay open while the report is used;
+  // pDtm's regional settings and clock give the moment the report is prepared.
+  TInformePlanilla(TDtmNmRplns& pDtm, TEmpresaInforme pEmpresa);
+  ~TInformePlanilla();
+  TInformePlanilla(const TInformePlanilla&) = delete;
+  TInformePlanilla& operator=(const TInformePlanilla&) = delete;
+
+  // Lays the pages out again after CdsInforme was loaded anew.
+  void Preparar();
+  // Loads another sheet file and prepares its pages; EInOutError when it cannot be
+  // opened, the report then unchanged.
+  void Abrir(const std::string& pRuta);
+
+  int Paginas() const { return FPaginas->Paginas(); }
+  TPaginasInforme& Modelo() { return *FPaginas; }
+  static QPageLayout Disposicion();
+  // The program name of the report's variable gStNomProg: the PDF's author.
+  const QString& NombrePrograma() const { return FNombrePrograma; }
+
+  // Paints page pPagina (0-based) with the painter's origin at the top left corner
+  // of the printable area, millimetres scaled by the device's resolution.
+  // pResaltado marks a search hit on that page.
+  void PintarPagina(QPainter& pPintor, int pPagina, const TCoincidencia* pResaltado = nullptr);
+
+ private:
+  struct TEncabezado {
+    double AltoNombre;  // mm, the company name's height once it has grown
+    double Desplazo;    // mm the objects below the name move down
+    double Alto;        // mm, the whole band
+  };
+
+  TDtmNmRplns& FDtm;
+  TEmpresaInforme FEmpresa;
+  QImage FImagen;
+  QString FNombre, FNit, FFecha, FHora, FNombrePrograma, FPrograma, FUsuario;
+  QFont FFuenteNombre, FFuenteEncabezado, FFuenteSistema, FFuentePie, FFuentePieCursiva, FFuenteLinea,
+      FFuenteLineaNegrita;
+  TEncabezado FEncabezado{};
+  // The fixed-pitch fonts of the lines at the resolution of the device at hand, and
+  // the glyph of each character met so far.
+  struct TFuentesLinea {
+    int Dpi = 0;
+    QRawFont Normal, Negrita;
+    double Avance = 0, Ascenso = 0;
+    QHash<char16_t, quint32> Glifos[2];
+  } FLinea;
+  std::unique_ptr<TPaginasInforme> FPaginas;
+
+  TEncabezado MedirEncabezado() const;
+  void PintarEncabezado(QPainter& pPintor, double k, int pPagina);
+  void PintarLineas(QPainter& pPintor, double k, int pPagina, const TCoincidencia* pResaltado);
+  void PintarPie(QPainter& pPintor, double k);
+  void PrepararFuentesLinea(int pDpi);
+  quint32 Glifo(bool pNegrita, QChar pCaracter);
+};
+
+// Prints the pages of the printer's range (every page when none), as many copies as
+// it asks for when the printer does not make them itself.
+void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora);
+
+// Called after each page written to the PDF; false cancels the export.
+using TAvancePdf = std::function<bool(int pPagina, int pPaginas)>;
+
+// Writes every page to pRuta. The file is replaced only when the whole document was
+// written: a cancel (false is returned) or a failure (EInOutError) leaves an earlier
+// file as it was.
+bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance = {});
+
+}  // namespace znm

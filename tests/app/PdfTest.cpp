@@ -1,0 +1,109 @@
+// `znmrplns pdf` and `generate --pdf` as a user runs them, over the demo database.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "Programa.h"
+
+namespace {
+
+std::string Herramienta(const std::string& pComando) {
+  std::FILE* lTubo = popen(pComando.c_str(), "r");
+  std::string lTexto;
+  char lBloque[4096];
+  for (size_t n; lTubo && (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lTexto.append(lBloque, n);
+  if (lTubo) pclose(lTubo);
+  return lTexto;
+}
+
+int LineasDe(const std::string& pRuta) {
+  std::ifstream f(pRuta, std::ios::binary);
+  int n = 0;
+  for (std::string l; std::getline(f, l);) ++n;
+  return n;
+}
+
+class Pdf : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char lPlantilla[] = "/tmp/znm-pdf-XXXXXX";
+    FCarpeta = mkdtemp(lPlantilla);
+    FBase = FCarpeta + "/demo.db";
+    TSalida s = Ejecutar("db create --target '" + FBase + "'");
+    ASSERT_EQ(s.Codigo, 0) << s.Texto;
+    s = Ejecutar("generate -q -d '" + FBase + "' -o '" + FCarpeta + "' -u DEMO");
+    ASSERT_EQ(s.Codigo, 0) << s.Texto;
+    FHoja = FCarpeta + "/DEMOZNmRplns.txt";
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
+
+  static std::string FCarpeta, FBase, FHoja;
+};
+std::string Pdf::FCarpeta, Pdf::FBase, Pdf::FHoja;
+
+TEST_F(Pdf, EscribeElReporteDeLaHojaConLaEmpresaDeLaBase) {
+  const std::string lPdf = FCarpeta + "/demo.pdf";
+  TSalida s = Ejecutar("pdf -q -d '" + FBase + "' -c 1 -u ADMIN '" + FHoja + "' -o '" + lPdf + "'");
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_EQ(s.Texto, lPdf + "\n") << "nothing but the path: no notices of the toolkit";
+  const int lPaginas = int(std::ceil(LineasDe(FHoja) / 23.0));
+  EXPECT_NE(Herramienta("pdfinfo '" + lPdf + "'").find("Pages:           " + std::to_string(lPaginas) + "\n"),
+            std::string::npos);
+  const std::string lPrimera = Herramienta("pdftotext -layout -l 1 '" + lPdf + "' -");
+  EXPECT_NE(lPrimera.find("Comercializadora Andina de Alimentos S.A.S."), std::string::npos) << lPrimera;
+  EXPECT_NE(lPrimera.find("NIT: 900123456"), std::string::npos) << lPrimera;
+  EXPECT_NE(lPrimera.find("Usuario: ADMIN"), std::string::npos) << lPrimera;
+  EXPECT_NE(lPrimera.find("ZuldaR: ZNmRplns"), std::string::npos) << lPrimera;
+  EXPECT_NE(lPrimera.find("P L A N I L L A"), std::string::npos) << lPrimera;
+  EXPECT_EQ(lPrimera.find("@"), std::string::npos) << lPrimera;
+  const std::string lImagenes = Herramienta("pdfimages -list '" + lPdf + "'");
+  EXPECT_EQ(std::count(lImagenes.begin(), lImagenes.end(), '\n'), lPaginas + 2) << "the logo on every page";
+}
+
+TEST_F(Pdf, GenerateConPdfEscribeLaHojaYSuReporte) {
+  const std::string lCarpeta = FCarpeta + "/gen";
+  std::filesystem::create_directory(lCarpeta);
+  const std::string lPdf = lCarpeta + "/hoja.pdf";
+  TSalida s = Ejecutar("generate -q -d '" + FBase + "' -o '" + lCarpeta + "' -u DEMO --pdf '" + lPdf + "'");
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_NE(s.Texto.find(lCarpeta + "/DEMOZNmRplns.txt\n" + lPdf + "\n"), std::string::npos) << s.Texto;
+  const int lPaginas = int(std::ceil(LineasDe(lCarpeta + "/DEMOZNmRplns.txt") / 23.0));
+  EXPECT_NE(Herramienta("pdfinfo '" + lPdf + "'").find("Pages:           " + std::to_string(lPaginas) + "\n"),
+            std::string::npos);
+}
+
+struct TCasoError {
+  const char* Nombre;
+  const char* Argumentos;  // {base} and {hoja} are put in
+  int Codigo;
+  const char* Mensaje;
+};
+
+class PdfErrores : public Pdf, public testing::WithParamInterface<TCasoError> {};
+
+TEST_P(PdfErrores, FallaConSuCodigoYUnMensajeEnEspanol) {
+  std::string lArgumentos = GetParam().Argumentos;
+  for (auto [lMarca, lValor] :
+       {std::pair<std::string, std::string>{"{base}", FBase}, {"{hoja}", FHoja}, {"{carpeta}", FCarpeta}})
+    for (size_t p; (p = lArgumentos.find(lMarca)) != std::string::npos;) lArgumentos.replace(p, lMarca.size(), lValor);
+  TSalida s = Ejecutar("pdf -q " + lArgumentos);
+  EXPECT_EQ(s.Codigo, GetParam().Codigo) << s.Texto;
+  EXPECT_NE(s.Texto.find(GetParam().Mensaje), std::string::npos) << s.Texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PdfErrores,
+    testing::Values(
+        TCasoError{"HojaQueFalta", "-d {base} {carpeta}/no.txt -o {carpeta}/x.pdf", 1, "No se pudo abrir el archivo"},
+        TCasoError{"EmpresaQueNoExiste", "-d {base} -c 99 {hoja} -o {carpeta}/x.pdf", 1, "La empresa 99 no existe"},
+        TCasoError{"CarpetaDelPdfQueFalta", "-d {base} {hoja} -o {carpeta}/no/x.pdf", 1, "No se pudo escribir el PDF"},
+        TCasoError{"SinPdf", "-d {base} {hoja}", 2, "falta el PDF de salida"},
+        TCasoError{"SinHoja", "-d {base} -o {carpeta}/x.pdf", 2, "falta el archivo de la planilla"},
+        TCasoError{"DosHojas", "-d {base} {hoja} {hoja} -o {carpeta}/x.pdf", 2, "argumento de más"}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+}  // namespace

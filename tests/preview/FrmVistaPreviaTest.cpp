@@ -1,0 +1,129 @@
+// The preview window on the offscreen platform: its first page, moving between
+// pages, zoom, search, opening another sheet and exporting from the toolbar's actions.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "Apoyo.h"
+#include "preview/FrmVistaPrevia.h"
+
+namespace znm {
+namespace {
+
+class Ventana : public ConInforme {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> l;
+    for (int i = 1; i <= 100; ++i) l.push_back("linea " + std::to_string(i) + (i == 60 ? " Muñoz Peña" : ""));
+    Cargar(l);
+    FInforme = std::make_unique<TInformePlanilla>(FDtm, TEmpresaInforme{"Empresa", "1", ""});
+    FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme);
+  }
+  // Pixels of the page on screen that are the search hit's colour.
+  int PixelesResaltados() {
+    const QImage lImagen = FVentana->VistaPagina()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < lImagen.height(); ++y)
+      for (int x = 0; x < lImagen.width(); ++x) {
+        const QColor c = lImagen.pixelColor(x, y);
+        n += c.red() > 200 && c.green() > 180 && c.blue() < 150;
+      }
+    return n;
+  }
+
+  std::unique_ptr<TInformePlanilla> FInforme;
+  std::unique_ptr<TFrmVistaPrevia> FVentana;
+};
+
+TEST_F(Ventana, AbreEnLaPrimeraPaginaAlCienPorCiento) {
+  EXPECT_EQ(FVentana->Pagina(), 0);
+  EXPECT_DOUBLE_EQ(FVentana->Zoom(), 1);
+  const double lPixelesMm = FVentana->VistaPagina()->logicalDpiX() / 25.4;
+  EXPECT_NEAR(FVentana->VistaPagina()->width(), 279.4 * lPixelesMm, 1);
+  EXPECT_NEAR(FVentana->VistaPagina()->height(), 215.9 * lPixelesMm, 1);
+  EXPECT_EQ(FVentana->SpnPagina->value(), 1);
+  EXPECT_EQ(FVentana->SpnPagina->maximum(), 5);
+  EXPECT_FALSE(FVentana->AccAnterior->isEnabled());
+  EXPECT_TRUE(FVentana->AccSiguiente->isEnabled());
+}
+
+TEST_F(Ventana, SeMueveEntrePaginasSinSalirDelInforme) {
+  FVentana->AccUltima->trigger();
+  EXPECT_EQ(FVentana->Pagina(), 4);
+  EXPECT_FALSE(FVentana->AccSiguiente->isEnabled());
+  FVentana->AccSiguiente->trigger();
+  EXPECT_EQ(FVentana->Pagina(), 4);
+  FVentana->AccAnterior->trigger();
+  EXPECT_EQ(FVentana->Pagina(), 3);
+  FVentana->SpnPagina->setValue(2);
+  EXPECT_EQ(FVentana->Pagina(), 1);
+  FVentana->AccPrimera->trigger();
+  EXPECT_EQ(FVentana->Pagina(), 0);
+  EXPECT_EQ(FVentana->SpnPagina->value(), 1);
+  FVentana->IrAPagina(99);
+  EXPECT_EQ(FVentana->Pagina(), 4);
+}
+
+TEST_F(Ventana, ElZoomCambiaElTamanoDeLaPagina) {
+  const int lAncho = FVentana->VistaPagina()->width();
+  FVentana->AccAcercar->trigger();
+  EXPECT_NEAR(FVentana->VistaPagina()->width(), lAncho * 1.25, 2);
+  FVentana->AccAlejar->trigger();
+  FVentana->AccAlejar->trigger();
+  EXPECT_NEAR(FVentana->VistaPagina()->width(), lAncho / 1.25, 2);
+  FVentana->resize(800, 700);
+  FVentana->show();
+  FVentana->AccPaginaCompleta->trigger();
+  EXPECT_LT(FVentana->VistaPagina()->width(), 800);
+  EXPECT_LT(FVentana->VistaPagina()->height(), 700);
+  FVentana->AccAnchoPagina->trigger();
+  EXPECT_NEAR(FVentana->VistaPagina()->width(), 800, 40);
+}
+
+TEST_F(Ventana, BuscarLlevaALaPaginaDelHallazgoYLoResalta) {
+  EXPECT_EQ(PixelesResaltados(), 0);
+  FVentana->EdtBuscar->setText(QStringLiteral("PEÑA"));
+  FVentana->AccBuscarSiguiente->trigger();
+  ASSERT_TRUE(FVentana->Resaltado());
+  EXPECT_EQ(FVentana->Resaltado()->Linea, 59);
+  EXPECT_EQ(FVentana->Pagina(), 2);
+  EXPECT_GT(PixelesResaltados(), 50);
+  EXPECT_EQ(FVentana->Estado(), QStringLiteral("«PEÑA»: página 3, línea 14"));
+
+  EXPECT_TRUE(FVentana->Buscar(QStringLiteral("linea 7"), true));
+  EXPECT_EQ(FVentana->Resaltado()->Linea, 69) << "the next after the hit at hand";
+  EXPECT_TRUE(FVentana->Buscar(QStringLiteral("linea 7"), false));
+  EXPECT_EQ(FVentana->Resaltado()->Linea, 6) << "back to the one before it";
+  EXPECT_EQ(FVentana->Pagina(), 0);
+
+  EXPECT_FALSE(FVentana->Buscar(QStringLiteral("no está"), true));
+  EXPECT_EQ(FVentana->Estado(), QStringLiteral("No se encontró «no está»"));
+  EXPECT_EQ(PixelesResaltados(), 0);
+}
+
+TEST_F(Ventana, AbrirOtraHojaLaMuestraYUnaQueFaltaDejaLaActual) {
+  FVentana->IrAPagina(3);
+  EXPECT_FALSE(FVentana->AbrirHoja(QString::fromStdString(Ruta("no-existe.txt"))));
+  EXPECT_TRUE(FVentana->Estado().startsWith(QStringLiteral("No se pudo abrir el archivo")))
+      << FVentana->Estado().toStdString();
+  EXPECT_EQ(FVentana->SpnPagina->maximum(), 5);
+  EXPECT_EQ(FVentana->Pagina(), 3);
+
+  std::vector<std::string> lOtra(30, "otra");
+  ASSERT_TRUE(FVentana->AbrirHoja(QString::fromStdString(Hoja("OTROZNmRplns.txt", lOtra))));
+  EXPECT_EQ(FVentana->Pagina(), 0);
+  EXPECT_EQ(FVentana->SpnPagina->maximum(), 2);
+  EXPECT_EQ(FDtm.CdsInforme.RecordCount(), 30);
+}
+
+TEST_F(Ventana, ExportaLoQueMuestra) {
+  const std::string lPdf = Ruta("vista.pdf");
+  ASSERT_TRUE(FVentana->ExportarA(QString::fromStdString(lPdf)));
+  EXPECT_NE(Salida("pdfinfo '" + lPdf + "'").find("Pages:           5\n"), std::string::npos);
+  EXPECT_FALSE(FVentana->ExportarA(QString::fromStdString(Ruta("no/existe.pdf"))));
+  EXPECT_TRUE(FVentana->Estado().startsWith(QStringLiteral("No se pudo escribir el PDF")));
+}
+
+}  // namespace
+}  // namespace znm
