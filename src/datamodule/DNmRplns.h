@@ -79,6 +79,8 @@ class TDtmNmRplns {
   // pConexion serves every query; the data module does not own it.
   explicit TDtmNmRplns(TServidorRemoto& pConexion);
   ~TDtmNmRplns();
+  TDtmNmRplns(const TDtmNmRplns&) = delete;
+  TDtmNmRplns& operator=(const TDtmNmRplns&) = delete;
 
   // Queries.
   SClientDataSet QryNomina{"QryNomina"};

@@ -66,11 +66,7 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
     lFrm.Inicializar(QryNomina.RecordCount(), true);
     RecorrerNomina();
   } catch (...) {
-    try {
-      CerrarHoja();
-    } catch (const EInOutError&) {
-      // The first failure is the one the user must see.
-    }
+    FHoja.reset();  // the new sheet is removed; the earlier one stays
     throw;
   }
   CerrarHoja();

@@ -1,10 +1,13 @@
 #include "runtime/TextFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "runtime/Errors.h"
 #include "runtime/Utf8.h"
@@ -49,24 +52,46 @@ std::string SystemError(int pError) {
   throw EInOutError(std::string(pWhat) + " \"" + pPath + "\": " + SystemError(pError));
 }
 
+// The process's umask, read without setting it: another thread may create files meanwhile.
+mode_t Umask() {
+  std::ifstream lStatus("/proc/self/status");
+  for (std::string lLinea; std::getline(lStatus, lLinea);)
+    if (lLinea.rfind("Umask:", 0) == 0) return mode_t(std::strtoul(lLinea.c_str() + 6, nullptr, 8));
+  const mode_t lMascara = ::umask(022);
+  ::umask(lMascara);
+  return lMascara;
+}
+
+// The new file's name: hidden, beside the file it is to replace.
+std::string PlantillaTemporal(const std::string& pPath) {
+  const size_t lBarra = pPath.rfind('/');
+  const std::string lCarpeta = lBarra == std::string::npos ? std::string(".") : pPath.substr(0, lBarra);
+  const std::string lNombre = lBarra == std::string::npos ? pPath : pPath.substr(lBarra + 1);
+  return lCarpeta + "/." + lNombre + ".XXXXXX";
+}
+
 }  // namespace
 
 class TFileSink : public TByteSink {
  public:
-  explicit TFileSink(const std::string& pPath) : FPath(pPath) {
-    do FFd = ::open(pPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  explicit TFileSink(const std::string& pPath) : FPath(pPath), FTemporal(PlantillaTemporal(pPath)) {
+    struct stat lDestino;
+    if (::lstat(FPath.c_str(), &lDestino) == 0 && S_ISDIR(lDestino.st_mode))
+      RaiseIo("No se pudo crear el archivo", FPath, EISDIR);
+    do FFd = ::mkostemp(FTemporal.data(), O_CLOEXEC);
     while (FFd < 0 && errno == EINTR);
     if (FFd < 0) RaiseIo("No se pudo crear el archivo", FPath, errno);
+    if (::fchmod(FFd, 0666 & ~Umask()) != 0) {
+      const int lError = errno;
+      Descartar();
+      RaiseIo("No se pudo crear el archivo", FPath, lError);
+    }
     FBuffer.reserve(BufferSize);
   }
 
-  ~TFileSink() override {
-    try {
-      Close();
-    } catch (const EInOutError&) {
-      // A sink dropped without Close() has no one left to tell.
-    }
-  }
+  TFileSink(const TFileSink&) = delete;
+  TFileSink& operator=(const TFileSink&) = delete;
+  ~TFileSink() override { Descartar(); }
 
   void Write(std::string_view pBytes) override {
     CheckWritable();
@@ -96,19 +121,24 @@ class TFileSink : public TByteSink {
     FBuffer += "\r\n";
   }
 
-  // After a failed write the file is known to be incomplete and the failure has
-  // been reported; closing then only releases the descriptor.
+  // After a failed write the new file is known to be incomplete and the failure has
+  // been reported: closing then only removes it.
   void Close() override {
     if (FFd < 0) return;
-    if (!FFailed) {
-      try {
-        Flush();
-      } catch (...) {
-        CloseDescriptor(false);
-        throw;
-      }
+    if (FFailed) {
+      Descartar();
+      return;
     }
-    CloseDescriptor(!FFailed);
+    try {
+      Flush();
+      Sincronizar();
+      CerrarDescriptor();
+      if (::rename(FTemporal.c_str(), FPath.c_str()) != 0) RaiseIo("No se pudo reemplazar el archivo", FPath, errno);
+    } catch (...) {
+      Descartar();
+      throw;
+    }
+    FTemporal.clear();
   }
 
  private:
@@ -145,14 +175,31 @@ class TFileSink : public TByteSink {
     }
   }
 
-  void CloseDescriptor(bool pCheck) {
+  // The new file reaches the disk before it takes the earlier one's name.
+  void Sincronizar() {
+    int lResultado;
+    do lResultado = ::fdatasync(FFd);
+    while (lResultado != 0 && errno == EINTR);
+    if (lResultado != 0) RaiseIo("No se pudo escribir en el archivo", FPath, errno);
+  }
+
+  void CerrarDescriptor() {
     const int lFd = FFd;
     FFd = -1;
     // Linux releases the descriptor even when close reports EINTR: never retry.
-    if (::close(lFd) != 0 && pCheck && errno != EINTR) RaiseIo("No se pudo cerrar el archivo", FPath, errno);
+    if (::close(lFd) != 0 && errno != EINTR) RaiseIo("No se pudo cerrar el archivo", FPath, errno);
+  }
+
+  // Removes the new file; the earlier one was never touched.
+  void Descartar() noexcept {
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+    if (!FTemporal.empty()) ::unlink(FTemporal.c_str());
+    FTemporal.clear();
   }
 
   std::string FPath;
+  std::string FTemporal;  // the new file until it is renamed; empty after
   int FFd = -1;
   std::string FBuffer;
   bool FFailed = false;
@@ -189,13 +236,7 @@ std::string Cp1252ToUtf8(std::string_view pBytes) {
 TTextWriter::TTextWriter(std::unique_ptr<TByteSink> pSink)
     : FSink(std::move(pSink)), FFile(dynamic_cast<TFileSink*>(FSink.get())) {}
 
-TTextWriter::~TTextWriter() {
-  try {
-    Close();
-  } catch (const EInOutError&) {
-    // Closing quietly is this destructor's contract; Close() reports failures.
-  }
-}
+TTextWriter::~TTextWriter() = default;
 
 void TTextWriter::WriteLine(std::string_view pUtf8Line) {
   if (!FSink) throw EInOutError("No se puede escribir: el archivo no está abierto");

@@ -219,7 +219,7 @@ TEST_P(Generacion, AMissingPrototypeGroupWritesTheEmployeeWithoutPeriodAndSaysSo
   ASSERT_EQ(Forma(l), "TRDSECSt_");
   EXPECT_NE(l[7].find("1 Periodo: 0  "), std::string::npos);
   EXPECT_EQ(v.Errores, 1);
-  EXPECT_NE(v.UltimoError.find("9"), std::string::npos);
+  EXPECT_NE(v.UltimoError.find('9'), std::string::npos);
   ASSERT_EQ(b.Resumen().Errores.size(), 1u);
   EXPECT_EQ(b.Resumen().Errores[0].Empleado, 7);
   EXPECT_EQ(b.Resumen().Errores[0].Nombre, b.Modulo().gStNombre);
