@@ -112,8 +112,6 @@ TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre)
   resize(lDeseado.boundedTo(lPantalla.size()));
 }
 
-TFrmVistaPrevia::~TFrmVistaPrevia() = default;
-
 void TFrmVistaPrevia::CrearBarra() {
   auto* lBarra = new QToolBar(this);
   layout()->addWidget(lBarra);

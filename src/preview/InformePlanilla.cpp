@@ -18,7 +18,7 @@ namespace znm {
 namespace {
 
 // Millimetres of the template.
-constexpr double KAnchoPagina = 279.4, KAltoPagina = 215.9, KMargen = 10;
+constexpr double KAltoPagina = 215.9, KMargen = 10;
 constexpr double KAltoArea = KAltoPagina - 2 * KMargen;
 constexpr double KAltoEncabezado = 25, KAltoNombre = 5, KAltoBanda = 7, KAltoPie = 4;
 constexpr double KAnchoRegistro = 254;
@@ -57,7 +57,7 @@ void Memo(QPainter& p, double k, const QFont& pFuente, QRectF pCajaMm, int pAlin
   p.drawText(QPointF(x, lArriba + lMetricas.ascent()), pTexto);
 }
 
-QString Escapar(QString pTexto) { return pTexto.toHtmlEscaped(); }
+QString Escapar(const QString& pTexto) { return pTexto.toHtmlEscaped(); }
 
 // QPdfWriter has a title and a creator but neither author nor subject: those go in
 // the document's XMP packet, which then must carry the title too.

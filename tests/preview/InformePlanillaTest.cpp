@@ -17,8 +17,6 @@
 namespace znm {
 namespace {
 
-constexpr double KTolerancia = 0.6;  // mm: a baseline sits below its box's top
-
 TEmpresaInforme Empresa(std::string pImagen = {}) {
   return {"Comercializadora Andina S.A.S.", "900123456", std::move(pImagen)};
 }
