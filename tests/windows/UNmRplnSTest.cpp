@@ -250,8 +250,9 @@ TEST_F(Formulario, GenerarEscribeLaPlanillaDelProgramaYResumeSusErrores) {
   EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma());
   const QString lResumen = lRespuestas.Vistos()[1];
   EXPECT_TRUE(lResumen.startsWith("CajaInformacion: Planilla escrita: ")) << lResumen.toStdString();
-  EXPECT_TRUE(lResumen.contains("Errores: 2")) << lResumen.toStdString();
-  EXPECT_TRUE(lResumen.contains("3421441")) << "every error with its employee";
+  EXPECT_TRUE(lResumen.contains("Errores: 3")) << lResumen.toStdString();
+  for (const char* lEmpleado : {"3421441", "3423763", "3404910"})
+    EXPECT_TRUE(lResumen.contains(lEmpleado)) << "every error with its employee: " << lEmpleado;
   for (const char* lBoton : {"BitBtnAcepta", "BtnDatos", "BtnParametros", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
     EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
 }
