@@ -278,6 +278,8 @@ TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) 
     QWidget* lVentana = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == "FrmInfoP50" && w->isVisible()) lVentana = w;
+    // The window paints at the display's rate: what it would show now, painted at once.
+    if (auto* lProgreso = qobject_cast<TFrmInfoP50*>(lVentana)) lProgreso->PintarPendientes();
     const auto* lGauge = lVentana ? lVentana->findChild<TGauge*>("GBarraDeAvance") : nullptr;
     if (lDetenido || !lGauge || lGauge->Posicion() < 1000) return;
     for (const char* lBoton :
