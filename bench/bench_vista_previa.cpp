@@ -159,8 +159,44 @@ double MedianaDe(int n, const std::function<void()>& pTarea) {
   return Mediana(lTiempos);
 }
 
-// The preview inside "Reporte", as the form runs it: from the click to page 1 on screen,
-// then the cost of showing a page, and the memory as many pages are shown.
+struct TPaginado {
+  int Paginas = 0;
+  double Segunda = 0, Ultima = 0;  // seconds a move
+  double Crecimiento = 0;          // bytes
+};
+
+// Each move starts from page 1, so both cost one page's paint; a sample is ten moves,
+// a page's paint being about a millisecond.
+TPaginado MedirPaginado(TFrmVistaPrevia& pVista, int pPaginas) {
+  auto Ir = [&](int pPagina) {
+    return Cronometrar([&] {
+      for (int j = 0; j < 10; ++j) {
+        pVista.IrAPagina(0);
+        pVista.IrAPagina(pPagina);
+        pVista.VistaPagina()->grab();
+      }
+    });
+  };
+  std::vector<double> lSegundas, lUltimas;
+  for (int i = 0; i < 21; ++i) {
+    lSegundas.push_back(Ir(1));
+    lUltimas.push_back(Ir(pPaginas - 1));
+  }
+  TPaginado r;
+  r.Paginas = pPaginas;
+  r.Segunda = Mediana(lSegundas) / 10;
+  r.Ultima = Mediana(lUltimas) / 10;
+  const double lAntes = double(RssActual());
+  for (int i = 0; i < 2000; ++i) {
+    pVista.IrAPagina(i * 6);
+    pVista.VistaPagina()->grab();
+  }
+  r.Crecimiento = double(RssActual()) - lAntes;
+  return r;
+}
+
+// The preview inside "Reporte", as the form runs it: from the click to page 1 on
+// screen, then the cost of showing a page, and the memory as many pages are shown.
 void MedirVistaPrevia(const std::string& pSqlite, const std::string& pCarpeta, int pRepeticiones) {
   gStProtocolo = "sqlite";
   gStAliasCnx = pSqlite;
@@ -177,60 +213,43 @@ void MedirVistaPrevia(const std::string& pSqlite, const std::string& pCarpeta, i
     for (std::string l; lArchivo.ReadLine(l);) {
     }
   });
-  double lPrimera = 0, lSegunda = 0, lUltima = 0;
-  double lCrecimiento = 0;
-  int lPaginas = 0;
   std::vector<double> lPrimeras;
+  TPaginado lPaginado;
   for (int r = 0; r < pRepeticiones; ++r) {
     const auto lInicio = std::chrono::steady_clock::now();
-    lForma.BtBtnReporteClick(
-        [&] { return std::optional<std::string>(pCarpeta); },
-        [&] {
-          TInformePlanilla lInforme(lDtm, EmpresaInforme(lDtm.QryGnEmpre));
-          TFrmVistaPrevia lVista(lInforme);
-          lVista.show();
-          lVista.VistaPagina()->grab();
-          lPrimeras.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - lInicio).count());
-          if (r > 0) return;
-          lPaginas = lInforme.Paginas();
-          // Each move starts from page 1, so both cost one page's paint.
-          std::vector<double> lSegundas, lUltimas;
-          for (int i = 0; i < 21; ++i) {
-            lVista.IrAPagina(0);
-            lSegundas.push_back(Cronometrar([&] {
-              lVista.IrAPagina(1);
-              lVista.VistaPagina()->grab();
-            }));
-            lVista.IrAPagina(0);
-            lUltimas.push_back(Cronometrar([&] {
-              lVista.IrAPagina(lPaginas - 1);
-              lVista.VistaPagina()->grab();
-            }));
-          }
-          lSegunda = Mediana(lSegundas);
-          lUltima = Mediana(lUltimas);
-          const double lAntes = double(RssActual());
-          for (int i = 0; i < 2000; ++i) {
-            lVista.IrAPagina(i * 6);
-            lVista.VistaPagina()->grab();
-          }
-          lCrecimiento = double(RssActual()) - lAntes;
-        });
+    lForma.BtBtnReporteClick([&] { return std::optional<std::string>(pCarpeta); },
+                             [&] {
+                               TInformePlanilla lInforme(lDtm, EmpresaInforme(lDtm.QryGnEmpre));
+                               TFrmVistaPrevia lVista(lInforme);
+                               lVista.show();
+                               lVista.VistaPagina()->grab();
+                               const auto lFin = std::chrono::steady_clock::now();
+                               lPrimeras.push_back(std::chrono::duration<double>(lFin - lInicio).count());
+                               if (r == 0) lPaginado = MedirPaginado(lVista, lInforme.Paginas());
+                             });
   }
-  lPrimera = Mediana(lPrimeras);
+  const double lPrimera = Mediana(lPrimeras);
   ImprimirResultado({"[11] Vista previa: del clic en \"Reporte\" a la página 1 en pantalla", TextoSegundos(lPrimera),
                      "leer la planilla con TTextReader " + TextoSegundos(lLectura), lPrimera / lLectura, "< 1 s",
                      lPrimera < 1.0});
-  ImprimirResultado({"[12] Vista previa: ir a la última página (" + std::to_string(lPaginas) + ")",
-                     TextoSegundos(lUltima), "ir a la segunda " + TextoSegundos(lSegunda), lUltima / lSegunda,
-                     "<= 1 (mediana de 21; 10 % de ruido)", lUltima <= 1.1 * lSegunda});
-  ImprimirResultado({"[13] Vista previa: memoria tras mostrar 2000 páginas más", TextoMB(lCrecimiento),
-                     "memoria de una página en pantalla (1056 x 816 x 4 bytes)", lCrecimiento / (1056.0 * 816 * 4),
-                     "<= 1", lCrecimiento <= 1056.0 * 816 * 4});
+  ImprimirResultado({"[12] Vista previa: ir a la última página (" + std::to_string(lPaginado.Paginas) + ")",
+                     TextoSegundos(lPaginado.Ultima), "ir a la segunda " + TextoSegundos(lPaginado.Segunda),
+                     lPaginado.Ultima / lPaginado.Segunda, "<= 1 (medianas de 21 x 10; 10 % de ruido)",
+                     lPaginado.Ultima <= 1.1 * lPaginado.Segunda});
+  const double lPantalla = 1056.0 * 816 * 4;
+  ImprimirResultado({"[13] Vista previa: memoria tras mostrar 2000 páginas más", TextoMB(lPaginado.Crecimiento),
+                     "una página en pantalla (1056 x 816 x 4 bytes)", lPaginado.Crecimiento / lPantalla, "<= 1",
+                     lPaginado.Crecimiento <= lPantalla});
+}
+
+// The toolkit's notices about the offscreen platform are not figures.
+void SinAvisos(QtMsgType pTipo, const QMessageLogContext&, const QString& pMensaje) {
+  if (pTipo == QtCriticalMsg || pTipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(pMensaje));
 }
 
 int Ejecutar(int argc, char** argv) {
   const TOpciones o = LeerOpciones(argc, argv);
+  qInstallMessageHandler(SinAvisos);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int lArgc = 1;
   char lNombre[] = "bench_vista_previa";

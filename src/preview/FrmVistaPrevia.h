@@ -28,8 +28,6 @@ class TFrmVistaPrevia : public QDialog {
  public:
   // pInforme must outlive the window.
   explicit TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre = nullptr);
-  ~TFrmVistaPrevia() override;
-  Q_DISABLE_COPY(TFrmVistaPrevia)
 
   QAction* AccImprimir;
   QAction* AccAbrir;

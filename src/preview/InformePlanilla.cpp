@@ -57,7 +57,7 @@ void Memo(QPainter& p, double k, const QFont& pFuente, QRectF pCajaMm, int pAlin
   p.drawText(QPointF(x, lArriba + lMetricas.ascent()), pTexto);
 }
 
-QString Escapar(QString pTexto) { return pTexto.toHtmlEscaped(); }
+QString Escapar(const QString& pTexto) { return pTexto.toHtmlEscaped(); }
 
 // QPdfWriter has a title and a creator but neither author nor subject: those go in
 // the document's XMP packet, which then must carry the title too.

@@ -250,8 +250,9 @@ TEST_F(Formulario, GenerarEscribeLaPlanillaDelProgramaYResumeSusErrores) {
   EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma());
   const QString lResumen = lRespuestas.Vistos()[1];
   EXPECT_TRUE(lResumen.startsWith("CajaInformacion: Planilla escrita: ")) << lResumen.toStdString();
-  EXPECT_TRUE(lResumen.contains("Errores: 2")) << lResumen.toStdString();
-  EXPECT_TRUE(lResumen.contains("3421441")) << "every error with its employee";
+  EXPECT_TRUE(lResumen.contains("Errores: 3")) << lResumen.toStdString();
+  for (const char* lEmpleado : {"3421441", "3423763", "3404910"})
+    EXPECT_TRUE(lResumen.contains(lEmpleado)) << "every error with its employee: " << lEmpleado;
   for (const char* lBoton : {"BitBtnAcepta", "BtnDatos", "BtnParametros", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
     EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
 }
@@ -277,6 +278,8 @@ TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) 
     QWidget* lVentana = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == "FrmInfoP50" && w->isVisible()) lVentana = w;
+    // The window paints at the display's rate: what it would show now, painted at once.
+    if (auto* lProgreso = qobject_cast<TFrmInfoP50*>(lVentana)) lProgreso->PintarPendientes();
     const auto* lGauge = lVentana ? lVentana->findChild<TGauge*>("GBarraDeAvance") : nullptr;
     if (lDetenido || !lGauge || lGauge->Posicion() < 1000) return;
     for (const char* lBoton :
