@@ -345,20 +345,7 @@ TReferenciaPostgres::TReferenciaPostgres(const std::string& pBase) : FImpl(std::
 
 TReferenciaPostgres::~TReferenciaPostgres() = default;
 
-TLecturaCruda TReferenciaPostgres::LeerDeUnaVez(SClientDataSet& pQry) {
-  const TComandoMotor lCruda = Traducir(pQry, '$');
-  const TValoresTexto lValores(lCruda.Parametros);
-  TLecturaCruda lLectura;
-  PGresult* lResultado = FImpl->Exigir(PQexecParams(FImpl->Conexion, lCruda.Texto.c_str(), lValores.Cantidad(), nullptr,
-                                                    lValores.Valores(), nullptr, nullptr, 0),
-                                       PGRES_TUPLES_OK);
-  std::vector<bool> lNumeros;
-  TImpl::Tocar(lResultado, lNumeros, lLectura);
-  PQclear(lResultado);
-  return lLectura;
-}
-
-TLecturaCruda TReferenciaPostgres::LeerFilaAFila(SClientDataSet& pQry) {
+TLecturaCruda TReferenciaPostgres::Leer(SClientDataSet& pQry) {
   const TComandoMotor lCruda = Traducir(pQry, '$');
   const TValoresTexto lValores(lCruda.Parametros);
   TLecturaCruda lLectura;

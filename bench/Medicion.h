@@ -118,12 +118,10 @@ class TReferenciaPostgres {
   ~TReferenciaPostgres();
   TReferenciaPostgres(const TReferenciaPostgres&) = delete;
   TReferenciaPostgres& operator=(const TReferenciaPostgres&) = delete;
-  // The whole result in one PQexecParams, markers as "$n" sent as untyped texts,
-  // PQgetvalue and PQgetlength of every cell.
-  TLecturaCruda LeerDeUnaVez(SClientDataSet& pQry);
-  // The engine's own protocol: a read-only transaction, PQsendQueryParams in
-  // single-row mode, every cell touched the same way.
-  TLecturaCruda LeerFilaAFila(SClientDataSet& pQry);
+  // The engine's own protocol: a read-only transaction, PQsendQueryParams with the
+  // markers as "$n" sent as untyped texts, in single-row mode, PQgetvalue and
+  // PQgetlength of every cell.
+  TLecturaCruda Leer(SClientDataSet& pQry);
 
  private:
   struct TImpl;

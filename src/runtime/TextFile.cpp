@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,19 +24,45 @@ constexpr char16_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2
                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char Cp1252Byte(char32_t pCode) {
+  if (pCode >= 0x80 && pCode < 0xA0) return ' ';  // a C1 control character
   if (pCode < 0x80 || (pCode >= 0xA0 && pCode <= 0xFF)) return char(pCode);
   for (unsigned i = 0; i < 32; ++i)
     if (Cp1252High[i] != 0 && Cp1252High[i] == pCode) return char(0x80 + i);
   return '?';
 }
 
-// Runs of ASCII go across in bulk; only the other sequences are decoded one by one.
+// Bytes from pPos on that are printable ASCII (0x20 to 0x7E); a word at a time.
+size_t PrintableRun(std::string_view pText, size_t pPos) {
+  constexpr uint64_t Ones = 0x0101010101010101ull;
+  constexpr uint64_t HighBits = 0x8080808080808080ull;
+  const char* const lData = pText.data();
+  size_t i = pPos;
+  for (uint64_t lWord; i + 8 <= pText.size(); i += 8) {
+    std::memcpy(&lWord, lData + i, 8);
+    const uint64_t lDel = lWord ^ (0x7F * Ones);
+    // A byte of 0x80 or more, below 0x20, or equal to 0x7F.
+    if ((lWord | ((lWord - 0x20 * Ones) & ~lWord) | ((lDel - Ones) & ~lDel)) & HighBits) break;
+  }
+  while (i < pText.size() && static_cast<unsigned char>(lData[i]) >= 0x20 &&
+         static_cast<unsigned char>(lData[i]) < 0x7F)
+    ++i;
+  return i - pPos;
+}
+
+// Runs of printable ASCII go across in bulk; only the other sequences are decoded one
+// by one. A control character becomes a blank: the sheet holds none, so a text from
+// the database can neither break a line nor reach a terminal as an escape sequence.
 void AppendCp1252(std::string& pOut, std::string_view pUtf8) {
   for (size_t lPos = 0; lPos < pUtf8.size();) {
-    const size_t lRun = AsciiRun(pUtf8, lPos);
+    const size_t lRun = PrintableRun(pUtf8, lPos);
     pOut.append(pUtf8.data() + lPos, lRun);
     lPos += lRun;
     if (lPos == pUtf8.size()) break;
+    if (static_cast<unsigned char>(pUtf8[lPos]) < 0x80) {
+      pOut += ' ';
+      ++lPos;
+      continue;
+    }
     char32_t lCode;
     const size_t lLength = DecodeUtf8(pUtf8, lPos, lCode);
     pOut += lLength == 0 ? '?' : Cp1252Byte(lCode);

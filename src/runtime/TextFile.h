@@ -2,7 +2,7 @@
 // Text files of the sheet: 8-bit Windows-1252, every line ending in CR LF.
 //
 // TTextWriter converts each UTF-8 line to Windows-1252 (a character outside the code
-// page becomes "?") and hands the bytes to its sink. The file sink buffers up to
+// page becomes "?", a control character a blank) and hands the bytes to its sink. The file sink buffers up to
 // 64 KiB and checks every write(2) and the close; any failure raises EInOutError
 // at the call that hit it. Nothing is kept that was not closed: a sink dropped
 // without Close() leaves what was there before.

@@ -50,6 +50,7 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   // progress logic pModelo for its own life.
   explicit TFrmInfoP50(znm::TFrmInfoP50& pModelo);
   ~TFrmInfoP50() override;
+  Q_DISABLE_COPY(TFrmInfoP50)
 
   void Mostrar(znm::TFrmInfoP50& pFrm) override;
   void Ocultar(znm::TFrmInfoP50& pFrm) override;

@@ -18,7 +18,9 @@
 #include <QTableView>
 
 #include "datamodule/DNmRplns.h"
+#include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
+#include "preview/FrmVistaPrevia.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 #include "windows/ModeloDataSet.h"
@@ -334,7 +336,12 @@ void TFrmNmRPlns::BitBtnAceptaClick() {
   });
 }
 
-void TFrmNmRPlns::BtBtnReporteClick() {}
+void TFrmNmRPlns::BtBtnReporteClick() {
+  Proteger(this, [this] {
+    FModelo.BtBtnReporteClick([this] { return ElegirCarpeta(); },
+                              [this] { MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), this); });
+  });
+}
 
 void TFrmNmRPlns::ZsFchaInicioClick() {
   Proteger(this, [this] {

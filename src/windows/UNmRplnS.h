@@ -38,6 +38,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   // The form opens the company list and chooses the session's company at once.
   TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
   ~TFrmNmRPlns() override;
+  Q_DISABLE_COPY(TFrmNmRPlns)
 
   // The request as the form holds it; the handlers run through the widgets' slots.
   znm::TFrmNmRPlns& Modelo() { return FModelo; }

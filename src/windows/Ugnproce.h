@@ -37,6 +37,7 @@ class TFrmFormaProcesos : public QWidget {
   // outlive the form.
   explicit TFrmFormaProcesos(TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
   ~TFrmFormaProcesos() override;
+  Q_DISABLE_COPY(TFrmFormaProcesos)
 
   // The host's resize exports, in device-independent pixels.
   void CambiarTamano(int pAncho, int pAlto);

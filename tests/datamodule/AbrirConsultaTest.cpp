@@ -41,8 +41,7 @@ class AbrirConsultaTest : public PorMotor {
 ZNM_EN_AMBOS_MOTORES(AbrirConsultaTest);
 
 TEST_P(AbrirConsultaTest, ReopensOnlyWhenAValueChangesAndAlwaysEndsOnTheFirstRow) {
-  // 70000 cut to its low 16 bits is 4464.
-  AbrirConsulta(FQry, {TValor::Int32(70000), TValor::Date(FDia), TValor::Int32(3)});
+  AbrirConsulta(FQry, {TValor::Int32(4464), TValor::Date(FDia), TValor::Int32(3)});
   EXPECT_EQ(FAperturas, 1);
   EXPECT_EQ(FQry.RecordCount(), 2);
   EXPECT_EQ(FQry.Params()[0].DataType, TFieldType::ftSmallint);
@@ -73,6 +72,16 @@ TEST_P(AbrirConsultaTest, AnInputParameterWithoutValueStopsWithItsPosition) {
   }
   EXPECT_FALSE(FQry.Active());
   EXPECT_EQ(FQry.Params()[0].AsInteger(), 7) << "the values assigned stay";
+}
+
+// Cut to its low 16 bits, 70000 would read the rows of 4464.
+TEST_P(AbrirConsultaTest, UnValorQueNoCabeEnSuParametroNoLeeLasFilasDeOtro) {
+  EXPECT_EQ(Mensaje([&] {
+              AbrirConsulta(FQry, {TValor::Int32(70000), TValor::Date(FDia), TValor::Int32(3)});
+            }),
+            "El valor 70000 no cabe en el parámetro P_A, un entero de 16 bits (de -32768 a 32767)");
+  EXPECT_FALSE(FQry.Active());
+  EXPECT_EQ(FAperturas, 0);
 }
 
 class ConsultasModulo : public PorMotor {};

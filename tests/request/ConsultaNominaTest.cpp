@@ -243,6 +243,8 @@ class TClics {
     Application().OnProcesarMensajes = [this] { Procesar(); };
   }
   ~TClics() { Application().OnProcesarMensajes = nullptr; }
+  TClics(const TClics&) = delete;
+  TClics& operator=(const TClics&) = delete;
   std::vector<std::string> Rechazos;
 
   void Procesar() {

@@ -37,14 +37,16 @@ TEST(Cp1252, MapsTheWholeCodePage) {
             "Pe\xf1"
             "a \xc1ngel \xfc\xa0\xff");
   std::string lAllBytes;
-  for (int i = 0; i < 256; ++i)
-    if (i != 0x81 && i != 0x8d && i != 0x8f && i != 0x90 && i != 0x9d) lAllBytes += char(i);
+  // Every printable byte; the control bytes 0x00 to 0x1F and 0x7F become blanks.
+  for (int i = 0x20; i < 256; ++i)
+    if (i != 0x7f && i != 0x81 && i != 0x8d && i != 0x8f && i != 0x90 && i != 0x9d) lAllBytes += char(i);
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(lAllBytes)), lAllBytes);
 }
 
 TEST(Cp1252, WritesAQuestionMarkForAnythingElse) {
   EXPECT_EQ(Utf8ToCp1252("\u4e2d\u0101\U0001F600"), "???");
-  EXPECT_EQ(Utf8ToCp1252("\u0081\u008d\u008f\u0090\u009d"), "?????");  // the undefined bytes
+  // The code points of the undefined bytes are control characters: blanks.
+  EXPECT_EQ(Utf8ToCp1252("\u0081\u008d\u008f\u0090\u009d"), "     ");
   EXPECT_EQ(Utf8ToCp1252("a\xff"
                          "b\xc3"),
             "a?b?");  // broken UTF-8
@@ -63,6 +65,18 @@ TEST(Cp1252, ConvertsTheCharacterAfterAnAsciiRunAtAnyOffset) {
       EXPECT_EQ(Utf8ToCp1252(lPrefix + lOther.Utf8 + "bcdefghijk"), lPrefix + lOther.Byte + "bcdefghijk") << lRun;
     }
   }
+}
+
+// The sheet holds no control character: each becomes one blank, at any offset of a run.
+TEST(Cp1252, ControlCharactersBecomeBlanks) {
+  const std::string lControls[] = {std::string(1, '\0'), "\t", "\n", "\r", "\x1b", "\x1f", "\x7f", "\u0085", "\u009f"};
+  for (const std::string& lControl : lControls) {
+    for (size_t lRun = 0; lRun <= 17; ++lRun) {
+      const std::string lPrefix(lRun, 'a');
+      EXPECT_EQ(Utf8ToCp1252(lPrefix + lControl + "bcdefghijk"), lPrefix + " bcdefghijk") << lRun;
+    }
+  }
+  EXPECT_EQ(Utf8ToCp1252("\x1b[2J~ \u00f1"), " [2J~ \xf1");
 }
 
 // Keeps what the writer hands over, or fails on demand.
