@@ -154,6 +154,21 @@ TEST_F(Formulario, AlCrearseEligeLaEmpresaYNoDejaGenerar) {
   EXPECT_TRUE(lEstado.contains("PRUEBA") && lEstado.contains("sqlite")) << lEstado.toStdString();
 }
 
+TEST_F(Formulario, ElTabuladorSigueElOrdenDelDiseno) {
+  const std::vector<QString> lEsperado = {
+      "EdtFechaInicio", "EdtFechaFinal",  "RdGrpTablas_0",  "RdGrpTablas_1",  "RdGrpTablas_2",  "ChkBoxnom_norm",
+      "ChkBoxnom_adic", "ChkBoxnom_prim", "ChkBoxnom_vaca", "ChkBoxnom_cesa", "ChkBoxnom_extr", "ChkBoxnom_defi",
+      "ChkBoxnom_prix", "RdGrpOrden_0",   "RdGrpOrden_1",   "RdGrpOrden_2",   "BtnParametros",  "BtnDatos",
+      "DBGrid1",        "BitBtnAcepta",   "BtBtnReporte",   "BitBtnCancela",  "BitBtnAyuda",    "ZSDBQbe1"};
+  std::vector<QString> lCadena;
+  QWidget* w = Hijo<QWidget>("EdtFechaInicio");
+  for (size_t i = 0; i < lEsperado.size(); ++i, w = w->nextInFocusChain()) {
+    while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty()) w = w->nextInFocusChain();
+    lCadena.push_back(w->objectName());
+  }
+  EXPECT_EQ(lCadena, lEsperado);
+}
+
 TEST_F(Formulario, ElCambioDeEmpresaEscribeElMesYReabreLasBusquedasSinTocarLasFilas) {
   CargarDatos();
   const int lFilas = FDtm.QryNomina.RecordCount();
