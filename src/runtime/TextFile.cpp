@@ -158,7 +158,6 @@ class TFileSink : public TByteSink {
     }
     try {
       Flush();
-      Sincronizar();
       CerrarDescriptor();
       if (::rename(FTemporal.c_str(), FPath.c_str()) != 0) RaiseIo("No se pudo reemplazar el archivo", FPath, errno);
     } catch (...) {
@@ -200,14 +199,6 @@ class TFileSink : public TByteSink {
       }
       pBytes.remove_prefix(size_t(lWritten));
     }
-  }
-
-  // The new file reaches the disk before it takes the earlier one's name.
-  void Sincronizar() {
-    int lResultado;
-    do lResultado = ::fdatasync(FFd);
-    while (lResultado != 0 && errno == EINTR);
-    if (lResultado != 0) RaiseIo("No se pudo escribir en el archivo", FPath, errno);
   }
 
   void CerrarDescriptor() {

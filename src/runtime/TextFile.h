@@ -25,7 +25,7 @@ class TByteSink {
 // Writes a new file beside pPath and puts it in pPath's place at Close(), so the
 // earlier file stays whole until the new one is: the new file is created exclusively
 // (never through a link) with the mode a plain create gives under the umask, and
-// flushed, synced and closed, each checked, before the rename. After any failure,
+// flushed and closed, each checked, before the rename. After any failure,
 // or dropped without Close(), the new file is removed and pPath left as it was.
 // EInOutError at once when the folder takes no new file or pPath is a folder.
 std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath);
