@@ -33,6 +33,9 @@ extern TDateTime gDtFechaFinal;
 // choice gives an empty text.
 std::string Justificar(int16_t pAncho, std::string_view pTexto, std::string_view pCorte, char pRelleno,
                        char pAlineacion);
+// The same appended to pDestino: the writers build every line in place with it.
+void Justificar(std::string& pDestino, int16_t pAncho, std::string_view pTexto, std::string_view pCorte, char pRelleno,
+                char pAlineacion);
 // pCantidad copies of the character; "S" stands for a blank.
 std::string Replicar(char pCaracter, int16_t pCantidad);
 // Integer part, separator and rounded fraction digits. A fraction that rounds up to a

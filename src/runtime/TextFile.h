@@ -13,12 +13,13 @@
 
 namespace znm {
 
-class TFileSink;
-
 class TByteSink {
  public:
   virtual ~TByteSink() = default;
   virtual void Write(std::string_view pBytes) = 0;
+  // One UTF-8 line in the code page, with its CR LF; a sink with a buffer of its own
+  // converts straight into it.
+  virtual void WriteLine(std::string_view pUtf8Line);
   virtual void Close() = 0;
 };
 
@@ -43,8 +44,6 @@ class TTextWriter {
 
  private:
   std::unique_ptr<TByteSink> FSink;
-  TFileSink* FFile;  // FSink when it is a file: lines are converted into its own buffer
-  std::string FBuffer;
 };
 
 // Reads such a file back line by line, as UTF-8 without the line end.
