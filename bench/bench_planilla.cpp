@@ -32,7 +32,7 @@ namespace {
 struct TOpciones {
   std::string Sqlite;
   std::string Programa;
-  int Repeticiones = 3;
+  int Repeticiones = 5;  // medians of at least 5, each walk paired with its reference
 };
 
 TOpciones LeerOpciones(int argc, char** argv) {
@@ -48,7 +48,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
     switch (c) {
       case 's': lOpciones.Sqlite = optarg; break;
       case 'z': lOpciones.Programa = optarg; break;
-      case 'r': lOpciones.Repeticiones = std::max(1, std::atoi(optarg)); break;
+      case 'r': lOpciones.Repeticiones = std::max(5, std::atoi(optarg)); break;
       default: throw EMedicion("uso: bench_planilla --sqlite ARCHIVO --znmrplns PROGRAMA [--repeticiones N]");
     }
   }

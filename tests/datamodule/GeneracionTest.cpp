@@ -58,7 +58,7 @@ class GeneracionRegional : public testing::TestWithParam<std::tuple<const char*,
   }
 };
 
-TEST_P(GeneracionRegional, OneBlockIsWrittenByteForByte) {
+TEST_P(GeneracionRegional, UnBloqueSeEscribeByteAByte) {
   const TRegional& r = std::get<1>(GetParam());
   TBaseHoja b(std::get<0>(GetParam()));
   b.Modulo().Formato = r.Formato;
