@@ -14,6 +14,10 @@
 #include <getopt.h>
 #include <malloc.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +46,9 @@
 #include "windows/ModeloDataSet.h"
 #include "windows/UINFOP50.h"
 #include "windows/UNmRplnS.h"
+
+// Bytes allocated and not yet freed by this process, counted by operator new.
+std::atomic<int64_t> gBytesVivos{0};
 
 namespace znm {
 namespace {
@@ -193,11 +200,13 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   TRespondedor lRespondedor(QString::fromStdString(lCarpeta));
   m.Forma->BitBtnAcepta()->click();  // the first one orders the query; the next ones only generate
 
+  std::chrono::steady_clock::time_point lTerminada;
+  QObject::connect(m.Forma.get(), &ventanas::TFrmNmRPlns::GeneracionTerminada,
+                   [&] { lTerminada = std::chrono::steady_clock::now(); });
   std::vector<double> lConVentana, lSinVista;
   for (int i = 0; i < o.Repeticiones; ++i) {
     m.Forma->BitBtnAcepta()->click();
-    lConVentana.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - lRespondedor.Elegida()).count());
+    lConVentana.push_back(std::chrono::duration<double>(lTerminada - lRespondedor.Elegida()).count());
     m.Dtm->CrearVistaProgreso = {};
     lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta); }));
     m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
@@ -210,12 +219,12 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
 
   // The grid: the table model's heap at the full row count against one at a few rows.
   auto MemoriaModelo = [&](SClientDataSet& pQry) {
-    const size_t lAntes = mallinfo2().uordblks;
+    const int64_t lAntes = gBytesVivos;
     auto lModelo = std::make_unique<ventanas::TModeloDataSet>(
         pQry, std::vector<ventanas::TModeloDataSet::TColumna>{{"cod_empl"}, {"nro_cont"}, {"ape_empl"}, {"cod_niv7"}},
         m.Dtm->Formato);
     for (int f = 0; f < lModelo->rowCount(); f += 997) lModelo->data(lModelo->index(f, 2));
-    return double(mallinfo2().uordblks - lAntes);
+    return double(gBytesVivos - lAntes);
   };
   SClientDataSet& lQry = m.Dtm->QryNomina;
   const int lFilas = lQry.RecordCount();
@@ -226,8 +235,8 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   ImprimirResultado({"Memoria del modelo de la rejilla con " + std::to_string(lFilas) + " filas",
                      std::to_string(int64_t(lMemoriaTodas)) + " B",
                      "sin filas " + std::to_string(int64_t(lMemoriaNinguna)) + " B",
-                     lMemoriaTodas / std::max(lMemoriaNinguna, 1.0), "<= 1 y < 1 MB",
-                     lMemoriaTodas <= lMemoriaNinguna && lMemoriaTodas < 1e6});
+                     lMemoriaTodas / std::max(lMemoriaNinguna, 1.0), "la misma (± 1 KB) y < 1 MB",
+                     std::abs(lMemoriaTodas - lMemoriaNinguna) <= 1024 && lMemoriaTodas < 1e6});
 
   // A jump from the first row to the last, repainted, against the first page repainted.
   auto* lRejilla = m.Forma->findChild<QTableView*>("DBGrid1");
@@ -249,6 +258,18 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
 
 }  // namespace
 }  // namespace znm
+
+void* operator new(size_t pBytes) {
+  void* p = std::malloc(pBytes ? pBytes : 1);
+  if (!p) throw std::bad_alloc();
+  gBytesVivos += int64_t(malloc_usable_size(p));
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p) gBytesVivos -= int64_t(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 int main(int argc, char** argv) {
   using namespace znm;

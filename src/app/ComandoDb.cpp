@@ -13,8 +13,10 @@
 #include <memory>
 #include <string_view>
 
+#include "app/AccesoPostgres.h"
 #include "app/Comandos.h"
 #include "app/Esquemas.h"
+#include "app/OpcionesConexion.h"
 #include "dataset/DataErrors.h"
 
 namespace znm {
@@ -56,6 +58,11 @@ using TBaseSqlite = std::unique_ptr<sqlite3, TCerrarSqlite>;
   throw EDatabaseError("Error de SQLite al " + std::string(pQue) + ": " + sqlite3_errmsg(pDb));
 }
 
+struct TFinalizarSentencia {
+  void operator()(sqlite3_stmt* pSentencia) const { sqlite3_finalize(pSentencia); }
+};
+using TSentenciaSqlite = std::unique_ptr<sqlite3_stmt, TFinalizarSentencia>;
+
 void EjecutarSqlite(sqlite3* pDb, const std::string& pSql, std::string_view pQue) {
   if (sqlite3_exec(pDb, pSql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) FalloSqlite(pDb, pQue);
 }
@@ -64,44 +71,44 @@ void EjecutarSqlite(sqlite3* pDb, const std::string& pSql, std::string_view pQue
 class TDestinoSqlite final : public TDestinoDemo {
  public:
   explicit TDestinoSqlite(sqlite3* pDb) : FDb(pDb) {}
-  ~TDestinoSqlite() override { sqlite3_finalize(FSentencia); }
 
   void IniciarTabla(std::string_view pTabla, std::span<const std::string_view> pColumnas) override {
     FQue = "escribir la tabla " + std::string(pTabla);
     std::string lSql = "insert into " + std::string(pTabla) + " (" + Columnas(pColumnas) + ") values (";
     for (size_t i = 0; i < pColumnas.size(); ++i) lSql += i ? ", ?" : "?";
     lSql += ")";
-    if (sqlite3_prepare_v2(FDb, lSql.c_str(), -1, &FSentencia, nullptr) != SQLITE_OK) FalloSqlite(FDb, FQue);
+    sqlite3_stmt* lSentencia = nullptr;
+    const int lResultado = sqlite3_prepare_v2(FDb, lSql.c_str(), -1, &lSentencia, nullptr);
+    FSentencia.reset(lSentencia);
+    if (lResultado != SQLITE_OK) FalloSqlite(FDb, FQue);
   }
 
   void Fila(std::span<const TValorDemo> pValores) override {
+    sqlite3_stmt* lSentencia = FSentencia.get();
     for (int i = 0; i < int(pValores.size()); ++i) {
       const TValorDemo& v = pValores[size_t(i)];
       switch (v.Tipo) {
-        case TValorDemo::TTipo::Nulo: sqlite3_bind_null(FSentencia, i + 1); break;
-        case TValorDemo::TTipo::Entero: sqlite3_bind_int64(FSentencia, i + 1, v.Entero); break;
-        case TValorDemo::TTipo::Real: sqlite3_bind_double(FSentencia, i + 1, v.Real); break;
+        case TValorDemo::TTipo::Nulo: sqlite3_bind_null(lSentencia, i + 1); break;
+        case TValorDemo::TTipo::Entero: sqlite3_bind_int64(lSentencia, i + 1, v.Entero); break;
+        case TValorDemo::TTipo::Real: sqlite3_bind_double(lSentencia, i + 1, v.Real); break;
         case TValorDemo::TTipo::Texto:
         case TValorDemo::TTipo::Fecha:
-          sqlite3_bind_text(FSentencia, i + 1, v.Texto.data(), int(v.Texto.size()), SQLITE_STATIC);
+          sqlite3_bind_text(lSentencia, i + 1, v.Texto.data(), int(v.Texto.size()), SQLITE_STATIC);
           break;
         case TValorDemo::TTipo::Binario:
-          sqlite3_bind_blob(FSentencia, i + 1, v.Texto.data(), int(v.Texto.size()), SQLITE_STATIC);
+          sqlite3_bind_blob(lSentencia, i + 1, v.Texto.data(), int(v.Texto.size()), SQLITE_STATIC);
           break;
       }
     }
-    if (sqlite3_step(FSentencia) != SQLITE_DONE) FalloSqlite(FDb, FQue);
-    sqlite3_reset(FSentencia);
+    if (sqlite3_step(lSentencia) != SQLITE_DONE) FalloSqlite(FDb, FQue);
+    sqlite3_reset(lSentencia);
   }
 
-  void TerminarTabla() override {
-    sqlite3_finalize(FSentencia);
-    FSentencia = nullptr;
-  }
+  void TerminarTabla() override { FSentencia.reset(); }
 
  private:
   sqlite3* FDb;
-  sqlite3_stmt* FSentencia = nullptr;
+  TSentenciaSqlite FSentencia;
   std::string FQue;
 };
 
@@ -185,35 +192,15 @@ TResumenDemo CrearSqlite(const TOpcionesBaseDemo& pOpciones) {
 
 // ---- PostgreSQL ---------------------------------------------------------------------
 
-struct TCerrarPostgres {
-  void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
-};
-using TConexion = std::unique_ptr<PGconn, TCerrarPostgres>;
-
 struct TLiberarResultado {
   void operator()(PGresult* pResultado) const { PQclear(pResultado); }
 };
 using TResultado = std::unique_ptr<PGresult, TLiberarResultado>;
 
-void IgnorarAviso(void*, const char*) {}
-
 std::string MensajePostgres(PGconn* pConexion) {
   std::string lMensaje = PQerrorMessage(pConexion);
   while (!lMensaje.empty() && (lMensaje.back() == '\n' || lMensaje.back() == ' ')) lMensaje.pop_back();
   return lMensaje;
-}
-
-// Host, port, user and password come from libpq's environment and password file.
-TConexion Conectar(const std::string& pBase) {
-  const char* lClaves[] = {"dbname", "fallback_application_name", nullptr};
-  const char* lValores[] = {pBase.c_str(), "znmrplns", nullptr};
-  TConexion lConexion(PQconnectdbParams(lClaves, lValores, 0));
-  if (!lConexion) throw EDatabaseError("No se pudo conectar con PostgreSQL: memoria insuficiente.");
-  if (PQstatus(lConexion.get()) != CONNECTION_OK)
-    throw EDatabaseError("No se pudo conectar con la base de datos PostgreSQL " + Entre(pBase) + ": " +
-                         MensajePostgres(lConexion.get()));
-  PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
-  return lConexion;
 }
 
 void EjecutarPostgres(PGconn* pConexion, const std::string& pSql, std::string_view pQue) {
@@ -337,7 +324,8 @@ TResumenDemo LlenarPostgres(PGconn* pConexion, const TOpcionesDemo& pDatos) {
 
 TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
   const std::string& lBase = pOpciones.Destino;
-  TConexion lAdministracion = Conectar("postgres");
+  TAccesoPostgres lAcceso(pOpciones.Servidor, pOpciones.UsuarioBase);
+  TConexionPostgres lAdministracion = lAcceso.Conectar("postgres");
   std::string lNombre = Identificador(lAdministracion.get(), lBase);
   if (ExisteBase(lAdministracion.get(), lBase)) {
     if (!pOpciones.Forzar)
@@ -349,10 +337,10 @@ TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
                    "create database " + lNombre + " template template0 lc_collate 'C' lc_ctype 'C' encoding 'UTF8'",
                    "crear la base de datos " + Entre(lBase));
   try {
-    return LlenarPostgres(Conectar(lBase).get(), pOpciones.Datos);
+    return LlenarPostgres(lAcceso.Conectar(lBase).get(), pOpciones.Datos);
   } catch (...) {
     // No half-built database is left behind; the first error is the one reported.
-    TResultado(PQexec(lAdministracion.get(), ("drop database if exists " + lNombre + " with (force)").c_str()));
+    PQclear(PQexec(lAdministracion.get(), ("drop database if exists " + lNombre + " with (force)").c_str()));
     throw;
   }
 }
@@ -368,13 +356,15 @@ void AyudaDb() {
       "\n"
       "Acciones:\n"
       "  create      crea la base de datos de demostración: el esquema y datos de nómina\n"
+      "  info        muestra las empresas y los meses con movimientos de cada tabla\n"
       "\n"
-      "Use «znmrplns db create --help» para ver sus opciones.\n");
+      "Use «znmrplns db ACCIÓN --help» para ver sus opciones.\n");
 }
 
 void AyudaCrear() {
   std::printf(
       "Uso: znmrplns db create [--engine sqlite|postgresql] [--target ARCHIVO|BASE]\n"
+      "                        [--server HOST[:PUERTO]] [--db-user USUARIO]\n"
       "                        [--size small|medium|N] [--seed N] [--force]\n"
       "Crea la base de datos de demostración: el esquema de todas las tablas que lee el\n"
       "módulo y una nómina colombiana ficticia de tres empresas. La empresa 1 es la de\n"
@@ -385,6 +375,8 @@ void AyudaCrear() {
       "  --engine MOTOR    sqlite (predeterminado) o postgresql\n"
       "  --target DESTINO  el archivo SQLite (predeterminado demo.db) o el nombre de la\n"
       "                    base de datos PostgreSQL (predeterminado znm_demo)\n"
+      "  --server HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)\n"
+      "  --db-user USUARIO       usuario PostgreSQL (predeterminado: PGUSER)\n"
       "  --size TAMAÑO     small: unos cientos de movimientos (predeterminado);\n"
       "                    medium: unos 50.000; o un número aproximado de movimientos,\n"
       "                    hasta %lld\n"
@@ -395,10 +387,11 @@ void AyudaCrear() {
       "\n"
       "SQLite: la base se escribe en un archivo temporal junto al destino y solo al\n"
       "final toma su nombre; un error no deja una base a medias.\n"
-      "PostgreSQL: la conexión usa el entorno de libpq (PGHOST, PGPORT, PGUSER,\n"
-      "PGPASSWORD) y el archivo ~/.pgpass; la contraseña nunca va en la línea de\n"
-      "órdenes. Se conecta a la base postgres para crear la nueva con intercalación C\n"
-      "(TEMPLATE template0, LC_COLLATE 'C', LC_CTYPE 'C', ENCODING 'UTF8').\n"
+      "PostgreSQL: sin --server ni --db-user la conexión usa el entorno de libpq\n"
+      "(PGHOST, PGPORT, PGUSER). La clave se toma de PGPASSWORD o de ~/.pgpass y, si\n"
+      "el servidor la pide y no está en ninguno, se pregunta en la terminal; nunca va en\n"
+      "la línea de órdenes. Se conecta a la base postgres para crear la nueva con\n"
+      "intercalación C (TEMPLATE template0, LC_COLLATE 'C', LC_CTYPE 'C', ENCODING 'UTF8').\n"
       "\n"
       "Códigos de salida: 0 correcto, 1 error, 2 uso incorrecto.\n",
       static_cast<long long>(MovimientosMaximo));
@@ -459,6 +452,8 @@ std::string Resumen(const TOpcionesBaseDemo& o, const TResumenDemo& r) {
 int EjecutarCrear(int argc, char** argv) {
   enum { OpcionMotor = 256, OpcionDestino, OpcionTamano, OpcionSemilla, OpcionForzar };
   static const option lOpciones[] = {{"engine", required_argument, nullptr, OpcionMotor},
+                                     {"server", required_argument, nullptr, KOpcionServidor},
+                                     {"db-user", required_argument, nullptr, KOpcionUsuarioBase},
                                      {"target", required_argument, nullptr, OpcionDestino},
                                      {"size", required_argument, nullptr, OpcionTamano},
                                      {"seed", required_argument, nullptr, OpcionSemilla},
@@ -482,6 +477,8 @@ int EjecutarCrear(int argc, char** argv) {
       case OpcionTamano: lOpcionesBase.Datos.Movimientos = LeerTamano(optarg); break;
       case OpcionSemilla: lOpcionesBase.Datos.Semilla = LeerSemilla(optarg); break;
       case OpcionForzar: lOpcionesBase.Forzar = true; break;
+      case KOpcionServidor: lOpcionesBase.Servidor = optarg; break;
+      case KOpcionUsuarioBase: lOpcionesBase.UsuarioBase = optarg; break;
       default: RechazarOpcion(lOpcion, argv, ComandoCrear);
     }
   }
@@ -506,13 +503,14 @@ TResumenDemo CrearBaseDemo(const TOpcionesBaseDemo& pOpciones) {
 }
 
 int EjecutarDb(int argc, char** argv) {
-  if (argc < 2) throw EUsoIncorrecto("db", "falta la acción (create)");
+  if (argc < 2) throw EUsoIncorrecto("db", "falta la acción (create o info)");
   std::string_view lAccion = argv[1];
   if (lAccion == "--help" || lAccion == "-h") {
     AyudaDb();
     return SalidaCorrecta;
   }
   if (lAccion == "create") return EjecutarCrear(argc - 1, argv + 1);
+  if (lAccion == "info") return EjecutarInfo(argc - 1, argv + 1);
   if (lAccion.starts_with('-')) throw EUsoIncorrecto("db", "opción no válida: " + std::string(lAccion));
   throw EUsoIncorrecto("db", "acción desconocida: " + std::string(lAccion));
 }

@@ -13,8 +13,10 @@ enum class TMotorDemo { Sqlite, Postgresql };
 
 struct TOpcionesBaseDemo {
   TMotorDemo Motor = TMotorDemo::Sqlite;
-  std::string Destino;  // the SQLite file, or the PostgreSQL database's name
-  bool Forzar = false;  // replace an existing file or database
+  std::string Destino;      // the SQLite file, or the PostgreSQL database's name
+  std::string Servidor;     // PostgreSQL host[:port]; empty: libpq's environment
+  std::string UsuarioBase;  // PostgreSQL user; empty: libpq's environment
+  bool Forzar = false;      // replace an existing file or database
   TOpcionesDemo Datos;
 };
 
@@ -26,9 +28,10 @@ class EDestinoExistente : public Exception {
 
 // Writes the database whole or not at all: SQLite builds a temporary file beside the
 // target and moves it into place at the end; PostgreSQL drops the database it created
-// when loading fails. PostgreSQL connects through libpq's environment and password
-// file (PGHOST, PGPORT, PGUSER, PGPASSWORD, ~/.pgpass) and creates the database with
-// the C collation. Raises EDestinoExistente, EInOutError or EDatabaseError.
+// when loading fails. PostgreSQL connects to the server and as the user given, else
+// through libpq's environment, and asks for a password only when the server wants
+// one that PGPASSWORD or ~/.pgpass do not give; it creates the database with the C
+// collation. Raises EDestinoExistente, EInOutError or EDatabaseError.
 TResumenDemo CrearBaseDemo(const TOpcionesBaseDemo& pOpciones);
 
 }  // namespace znm

@@ -4,17 +4,20 @@
 
 #include <getopt.h>
 #include <pwd.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "app/ComandoPdf.h"
 #include "app/Comandos.h"
+#include "app/Movimientos.h"
+#include "app/OpcionesConexion.h"
 #include "app/ProgresoTerminal.h"
+#include "app/Senales.h"
+#include "app/ServidorConCarga.h"
+#include "app/Terminal.h"
 #include "datamodule/DNmRplns.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -36,14 +39,16 @@ los ordena y escribe la planilla ("Generar").
 Conexión:
       --engine=MOTOR        sqlite (predeterminado) o postgresql
   -d, --database=BASE       archivo SQLite (predeterminado: demo.db) o nombre de la
-                            base PostgreSQL
+                            base PostgreSQL (predeterminado: znm_demo)
       --server=HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)
       --db-user=USUARIO     usuario PostgreSQL (predeterminado: PGUSER)
                             La clave nunca va en la línea de órdenes: se toma de
-                            PGPASSWORD o ~/.pgpass, o se pregunta en la terminal.
+                            PGPASSWORD o ~/.pgpass y, solo si el servidor la pide,
+                            se pregunta en la terminal.
 Parámetros del reporte:
-  -c, --company=CODIGO      empresa (predeterminado: 1)
-      --from=FECHA          fecha inicial, en el formato corto regional o aaaa-mm-dd
+  -c, --company=CODIGO      empresa (predeterminado: 1), de 1 a 32767
+      --from=FECHA          fecha inicial, en el formato corto regional o
+                            aaaa-mm-dd, con una hora opcional (aaaa-mm-dd hh:nn:ss)
       --to=FECHA            fecha final; sin fechas: el mes en curso
       --source=FUENTE       prenomina (predeterminado), acumulados o historico
       --order=ORDEN         identificacion (predeterminado), clase o alfabetico
@@ -56,23 +61,24 @@ Formatos regionales (predeterminado: los del entorno, LC_NUMERIC y LC_TIME):
       --thousands=SEP       separador de miles
       --date-format=FMT     fecha corta, p. ej. dd/mm/yyyy
       --time-format=FMT     hora larga, p. ej. hh:nn:ss
+      --errors=ARCHIVO      escribe los errores de la generación en ARCHIVO, uno por
+                            línea, en vez de listarlos tras el resumen
       --pdf=ARCHIVO         también escribe en PDF el reporte de la planilla escrita
   -q, --quiet               sin línea de progreso
   -h, --help                muestra esta ayuda
 
-Mientras escribe, muestra el avance en la salida de errores si es una terminal.
-Ctrl-C detiene el proceso como "Detener Proceso": termina el empleado en curso y
-la planilla acaba en el último bloque completo.
+Mientras carga los movimientos y mientras escribe, muestra el avance en la salida de
+errores si es una terminal. Ctrl-C detiene el proceso como "Detener Proceso":
+termina el empleado en curso y la planilla acaba en el último bloque completo;
+durante la carga la interrumpe en el acto y no escribe planilla. TERM y HUP
+terminan el proceso como un error.
 
 Códigos de salida: 0 planilla escrita; 1 error; 2 uso incorrecto; 3 parámetros no
 válidos (el mensaje de la validación); 4 proceso detenido por el usuario.
 )";
 
 enum {
-  KOptEngine = 256,
-  KOptServer,
-  KOptDbUser,
-  KOptFrom,
+  KOptFrom = 256,
   KOptTo,
   KOptSource,
   KOptOrder,
@@ -81,14 +87,14 @@ enum {
   KOptThousands,
   KOptDateFormat,
   KOptTimeFormat,
+  KOptErrors,
   KOptPdf
 };
 
+constexpr int KEmpresaMaxima = 32767;  // the company code is a 16-bit column
+
 struct TOpciones {
-  std::string Motor = "sqlite";
-  std::string Base = "demo.db";
-  std::string Servidor;
-  std::string UsuarioBase;
+  TOpcionesConexion Conexion;
   int Empresa = 1;
   std::string Desde, Hasta;
   int Fuente = 0;
@@ -96,6 +102,7 @@ struct TOpciones {
   std::string Tipos = "NEACPXVD";
   std::string Carpeta = ".";
   std::string CodigoUsuario;
+  std::string ArchivoErrores;
   bool Silencio = false;
   bool Ayuda = false;
   std::string Pdf;
@@ -105,8 +112,22 @@ struct TOpciones {
 constexpr int SalidaValidacion = 3;
 constexpr int SalidaDetenido = 4;
 
+constexpr const char* KComando = "generate";
+
 struct EUso : EUsoIncorrecto {
-  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto("generate", pMensaje) {}
+  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto(KComando, pMensaje) {}
+};
+
+// Ctrl-C while the rows were loading: nothing was written.
+class EDetenidoEnCarga : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The company asked for is not in the database, or cannot be a company code.
+class EEmpresaDesconocida : public Exception {
+ public:
+  using Exception::Exception;
 };
 
 int Indice(const std::string& pValor, std::initializer_list<const char*> pNombres, const char* pOpcion) {
@@ -124,12 +145,38 @@ std::string NombreDeIngreso() {
   return "";
 }
 
+// A separator is one character, visible, and the two differ.
+void ComprobarSeparador(const std::string& pValor, const char* pOpcion) {
+  if (pValor.empty()) throw EUso(std::string(pOpcion) + " no puede estar vacío");
+  if (Columnas(pValor) != 1) throw EUso(std::string(pOpcion) + " debe ser un solo carácter, no \"" + pValor + "\"");
+  if (Visible(pValor) != pValor) throw EUso(std::string(pOpcion) + " no puede ser un carácter de control");
+}
+
+void ComprobarFormatos(const TFormatSettings& pFormato) {
+  ComprobarSeparador(pFormato.DecimalSeparator, "--decimal");
+  ComprobarSeparador(pFormato.ThousandSeparator, "--thousands");
+  if (pFormato.DecimalSeparator == pFormato.ThousandSeparator)
+    throw EUso("--decimal y --thousands no pueden ser el mismo separador");
+  if (!FormatoConDiaMesYAnio(pFormato.ShortDateFormat))
+    throw EUso("--date-format debe tener día (d o dd), mes (m a mmmm) y año (yy o yyyy), no \"" +
+               pFormato.ShortDateFormat + "\"");
+  if (pFormato.LongTimeFormat.empty()) throw EUso("--time-format no puede estar vacío");
+}
+
+// The user code names the sheet: a separator, a control character or nothing at all
+// would put it elsewhere or under a name nobody asked for.
+void ComprobarCodigoUsuario(const std::string& pCodigo) {
+  if (pCodigo.empty()) throw EUso("el código de usuario no puede estar vacío (use -u CODIGO)");
+  if (Visible(pCodigo) != pCodigo)
+    throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener caracteres de control");
+}
+
 TOpciones LeerOpciones(int argc, char** argv) {
   static const option lLargas[] = {
-      {"engine", required_argument, nullptr, KOptEngine},
+      {"engine", required_argument, nullptr, KOpcionMotor},
       {"database", required_argument, nullptr, 'd'},
-      {"server", required_argument, nullptr, KOptServer},
-      {"db-user", required_argument, nullptr, KOptDbUser},
+      {"server", required_argument, nullptr, KOpcionServidor},
+      {"db-user", required_argument, nullptr, KOpcionUsuarioBase},
       {"company", required_argument, nullptr, 'c'},
       {"from", required_argument, nullptr, KOptFrom},
       {"to", required_argument, nullptr, KOptTo},
@@ -142,6 +189,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
       {"thousands", required_argument, nullptr, KOptThousands},
       {"date-format", required_argument, nullptr, KOptDateFormat},
       {"time-format", required_argument, nullptr, KOptTimeFormat},
+      {"errors", required_argument, nullptr, KOptErrors},
       {"pdf", required_argument, nullptr, KOptPdf},
       {"quiet", no_argument, nullptr, 'q'},
       {"help", no_argument, nullptr, 'h'},
@@ -153,14 +201,8 @@ TOpciones LeerOpciones(int argc, char** argv) {
   opterr = 0;
   int c;
   while ((c = getopt_long(argc, argv, ":d:c:o:u:qh", lLargas, nullptr)) != -1) {
+    if (LeerOpcionConexion(c, optarg, o.Conexion, KComando)) continue;
     switch (c) {
-      case KOptEngine:
-        o.Motor = LowerCase(optarg);
-        Indice(o.Motor, {"sqlite", "postgresql"}, "--engine");
-        break;
-      case 'd': o.Base = optarg; break;
-      case KOptServer: o.Servidor = optarg; break;
-      case KOptDbUser: o.UsuarioBase = optarg; break;
       case 'c': try { o.Empresa = StrToInt(optarg);
         } catch (const EConvertError&) {
           throw EUso(std::string("código de empresa no válido: \"") + optarg + "\"");
@@ -171,65 +213,56 @@ TOpciones LeerOpciones(int argc, char** argv) {
       case KOptSource: o.Fuente = Indice(optarg, {"prenomina", "acumulados", "historico"}, "--source"); break;
       case KOptOrder: o.Orden = Indice(optarg, {"identificacion", "clase", "alfabetico"}, "--order"); break;
       case KOptTypes: o.Tipos = UpperCase(optarg); break;
-      case 'o': o.Carpeta = optarg; break;
+      case 'o':
+        o.Carpeta = optarg;
+        if (o.Carpeta.empty()) throw EUso("--output no puede estar vacío (use -o . para la carpeta actual)");
+        break;
       case 'u': o.CodigoUsuario = optarg; break;
       case KOptDecimal: o.Formato.DecimalSeparator = optarg; break;
       case KOptThousands: o.Formato.ThousandSeparator = optarg; break;
       case KOptDateFormat: o.Formato.ShortDateFormat = optarg; break;
       case KOptTimeFormat: o.Formato.LongTimeFormat = optarg; break;
+      case KOptErrors:
+        o.ArchivoErrores = optarg;
+        if (o.ArchivoErrores.empty()) throw EUso("--errors no puede estar vacío");
+        break;
       case KOptPdf: o.Pdf = optarg; break;
       case 'q': o.Silencio = true; break;
       case 'h': o.Ayuda = true; return o;
-      default: RechazarOpcion(c, argv, "generate");
+      default: RechazarOpcion(c, argv, KComando);
     }
   }
   if (optind < argc) throw EUso(std::string("argumento de más: \"") + argv[optind] + "\"");
   for (char t : o.Tipos)
     if (std::string("NEACPXVD").find(t) == std::string::npos)
       throw EUso(std::string("tipo de nómina desconocido: \"") + t + "\" (use N E A C P X V D)");
+  ComprobarCodigoUsuario(o.CodigoUsuario);
+  ComprobarFormatos(o.Formato);
   return o;
 }
 
-// A date in ISO form is given to the form as the regional short date it expects.
+// A date in ISO form, with or without a time of day, is given to the form as the
+// regional text it reads, its year in four digits whatever the regional format.
 std::string FechaParaFormulario(const std::string& pTexto, const TFormatSettings& pFormato) {
   TDateTime lFecha;
-  if (pTexto.size() == 10 && pTexto[4] == '-' && pTexto[7] == '-' && TrySqlTextToDateTime(pTexto, lFecha))
-    return DateTimeToStr(lFecha, pFormato);
-  return pTexto;
+  if (pTexto.size() < 10 || pTexto[4] != '-' || pTexto[7] != '-' || !TrySqlTextToDateTime(pTexto, lFecha))
+    return pTexto;
+  TFormatSettings lConAnio = pFormato;
+  lConAnio.ShortDateFormat = FormatoConAnioCompleto(pFormato.ShortDateFormat);
+  return DateTimeToStr(lFecha, lConAnio);
 }
 
-std::string PedirClave() {
-  if (!isatty(STDIN_FILENO)) return "";
-  std::fputs("Clave de la base de datos: ", stderr);
-  termios lAntes{};
-  tcgetattr(STDIN_FILENO, &lAntes);
-  termios lSinEco = lAntes;
-  lSinEco.c_lflag &= ~tcflag_t(ECHO);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &lSinEco);
-  std::string lClave;
-  std::getline(std::cin, lClave);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &lAntes);
-  std::fputc('\n', stderr);
-  return lClave;
+void ComprobarEmpresaEnRango(int pEmpresa) {
+  if (pEmpresa < 1 || pEmpresa > KEmpresaMaxima)
+    throw EEmpresaDesconocida("La empresa " + IntToStr(pEmpresa) + " no existe: los códigos de empresa van de 1 a " +
+                              IntToStr(KEmpresaMaxima) + ".");
 }
 
-bool HayArchivoDeClaves() {
-  if (const char* f = std::getenv("PGPASSFILE")) return access(f, R_OK) == 0;
-  const char* lHome = std::getenv("HOME");
-  return lHome && access((std::string(lHome) + "/.pgpass").c_str(), R_OK) == 0;
-}
-
-void PrepararSesion(const TOpciones& o) {
-  gStProtocolo = o.Motor;
-  gStAliasCnx = o.Base;
-  gStParSrv = o.Servidor;
-  gStParUsu = o.UsuarioBase;
-  gStParPas.clear();
-  if (o.Motor == "postgresql" && !std::getenv("PGPASSWORD") && !HayArchivoDeClaves()) gStParPas = PedirClave();
-  gStParEmp = IntToStr(o.Empresa);
-  gStCodiUsua = o.CodigoUsuario;
-  gStServerGUID = "{E20332DE-1726-4106-BCE5-514DE9CE9AAF}";
-  gStServerName = "ZNmRplns.ZNmRplnsDmr";
+// The form offers only the companies there are; the command line does no less.
+void ComprobarEmpresaExiste(TDtmNmRplns& pDtm, const TOpciones& o) {
+  if (pDtm.QryGnEmpre.RecordCount() == 0)
+    throw EEmpresaDesconocida("La empresa " + IntToStr(o.Empresa) + " no existe en la base de datos «" +
+                              o.Conexion.BaseElegida() + "» (vea «znmrplns db info»).");
 }
 
 void ElegirParametros(TFrmNmRPlns& pFrm, const TOpciones& o) {
@@ -249,15 +282,142 @@ void ElegirParametros(TFrmNmRPlns& pFrm, const TOpciones& o) {
   pFrm.ChkBoxnom_defi = Marcado('D');
 }
 
-void ImprimirResumen(const TResumenGeneracion& r, const TFormatSettings& pFormato) {
-  std::fprintf(stderr, "%s: %d filas, %d empleados, %d bloques, %d páginas\n",
-               r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita", r.Filas, r.Empleados, r.Bloques,
-               r.Paginas);
-  if (!r.Errores.empty()) std::fprintf(stderr, "Errores: %zu\n", r.Errores.size());
+void Avisar(const std::string& pLinea) { EscribirLinea(stderr, pLinea); }
+
+// The message stays the form's own; on a terminal a second line shows what was
+// given and what is expected.
+int InformarValidacion(const std::string& pMensaje, const TFrmNmRPlns& pFrm, const TOpciones& o) {
+  Avisar(pMensaje);
+  if (!EsTerminal(stderr)) return SalidaValidacion;
+  const std::string lEsperado = "se espera " + o.Formato.ShortDateFormat + " o aaaa-mm-dd, con una hora " +
+                                o.Formato.LongTimeFormat + " o hh:nn:ss opcional";
+  if (pMensaje.starts_with("Formato de Fecha Inicial"))
+    Avisar("  --from \"" + pFrm.EdtFechaInicio + "\": " + lEsperado);
+  else if (pMensaje.starts_with("Formato de Fecha Final"))
+    Avisar("  --to \"" + pFrm.EdtFechaFinal + "\": " + lEsperado);
+  else if (pMensaje.starts_with("Fechas del Periodo"))
+    Avisar("  desde " + pFrm.EdtFechaInicio + " hasta " + pFrm.EdtFechaFinal + ": la inicial va después de la final");
+  return SalidaValidacion;
+}
+
+std::string NombreTabla(const std::string& pTabla) {
+  for (const TTablaNomina& t : KTablasNomina)
+    if (pTabla == t.Tabla) return pTabla + " (" + t.Nombre + ")";
+  return pTabla;
+}
+
+// An empty sheet is still written, as the form writes it; the user is told why it is
+// empty and where the company's movements are.
+void AvisarSinMovimientos(TServidorRemoto& pServidor, const TDtmNmRplns& pDtm, const TOpciones& o) {
+  const std::string lTabla = NombreTabla(pDtm.gStTabla);
+  Avisar("Ningún movimiento de la empresa " + IntToStr(o.Empresa) + " en " + lTabla + " del " +
+         DateTimeToStr(gDtFechaInicio, o.Formato) + " al " + DateTimeToStr(gDtFechaFinal, o.Formato) +
+         " con los tipos " + o.Tipos + ": la planilla queda vacía.");
+  const std::vector<TMesConMovimientos> lMeses = MesesConMovimientos(pServidor, pDtm.gStTabla, o.Empresa);
+  if (lMeses.empty()) {
+    Avisar(lTabla + " no tiene movimientos de la empresa " + IntToStr(o.Empresa) + ".");
+    return;
+  }
+  std::string lLista;
+  for (const TMesConMovimientos& m : lMeses)
+    lLista += (lLista.empty() ? "" : ", ") + m.Mes + " (" + IntToStr(m.Filas) + " filas)";
+  Avisar("Meses con movimientos de la empresa " + IntToStr(o.Empresa) + " en " + lTabla + ": " + lLista + ".");
+}
+
+std::string LineaDeError(const TErrorGeneracion& e, const TFormatSettings& pFormato) {
+  return FloatToStr(e.Empleado, pFormato) + " " + Trim(e.Nombre) + ": " + e.Mensaje;
+}
+
+// Every error of the run, one line each with its employee: after the summary, or into
+// the file asked for.
+void ListarErrores(const TResumenGeneracion& r, const TOpciones& o) {
+  if (o.ArchivoErrores.empty()) {
+    for (const TErrorGeneracion& e : r.Errores) Avisar("  " + LineaDeError(e, o.Formato));
+    return;
+  }
+  std::FILE* lArchivo = std::fopen(o.ArchivoErrores.c_str(), "w");
+  bool lEscrito = lArchivo != nullptr;
   for (const TErrorGeneracion& e : r.Errores)
-    std::fprintf(stderr, "  %s %s: %s\n", FloatToStr(e.Empleado, pFormato).c_str(), e.Nombre.c_str(),
-                 e.Mensaje.c_str());
-  std::printf("%s\n", r.Archivo.c_str());
+    lEscrito = lEscrito && EscribirLinea(lArchivo, LineaDeError(e, o.Formato));
+  if (lArchivo && std::fclose(lArchivo) != 0) lEscrito = false;
+  if (!lEscrito)
+    throw EInOutError("No se pudo escribir la lista de errores en «" + o.ArchivoErrores + "»; la planilla quedó en «" +
+                      r.Archivo + "».");
+}
+
+void ImprimirResumen(const TResumenGeneracion& r, const TOpciones& o) {
+  char lLinea[256];
+  std::snprintf(lLinea, sizeof lLinea, "%s: %d filas, %d empleados, %d bloques, %d páginas",
+                r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita", r.Filas, r.Empleados, r.Bloques,
+                r.Paginas);
+  Avisar(lLinea);
+  if (r.Errores.empty() && o.ArchivoErrores.empty()) return;
+  std::string lErrores = "Errores: " + IntToStr(int64_t(r.Errores.size()));
+  if (!o.ArchivoErrores.empty()) lErrores += ", en «" + o.ArchivoErrores + "»";
+  Avisar(lErrores);
+  ListarErrores(r, o);
+}
+
+// The path is what a script reads; a failure to hand it over is the command's failure,
+// while the sheet, written, stays.
+void ImprimirRuta(const std::string& pRuta) {
+  const bool lEscrita =
+      EsTerminal(stdout) ? EscribirLinea(stdout, pRuta) : std::fprintf(stdout, "%s\n", pRuta.c_str()) >= 0;
+  if (gSalidaCerrada || !lEscrita || std::fflush(stdout) != 0)
+    throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»; el archivo quedó escrito.");
+}
+
+int Generar(const TOpciones& o) {
+  ComprobarEmpresaEnRango(o.Empresa);
+  TSenales lSenales;
+  PrepararConexion(o.Conexion);
+  gStParEmp = IntToStr(o.Empresa);
+  gStCodiUsua = o.CodigoUsuario;
+
+  TSDCOMConnection lConexion;
+  lConexion.ServerGUID = gStServerGUID;
+  lConexion.ServerName = gStServerName;
+  TProgresoTerminal lProgreso(stderr, !o.Silencio && EsTerminal(stderr));
+  TServidorConCarga lServidor(lConexion, [&lProgreso](int64_t pFilas) {
+    TSenales::ExigirSinTerminacion();
+    if (TSenales::Interrupcion()) throw EDetenidoEnCarga("");
+    lProgreso.Cargando(pFilas);
+  });
+  TDtmNmRplns lDtm(lServidor);
+  lDtm.Formato = o.Formato;
+  lDtm.CrearVistaProgreso = [&lProgreso](TFrmInfoP50& pFrm) { return lProgreso.CrearVista(pFrm); };
+  TFrmNmRPlns lFrm(lDtm);
+  Application().Tag = o.Empresa;
+  lFrm.cmbEmpresaChange();
+  ComprobarEmpresaExiste(lDtm, o);
+  ElegirParametros(lFrm, o);
+  try {
+    lFrm.VerificarDatos();
+  } catch (const EValidacion& e) {
+    return InformarValidacion(e.what(), lFrm, o);
+  }
+  // "Datos" builds the statement and "Generar" puts the ordering in; with no grid to
+  // fill, the rows are fetched once, already ordered.
+  lFrm.EstructurarSQl();
+  lDtm.gByOrden = uint8_t(o.Orden);
+  try {
+    lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
+  } catch (const EDetenidoEnCarga&) {
+    lProgreso.CargaTerminada();
+    Avisar("Proceso detenido por el usuario mientras se cargaban los movimientos; no se escribió la planilla.");
+    return SalidaDetenido;
+  }
+  lProgreso.CargaTerminada();
+  const bool lSinMovimientos = lDtm.QryNomina.RecordCount() == 0;
+  const TResumenGeneracion r = lDtm.GenerarPlanilla(o.Carpeta);
+  ImprimirResumen(r, o);
+  if (lSinMovimientos) AvisarSinMovimientos(lConexion, lDtm, o);
+  ImprimirRuta(r.Archivo);
+  if (!o.Pdf.empty() && !r.Detenido) {
+    if (!EscribirPdf(lDtm, r.Archivo, o.Pdf, !o.Silencio && EsTerminal(stderr))) return SalidaDetenido;
+    ImprimirRuta(o.Pdf);
+  }
+  return r.Detenido ? SalidaDetenido : SalidaCorrecta;
 }
 
 }  // namespace
@@ -268,31 +428,7 @@ int EjecutarGenerar(int argc, char** argv) {
     std::fputs(KAyuda, stdout);
     return SalidaCorrecta;
   }
-  PrepararSesion(o);
-  {
-    TSDCOMConnection lConexion;
-    lConexion.ServerGUID = gStServerGUID;
-    lConexion.ServerName = gStServerName;
-    TDtmNmRplns lDtm(lConexion);
-    lDtm.Formato = o.Formato;
-    TProgresoTerminal lProgreso(stderr, !o.Silencio && isatty(STDERR_FILENO));
-    lDtm.CrearVistaProgreso = [&lProgreso](TFrmInfoP50& pFrm) { return lProgreso.CrearVista(pFrm); };
-    TFrmNmRPlns lFrm(lDtm);
-    Application().Tag = o.Empresa;
-    lFrm.cmbEmpresaChange();
-    ElegirParametros(lFrm, o);
-    if (std::optional<std::string> lMensaje = lFrm.BtnDatosClick()) {
-      std::fprintf(stderr, "%s\n", lMensaje->c_str());
-      return SalidaValidacion;
-    }
-    const std::optional<TResumenGeneracion> lResumen = lFrm.BitBtnAceptaClick(o.Carpeta);
-    ImprimirResumen(*lResumen, o.Formato);
-    if (!o.Pdf.empty() && !lResumen->Detenido) {
-      if (!EscribirPdf(lDtm, lResumen->Archivo, o.Pdf, !o.Silencio && isatty(STDERR_FILENO))) return SalidaDetenido;
-      std::printf("%s\n", o.Pdf.c_str());
-    }
-    return lResumen->Detenido ? SalidaDetenido : SalidaCorrecta;
-  }
+  return Generar(o);
 }
 
 }  // namespace znm

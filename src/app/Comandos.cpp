@@ -1,10 +1,14 @@
 #include "app/Comandos.h"
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
 #include <string_view>
+
+#include "app/Terminal.h"
 
 namespace znm {
 
@@ -21,7 +25,8 @@ void Ayuda(std::span<const TComando> pComandos) {
   std::printf(
       "\n"
       "Opciones:\n"
-      "  -h, --help  muestra esta ayuda y termina\n"
+      "  -h, --help     muestra esta ayuda y termina\n"
+      "      --version  muestra la versión y termina\n"
       "\n"
       "Use «znmrplns COMANDO --help» para ver las opciones de cada comando.\n"
       "\n"
@@ -40,26 +45,49 @@ int Ejecutar(int argc, char** argv, std::span<const TComando> pComandos) {
     Ayuda(pComandos);
     return SalidaCorrecta;
   }
+  if (lPrimero == "--version") {
+    std::printf("znmrplns %s\n", ZNM_VERSION);
+    return SalidaCorrecta;
+  }
   if (lPrimero.starts_with('-')) throw EUsoIncorrecto("", "opción no válida: " + std::string(lPrimero));
   for (const TComando& lComando : pComandos)
     if (lPrimero == lComando.Nombre) return lComando.Ejecutar(argc - 1, argv + 1);
   throw EUsoIncorrecto("", "comando desconocido: " + std::string(lPrimero));
 }
 
+// A standard stream closed by the caller would hand its number to the next file
+// opened, the database or the sheet, and a message would land in it. It gets
+// /dev/null instead, and a write to a closed standard output still fails.
+void OcuparDescriptoresCerrados() {
+  for (int lDescriptor = STDIN_FILENO; lDescriptor <= STDERR_FILENO; ++lDescriptor) {
+    if (fcntl(lDescriptor, F_GETFD) != -1) continue;
+    const int lNulo = open("/dev/null", lDescriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (lNulo >= 0 && lNulo != lDescriptor) {
+      dup2(lNulo, lDescriptor);
+      close(lNulo);
+    }
+    if (lDescriptor == STDOUT_FILENO) gSalidaCerrada = true;
+  }
+}
+
 }  // namespace
 
+bool gSalidaCerrada = false;
+
 int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos) {
+  OcuparDescriptoresCerrados();
   try {
     return Ejecutar(argc, argv, pComandos);
   } catch (const EUsoIncorrecto& e) {
     std::string lComando = e.Comando().empty() ? "znmrplns" : "znmrplns " + e.Comando();
-    std::fprintf(stderr, "%s: %s\nUse «%s --help» para ver el uso.\n", lComando.c_str(), e.what(), lComando.c_str());
+    EscribirLinea(stderr, lComando + ": " + e.what());
+    EscribirLinea(stderr, "Use «" + lComando + " --help» para ver el uso.");
     return SalidaUso;
   } catch (const Exception& e) {
-    std::fprintf(stderr, "znmrplns: %s\n", e.what());
+    EscribirLinea(stderr, std::string("znmrplns: ") + e.what());
     return SalidaError;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "znmrplns: error inesperado: %s\n", e.what());
+    EscribirLinea(stderr, std::string("znmrplns: error inesperado: ") + e.what());
     return SalidaError;
   }
 }

@@ -36,7 +36,11 @@ class EUsoIncorrecto : public Exception {
   std::string FComando;
 };
 
+// The standard output was closed when the program started (it now points to /dev/null).
+extern bool gSalidaCerrada;
+
 int EjecutarDb(int argc, char** argv);
+int EjecutarInfo(int argc, char** argv);  // db info
 int EjecutarGenerar(int argc, char** argv);
 
 // The program's entry: the program's own options, then the named subcommand.

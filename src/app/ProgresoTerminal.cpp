@@ -1,22 +1,13 @@
 #include "app/ProgresoTerminal.h"
 
-#include <csignal>
-#include <string>
-
+#include "app/Senales.h"
+#include "app/Terminal.h"
 #include "framework/Ugnproce.h"
+#include "runtime/Format.h"
 
 namespace znm {
 
 namespace {
-
-volatile std::sig_atomic_t gInterrupcion = 0;
-struct sigaction gAnterior;
-
-extern "C" void AlInterrumpir(int) {
-  gInterrupcion = 1;
-  // A second Ctrl-C ends the program at once.
-  sigaction(SIGINT, &gAnterior, nullptr);
-}
 
 constexpr auto KIntervalo = std::chrono::milliseconds(200);
 
@@ -37,8 +28,7 @@ class TProgresoTerminal::TVista : public TVistaInfoP50 {
 
   void Ocultar(TFrmInfoP50&) override {
     FVisible = false;
-    if (FLineaAbierta) std::fputc('\n', FTerminal.FSalida);
-    FLineaAbierta = false;
+    FTerminal.TerminarLinea();
   }
 
   void Repintar(TFrmInfoP50&, TEtiquetaInfoP50 pEtiqueta) override {
@@ -47,56 +37,72 @@ class TProgresoTerminal::TVista : public TVistaInfoP50 {
   }
 
   void Atender() {
-    if (gInterrupcion && FFrm.ContinuarProceso() && FFrm.DetenerHabilitado()) {
+    if (TSenales::Interrupcion() && FFrm.ContinuarProceso() && FFrm.DetenerHabilitado()) {
       FFrm.BDetenerProcesoClick();
       Dibujar();
     }
-    if (std::chrono::steady_clock::now() - FUltimoDibujo >= KIntervalo) Dibujar();
+    if (FTerminal.Toca()) Dibujar();
   }
 
  private:
   void Dibujar() {
-    FUltimoDibujo = std::chrono::steady_clock::now();
+    FTerminal.FUltimoDibujo = std::chrono::steady_clock::now();
     if (!FTerminal.FDibujar || !FVisible) return;
-    const double lSegundos = std::chrono::duration<double>(FUltimoDibujo - FInicio).count();
+    const double lSegundos = std::chrono::duration<double>(FTerminal.FUltimoDibujo - FInicio).count();
     const double lPorSegundo = lSegundos > 0 ? FFrm.ItemActual() / lSegundos : 0;
-    std::string lLinea = "\r\033[K" + FFrm.TextoItemActual() + "  " + FFrm.TextoTiempoTranscurrido() + "  " +
+    std::string lLinea = FFrm.TextoItemActual() + "  " + FFrm.TextoTiempoTranscurrido() + "  " +
                          std::to_string(static_cast<long long>(lPorSegundo)) + " filas/s";
     if (FFrm.NumeroDeErroresProducidos() > 0) lLinea += "  errores: " + FFrm.TextoNumeroDeErroresProducidos();
     if (!FFrm.TextoMensajeDelProceso().empty()) lLinea += "  " + FFrm.TextoMensajeDelProceso();
-    std::fputs(lLinea.c_str(), FTerminal.FSalida);
-    std::fflush(FTerminal.FSalida);
-    FLineaAbierta = true;
+    FTerminal.Escribir(lLinea);
   }
 
   TProgresoTerminal& FTerminal;
   TFrmInfoP50& FFrm;
   bool FVisible = false;
-  bool FLineaAbierta = false;
   std::chrono::steady_clock::time_point FInicio;
-  std::chrono::steady_clock::time_point FUltimoDibujo;
 };
 
 TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalida(pSalida), FDibujar(pDibujar) {
-  gInterrupcion = 0;
-  struct sigaction lAccion {};
-  lAccion.sa_handler = AlInterrumpir;
-  sigemptyset(&lAccion.sa_mask);
-  sigaction(SIGINT, &lAccion, &gAnterior);
   Application().OnProcesarMensajes = [this] { ProcesarMensajes(); };
 }
 
-TProgresoTerminal::~TProgresoTerminal() {
-  Application().OnProcesarMensajes = nullptr;
-  sigaction(SIGINT, &gAnterior, nullptr);
-}
+TProgresoTerminal::~TProgresoTerminal() { Application().OnProcesarMensajes = nullptr; }
 
 std::unique_ptr<TVistaInfoP50> TProgresoTerminal::CrearVista(TFrmInfoP50& pFrm) {
   return std::make_unique<TVista>(*this, pFrm);
 }
 
 void TProgresoTerminal::ProcesarMensajes() {
+  TSenales::ExigirSinTerminacion();
   if (FVista) FVista->Atender();
+}
+
+void TProgresoTerminal::Cargando(int64_t pFilas) {
+  if (!FDibujar || (pFilas > 0 && !Toca())) return;
+  FUltimoDibujo = std::chrono::steady_clock::now();
+  Escribir("Cargando movimientos... " + IntToStr(pFilas) + " filas");
+}
+
+void TProgresoTerminal::CargaTerminada() { TerminarLinea(); }
+
+bool TProgresoTerminal::Toca() const { return std::chrono::steady_clock::now() - FUltimoDibujo >= KIntervalo; }
+
+// One column is left free: a line that fills the last one wraps on some terminals.
+void TProgresoTerminal::Escribir(const std::string& pLinea) {
+  std::string lVisible = Visible(pLinea);
+  if (const int lAncho = ColumnasTerminal(FSalida); lAncho > 1)
+    lVisible = std::string(Recortar(lVisible, size_t(lAncho - 1)));
+  const std::string lTexto = "\r" + lVisible + "\033[K";
+  std::fputs(lTexto.c_str(), FSalida);
+  std::fflush(FSalida);
+  FLineaAbierta = true;
+}
+
+void TProgresoTerminal::TerminarLinea() {
+  if (FLineaAbierta) std::fputc('\n', FSalida);
+  std::fflush(FSalida);
+  FLineaAbierta = false;
 }
 
 }  // namespace znm

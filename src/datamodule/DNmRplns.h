@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dataset/ClientDataSet.h"
@@ -69,6 +70,12 @@ struct TResumenGeneracion {
   std::string Archivo;
 };
 
+// The numbers of a concept cell that could not be shown.
+struct TCifrasFuera {
+  bool Cantidad = false;
+  bool Importe = false;
+};
+
 constexpr int KFilasColumna = 12;
 constexpr int KAnchoCelda = 47;
 constexpr uint8_t KLineasPagina = 46;
@@ -79,10 +86,14 @@ class TDtmNmRplns {
   // pConexion serves every query; the data module does not own it.
   explicit TDtmNmRplns(TServidorRemoto& pConexion);
   ~TDtmNmRplns();
+  TDtmNmRplns(const TDtmNmRplns&) = delete;
+  TDtmNmRplns& operator=(const TDtmNmRplns&) = delete;
 
   // Queries.
   SClientDataSet QryNomina{"QryNomina"};
   SClientDataSet QryNmContr{"QryNmContr"};
+  // The company's contracts, read once per generation in place of one QryNmContr per block.
+  SClientDataSet QryNmContrEmpresa{"QryNmContrEmpresa"};
   SClientDataSet QryGnEmpre{"QryGnEmpre"};
   SClientDataSet QryNmConce{"QryNmConce"};
   SClientDataSet QryBiCargo{"QryBiCargo"};
@@ -153,7 +164,8 @@ class TDtmNmRplns {
   void ReabrirConsultasEmpresa();
 
   // Writes <pStRutaDestino>/<user code>ZNmRplns.txt from the open, ordered QryNomina.
-  // The progress window exists only during the call.
+  // Every statement it sends reads one snapshot of the database, held for the call;
+  // the progress window exists only during the call.
   TResumenGeneracion GenerarPlanilla(const std::string& pStRutaDestino);
   void AbrirPeriodos();
 
@@ -162,7 +174,7 @@ class TDtmNmRplns {
   void CompletarPagina();
   void LineaConceptos(int pFila);
   void TotalesEmpleado(Extended pDevengado, Extended pDeducciones);
-  std::string TextoPeriodos();
+  std::string TextoPeriodos() const;
 
   // Employee block.
   void ProcesarEmpleado(const std::string& pContrato, Extended pEmpleado);
@@ -178,22 +190,34 @@ class TDtmNmRplns {
   void CerrarHoja();
   void EscribirLinea(std::string_view pLinea);  // checked; adds one to gByNumeroLineas
 
-  // Line builders, pure: the layouts of the sheet's lines.
-  std::string ArmarCelda(std::string_view pCodigo, std::string_view pNombre, std::string_view pCantidad,
-                         Extended pImporte) const;
-  // The same cell built into pCelda, reusing the room it already has.
-  void ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre, std::string_view pCantidad,
-                  Extended pImporte) const;
-  std::string ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo, std::string_view pIdentificacion,
-                                 std::string_view pSueldo) const;
-  // The same line built into pLinea, reusing the room it already has.
-  void ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
-                          std::string_view pIdentificacion, std::string_view pSueldo) const;
+  // Line builders, pure: the layouts of the sheet's lines, built into the string given
+  // so that its room is reused. A number whose integer digits do not fit its column,
+  // or that has no text (not finite, beyond what FormatearNumero takes), fills the
+  // column with "*"; the result says which did.
+  TCifrasFuera ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre, Extended pUnidades,
+                          Extended pImporte) const;
+  // False when the salary did not fit.
+  bool ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
+                          std::string_view pIdentificacion, Extended pSueldo) const;
 
   // The preview report asks here for the value of its variables gStCodUsua and gStNomProg.
   void frxRptNmRplnsGetValue(const std::string& VarName, std::string& Value) const;
 
  private:
+  // A contract as QryNmContr finds it: the identification compared as a floating-point
+  // number, the contract number without its trailing blanks (a char column's "=").
+  struct TClaveContrato {
+    double Empleado;
+    std::string Contrato;
+    bool operator==(const TClaveContrato&) const = default;
+  };
+  struct THashContrato {
+    size_t operator()(const TClaveContrato& pClave) const;
+  };
+
+  TServidorRemoto& FConexion;
+  std::unordered_map<TClaveContrato, TItemsContrato, THashContrato> FContratos;
+  bool FContratosLeidos = false;
   // The block being collected by the employee walk.
   struct TBloque {
     Extended Empleado = 0;
@@ -215,15 +239,26 @@ class TDtmNmRplns {
   // The employee's prototype group is missing: the blocks carry no pay period.
   bool FSinGrupo = false;
   TResumenGeneracion FResumen;
+  std::vector<TErrorGeneracion> FErroresDeFila;
+  // Missing contracts already told during the take-up at hand.
+  std::vector<std::string> FContratosAusentes;
 
   void RecorrerNomina();
   void TomarEmpleado();
   void ElegirPeriodos();
   void ReportarFila();
-  void ReportarError(const std::string& pMensaje);
+  // What the sheet cannot show is told under the item at hand and kept for the
+  // summary; ReportarErrorDeFila waits until the row at hand is the item.
+  void ReportarError(Extended pEmpleado, const std::string& pMensaje);
+  void ReportarErrorDeFila(const std::string& pMensaje);
+  void ReportarPendientes();
+  void AvisarFueraDeRango(const char* pQue, int64_t pCrudo, int64_t pLeido);
   void RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro, bool pNivel2);
   void IniciarBloque();
-  void CargarContrato(const std::string& pContrato, Extended pEmpleado);
+  bool CargarContrato(const std::string& pContrato, Extended pEmpleado);
+  void LeerContratos();
+  static TClaveContrato ClaveContrato(double pEmpleado, std::string_view pContrato);
+  std::string ContratoAusente(const std::string& pContrato, Extended pEmpleado);
 };
 
 }  // namespace znm

@@ -1,9 +1,11 @@
 // The generation walk: groups and pages, employee take-up, and the employee blocks.
 
 #include <algorithm>
+#include <cmath>
 
 #include "datamodule/DNmRplns.h"
 #include "datamodule/UGnLibre.h"
+#include "dataset/ServidorRemoto.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
@@ -45,6 +47,13 @@ std::string RutaHoja(const std::string& pCarpeta, const std::string& pUsuario) {
 
 int32_t CodigoOCero(const TField& pCampo) { return pCampo.IsNull() ? 0 : pCampo.AsInteger(); }
 
+// The notice of a number that could not be written: pQue, the value, pDeQuien, why.
+std::string NumeroNoEscrito(const char* pQue, Extended pValor, const std::string& pDeQuien,
+                            const TFormatSettings& pFormato) {
+  return std::string(pQue) + " " + FloatToStr(pValor, pFormato) + " " + pDeQuien +
+         (std::isfinite(pValor) ? " no cabe en su columna" : " no es un número que se pueda escribir");
+}
+
 }  // namespace
 
 void TDtmNmRplns::AbrirPeriodos() {
@@ -54,9 +63,12 @@ void TDtmNmRplns::AbrirPeriodos() {
 
 TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
   const std::string lRuta = RutaHoja(pStRutaDestino, gStCodiUsua);
+  // A writer's commit during the walk must not change part of the sheet.
+  const TInstantanea lInstantanea(FConexion);
   AbrirHoja(CreateFileSink(lRuta));
   FResumen = TResumenGeneracion{};
   FResumen.Archivo = lRuta;
+  FContratosLeidos = false;  // each generation reads the contracts of its own snapshot
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
@@ -66,11 +78,7 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
     lFrm.Inicializar(QryNomina.RecordCount(), true);
     RecorrerNomina();
   } catch (...) {
-    try {
-      CerrarHoja();
-    } catch (const EInOutError&) {
-      // The first failure is the one the user must see.
-    }
+    FHoja.reset();  // the new sheet is removed; the earlier one stays
     throw;
   }
   CerrarHoja();
@@ -93,7 +101,12 @@ void TDtmNmRplns::RecorrerNomina() {
       lContratoActual = QryNominanro_cont->AsString();
       ElegirPeriodos();
       lTienePeriodos = FSinGrupo || QryNmPerio.RecordCount() > 0;
-      if (lTienePeriodos) CargarPeriodos();
+      if (lTienePeriodos)
+        CargarPeriodos();
+      else
+        ReportarErrorDeFila("El grupo de prototipos " + IntToStr(gItems.CodGpro) + " no tiene periodo de pago entre " +
+                            DateToStr(gDtFechaInicio, Formato) + " y " + DateToStr(gDtFechaFinal, Formato) +
+                            ": los movimientos del empleado no se escriben");
     }
     if (lTienePeriodos) {
       ProcesarEmpleado(lContratoActual, lEmpleadoActual);
@@ -104,6 +117,8 @@ void TDtmNmRplns::RecorrerNomina() {
     }
     QryNmPerio.SetFilter(KFiltroPeriodos);
   }
+  // Only a stop leaves some: they belong to a row the walk did not reach.
+  FErroresDeFila.clear();
   FResumen.Detenido = !FFrmInfoP50->ContinuarProceso();
   FResumen.Paginas = gSmNumeroPagina;
 }
@@ -117,6 +132,7 @@ void TDtmNmRplns::RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro,
       pUltimoNivel2 = 0;
     } else {
       pUltimoNivel2 = QryNominacod_niv2->AsInteger();
+      AvisarFueraDeRango("El nivel 2", QryNominacod_niv2->AsLargeInt(), pUltimoNivel2);
     }
   }
   if (QryNominacod_ccos->IsNull()) {
@@ -126,6 +142,7 @@ void TDtmNmRplns::RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro,
   } else {
     pUltimoCentro = QryNominacod_ccos->AsInteger();
     gSmDependencia = int16_t(pUltimoCentro);
+    AvisarFueraDeRango("El centro de costo", QryNominacod_ccos->AsLargeInt(), gSmDependencia);
   }
   gInNivel2 = pUltimoNivel2;
   EncabezadoPagina(true);
@@ -133,30 +150,71 @@ void TDtmNmRplns::RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro,
 
 void TDtmNmRplns::TomarEmpleado() {
   gStNombre = Trim(QryNominaape_empl->AsString() + " " + Trim(QryNominanom_empl->AsString()));
-  CargarContrato(QryNominanro_cont->AsString(), QryNominacod_empl->AsFloat());
+  FContratosAusentes.clear();
+  const std::string lContrato = QryNominanro_cont->AsString();
+  const Extended lEmpleado = QryNominacod_empl->AsFloat();
+  std::string lAusente;
+  if (!CargarContrato(lContrato, lEmpleado)) lAusente = ContratoAusente(lContrato, lEmpleado);
   ++FResumen.Empleados;
+  ElegirPeriodos();
+  // A missing contract is the cause of a missing group: one notice tells both.
+  if (!lAusente.empty())
+    ReportarErrorDeFila(lAusente + (FSinGrupo ? "; se escribe sin periodo de pago" : ""));
+  else if (FSinGrupo)
+    ReportarErrorDeFila("El grupo de prototipos " + IntToStr(gItems.CodGpro) + " del empleado " +
+                        FloatToStr(lEmpleado, Formato) + " " + gStNombre +
+                        " no existe; se escribe sin periodo de pago");
 }
 
-void TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmpleado) {
-  TParam& lEmpresa = QryNmContr.ParamByName("P_COD_EMPR");
-  TParam& lEmpleado = QryNmContr.ParamByName("P_COD_EMPL");
-  TParam& lContrato = QryNmContr.ParamByName("P_NRO_CONT");
-  // The take-up and the employee's first block ask for the same contract: one fetch serves both.
-  const bool lCargado = QryNmContr.Active() && !lEmpresa.IsNull() && lEmpresa.AsInteger() == Application().Tag &&
-                        !lEmpleado.IsNull() && lEmpleado.AsFloat() == double(pEmpleado) && !lContrato.IsNull() &&
-                        lContrato.AsString() == pContrato;
-  if (!lCargado) {
-    QryNmContr.Close();
-    lEmpresa.SetAsInteger(Application().Tag);
-    lEmpleado.SetAsFloat(double(pEmpleado));
-    lContrato.SetAsString(pContrato);
-    QryNmContr.Open();
-  }
-  gItems.CodGpro = QryNmContrcod_gpro->AsInteger();
-  gItems.CodCarg = QryNmContrcod_carg->AsString();
-  gItems.SueBasi = QryNmContrsue_basi->AsFloat();
-  gItems.CodEmpl = QryNmContrcod_empl->AsFloat();
+// The notice of a missing contract, or empty when this take-up told it already.
+std::string TDtmNmRplns::ContratoAusente(const std::string& pContrato, Extended pEmpleado) {
+  if (std::find(FContratosAusentes.begin(), FContratosAusentes.end(), pContrato) != FContratosAusentes.end())
+    return std::string();
+  FContratosAusentes.push_back(pContrato);
+  return "El contrato " + Trim(pContrato) + " del empleado " + FloatToStr(pEmpleado, Formato) + " " + gStNombre +
+         " no existe: su línea no muestra cargo ni sueldo";
+}
+
+size_t TDtmNmRplns::THashContrato::operator()(const TClaveContrato& pClave) const {
+  return std::hash<double>()(pClave.Empleado) * 31 + std::hash<std::string>()(pClave.Contrato);
+}
+
+TDtmNmRplns::TClaveContrato TDtmNmRplns::ClaveContrato(double pEmpleado, std::string_view pContrato) {
+  const size_t lFin = pContrato.find_last_not_of(' ');
+  // -0 and 0 are one identification to "=", and must be one key.
+  return {pEmpleado == 0 ? 0.0 : pEmpleado,
+          std::string(pContrato.substr(0, lFin == std::string_view::npos ? 0 : lFin + 1))};
+}
+
+// One statement inside the generation's snapshot serves every take-up and every block.
+// Where a key repeats, the first row wins, as QryNmContr would read it first.
+void TDtmNmRplns::LeerContratos() {
+  FContratos.clear();
+  SClientDataSet& q = QryNmContrEmpresa;
+  q.Close();
+  q.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
+  q.Open();
+  TField& lEmpleado = q.FieldByName("cod_empl");
+  TField& lContrato = q.FieldByName("nro_cont");
+  TField& lGrupo = q.FieldByName("cod_gpro");
+  TField& lCargo = q.FieldByName("cod_carg");
+  TField& lSueldo = q.FieldByName("sue_basi");
+  FContratos.reserve(size_t(q.RecordCount()));
+  for (q.First(); !q.Eof(); q.Next())
+    FContratos.try_emplace(
+        ClaveContrato(lEmpleado.AsFloat(), lContrato.AsString()),
+        TItemsContrato{lGrupo.AsInteger(), lCargo.AsString(), lSueldo.AsFloat(), lEmpleado.AsFloat(), true});
+  q.Close();
+  FContratosLeidos = true;
+}
+
+// A contract that is not there reads as 0 or empty text, as an empty QryNmContr would.
+bool TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmpleado) {
+  if (!FContratosLeidos) LeerContratos();
+  const auto lContrato = FContratos.find(ClaveContrato(double(pEmpleado), pContrato));
+  gItems = lContrato != FContratos.end() ? lContrato->second : TItemsContrato{};
   gItems.Cargado = true;
+  return lContrato != FContratos.end();
 }
 
 // The pay periods of the employee's prototype group. A group missing from the list
@@ -164,26 +222,38 @@ void TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmplead
 // written without periods, and the user is told.
 void TDtmNmRplns::ElegirPeriodos() {
   FSinGrupo = !QryNmGprot.Locate("cod_gpro", TValor::Int32(gItems.CodGpro));
-  if (FSinGrupo) {
-    ReportarError("El grupo de prototipos " + IntToStr(gItems.CodGpro) + " del empleado " +
-                  FloatToStr(QryNominacod_empl->AsFloat(), Formato) + " " + gStNombre +
-                  " no existe; se escribe sin periodo de pago");
-    return;
-  }
+  if (FSinGrupo) return;
   QryNmPerio.SetFilter(std::string(KFiltroPeriodos) +
                        " and COD_PARE = " + IntToStr(QryNmGprot.FieldByName("cod_pare").AsInteger()));
 }
 
 void TDtmNmRplns::ReportarFila() {
   FFrmInfoP50->EmpleadoActual(QryNominacod_empl->AsFloat(), gStNombre);
+  if (!FErroresDeFila.empty()) ReportarPendientes();
   ++FResumen.Filas;
   Application().ProcessMessages();
   QryNomina.Next();
 }
 
-void TDtmNmRplns::ReportarError(const std::string& pMensaje) {
-  FFrmInfoP50->UltimoError(pMensaje);
-  FResumen.Errores.push_back({QryNominacod_empl->AsFloat(), gStNombre, pMensaje});
+void TDtmNmRplns::ReportarError(Extended pEmpleado, const std::string& pMensaje) {
+  if (FFrmInfoP50) FFrmInfoP50->UltimoError(pMensaje);
+  FResumen.Errores.push_back({pEmpleado, gStNombre, pMensaje});
+}
+
+void TDtmNmRplns::ReportarErrorDeFila(const std::string& pMensaje) {
+  FErroresDeFila.push_back({QryNominacod_empl->AsFloat(), std::string(), pMensaje});
+}
+
+void TDtmNmRplns::ReportarPendientes() {
+  for (const TErrorGeneracion& lError : FErroresDeFila) ReportarError(lError.Empleado, lError.Mensaje);
+  FErroresDeFila.clear();
+}
+
+// A code outside its field's range is read as the field's conversion gives it, and told.
+void TDtmNmRplns::AvisarFueraDeRango(const char* pQue, int64_t pCrudo, int64_t pLeido) {
+  if (pCrudo != pLeido)
+    ReportarErrorDeFila(std::string(pQue) + " " + IntToStr(pCrudo) + " está fuera del rango de su campo; se lee como " +
+                        IntToStr(pLeido));
 }
 
 void TDtmNmRplns::IniciarBloque() {
@@ -200,7 +270,9 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
   FBloque.Empleado = pEmpleado;
   IniciarBloque();
   FBloque.Contrato = pContrato;
-  FConceptoActual = int16_t(QryNominacod_conc->AsInteger());
+  const int64_t lPrimerConcepto = QryNominacod_conc->AsLargeInt();
+  FConceptoActual = int16_t(lPrimerConcepto);
+  AvisarFueraDeRango("El concepto", lPrimerConcepto, FConceptoActual);
   Extended lDevengo = 0, lDeduccion = 0, lUnidades = 0;
   TField& lTipo = QryNmConce.FieldByName("tip_conc");
   FConceCodigo = &QryNmConce.FieldByName("cod_conc");
@@ -228,13 +300,16 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
     lEmpleado = QryNominacod_empl->AsFloat();
     lContrato = QryNominanro_cont->AsString();
     lCentro = int16_t(QryNominacod_ccos->AsInteger());
-    lConcepto = int16_t(QryNominacod_conc->AsInteger());
+    const int64_t lConceptoLeido = QryNominacod_conc->AsLargeInt();
+    lConcepto = int16_t(lConceptoLeido);
 
     if (lConcepto != FConceptoActual || lContrato != FBloque.Contrato || lCentro != FBloque.CentroCosto ||
         lEmpleado != pEmpleado) {
       if (lDevengo != 0 || lDeduccion != 0) AgregarConcepto(lDevengo, lDeduccion, lUnidades);
       FConceptoActual = lConcepto;
       lDevengo = lDeduccion = lUnidades = 0;
+      // The next employee's first row is told when that employee is taken up.
+      if (lEmpleado == pEmpleado) AvisarFueraDeRango("El concepto", lConceptoLeido, lConcepto);
     }
 
     const bool lCambioContrato = lContrato != FBloque.Contrato;
@@ -291,12 +366,18 @@ void TDtmNmRplns::EscribirBloque() {
 
 void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmpleado) {
   EncabezadoPagina(false);
-  CargarContrato(pContrato, pEmpleado);
+  const bool lExiste = CargarContrato(pContrato, pEmpleado);
+  if (!lExiste)
+    if (const std::string lAviso = ContratoAusente(pContrato, pEmpleado); !lAviso.empty())
+      ReportarError(pEmpleado, lAviso);
   std::string lCargo = KNoExisteCargo;
   if (QryBiCargo.Locate("cod_carg", TValor::Text(gItems.CodCarg)))
     lCargo = gItems.CodCarg + "-" + std::string(Utf8Copy(QryBiCargo.FieldByName("nom_carg").AsString(), 0, 30));
-  ArmarLineaEmpleado(FLinea, gStNombre, lCargo, "CC " + FloatToStr(gItems.CodEmpl, Formato),
-                     FormatFloat("###,###,###.00", gItems.SueBasi, Formato));
+  // Without a contract row the identification is still the employee's, from the payroll row.
+  const std::string lIdentificacion = "CC " + FloatToStr(lExiste ? gItems.CodEmpl : pEmpleado, Formato);
+  if (!ArmarLineaEmpleado(FLinea, gStNombre, lCargo, lIdentificacion, gItems.SueBasi))
+    ReportarError(pEmpleado,
+                  NumeroNoEscrito("El sueldo básico", gItems.SueBasi, "del contrato " + Trim(pContrato), Formato));
   EscribirLinea(FLinea);
 }
 
@@ -310,8 +391,8 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
     lCodigo = FormatearNumero("", 0, FConceptoActual);
     lNombre = KNoExisteConcepto;
   }
-  const std::string lCantidad = pUnidades != 0 ? FormatearNumero(".", 1, pUnidades) : std::string();
   const bool lDevengo = pDevengo != 0;
+  const Extended lImporte = lDevengo ? pDevengo : pDeduccion;
   auto Ranura = [](TColumnaConceptos& pColumna, uint8_t& pOrden) -> std::string* {
     return pOrden < KFilasColumna ? &pColumna[pOrden++] : nullptr;
   };
@@ -319,8 +400,16 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
       lDevengo ? Ranura(gArrDatosDevengoA, gByOrdenDevengoA) : Ranura(gArrDatosDeducirA, gByOrdenDeducirA);
   if (!lCelda)
     lCelda = lDevengo ? Ranura(gArrDatosDeducirA, gByOrdenDeducirA) : Ranura(gArrDatosDeducirB, gByOrdenDeducirB);
-  // An entry its columns have no room for is dropped; its amounts are in the totals all the same.
-  if (lCelda) ArmarCelda(*lCelda, lCodigo, lNombre, lCantidad, lDevengo ? pDevengo : pDeduccion);
+  const std::string lConcepto = "del concepto " + lCodigo + " " + Trim(lNombre);
+  if (!lCelda) {
+    // The layout has no room for it; its amounts are in the totals all the same.
+    ReportarError(FBloque.Empleado, "El importe " + FloatToStr(lImporte, Formato) + " " + lConcepto +
+                                        " no cabe en las tres columnas del bloque: solo está en los totales");
+    return;
+  }
+  const TCifrasFuera lFuera = ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
+  if (lFuera.Cantidad) ReportarError(FBloque.Empleado, NumeroNoEscrito("La cantidad", pUnidades, lConcepto, Formato));
+  if (lFuera.Importe) ReportarError(FBloque.Empleado, NumeroNoEscrito("El importe", lImporte, lConcepto, Formato));
 }
 
 void TDtmNmRplns::AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImporte) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "datamodule/DNmRplns.h"
 #include "runtime/Errors.h"
@@ -39,8 +40,45 @@ std::string NombreBuscado(SClientDataSet& pLista, std::string_view pClave, const
   return std::string(Utf8Copy(pLista.FieldByName(pCampoNombre).AsString(), 0, KAnchoNombreBuscado));
 }
 
-std::string Entero(Extended pValor, const TFormatSettings& pFormato) {
-  return FormatFloat("###,###,##0", pValor, pFormato);
+// A number's text right-aligned in pAncho characters and cut at its end like any
+// column, but never into its integer digits: a number that cannot be shown whole, or
+// that has no text, fills its column with "*". False then.
+bool ColumnaNumero(std::string& pLinea, const std::optional<std::string>& pTexto, std::string_view pSeparador,
+                   size_t pAncho) {
+  if (pTexto) {
+    const size_t lMarca = pSeparador.empty() ? std::string::npos : pTexto->rfind(pSeparador);
+    if (Utf8Length(std::string_view(*pTexto).substr(0, lMarca)) <= pAncho) {
+      Columna(pLinea, *pTexto, pAncho, true);
+      return true;
+    }
+  }
+  pLinea.append(pAncho, '*');
+  return false;
+}
+
+std::optional<std::string> TextoFinito(std::string_view pPatron, Extended pValor, const TFormatSettings& pFormato) {
+  if (!std::isfinite(pValor)) return std::nullopt;
+  return FormatFloat(pPatron, pValor, pFormato);
+}
+
+// The quantity column: blank for zero.
+std::optional<std::string> TextoCantidad(Extended pUnidades) {
+  if (pUnidades == 0) return std::string();
+  try {
+    return FormatearNumero(".", 1, pUnidades);
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
+// A total has no fixed width: only a value without a text takes the "*".
+bool AgregarEntero(std::string& pLinea, Extended pValor, const TFormatSettings& pFormato) {
+  if (!std::isfinite(pValor)) {
+    pLinea += '*';
+    return false;
+  }
+  pLinea += FormatFloat("###,###,##0", pValor, pFormato);
+  return true;
 }
 
 // 10 to the power pDecimales; exact up to 10^18, the most FormatearNumero takes.
@@ -52,10 +90,11 @@ Extended Potencia10(int16_t pDecimales) {
 }
 
 // The period text of the totals line: only the first period is shown.
-void AgregarPeriodos(std::string& pLinea, const TPeriodo& pPrimero, const TFormatSettings& pFormato) {
+bool AgregarPeriodos(std::string& pLinea, const TPeriodo& pPrimero, const TFormatSettings& pFormato) {
   pLinea += "1 Periodo: ";
-  pLinea += Entero(pPrimero.Devengado - pPrimero.Deducido, pFormato);
+  const bool lEscrito = AgregarEntero(pLinea, pPrimero.Devengado - pPrimero.Deducido, pFormato);
   pLinea += "  ";
+  return lEscrito;
 }
 
 }  // namespace
@@ -182,46 +221,44 @@ void TDtmNmRplns::LineaConceptos(int pFila) {
 
 void TDtmNmRplns::TotalesEmpleado(Extended pDevengado, Extended pDeducciones) {
   FLinea.assign("Total Devengado: ");
-  FLinea += Entero(pDevengado, Formato);
+  bool lEscritos = AgregarEntero(FLinea, pDevengado, Formato);
   FLinea += "  Total Deducciones: ";
-  FLinea += Entero(pDeducciones, Formato);
+  lEscritos &= AgregarEntero(FLinea, pDeducciones, Formato);
   FLinea += "  Neto a Pagar: ";
-  FLinea += Entero(pDevengado - pDeducciones, Formato);
+  lEscritos &= AgregarEntero(FLinea, pDevengado - pDeducciones, Formato);
   FLinea += "  ";
-  AgregarPeriodos(FLinea, gArrPeriodo[0], Formato);
+  lEscritos &= AgregarPeriodos(FLinea, gArrPeriodo[0], Formato);
+  if (!lEscritos)
+    ReportarError(FBloque.Empleado, "Los totales del contrato " + Trim(FBloque.Contrato) +
+                                        " no se pueden escribir: uno de sus importes no es un número");
   EscribirLinea(FLinea);
   EscribirLinea(KSeparador);
 }
 
-std::string TDtmNmRplns::TextoPeriodos() {
+std::string TDtmNmRplns::TextoPeriodos() const {
   std::string lTexto;
   AgregarPeriodos(lTexto, gArrPeriodo[0], Formato);
   return lTexto;
 }
 
-void TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre,
-                             std::string_view pCantidad, Extended pImporte) const {
+TCifrasFuera TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre,
+                                     Extended pUnidades, Extended pImporte) const {
+  TCifrasFuera lFuera;
   pCelda.clear();
   Columna(pCelda, pCodigo, 6, false);
   pCelda += ' ';
   Columna(pCelda, pNombre, 20, false);
   pCelda += ' ';
-  Columna(pCelda, pCantidad, 5, true);
+  lFuera.Cantidad = !ColumnaNumero(pCelda, TextoCantidad(pUnidades), ".", 5);
   pCelda += ' ';
-  Columna(pCelda, FormatFloat("##,###,###.00", pImporte, Formato), 12, true);
+  lFuera.Importe =
+      !ColumnaNumero(pCelda, TextoFinito("##,###,###.00", pImporte, Formato), Formato.DecimalSeparator, 12);
   pCelda += ' ';
+  return lFuera;
 }
 
-std::string TDtmNmRplns::ArmarCelda(std::string_view pCodigo, std::string_view pNombre, std::string_view pCantidad,
-                                    Extended pImporte) const {
-  std::string lCelda;
-  lCelda.reserve(KAnchoCelda * 2);
-  ArmarCelda(lCelda, pCodigo, pNombre, pCantidad, pImporte);
-  return lCelda;
-}
-
-void TDtmNmRplns::ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
-                                     std::string_view pIdentificacion, std::string_view pSueldo) const {
+bool TDtmNmRplns::ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
+                                     std::string_view pIdentificacion, Extended pSueldo) const {
   pLinea.assign(1, '@');
   Columna(pLinea, pNombre, 52, false);
   pLinea.append(4, ' ');
@@ -229,15 +266,7 @@ void TDtmNmRplns::ArmarLineaEmpleado(std::string& pLinea, std::string_view pNomb
   pLinea.append(4, ' ');
   Columna(pLinea, pIdentificacion, 16, true);
   pLinea += "   SUELDO BASICO";
-  Columna(pLinea, pSueldo, 15, true);
-}
-
-std::string TDtmNmRplns::ArmarLineaEmpleado(std::string_view pNombre, std::string_view pCargo,
-                                            std::string_view pIdentificacion, std::string_view pSueldo) const {
-  std::string lLinea;
-  lLinea.reserve(160);
-  ArmarLineaEmpleado(lLinea, pNombre, pCargo, pIdentificacion, pSueldo);
-  return lLinea;
+  return ColumnaNumero(pLinea, TextoFinito("###,###,###.00", pSueldo, Formato), Formato.DecimalSeparator, 15);
 }
 
 }  // namespace znm

@@ -18,4 +18,10 @@ class EParametroNoAsignado : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };
 
+// A request stopped by TServidorRemoto::Interrumpir.
+class ECancelado : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
 }  // namespace znm

@@ -4,6 +4,7 @@
 // Internal to the dataset layer.
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,19 @@ struct TComandoMotor {
   std::string Texto;
   std::vector<const TParam*> Parametros;
 };
+
+// A command text with its markers numbered after pPrefijo, and the distinct marker
+// names in the order of their numbers, as first spelled; the parameters are left to
+// BuscarParametros.
+struct TTraduccion {
+  TComandoMotor Comando;
+  std::vector<std::string> Marcadores;
+};
+TTraduccion TraducirMarcadores(std::string_view pComando, char pPrefijo);
+// pParametros becomes the parameter of each marker, found by name; EDatabaseError
+// naming pDataSet for a marker without one.
+void BuscarParametros(const std::vector<std::string>& pMarcadores, const TParams& pParams, std::string_view pDataSet,
+                      std::vector<const TParam*>& pParametros);
 
 // The most recently used texts, up to a fixed count, each with what was made of it.
 // References stay valid until the next Guardar.
@@ -76,27 +90,38 @@ TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet);
 
 [[noreturn]] void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje);
 
+[[noreturn]] void Cancelado(std::string_view pDataSet);
+
+// The snapshot's transaction begins with its first request, so that the connection
+// and its errors belong to a dataset.
 class TServidorMotor : public TServidorRemoto {
  public:
   explicit TServidorMotor(std::vector<std::string> pProveedores);
   void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) final;
+  void IniciarInstantanea() final { ++FNivelesInstantanea; }
+  void FinalizarInstantanea() noexcept final;
+  void Interrumpir() noexcept final;
 
  protected:
   virtual void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
                                TDestinoFilas& pDestino) = 0;
   virtual char PrefijoMarcador() const = 0;
+  // Ends the snapshot's transaction, if one began.
+  virtual void TerminarTransaccion() noexcept = 0;
+  // Stops the statement running now; only signal-safe calls.
+  virtual void CancelarSentencia() noexcept = 0;
+
+  bool EnInstantanea() const { return FNivelesInstantanea > 0; }
+  bool Interrumpido() const { return FInterrumpido.load(std::memory_order_relaxed); }
 
  private:
-  // A command text with its markers numbered, and the distinct marker names in the
-  // order of their numbers, as first spelled.
-  struct TTraduccion {
-    TComandoMotor Comando;
-    std::vector<std::string> Marcadores;
-  };
   const TComandoMotor& Traducir(const TSolicitud& pSolicitud);
 
   std::vector<std::string> FProveedores;
   TCacheTextos<TTraduccion> FTraducciones{32};
+  int FNivelesInstantanea = 0;
+  static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+  std::atomic<bool> FInterrumpido{false};
 };
 
 std::unique_ptr<TServidorRemoto> CrearServidorSqlite(const TConfiguracionConexion& pConfig,

@@ -1,11 +1,13 @@
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "dataset/DataErrors.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
@@ -140,46 +142,129 @@ class TServidorPostgres final : public TServidorMotor {
  public:
   TServidorPostgres(TConfiguracionConexion pConfig, std::vector<std::string> pProveedores)
       : TServidorMotor(std::move(pProveedores)), FConfig(std::move(pConfig)) {}
+  ~TServidorPostgres() override { Desconectar(); }
 
  protected:
   char PrefijoMarcador() const override { return '$'; }
 
-  // A statement prepared earlier that the server no longer knows, or whose result
-  // has changed shape since, is prepared again once.
   void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
+    if (FTransaccion == TTransaccionInstantanea::Fallida)
+      ErrorDeMotor(lDataSet, "la lectura de la base de datos no puede seguir después de un error anterior");
     Conectar(lDataSet);
     TValoresEnviados lValores(lDataSet, pComando);
-    if (Intentar(lDataSet, pComando.Texto, lValores, pDestino, true)) return;
-    Olvidar(pComando.Texto);
-    Intentar(lDataSet, pComando.Texto, lValores, pDestino, false);
+    if (!EnInstantanea()) return EjecutarSuelto(lDataSet, pComando.Texto, lValores, pDestino);
+    try {
+      EjecutarEnInstantanea(lDataSet, pComando.Texto, lValores, pDestino);
+    } catch (...) {
+      // The server has aborted the transaction, or lost it with the connection; a new
+      // one would read another state.
+      if (FTransaccion == TTransaccionInstantanea::Abierta) {
+        TerminarTransaccion();
+        FTransaccion = TTransaccionInstantanea::Fallida;
+      }
+      throw;
+    }
+  }
+
+  void TerminarTransaccion() noexcept override {
+    if (FTransaccion == TTransaccionInstantanea::Abierta && FConexion) {
+      PQclear(PQexec(FConexion.get(), "ROLLBACK"));
+      if (PQtransactionStatus(FConexion.get()) != PQTRANS_IDLE) Desconectar();
+    }
+    FTransaccion = TTransaccionInstantanea::Ninguna;
+    for (const std::string& lNombre : FPorLiberar)
+      if (FConexion) Liberar(lNombre);
+    FPorLiberar.clear();
+  }
+
+  void CancelarSentencia() noexcept override {
+    if (PGcancel* lCancelar = FCancelar.load()) {
+      char lError[256];
+      PQcancel(lCancelar, lError, sizeof lError);
+    }
   }
 
  private:
+  enum class TTransaccionInstantanea { Ninguna, Abierta, Fallida };
+
+  struct TPreparada {
+    std::string Nombre;
+    uint64_t Transaccion;  // the snapshot's transaction that prepared or last ran it; 0 for none
+  };
+
+  // Outside a snapshot each statement runs in a read-only transaction of its own.
+  // A statement prepared earlier that the server no longer knows, or whose result
+  // has changed shape since, is prepared again once.
+  void EjecutarSuelto(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
+                      TDestinoFilas& pDestino) {
+    if (Intentar(pDataSet, pTexto, pValores, pDestino, true)) return;
+    Olvidar(pTexto);
+    Intentar(pDataSet, pTexto, pValores, pDestino, false);
+  }
+
   bool Intentar(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
                 TDestinoFilas& pDestino, bool pReintentable) {
     TTransaccion lTransaccion(*this, pDataSet);
-    const std::string& lNombre = Preparada(pDataSet, pTexto);
+    const std::string& lNombre = Preparada(pDataSet, pTexto).Nombre;
     if (!Recibir(pDataSet, lNombre, pValores, pDestino, pReintentable)) return false;
     lTransaccion.Confirmar();
     return true;
   }
 
+  // Inside a snapshot no statement has a transaction of its own. A statement prepared
+  // before the snapshot runs its first time under a savepoint, so that preparing it
+  // again does not end the snapshot; once it ran, the tables it reads stay locked
+  // against changes until the snapshot ends.
+  void EjecutarEnInstantanea(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
+                             TDestinoFilas& pDestino) {
+    if (FTransaccion == TTransaccionInstantanea::Ninguna) {
+      Exigir(pDataSet, PQexec(FConexion.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), PGRES_COMMAND_OK);
+      FTransaccion = TTransaccionInstantanea::Abierta;
+      ++FNumeroTransaccion;
+    }
+    if (Preparada(pDataSet, pTexto).Transaccion == FNumeroTransaccion) {
+      Recibir(pDataSet, Preparada(pDataSet, pTexto).Nombre, pValores, pDestino, false);
+      return;
+    }
+    Comando(pDataSet, "SAVEPOINT znm_preparada");
+    if (!Recibir(pDataSet, Preparada(pDataSet, pTexto).Nombre, pValores, pDestino, true)) {
+      Comando(pDataSet, "ROLLBACK TO SAVEPOINT znm_preparada");
+      Olvidar(pTexto);
+      Recibir(pDataSet, Preparada(pDataSet, pTexto).Nombre, pValores, pDestino, false);
+    }
+    Comando(pDataSet, "RELEASE SAVEPOINT znm_preparada");
+    Preparada(pDataSet, pTexto).Transaccion = FNumeroTransaccion;
+  }
+
+  void Comando(std::string_view pDataSet, const char* pSql) {
+    Exigir(pDataSet, PQexec(FConexion.get(), pSql), PGRES_COMMAND_OK);
+  }
+
   // The server-side name of the text's statement, prepared with untyped parameters on
   // first use. The least recently used one is released when the cache is full.
-  const std::string& Preparada(std::string_view pDataSet, const std::string& pTexto) {
-    if (const std::string* lNombre = FPreparadas.Buscar(pTexto)) return *lNombre;
-    if (FPreparadas.Lleno()) Liberar(FPreparadas.QuitarMasAntiguo());
+  TPreparada& Preparada(std::string_view pDataSet, const std::string& pTexto) {
+    if (TPreparada* lPreparada = FPreparadas.Buscar(pTexto)) return *lPreparada;
+    if (FPreparadas.Lleno()) Desechar(FPreparadas.QuitarMasAntiguo().Nombre);
     std::string lNombre = "znm_" + std::to_string(++FUltimaPreparada);
     Exigir(pDataSet, PQprepare(FConexion.get(), lNombre.c_str(), pTexto.c_str(), 0, nullptr), PGRES_COMMAND_OK);
-    return FPreparadas.Guardar(pTexto, std::move(lNombre));
+    const uint64_t lTransaccion = FTransaccion == TTransaccionInstantanea::Abierta ? FNumeroTransaccion : 0;
+    return FPreparadas.Guardar(pTexto, TPreparada{std::move(lNombre), lTransaccion});
   }
 
   void Olvidar(const std::string& pTexto) {
-    if (std::optional<std::string> lNombre = FPreparadas.Quitar(pTexto)) Liberar(*lNombre);
+    if (std::optional<TPreparada> lPreparada = FPreparadas.Quitar(pTexto)) Desechar(lPreparada->Nombre);
   }
 
-  // Outside a failed transaction; a failure only leaves the statement on the server.
+  // A failed DEALLOCATE would abort the snapshot's transaction: it waits for its end.
+  void Desechar(std::string pNombre) {
+    if (FTransaccion == TTransaccionInstantanea::Ninguna)
+      Liberar(pNombre);
+    else
+      FPorLiberar.push_back(std::move(pNombre));
+  }
+
+  // A failure only leaves the statement on the server.
   void Liberar(const std::string& pNombre) { PQclear(PQexec(FConexion.get(), ("DEALLOCATE " + pNombre).c_str())); }
 
   // Single-row mode: each row goes to the dataset as it arrives, while the server
@@ -190,9 +275,11 @@ class TServidorPostgres final : public TServidorMotor {
                TDestinoFilas& pDestino, bool pReintentable) {
     PGconn* lConexion = FConexion.get();
     if (!PQsendQueryPrepared(lConexion, pNombre.c_str(), pValores.Cantidad(), pValores.Valores(), nullptr, nullptr, 0))
-      ErrorDeMotor(pDataSet, SinClave(PQerrorMessage(lConexion)));
+      Fallo(pDataSet, MensajeDe(nullptr));
     PQsetSingleRowMode(lConexion);
-    TDrenaje lDrenaje(lConexion);
+    // A stop that came before the statement reached the server would miss it.
+    if (Interrumpido()) CancelarSentencia();
+    TDrenaje lDrenaje(*this);
     bool lConColumnas = false;
     bool lPrepararOtraVez = false;
     std::string lError;
@@ -200,6 +287,7 @@ class TServidorPostgres final : public TServidorMotor {
       switch (PQresultStatus(lResultado.get())) {
         case PGRES_SINGLE_TUPLE:
         case PGRES_TUPLES_OK:
+          if (Interrumpido()) Cancelado(pDataSet);
           if (!lConColumnas) Columnas(lResultado.get(), pDestino);
           lConColumnas = true;
           Entregar(lResultado.get(), pDestino);
@@ -207,6 +295,7 @@ class TServidorPostgres final : public TServidorMotor {
         case PGRES_COMMAND_OK: break;
         default:
           if (lError.empty()) {
+            if (Interrumpido() && Estado(lResultado.get()) == "57014") Cancelado(pDataSet);
             lError = MensajeDe(lResultado.get());
             lPrepararOtraVez = !lConColumnas && PideOtraPreparacion(lResultado.get());
           }
@@ -215,7 +304,7 @@ class TServidorPostgres final : public TServidorMotor {
     }
     lDrenaje.Terminado();
     if (lPrepararOtraVez && pReintentable) return false;
-    if (!lError.empty()) ErrorDeMotor(pDataSet, lError);
+    if (!lError.empty()) Fallo(pDataSet, lError);
     if (!lConColumnas) pDestino.Columnas({});
     return true;
   }
@@ -223,30 +312,30 @@ class TServidorPostgres final : public TServidorMotor {
   // "prepared statement does not exist", and "cached plan must not change result
   // type" after a table changed.
   static bool PideOtraPreparacion(const PGresult* pResultado) {
-    const char* lEstado = PQresultErrorField(pResultado, PG_DIAG_SQLSTATE);
-    return lEstado != nullptr && (std::string_view(lEstado) == "26000" || std::string_view(lEstado) == "0A000");
+    return Estado(pResultado) == "26000" || Estado(pResultado) == "0A000";
+  }
+
+  static std::string_view Estado(const PGresult* pResultado) {
+    const char* lEstado = pResultado ? PQresultErrorField(pResultado, PG_DIAG_SQLSTATE) : nullptr;
+    return lEstado ? lEstado : "";
   }
 
   // Leaving a result half read (the dataset refused a value) cancels the rest and
   // reads it away, so the connection serves the next request.
   class TDrenaje {
    public:
-    explicit TDrenaje(PGconn* pConexion) : FConexion(pConexion) {}
+    explicit TDrenaje(TServidorPostgres& pServidor) : FServidor(pServidor) {}
     ~TDrenaje() {
       if (FTerminado) return;
-      if (PGcancel* lCancelar = PQgetCancel(FConexion)) {
-        char lError[256];
-        PQcancel(lCancelar, lError, sizeof lError);
-        PQfreeCancel(lCancelar);
-      }
-      while (PGresult* lResultado = PQgetResult(FConexion)) PQclear(lResultado);
+      FServidor.CancelarSentencia();
+      while (PGresult* lResultado = PQgetResult(FServidor.FConexion.get())) PQclear(lResultado);
     }
     TDrenaje(const TDrenaje&) = delete;
     TDrenaje& operator=(const TDrenaje&) = delete;
     void Terminado() { FTerminado = true; }
 
    private:
-    PGconn* FConexion;
+    TServidorPostgres& FServidor;
     bool FTerminado = false;
   };
 
@@ -276,8 +365,7 @@ class TServidorPostgres final : public TServidorMotor {
 
   void Conectar(std::string_view pDataSet) {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
-    FConexion.reset();
-    FPreparadas.Vaciar();  // they lived in the old session
+    Desconectar();
     std::vector<const char*> lClaves;
     std::vector<const char*> lValores;
     auto lPoner = [&](const char* pClave, const char* pValor) {
@@ -293,7 +381,9 @@ class TServidorPostgres final : public TServidorMotor {
     lPoner("port", lPuerto.c_str());
     lPoner("user", FConfig.Usuario.c_str());
     lPoner("password", FConfig.Clave.c_str());
-    lPoner("options", "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1");
+    // A table locked by another connection fails the read after 5 s, as SQLite's busy timeout does.
+    lPoner("options",
+           "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s");
     lPoner("client_encoding", "UTF8");
     lPoner("application_name", "znmrplns");
     lClaves.push_back(nullptr);
@@ -306,7 +396,17 @@ class TServidorPostgres final : public TServidorMotor {
                                       "\": " + PQerrorMessage(lConexion.get())));
     // Server notices would go to the standard error; the module writes nothing there.
     PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
+    // Made here, since PQgetCancel is not safe in a signal handler; it serves the
+    // session's whole life.
+    FCancelar.store(PQgetCancel(lConexion.get()));
     FConexion = std::move(lConexion);
+  }
+
+  void Desconectar() noexcept {
+    if (PGcancel* lCancelar = FCancelar.exchange(nullptr)) PQfreeCancel(lCancelar);
+    FConexion.reset();
+    FPreparadas.Vaciar();  // they lived in the old session
+    FPorLiberar.clear();
   }
 
   // "host[:port]", also "[v6 address]:port"; a bare v6 address keeps its colons.
@@ -323,10 +423,18 @@ class TServidorPostgres final : public TServidorMotor {
   void Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
     TResultado lResultado(pResultado);
     if (lResultado && PQresultStatus(lResultado.get()) == pEstado) return;
-    ErrorDeMotor(pDataSet, MensajeDe(lResultado.get()));
+    Fallo(pDataSet, MensajeDe(lResultado.get()));
+  }
+
+  [[noreturn]] void Fallo(std::string_view pDataSet, const std::string& pMensaje) {
+    if (PQstatus(FConexion.get()) != CONNECTION_OK)
+      ErrorDeMotor(pDataSet, "se perdió la conexión con el servidor: " + pMensaje);
+    ErrorDeMotor(pDataSet, pMensaje);
   }
 
   std::string MensajeDe(const PGresult* pResultado) const {
+    if (Estado(pResultado) == "55P03")
+      return "otra conexión tiene bloqueada una tabla de la consulta y no la liberó en 5 segundos";
     const char* lMensaje = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     return SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get()));
   }
@@ -417,7 +525,11 @@ class TServidorPostgres final : public TServidorMotor {
 
   TConfiguracionConexion FConfig;
   std::unique_ptr<PGconn, TCerrarConexion> FConexion;
-  TCacheTextos<std::string> FPreparadas{32};  // statement names by command text
+  std::atomic<PGcancel*> FCancelar{nullptr};  // of FConexion
+  TTransaccionInstantanea FTransaccion = TTransaccionInstantanea::Ninguna;
+  uint64_t FNumeroTransaccion = 0;           // of the snapshots' transactions, counted
+  TCacheTextos<TPreparada> FPreparadas{32};  // by command text
+  std::vector<std::string> FPorLiberar;      // statements to release once the snapshot ends
   unsigned FUltimaPreparada = 0;
   std::vector<TLectura> FLecturas;  // of the result being delivered
   std::string FBytes;

@@ -46,8 +46,30 @@ class TServidorRemoto {
  public:
   virtual ~TServidorRemoto() = default;
   // Raises EDatabaseError naming the dataset for an unknown provider, a marker
-  // without a parameter, a connection or engine failure, or a statement that writes.
+  // without a parameter, a connection or engine failure, or a statement that writes;
+  // ECancelado once Interrumpir was called.
   virtual void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) = 0;
+
+  // Every request between the two reads one state of the database, whatever other
+  // connections commit meanwhile. They nest: the outermost pair counts. A server
+  // that reads no database has nothing to hold.
+  virtual void IniciarInstantanea() {}
+  virtual void FinalizarInstantanea() noexcept {}
+  // Safe from a signal handler: the running request, or the next one to start
+  // before the snapshot ends, raises ECancelado.
+  virtual void Interrumpir() noexcept {}
+};
+
+// Holds one snapshot for its own lifetime.
+class TInstantanea {
+ public:
+  explicit TInstantanea(TServidorRemoto& pServidor) : FServidor(pServidor) { FServidor.IniciarInstantanea(); }
+  ~TInstantanea() { FServidor.FinalizarInstantanea(); }
+  TInstantanea(const TInstantanea&) = delete;
+  TInstantanea& operator=(const TInstantanea&) = delete;
+
+ private:
+  TServidorRemoto& FServidor;
 };
 
 // Session values that configure a connection. The password never appears in a

@@ -1,11 +1,13 @@
 #include <sqlite3.h>
 
+#include <atomic>
 #include <charconv>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dataset/DataErrors.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
@@ -82,6 +84,9 @@ struct TPreparada {
 // halfway: the read it holds open ends and no value stays bound.
 struct TReinicio {
   sqlite3_stmt* Sentencia;
+  explicit TReinicio(sqlite3_stmt* pSentencia) : Sentencia(pSentencia) {}
+  TReinicio(const TReinicio&) = delete;
+  TReinicio& operator=(const TReinicio&) = delete;
   ~TReinicio() {
     sqlite3_reset(Sentencia);
     sqlite3_clear_bindings(Sentencia);
@@ -99,12 +104,37 @@ class TServidorSqlite final : public TServidorMotor {
   void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
-    TPreparada& lPreparada = Sentencia(lDataSet, pComando.Texto);
+    if (EnInstantanea() && !FTransaccion) {
+      // Deferred: the read lock, and with it the snapshot, is taken by the first read.
+      if (sqlite3_exec(FBase.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Fallo(lDataSet);
+      FTransaccion = true;
+    }
+    try {
+      Leer(lDataSet, pComando, pDestino);
+    } catch (const ECancelado&) {
+      TerminarTransaccion();
+      throw;
+    }
+  }
+
+  void TerminarTransaccion() noexcept override {
+    if (!FTransaccion) return;
+    sqlite3_exec(FBase.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    FTransaccion = false;
+  }
+
+  void CancelarSentencia() noexcept override {
+    if (sqlite3* lBase = FBaseActiva.load()) sqlite3_interrupt(lBase);
+  }
+
+ private:
+  void Leer(std::string_view pDataSet, const TComandoMotor& pComando, TDestinoFilas& pDestino) {
+    TPreparada& lPreparada = Sentencia(pDataSet, pComando.Texto);
     sqlite3_stmt* lSentencia = lPreparada.Sentencia.get();
     TReinicio lReinicio{lSentencia};
-    Enlazar(lDataSet, lSentencia, pComando);
+    Enlazar(pDataSet, lSentencia, pComando);
     int lPaso = sqlite3_step(lSentencia);
-    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(lDataSet);
+    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(pDataSet);
     Describir(lPreparada);
     std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
     for (size_t i = 0; i < lColumnas.size(); ++i)
@@ -113,13 +143,14 @@ class TServidorSqlite final : public TServidorMotor {
             lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Texto;
     pDestino.Columnas(std::move(lColumnas));
     while (lPaso == SQLITE_ROW) {
+      // An interrupt that came before the statement started is lost by SQLite.
+      if (Interrumpido()) Cancelado(pDataSet);
       EntregarFila(lSentencia, lPreparada.SonFechas, pDestino);
       lPaso = sqlite3_step(lSentencia);
     }
-    if (lPaso != SQLITE_DONE) Fallo(lDataSet);
+    if (lPaso != SQLITE_DONE) Fallo(pDataSet);
   }
 
- private:
   void Conectar(std::string_view pDataSet) {
     if (FBase) return;
     sqlite3* lBase = nullptr;
@@ -130,8 +161,9 @@ class TServidorSqlite final : public TServidorMotor {
       ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos \"" + FArchivo +
                                  "\": " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
     // Another process may be writing the file; wait for it rather than fail at once.
-    sqlite3_busy_timeout(lBase, 5000);
+    sqlite3_busy_timeout(lBase, KEsperaBloqueo);
     FBase = std::move(lDueno);
+    FBaseActiva.store(lBase);
   }
 
   // The cached statement of the text, prepared and checked on first use; the least
@@ -240,11 +272,23 @@ class TServidorSqlite final : public TServidorMotor {
     pDestino.FinFila();
   }
 
-  [[noreturn]] void Fallo(std::string_view pDataSet) { ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get())); }
+  [[noreturn]] void Fallo(std::string_view pDataSet) {
+    switch (sqlite3_errcode(FBase.get())) {
+      case SQLITE_INTERRUPT: Cancelado(pDataSet);
+      case SQLITE_BUSY:
+        ErrorDeMotor(pDataSet, "la base de datos está bloqueada: otro proceso escribe en ella y no terminó en " +
+                                   std::to_string(KEsperaBloqueo / 1000) + " segundos");
+      default: ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+    }
+  }
+
+  static constexpr int KEsperaBloqueo = 5000;  // ms
 
   std::string FArchivo;
   // Declared before the cache: statements are finalized before their connection closes.
   std::unique_ptr<sqlite3, TCerrarBase> FBase;
+  std::atomic<sqlite3*> FBaseActiva{nullptr};  // FBase, for Interrumpir
+  bool FTransaccion = false;                   // the snapshot's read transaction began
   TCacheTextos<TPreparada> FCache{32};
 };
 

@@ -15,12 +15,26 @@ const std::vector<std::string>& ProveedoresDelServidor(const std::string& pServe
   throw EDatabaseError("El servidor de aplicaciones \"" + pServerName + "\" no está registrado");
 }
 
-void TSDCOMConnection::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
+TServidorRemoto& TSDCOMConnection::Servidor() {
   if (!FServidor) {
     TConfiguracionConexion lConfig{gStProtocolo, gStAliasCnx, gStParSrv, gStParUsu, gStParPas};
     FServidor = CrearServidor(lConfig, ProveedoresDelServidor(ServerName));
   }
-  FServidor->Ejecutar(pSolicitud, pDestino);
+  return *FServidor;
+}
+
+void TSDCOMConnection::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
+  Servidor().Ejecutar(pSolicitud, pDestino);
+}
+
+void TSDCOMConnection::IniciarInstantanea() { Servidor().IniciarInstantanea(); }
+
+void TSDCOMConnection::FinalizarInstantanea() noexcept {
+  if (FServidor) FServidor->FinalizarInstantanea();
+}
+
+void TSDCOMConnection::Interrumpir() noexcept {
+  if (FServidor) FServidor->Interrumpir();
 }
 
 }  // namespace znm

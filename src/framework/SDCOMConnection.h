@@ -16,8 +16,13 @@ class TSDCOMConnection : public TServidorRemoto {
   std::string ServerName;
 
   void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override;
+  void IniciarInstantanea() override;
+  void FinalizarInstantanea() noexcept override;
+  void Interrumpir() noexcept override;
 
  private:
+  TServidorRemoto& Servidor();
+
   std::unique_ptr<TServidorRemoto> FServidor;
 };
 

@@ -1,5 +1,6 @@
 #include "runtime/Format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -18,7 +19,7 @@ struct TNumberPattern {
   int Decimals = 0;
 };
 
-__extension__ typedef unsigned __int128 TUInt128;
+using TUInt128 = __uint128_t;
 
 // Enough for 10^18 times a 64-bit mantissa in 128 bits.
 constexpr int MaxDecimals = 18;
@@ -190,12 +191,12 @@ std::string NonFinite(Extended pValue) {
   return pValue < 0 ? "-INF" : "INF";
 }
 
-enum class TTokenKind { Literal, Year, Month, Day, Hour, Minute, Second, MSec, AmPm };
+enum class TTokenKind { Literal, Year, Month, MonthName, Day, DayName, Hour, Minute, Second, MSec, AmPm, LocaleAmPm };
 
 struct TToken {
   TTokenKind Kind = TTokenKind::Literal;
   size_t Count = 0;       // letters in the run
-  std::string_view Text;  // the literal text
+  std::string_view Text;  // the literal text; for AmPm the "am/pm" as the pattern writes it
 };
 
 char UpperAscii(char pChar) { return pChar >= 'a' && pChar <= 'z' ? char(pChar - 'a' + 'A') : pChar; }
@@ -225,21 +226,27 @@ bool NextToken(std::string_view pPattern, size_t& pPos, char& pLast, TToken& pTo
     ++pPos;
     return true;
   }
-  if (lUpper == 'A' && StartsWithNoCase(pPattern.substr(pPos), "am/pm")) {
-    pToken = {TTokenKind::AmPm, 5, {}};
-    pPos += 5;
-    pLast = 'A';
-    return true;
+  if (lUpper == 'A') {
+    for (const auto& [lWord, lKind] :
+         {std::pair{"am/pm", TTokenKind::AmPm}, std::pair{"ampm", TTokenKind::LocaleAmPm}}) {
+      const std::string_view lText = pPattern.substr(pPos, std::strlen(lWord));
+      if (StartsWithNoCase(lText, lWord)) {
+        pToken = {lKind, lText.size(), lText};
+        pPos += lText.size();
+        pLast = 'A';
+        return true;
+      }
+    }
   }
   size_t lCount = 1;
   while (pPos + lCount < pPattern.size() && UpperAscii(pPattern[pPos + lCount]) == lUpper) ++lCount;
-  if (lUpper == 'M' && pLast == 'H') lUpper = 'N';
+  if (lUpper == 'M' && pLast == 'H' && lCount <= 2) lUpper = 'N';
   pLast = lUpper;
   TTokenKind lKind;
   switch (lUpper) {
     case 'Y': lKind = TTokenKind::Year; break;
-    case 'M': lKind = TTokenKind::Month; break;
-    case 'D': lKind = TTokenKind::Day; break;
+    case 'M': lKind = lCount >= 3 ? TTokenKind::MonthName : TTokenKind::Month; break;
+    case 'D': lKind = lCount >= 3 ? TTokenKind::DayName : TTokenKind::Day; break;
     case 'H': lKind = TTokenKind::Hour; break;
     case 'N': lKind = TTokenKind::Minute; break;
     case 'S': lKind = TTokenKind::Second; break;
@@ -257,8 +264,28 @@ bool NextToken(std::string_view pPattern, size_t& pPos, char& pLast, TToken& pTo
 bool HasAmPm(std::string_view pPattern, size_t pPos, char pLast) {
   TToken lToken;
   while (NextToken(pPattern, pPos, pLast, lToken))
-    if (lToken.Kind == TTokenKind::AmPm) return true;
+    if (lToken.Kind == TTokenKind::AmPm || lToken.Kind == TTokenKind::LocaleAmPm) return true;
   return false;
+}
+
+// Sunday is 0. Day 0 of TDateTime, 30 December 1899, was a Saturday.
+size_t DayOfWeekIndex(TDateTime pValue) {
+  uint16_t lYear, lMonth, lDay;
+  DecodeDate(pValue, lYear, lMonth, lDay);
+  const int64_t lDays = int64_t(EncodeDate(lYear, lMonth, lDay));
+  return size_t(((lDays % 7) + 7 + 6) % 7);
+}
+
+// The month (1 to 12) or day name of pNames at the scanner's place, the longest that matches.
+template <size_t N>
+size_t LongestName(std::string_view pText, const std::array<std::string, N>& pNames) {
+  size_t lFound = 0, lLength = 0;
+  for (size_t i = 0; i < N; ++i)
+    if (pNames[i].size() > lLength && StartsWithNoCase(pText, pNames[i])) {
+      lFound = i + 1;
+      lLength = pNames[i].size();
+    }
+  return lFound;
 }
 
 void AppendNumber(std::string& pOut, unsigned pValue, int pMinDigits) {
@@ -291,6 +318,18 @@ class TScanner {
     FPos += pLiteral.size();
     return true;
   }
+  // The longest name of either list; its number from 1, or 0 when none matches.
+  template <size_t N>
+  unsigned Name(const std::array<std::string, N>& pLong, const std::array<std::string, N>& pShort) {
+    const std::string_view lRest = FText.substr(FPos);
+    const size_t lLong = LongestName(lRest, pLong);
+    const size_t lShort = LongestName(lRest, pShort);
+    const size_t lLongSize = lLong ? pLong[lLong - 1].size() : 0;
+    const size_t lShortSize = lShort ? pShort[lShort - 1].size() : 0;
+    if (lLongSize == 0 && lShortSize == 0) return 0;
+    FPos += std::max(lLongSize, lShortSize);
+    return unsigned(lLongSize >= lShortSize ? lLong : lShort);
+  }
   bool LiteralNoCase(std::string_view pLiteral) {
     if (pLiteral.empty() || !StartsWithNoCase(FText.substr(FPos), pLiteral)) return false;
     FPos += pLiteral.size();
@@ -318,7 +357,7 @@ struct TDateParts {
   unsigned Year = 0, Month = 0, Day = 0;
 };
 
-bool ScanDate(TScanner& pScanner, std::string_view pFormat, TDateParts& pDate) {
+bool ScanDate(TScanner& pScanner, std::string_view pFormat, const TFormatSettings& pSettings, TDateParts& pDate) {
   bool lYear = false, lMonth = false, lDay = false;
   size_t lPos = 0;
   char lLast = 0;
@@ -338,9 +377,18 @@ bool ScanDate(TScanner& pScanner, std::string_view pFormat, TDateParts& pDate) {
         if (!pScanner.Number(2, pDate.Month, lDigits)) return false;
         lMonth = true;
         break;
+      case TTokenKind::MonthName:
+        pDate.Month = pScanner.Name(pSettings.LongMonthNames, pSettings.ShortMonthNames);
+        if (pDate.Month == 0) return false;
+        lMonth = true;
+        break;
       case TTokenKind::Day:
         if (!pScanner.Number(2, pDate.Day, lDigits)) return false;
         lDay = true;
+        break;
+      case TTokenKind::DayName:
+        // The day's name says nothing the day number does not.
+        if (pScanner.Name(pSettings.LongDayNames, pSettings.ShortDayNames) == 0) return false;
         break;
       default: return false;
     }
@@ -378,6 +426,11 @@ bool ScanTime(TScanner& pScanner, std::string_view pFormat, const TFormatSetting
         case TTokenKind::Second: lOk = pScanner.Number(2, pTime.Sec, lDigits); break;
         case TTokenKind::MSec: lOk = pScanner.Number(3, pTime.MSec, lDigits); break;
         case TTokenKind::AmPm:
+          lAmPm = true;
+          lPm = pScanner.LiteralNoCase("pm");
+          lOk = lPm || pScanner.LiteralNoCase("am");
+          break;
+        case TTokenKind::LocaleAmPm:
           lAmPm = true;
           lPm = pScanner.LiteralNoCase(pSettings.TimePMString);
           lOk = lPm || pScanner.LiteralNoCase(pSettings.TimeAMString);
@@ -538,9 +591,16 @@ std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TF
         NeedDate();
         AppendNumber(lText, lMonth, lWidth);
         break;
+      case TTokenKind::MonthName:
+        NeedDate();
+        lText += (lToken.Count == 3 ? pSettings.ShortMonthNames : pSettings.LongMonthNames)[size_t(lMonth - 1)];
+        break;
       case TTokenKind::Day:
         NeedDate();
         AppendNumber(lText, lDay, lWidth);
+        break;
+      case TTokenKind::DayName:
+        lText += (lToken.Count == 3 ? pSettings.ShortDayNames : pSettings.LongDayNames)[DayOfWeekIndex(pValue)];
         break;
       case TTokenKind::Hour: {
         NeedTime();
@@ -563,11 +623,37 @@ std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TF
         break;
       case TTokenKind::AmPm:
         NeedTime();
+        lText += lHour < 12 ? lToken.Text.substr(0, 2) : lToken.Text.substr(3, 2);
+        break;
+      case TTokenKind::LocaleAmPm:
+        NeedTime();
         lText += lHour < 12 ? pSettings.TimeAMString : pSettings.TimePMString;
         break;
     }
   }
   return lText;
+}
+
+bool FormatoConDiaMesYAnio(std::string_view pPattern) {
+  bool lDay = false, lMonth = false, lYear = false;
+  size_t lPos = 0;
+  char lLast = 0;
+  for (TToken lToken; NextToken(pPattern, lPos, lLast, lToken);) {
+    lDay = lDay || lToken.Kind == TTokenKind::Day;
+    lMonth = lMonth || lToken.Kind == TTokenKind::Month || lToken.Kind == TTokenKind::MonthName;
+    lYear = lYear || lToken.Kind == TTokenKind::Year;
+  }
+  return lDay && lMonth && lYear;
+}
+
+std::string FormatoConAnioCompleto(std::string_view pPattern) {
+  std::string lPattern;
+  size_t lPos = 0;
+  char lLast = 0;
+  TToken lToken;
+  for (size_t lStart = 0; NextToken(pPattern, lPos, lLast, lToken); lStart = lPos)
+    lPattern += lToken.Kind == TTokenKind::Year ? "yyyy" : pPattern.substr(lStart, lPos - lStart);
+  return lPattern;
 }
 
 std::string DateToStr(TDateTime pValue, const TFormatSettings& pSettings) {
@@ -593,7 +679,7 @@ TDateTime StrToDateTime(std::string_view pText, const TFormatSettings& pSettings
   TScanner lScanner(pText);
   lScanner.SkipBlanks();
   TDateParts lDate;
-  if (!ScanDate(lScanner, pSettings.ShortDateFormat, lDate)) RaiseNotADate(pText);
+  if (!ScanDate(lScanner, pSettings.ShortDateFormat, pSettings, lDate)) RaiseNotADate(pText);
   const bool lBlank = lScanner.SkipBlanks() > 0;
   TTimeParts lTime;
   if (!lScanner.AtEnd()) {

@@ -52,4 +52,11 @@ TDateTime StrToDateTime(std::string_view pText, const TFormatSettings& pSettings
 // its absolute fraction, so a caller showing a duration clamps it at zero first.
 std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TFormatSettings& pSettings);
 
+// A short date format that StrToDateTime can read a whole date with: a day number
+// (d or dd), a month (m to mmmm) and a year.
+bool FormatoConDiaMesYAnio(std::string_view pPattern);
+
+// The same format with its year written in four digits.
+std::string FormatoConAnioCompleto(std::string_view pPattern);
+
 }  // namespace znm

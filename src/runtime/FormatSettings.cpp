@@ -29,19 +29,19 @@ class TLocale {
  public:
   TLocale(int pMask, const char* pCategoryVariable) {
     const std::string lName(LocaleNameFor(pCategoryVariable));
-    if (!IsPlainCLocale(lName)) FLocale = newlocale(pMask, lName.c_str(), locale_t(0));
+    if (!IsPlainCLocale(lName)) FLocale = newlocale(pMask, lName.c_str(), nullptr);
   }
   ~TLocale() {
-    if (FLocale != locale_t(0)) freelocale(FLocale);
+    if (FLocale != nullptr) freelocale(FLocale);
   }
   TLocale(const TLocale&) = delete;
   TLocale& operator=(const TLocale&) = delete;
 
-  bool Loaded() const { return FLocale != locale_t(0); }
+  bool Loaded() const { return FLocale != nullptr; }
   std::string Item(nl_item pItem) const { return nl_langinfo_l(pItem, FLocale); }
 
  private:
-  locale_t FLocale = locale_t(0);
+  locale_t FLocale = nullptr;
 };
 
 // Letters would read as format letters; they go in quotes.
@@ -54,6 +54,10 @@ void AppendLiteral(std::string& pFormat, char pChar) {
   } else {
     pFormat += pChar;
   }
+}
+
+void ReplaceIfGiven(std::string& pName, std::string pGiven) {
+  if (!pGiven.empty()) pName = std::move(pGiven);
 }
 
 bool HasTwoDigitYear(std::string_view pFormat) {
@@ -75,6 +79,10 @@ bool StrftimeToFormat(std::string_view pStrftime, std::string& pFormat) {
     }
     if (++i == pStrftime.size()) return false;
     switch (pStrftime[i]) {
+      case 'a': lFormat += "ddd"; break;
+      case 'A': lFormat += "dddd"; break;
+      case 'b': lFormat += "mmm"; break;
+      case 'B': lFormat += "mmmm"; break;
       case 'd': lFormat += "dd"; break;
       case 'e': lFormat += "d"; break;
       case 'm': lFormat += "mm"; break;
@@ -91,18 +99,18 @@ bool StrftimeToFormat(std::string_view pStrftime, std::string& pFormat) {
       case 'T': lFormat += "hh:nn:ss"; break;
       case 'R': lFormat += "hh:nn"; break;
       case 'r':
-        lFormat += "hh:nn:ss am/pm";
+        lFormat += "hh:nn:ss ampm";
         lTwelveHour = lAmPm = true;
         break;
       case 'p':
-        lFormat += "am/pm";
+        lFormat += "ampm";
         lAmPm = true;
         break;
       case '%': lFormat += '%'; break;
       default: return false;
     }
   }
-  if (lTwelveHour && !lAmPm) lFormat += " am/pm";
+  if (lTwelveHour && !lAmPm) lFormat += " ampm";
   pFormat = std::move(lFormat);
   return !pFormat.empty();
 }
@@ -127,6 +135,14 @@ TFormatSettings TFormatSettings::FromEnvironment() {
     std::string lFormat;
     if (StrftimeToFormat(lTime.Item(D_FMT), lFormat) && !HasTwoDigitYear(lFormat)) lSettings.ShortDateFormat = lFormat;
     if (StrftimeToFormat(lTime.Item(T_FMT), lFormat)) lSettings.LongTimeFormat = lFormat;
+    for (int i = 0; i < 12; ++i) {
+      ReplaceIfGiven(lSettings.ShortMonthNames[size_t(i)], lTime.Item(nl_item(ABMON_1 + i)));
+      ReplaceIfGiven(lSettings.LongMonthNames[size_t(i)], lTime.Item(nl_item(MON_1 + i)));
+    }
+    for (int i = 0; i < 7; ++i) {
+      ReplaceIfGiven(lSettings.ShortDayNames[size_t(i)], lTime.Item(nl_item(ABDAY_1 + i)));
+      ReplaceIfGiven(lSettings.LongDayNames[size_t(i)], lTime.Item(nl_item(DAY_1 + i)));
+    }
     const std::string lAm = lTime.Item(AM_STR);
     const std::string lPm = lTime.Item(PM_STR);
     if (!lAm.empty() && !lPm.empty()) {

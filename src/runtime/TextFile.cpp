@@ -1,10 +1,14 @@
 #include "runtime/TextFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "runtime/Errors.h"
 #include "runtime/Utf8.h"
@@ -20,19 +24,45 @@ constexpr char16_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2
                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char Cp1252Byte(char32_t pCode) {
+  if (pCode >= 0x80 && pCode < 0xA0) return ' ';  // a C1 control character
   if (pCode < 0x80 || (pCode >= 0xA0 && pCode <= 0xFF)) return char(pCode);
   for (unsigned i = 0; i < 32; ++i)
     if (Cp1252High[i] != 0 && Cp1252High[i] == pCode) return char(0x80 + i);
   return '?';
 }
 
-// Runs of ASCII go across in bulk; only the other sequences are decoded one by one.
+// Bytes from pPos on that are printable ASCII (0x20 to 0x7E); a word at a time.
+size_t PrintableRun(std::string_view pText, size_t pPos) {
+  constexpr uint64_t Ones = 0x0101010101010101ull;
+  constexpr uint64_t HighBits = 0x8080808080808080ull;
+  const char* const lData = pText.data();
+  size_t i = pPos;
+  for (uint64_t lWord; i + 8 <= pText.size(); i += 8) {
+    std::memcpy(&lWord, lData + i, 8);
+    const uint64_t lDel = lWord ^ (0x7F * Ones);
+    // A byte of 0x80 or more, below 0x20, or equal to 0x7F.
+    if ((lWord | ((lWord - 0x20 * Ones) & ~lWord) | ((lDel - Ones) & ~lDel)) & HighBits) break;
+  }
+  while (i < pText.size() && static_cast<unsigned char>(lData[i]) >= 0x20 &&
+         static_cast<unsigned char>(lData[i]) < 0x7F)
+    ++i;
+  return i - pPos;
+}
+
+// Runs of printable ASCII go across in bulk; only the other sequences are decoded one
+// by one. A control character becomes a blank: the sheet holds none, so a text from
+// the database can neither break a line nor reach a terminal as an escape sequence.
 void AppendCp1252(std::string& pOut, std::string_view pUtf8) {
   for (size_t lPos = 0; lPos < pUtf8.size();) {
-    const size_t lRun = AsciiRun(pUtf8, lPos);
+    const size_t lRun = PrintableRun(pUtf8, lPos);
     pOut.append(pUtf8.data() + lPos, lRun);
     lPos += lRun;
     if (lPos == pUtf8.size()) break;
+    if (static_cast<unsigned char>(pUtf8[lPos]) < 0x80) {
+      pOut += ' ';
+      ++lPos;
+      continue;
+    }
     char32_t lCode;
     const size_t lLength = DecodeUtf8(pUtf8, lPos, lCode);
     pOut += lLength == 0 ? '?' : Cp1252Byte(lCode);
@@ -49,24 +79,46 @@ std::string SystemError(int pError) {
   throw EInOutError(std::string(pWhat) + " \"" + pPath + "\": " + SystemError(pError));
 }
 
+// The process's umask, read without setting it: another thread may create files meanwhile.
+mode_t Umask() {
+  std::ifstream lStatus("/proc/self/status");
+  for (std::string lLinea; std::getline(lStatus, lLinea);)
+    if (lLinea.rfind("Umask:", 0) == 0) return mode_t(std::strtoul(lLinea.c_str() + 6, nullptr, 8));
+  const mode_t lMascara = ::umask(022);
+  ::umask(lMascara);
+  return lMascara;
+}
+
+// The new file's name: hidden, beside the file it is to replace.
+std::string PlantillaTemporal(const std::string& pPath) {
+  const size_t lBarra = pPath.rfind('/');
+  const std::string lCarpeta = lBarra == std::string::npos ? std::string(".") : pPath.substr(0, lBarra);
+  const std::string lNombre = lBarra == std::string::npos ? pPath : pPath.substr(lBarra + 1);
+  return lCarpeta + "/." + lNombre + ".XXXXXX";
+}
+
 }  // namespace
 
 class TFileSink : public TByteSink {
  public:
-  explicit TFileSink(const std::string& pPath) : FPath(pPath) {
-    do FFd = ::open(pPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  explicit TFileSink(const std::string& pPath) : FPath(pPath), FTemporal(PlantillaTemporal(pPath)) {
+    struct stat lDestino;
+    if (::lstat(FPath.c_str(), &lDestino) == 0 && S_ISDIR(lDestino.st_mode))
+      RaiseIo("No se pudo crear el archivo", FPath, EISDIR);
+    do FFd = ::mkostemp(FTemporal.data(), O_CLOEXEC);
     while (FFd < 0 && errno == EINTR);
     if (FFd < 0) RaiseIo("No se pudo crear el archivo", FPath, errno);
+    if (::fchmod(FFd, 0666 & ~Umask()) != 0) {
+      const int lError = errno;
+      Descartar();
+      RaiseIo("No se pudo crear el archivo", FPath, lError);
+    }
     FBuffer.reserve(BufferSize);
   }
 
-  ~TFileSink() override {
-    try {
-      Close();
-    } catch (const EInOutError&) {
-      // A sink dropped without Close() has no one left to tell.
-    }
-  }
+  TFileSink(const TFileSink&) = delete;
+  TFileSink& operator=(const TFileSink&) = delete;
+  ~TFileSink() override { Descartar(); }
 
   void Write(std::string_view pBytes) override {
     CheckWritable();
@@ -96,19 +148,24 @@ class TFileSink : public TByteSink {
     FBuffer += "\r\n";
   }
 
-  // After a failed write the file is known to be incomplete and the failure has
-  // been reported; closing then only releases the descriptor.
+  // After a failed write the new file is known to be incomplete and the failure has
+  // been reported: closing then only removes it.
   void Close() override {
     if (FFd < 0) return;
-    if (!FFailed) {
-      try {
-        Flush();
-      } catch (...) {
-        CloseDescriptor(false);
-        throw;
-      }
+    if (FFailed) {
+      Descartar();
+      return;
     }
-    CloseDescriptor(!FFailed);
+    try {
+      Flush();
+      Sincronizar();
+      CerrarDescriptor();
+      if (::rename(FTemporal.c_str(), FPath.c_str()) != 0) RaiseIo("No se pudo reemplazar el archivo", FPath, errno);
+    } catch (...) {
+      Descartar();
+      throw;
+    }
+    FTemporal.clear();
   }
 
  private:
@@ -145,14 +202,31 @@ class TFileSink : public TByteSink {
     }
   }
 
-  void CloseDescriptor(bool pCheck) {
+  // The new file reaches the disk before it takes the earlier one's name.
+  void Sincronizar() {
+    int lResultado;
+    do lResultado = ::fdatasync(FFd);
+    while (lResultado != 0 && errno == EINTR);
+    if (lResultado != 0) RaiseIo("No se pudo escribir en el archivo", FPath, errno);
+  }
+
+  void CerrarDescriptor() {
     const int lFd = FFd;
     FFd = -1;
     // Linux releases the descriptor even when close reports EINTR: never retry.
-    if (::close(lFd) != 0 && pCheck && errno != EINTR) RaiseIo("No se pudo cerrar el archivo", FPath, errno);
+    if (::close(lFd) != 0 && errno != EINTR) RaiseIo("No se pudo cerrar el archivo", FPath, errno);
+  }
+
+  // Removes the new file; the earlier one was never touched.
+  void Descartar() noexcept {
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+    if (!FTemporal.empty()) ::unlink(FTemporal.c_str());
+    FTemporal.clear();
   }
 
   std::string FPath;
+  std::string FTemporal;  // the new file until it is renamed; empty after
   int FFd = -1;
   std::string FBuffer;
   bool FFailed = false;
@@ -189,13 +263,7 @@ std::string Cp1252ToUtf8(std::string_view pBytes) {
 TTextWriter::TTextWriter(std::unique_ptr<TByteSink> pSink)
     : FSink(std::move(pSink)), FFile(dynamic_cast<TFileSink*>(FSink.get())) {}
 
-TTextWriter::~TTextWriter() {
-  try {
-    Close();
-  } catch (const EInOutError&) {
-    // Closing quietly is this destructor's contract; Close() reports failures.
-  }
-}
+TTextWriter::~TTextWriter() = default;
 
 void TTextWriter::WriteLine(std::string_view pUtf8Line) {
   if (!FSink) throw EInOutError("No se puede escribir: el archivo no está abierto");

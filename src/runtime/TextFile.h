@@ -2,9 +2,10 @@
 // Text files of the sheet: 8-bit Windows-1252, every line ending in CR LF.
 //
 // TTextWriter converts each UTF-8 line to Windows-1252 (a character outside the code
-// page becomes "?") and hands the bytes to its sink. The file sink buffers up to
+// page becomes "?", a control character a blank) and hands the bytes to its sink. The file sink buffers up to
 // 64 KiB and checks every write(2) and the close; any failure raises EInOutError
-// at the call that hit it.
+// at the call that hit it. Nothing is kept that was not closed: a sink dropped
+// without Close() leaves what was there before.
 
 #include <memory>
 #include <string>
@@ -21,13 +22,18 @@ class TByteSink {
   virtual void Close() = 0;
 };
 
-// Creates the file or empties an existing one; EInOutError when it cannot.
+// Writes a new file beside pPath and puts it in pPath's place at Close(), so the
+// earlier file stays whole until the new one is: the new file is created exclusively
+// (never through a link) with the mode a plain create gives under the umask, and
+// flushed, synced and closed, each checked, before the rename. After any failure,
+// or dropped without Close(), the new file is removed and pPath left as it was.
+// EInOutError at once when the folder takes no new file or pPath is a folder.
 std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath);
 
 class TTextWriter {
  public:
   explicit TTextWriter(std::unique_ptr<TByteSink> pSink);
-  ~TTextWriter();  // closes quietly when Close() was not called
+  ~TTextWriter();  // without Close(), drops the sink: nothing written is kept
   TTextWriter(const TTextWriter&) = delete;
   TTextWriter& operator=(const TTextWriter&) = delete;
 

@@ -3,9 +3,9 @@
 //
 // Painting every label on every row would make the window the slowest part of a
 // generation, so a changed label is only marked; the marks are painted at most at the
-// display's rate, by a timer that runs while pending messages are processed. The
-// buttons' states (a run starting or finishing), a stop and Finalizar are painted at
-// once.
+// display's rate and 20 times a second, by a timer that runs while pending messages
+// are processed. The buttons' states (a run starting or finishing), a stop and
+// Finalizar are painted at once.
 
 #include <QColor>
 #include <QTimer>
@@ -57,6 +57,8 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
 
   // Every marked label painted now.
   void PintarPendientes();
+  // Every marked label given its text, painted when Qt next processes its messages.
+  void AplicarPendientes();
   TGauge* GBarraDeAvance() const { return FGBarraDeAvance; }
 
  private:

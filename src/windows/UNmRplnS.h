@@ -44,6 +44,10 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   std::string CodiUsua() const { return FModelo.CodiUsua(); }
   std::string NombProg() const { return FModelo.NombProg(); }
 
+ signals:
+  // A generation ended, its file closed, whatever the end; its summary follows.
+  void GeneracionTerminada();
+
  protected:
   void cmbEmpresaChange() override;
   QString TextoAyuda() const override;

@@ -12,6 +12,7 @@
 
 #include "Programa.h"
 #include "app/ProgresoTerminal.h"
+#include "app/Senales.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ctrl-C is the progress window's stop button: the process stops at the next item.
 TEST(ProgresoTerminal, CtrlCAsksTheProcessToStop) {
+  znm::TSenales lSenales;
   znm::TProgresoTerminal lTerminal(stderr, false);
   znm::TFrmInfoP50 lFrm([] { return 0.0; }, znm::TFormatSettings::Colombia(),
                         [&lTerminal](znm::TFrmInfoP50& f) { return lTerminal.CrearVista(f); });

@@ -196,6 +196,35 @@ std::vector<std::string> TBaseHoja::Generar() {
   return lLineas;
 }
 
+namespace {
+
+class TVistaRegistro : public TVistaInfoP50 {
+ public:
+  TVistaRegistro(TRegistroProgreso& r, TFrmInfoP50& f) : R(r) { R.Frm = &f; }
+  ~TVistaRegistro() override { R.Frm = nullptr; }
+  void Mostrar(TFrmInfoP50&) override { ++R.Mostrado; }
+  void Ocultar(TFrmInfoP50&) override { ++R.Ocultado; }
+  void Repintar(TFrmInfoP50& f, TEtiquetaInfoP50 e) override {
+    if (e == TEtiquetaInfoP50::LUltimoError && !f.TextoUltimoError().empty())
+      R.LineasDeError.push_back(f.TextoUltimoError());
+    if (e == TEtiquetaInfoP50::LMensajeDelProceso && !f.TextoMensajeDelProceso().empty())
+      R.Mensajes.push_back(f.TextoMensajeDelProceso());
+    R.Errores = f.NumeroDeErroresProducidos();
+  }
+
+ private:
+  TRegistroProgreso& R;
+};
+
+}  // namespace
+
+void Observar(TDtmNmRplns& d, TRegistroProgreso& r) {
+  d.CrearVistaProgreso = [&r](TFrmInfoP50& f) { return std::make_unique<TVistaRegistro>(r, f); };
+  Application().OnProcesarMensajes = [&r] {
+    if (r.Frm && r.DetenerEnFila > 0 && r.Frm->ItemActual() == r.DetenerEnFila) r.Frm->BDetenerProcesoClick();
+  };
+}
+
 std::string Forma(const std::vector<std::string>& pLineas) {
   std::string lForma;
   size_t lRelleno = 0;
@@ -217,7 +246,7 @@ std::string Forma(const std::vector<std::string>& pLineas) {
       lForma += "D";
     else if (l == std::string(144, ' '))
       lForma += "S";
-    else if (l.rfind("@", 0) == 0)
+    else if (l.rfind('@', 0) == 0)
       lForma += "E";
     else if (l.rfind("Total Devengado: ", 0) == 0)
       lForma += "t";

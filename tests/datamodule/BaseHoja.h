@@ -34,8 +34,11 @@ class TBaseHoja {
  public:
   explicit TBaseHoja(const std::string& pMotor = "sqlite");
   ~TBaseHoja();
+  TBaseHoja(const TBaseHoja&) = delete;
+  TBaseHoja& operator=(const TBaseHoja&) = delete;
 
   void Exec(const std::string& pSql);
+  bool EsSqlite() const { return FDb.EsSqlite(); }
   void Empleado(double pCodigo, const std::string& pApellidos, const std::string& pNombres);
   void Contrato(double pEmpleado, const std::string& pContrato, int pGrupo, const std::string& pCargo, double pSueldo);
   void Movimientos(const std::vector<TMov>& pMovs, const std::string& pTabla = "nm_preno");
@@ -61,6 +64,20 @@ class TBaseHoja {
   std::unique_ptr<TDtmNmRplns> FModulo;
   TResumenGeneracion FResumen;
 };
+
+// What the progress window of a generation was told; its view and the pump fill it.
+struct TRegistroProgreso {
+  int Mostrado = 0;
+  int Ocultado = 0;
+  int Errores = 0;
+  int DetenerEnFila = 0;                   // the pump presses "Detener Proceso" when this row starts
+  std::vector<std::string> LineasDeError;  // the error line each time it changed
+  std::vector<std::string> Mensajes;
+  TFrmInfoP50* Frm = nullptr;  // the window that exists, if any
+};
+
+// Shows the module's generations through a recording view, with a pump that may stop them.
+void Observar(TDtmNmRplns& d, TRegistroProgreso& r);
 
 // One letter per line kind, runs of filler as F<n>: "TRDS" header, "E" employee,
 // "C" concept row, "S" spacer, "t" totals, "_" separator.

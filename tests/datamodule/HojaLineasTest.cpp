@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include "SumideroMemoria.h"
@@ -43,6 +44,19 @@ class THoja : public ConGlobales {
     return LineasDe(FSalida.Bytes);
   }
 
+  std::string Celda(std::string_view pCodigo, std::string_view pNombre, Extended pUnidades, Extended pImporte) {
+    std::string lCelda;
+    FModulo.ArmarCelda(lCelda, pCodigo, pNombre, pUnidades, pImporte);
+    return lCelda;
+  }
+
+  std::string Empleado(std::string_view pNombre, std::string_view pCargo, std::string_view pIdentificacion,
+                       Extended pSueldo) {
+    std::string lLinea;
+    FModulo.ArmarLineaEmpleado(lLinea, pNombre, pCargo, pIdentificacion, pSueldo);
+    return lLinea;
+  }
+
   // Declared before the module, whose sheet writes into it until the end.
   TSalidaMemoria FSalida;
   TServidorMudo FServidor;
@@ -54,36 +68,51 @@ struct TCasoCelda {
   bool Punto;
   const char* Codigo;
   const char* Concepto;
-  const char* Cantidad;
+  Extended Cantidad;
   Extended Importe;
   std::string Esperada;
+  bool CantidadFuera = false;
+  bool ImporteFuera = false;
 };
 void PrintTo(const TCasoCelda& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 // Columns 1-6 code, 8-27 name, 29-33 quantity, 35-46 amount, blanks at 7, 28, 34 and 47.
 const TCasoCelda KCasosCelda[] = {
-    {"Devengo", false, "1", "SUELDO BASICO", "30.00", 1500000,
+    {"Devengo", false, "1", "SUELDO BASICO", 30, 1500000,
      "1" + B(5) + " " + "SUELDO BASICO" + B(7) + " " + "30.00" + " " + "1.500.000,00" + " "},
-    {"DevengoPunto", true, "1", "SUELDO BASICO", "30.00", 1500000,
+    {"DevengoPunto", true, "1", "SUELDO BASICO", 30, 1500000,
      "1" + B(5) + " " + "SUELDO BASICO" + B(7) + " " + "30.00" + " " + "1,500,000.00" + " "},
-    {"VeinteMillonesPierdeSuSegundoDecimal", true, "1", "SUELDO BASICO", "", 20000000,
+    {"VeinteMillonesPierdeSuSegundoDecimal", true, "1", "SUELDO BASICO", 0, 20000000,
      "1" + B(5) + " " + "SUELDO BASICO" + B(7) + " " + B(5) + " " + "20,000,000.0" + " "},
-    {"CienMillonesQuedaConElSeparador", true, "1", "SUELDO BASICO", "", 100000000,
+    {"CienMillonesQuedaConElSeparador", true, "1", "SUELDO BASICO", 0, 100000000,
      "1" + B(5) + " " + "SUELDO BASICO" + B(7) + " " + B(5) + " " + "100,000,000." + " "},
-    {"CienMillonesComa", false, "1", "SUELDO BASICO", "", 100000000,
+    {"CienMillonesComa", false, "1", "SUELDO BASICO", 0, 100000000,
      "1" + B(5) + " " + "SUELDO BASICO" + B(7) + " " + B(5) + " " + "100.000.000," + " "},
-    {"MenosDeUnoSinCero", false, "50", "SALUD", "", 0.5L,
+    {"MenosDeUnoSinCero", false, "50", "SALUD", 0, 0.5L,
      "50" + B(4) + " " + "SALUD" + B(15) + " " + B(5) + " " + B(9) + ",50" + " "},
-    {"CantidadCortada", false, "3", "HORAS EXTRAS DIURNAS", "1234.00", 98765.4L,
+    {"CantidadCortada", false, "3", "HORAS EXTRAS DIURNAS", 1234, 98765.4L,
      "3" + B(5) + " " + "HORAS EXTRAS DIURNAS" + " " + "1234." + " " + B(3) + "98.765,40" + " "},
-    {"CantidadPuntoImporteComa", false, "3", "HORAS EXTRAS", "7.5", 1234.5L,
+    {"CantidadPuntoImporteComa", false, "3", "HORAS EXTRAS", 7.5L, 1234.5L,
      "3" + B(5) + " " + "HORAS EXTRAS" + B(8) + " " + B(2) + "7.5" + " " + B(4) + "1.234,50" + " "},
-    {"NombreYCodigoCortados", true, "1234567", "AUXILIO DE TRANSPORTE", "", 117172,
+    {"NombreYCodigoCortados", true, "1234567", "AUXILIO DE TRANSPORTE", 0, 117172,
      "123456" + std::string(" ") + "AUXILIO DE TRANSPORT" + " " + B(5) + " " + B(2) + "117,172.00" + " "},
-    {"ImporteNegativo", true, "51", "PENSIÓN", "", -1500.5L,
+    {"ImporteNegativo", true, "51", "PENSIÓN", 0, -1500.5L,
      "51" + B(4) + " " + "PENSIÓN" + B(13) + " " + B(5) + " " + B(3) + "-1,500.50" + " "},
-    {"ImporteCero", false, "2", "AUXILIO", "", 0,
+    {"ImporteCero", false, "2", "AUXILIO", 0, 0,
      "2" + B(5) + " " + "AUXILIO" + B(13) + " " + B(5) + " " + B(9) + ",00" + " "},
+    // Integer digits are never cut: a number that cannot be shown whole fills its column with "*".
+    {"MilMillonesNoCabe", false, "1", "SUELDO", 0, 1e9L,
+     "1" + B(5) + " " + "SUELDO" + B(14) + " " + B(5) + " " + std::string(12, '*') + " ", false, true},
+    {"NueveTrillonesNoCabe", false, "1", "SUELDO", 0, 9e18L,
+     "1" + B(5) + " " + "SUELDO" + B(14) + " " + B(5) + " " + std::string(12, '*') + " ", false, true},
+    {"ImporteQueNoEsNumero", false, "1", "SUELDO", 0, std::numeric_limits<Extended>::quiet_NaN(),
+     "1" + B(5) + " " + "SUELDO" + B(14) + " " + B(5) + " " + std::string(12, '*') + " ", false, true},
+    {"CantidadDeCincoCifrasPierdeSusDecimales", false, "3", "HORAS", 12345, 10,
+     "3" + B(5) + " " + "HORAS" + B(15) + " " + "12345" + " " + B(7) + "10,00" + " "},
+    {"CantidadDeSeisCifrasNoCabe", false, "3", "HORAS", 123456, 10,
+     "3" + B(5) + " " + "HORAS" + B(15) + " " + "*****" + " " + B(7) + "10,00" + " ", true},
+    {"CantidadMasAllaDeFormatearNumero", false, "3", "HORAS", 1e19L, 10,
+     "3" + B(5) + " " + "HORAS" + B(15) + " " + "*****" + " " + B(7) + "10,00" + " ", true},
 };
 
 class TCelda : public THoja, public testing::WithParamInterface<TCasoCelda> {};
@@ -91,12 +120,12 @@ class TCelda : public THoja, public testing::WithParamInterface<TCasoCelda> {};
 TEST_P(TCelda, CuarentaYSieteCaracteresEnSusColumnas) {
   const TCasoCelda& c = GetParam();
   if (c.Punto) FModulo.Formato = Punto();
-  const std::string lCelda = FModulo.ArmarCelda(c.Codigo, c.Concepto, c.Cantidad, c.Importe);
+  std::string lCelda(80, 'x');  // its room is reused, its contents replaced
+  const TCifrasFuera lFuera = FModulo.ArmarCelda(lCelda, c.Codigo, c.Concepto, c.Cantidad, c.Importe);
   EXPECT_EQ(lCelda, c.Esperada);
   EXPECT_EQ(Utf8Length(lCelda), size_t(KAnchoCelda));
-  std::string lEnSitio(80, 'x');
-  FModulo.ArmarCelda(lEnSitio, c.Codigo, c.Concepto, c.Cantidad, c.Importe);
-  EXPECT_EQ(lEnSitio, c.Esperada);
+  EXPECT_EQ(lFuera.Cantidad, c.CantidadFuera);
+  EXPECT_EQ(lFuera.Importe, c.ImporteFuera);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TCelda, testing::ValuesIn(KCasosCelda),
@@ -106,14 +135,11 @@ TEST_F(THoja, LineaDeEmpleadoEnSusColumnas) {
   // 1-53 "@" and name, 58-87 position, 92-107 identification, 108-123 label, 124-138 salary.
   const std::string lEsperada = "@" + std::string("PEREZ GOMEZ JUAN CARLOS") + B(29) + B(4) + "C01-ANALISTA DE NOMINA" +
                                 B(8) + B(4) + B(3) + "CC 1020304050" + "   SUELDO BASICO" + B(3) + "1.234.567,89";
-  const std::string lLinea =
-      FModulo.ArmarLineaEmpleado("PEREZ GOMEZ JUAN CARLOS", "C01-ANALISTA DE NOMINA", "CC 1020304050", "1.234.567,89");
+  std::string lLinea(200, 'x');
+  EXPECT_TRUE(FModulo.ArmarLineaEmpleado(lLinea, "PEREZ GOMEZ JUAN CARLOS", "C01-ANALISTA DE NOMINA", "CC 1020304050",
+                                         1234567.89L));
   EXPECT_EQ(lLinea, lEsperada);
   EXPECT_EQ(lLinea.size(), 138u);
-  std::string lEnSitio(200, 'x');
-  FModulo.ArmarLineaEmpleado(lEnSitio, "PEREZ GOMEZ JUAN CARLOS", "C01-ANALISTA DE NOMINA", "CC 1020304050",
-                             "1.234.567,89");
-  EXPECT_EQ(lEnSitio, lEsperada);
 }
 
 TEST_F(THoja, LineaDeEmpleadoCortaCadaValorPorSuComienzo) {
@@ -121,20 +147,26 @@ TEST_F(THoja, LineaDeEmpleadoCortaCadaValorPorSuComienzo) {
   const std::string lCargo = "C0001-" + std::string(40, 'K');
   const std::string lEsperada = "@" + std::string(52, 'N') + B(4) + "C0001-" + std::string(24, 'K') + B(4) +
                                 "CC 1234567890123" + "   SUELDO BASICO" + "123.456.789.012";
-  EXPECT_EQ(FModulo.ArmarLineaEmpleado(lNombre, lCargo, "CC 12345678901234567", "123.456.789.012,00"), lEsperada);
+  EXPECT_EQ(Empleado(lNombre, lCargo, "CC 12345678901234567", 123456789012.0L), lEsperada);
   // Cut by characters, never inside one, when the text is not plain ASCII.
   std::string lAcentos;
   for (int i = 0; i < 30; ++i) lAcentos += "N\u00d1";
-  std::string lEnSitio;
-  FModulo.ArmarLineaEmpleado(lEnSitio, lAcentos, lCargo, "CC 12345678901234567", "123.456.789.012,00");
-  EXPECT_EQ(lEnSitio, "@" + lAcentos.substr(0, 26 * 3) + lEsperada.substr(53));
+  EXPECT_EQ(Empleado(lAcentos, lCargo, "CC 12345678901234567", 123456789012.0L),
+            "@" + lAcentos.substr(0, 26 * 3) + lEsperada.substr(53));
+}
+
+TEST_F(THoja, SueldoQueNoCabeLlenaSuColumnaDeAsteriscos) {
+  for (const Extended lSueldo : {1e15L, std::numeric_limits<Extended>::infinity()}) {
+    std::string lLinea;
+    EXPECT_FALSE(FModulo.ArmarLineaEmpleado(lLinea, "ANA", "C01", "CC 1", lSueldo));
+    EXPECT_EQ(lLinea.substr(lLinea.size() - 31), "   SUELDO BASICO" + std::string(15, '*'));
+  }
 }
 
 TEST_F(THoja, SueldoCeroTerminaEnPuntoCeroCero) {
   for (const TFormatSettings& lFormato : {TFormatSettings::Colombia(), Punto()}) {
     FModulo.Formato = lFormato;
-    const std::string lSueldo = FormatFloat("###,###,###.00", 0, FModulo.Formato);
-    const std::string lLinea = FModulo.ArmarLineaEmpleado("SIN CONTRATO", "NO EXISTE BASE DE DATOS", "CC 0", lSueldo);
+    const std::string lLinea = Empleado("SIN CONTRATO", "NO EXISTE BASE DE DATOS", "CC 0", 0);
     const std::string lFinal = "   SUELDO BASICO" + B(12) + FModulo.Formato.DecimalSeparator + "00";
     EXPECT_EQ(lLinea.substr(lLinea.size() - lFinal.size()), lFinal);
     EXPECT_EQ(lLinea.size(), 138u);
@@ -143,12 +175,12 @@ TEST_F(THoja, SueldoCeroTerminaEnPuntoCeroCero) {
 
 TEST_F(THoja, AcentosOcupanUnCaracterYUnByte) {
   const std::string lNombre = "MUÑOZ PEÑA MARÍA JOSÉ";  // 21 characters
-  const std::string lLinea = FModulo.ArmarLineaEmpleado(lNombre, "C02-OPERARIO", "CC 43", ",00");
+  const std::string lLinea = Empleado(lNombre, "C02-OPERARIO", "CC 43", 0);
   ASSERT_EQ(Utf8Length(lLinea), 138u);
   EXPECT_EQ(std::string(Utf8Copy(lLinea, 53, 4)), B(4));
   EXPECT_EQ(std::string(Utf8Copy(lLinea, 57, 12)), "C02-OPERARIO");
 
-  FModulo.gArrDatosDevengoA[0] = FModulo.ArmarCelda("51", "PENSIÓN AÑO", "", 10);
+  FModulo.gArrDatosDevengoA[0] = Celda("51", "PENSIÓN AÑO", 0, 10);
   FModulo.gArrDatosDeducirA[0] = B(47);
   FModulo.gArrDatosDeducirB[0] = B(47);
   FModulo.EscribirLinea(lLinea);
@@ -165,8 +197,8 @@ TEST_F(THoja, AcentosOcupanUnCaracterYUnByte) {
 }
 
 TEST_F(THoja, FilaDeConceptosUneLasTresColumnas) {
-  const std::string lDevengo = FModulo.ArmarCelda("1", "SUELDO BASICO", "30.00", 1500000);
-  const std::string lDeduccion = FModulo.ArmarCelda("50", "SALUD", "", 60000);
+  const std::string lDevengo = Celda("1", "SUELDO BASICO", 30, 1500000);
+  const std::string lDeduccion = Celda("50", "SALUD", 0, 60000);
   FModulo.gArrDatosDevengoA[3] = lDevengo;
   FModulo.gArrDatosDeducirA[3] = lDeduccion;
   FModulo.gArrDatosDeducirB[3] = B(47);
@@ -204,6 +236,12 @@ const TCasoTotales KCasosTotales[] = {
     {"Ceros", false, 0, 0, 0, 0, "Total Devengado: 0  Total Deducciones: 0  Neto a Pagar: 0  1 Periodo: 0  "},
     {"Millones", false, 12345678.49L, 2345678.5L, 1000000, 0,
      "Total Devengado: 12.345.678  Total Deducciones: 2.345.679  Neto a Pagar: 10.000.000  1 Periodo: 1.000.000  "},
+    // A total has no fixed width: only one without a text takes the "*".
+    {"DevengadoQueNoEsNumero", false, std::numeric_limits<Extended>::quiet_NaN(), 250, 0, 0,
+     "Total Devengado: *  Total Deducciones: 250  Neto a Pagar: *  1 Periodo: 0  "},
+    {"UnTrillon", false, 1e18L, 0, 0, 0,
+     "Total Devengado: 1.000.000.000.000.000.000  Total Deducciones: 0  Neto a Pagar: 1.000.000.000.000.000.000  "
+     "1 Periodo: 0  "},
 };
 
 class TTotales : public THoja, public testing::WithParamInterface<TCasoTotales> {};

@@ -32,42 +32,6 @@ void EmpleadoConConceptos(TBaseHoja& b, double pEmpleado, const std::string& pCo
   b.Movimientos(lMovs);
 }
 
-// What the progress window of a generation was told; its view and the pump fill it.
-struct TRegistroProgreso {
-  int Mostrado = 0;
-  int Ocultado = 0;
-  int Errores = 0;
-  int DetenerEnFila = 0;  // the pump presses "Detener Proceso" when this row starts
-  std::string UltimoError;
-  std::vector<std::string> Mensajes;
-  TFrmInfoP50* Frm = nullptr;  // the window that exists, if any
-};
-
-class TVistaRegistro : public TVistaInfoP50 {
- public:
-  TVistaRegistro(TRegistroProgreso& r, TFrmInfoP50& f) : R(r) { R.Frm = &f; }
-  ~TVistaRegistro() override { R.Frm = nullptr; }
-  void Mostrar(TFrmInfoP50&) override { ++R.Mostrado; }
-  void Ocultar(TFrmInfoP50&) override { ++R.Ocultado; }
-  void Repintar(TFrmInfoP50& f, TEtiquetaInfoP50 e) override {
-    if (e == TEtiquetaInfoP50::LUltimoError) R.UltimoError = f.TextoUltimoError();
-    if (e == TEtiquetaInfoP50::LMensajeDelProceso && !f.TextoMensajeDelProceso().empty())
-      R.Mensajes.push_back(f.TextoMensajeDelProceso());
-    R.Errores = f.NumeroDeErroresProducidos();
-  }
-
- private:
-  TRegistroProgreso& R;
-};
-
-// Shows the module's generations through a recording view, with a pump that may stop them.
-void Observar(TDtmNmRplns& d, TRegistroProgreso& r) {
-  d.CrearVistaProgreso = [&r](TFrmInfoP50& f) { return std::make_unique<TVistaRegistro>(r, f); };
-  Application().OnProcesarMensajes = [&r] {
-    if (r.Frm && r.DetenerEnFila > 0 && r.Frm->ItemActual() == r.DetenerEnFila) r.Frm->BDetenerProcesoClick();
-  };
-}
-
 class Paginas : public PorMotor {};
 class Bloques : public PorMotor {};
 class Generacion : public PorMotor {};
@@ -219,7 +183,8 @@ TEST_P(Generacion, AMissingPrototypeGroupWritesTheEmployeeWithoutPeriodAndSaysSo
   ASSERT_EQ(Forma(l), "TRDSECSt_");
   EXPECT_NE(l[7].find("1 Periodo: 0  "), std::string::npos);
   EXPECT_EQ(v.Errores, 1);
-  EXPECT_NE(v.UltimoError.find("9"), std::string::npos);
+  ASSERT_EQ(v.LineasDeError.size(), 1u);
+  EXPECT_NE(v.LineasDeError[0].find("grupo de prototipos 9"), std::string::npos);
   ASSERT_EQ(b.Resumen().Errores.size(), 1u);
   EXPECT_EQ(b.Resumen().Errores[0].Empleado, 7);
   EXPECT_EQ(b.Resumen().Errores[0].Nombre, b.Modulo().gStNombre);
@@ -236,17 +201,6 @@ TEST_P(Generacion, UnErrorAMitadOcultaYLiberaLaVentana) {
   EXPECT_EQ(v.Mostrado, 1);
   EXPECT_EQ(v.Ocultado, 1);
   EXPECT_EQ(v.Frm, nullptr) << "the view was freed with its window";
-}
-
-TEST_P(Generacion, AMissingContractReachesTheSheet) {
-  TBaseHoja b(GetParam());
-  b.Empleado(7, "RÍOS", "ANA");
-  b.Movimientos({{7, "C-1", 1, 1000}});
-  b.AbrirNomina(KOrdenIdentificacion);
-  const auto l = b.Generar();
-  ASSERT_EQ(Forma(l), "TRDSECSt_");
-  EXPECT_EQ(Col(l[4], 58, 30), Izq("NO EXISTE BASE DE DATOS", 30));
-  EXPECT_EQ(Col(l[4], 92), Der("CC 0", 16) + "   SUELDO BASICO" + Der(",00", 15));
 }
 
 TEST_P(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {

@@ -295,7 +295,7 @@ TEST_F(EnginesPostgres, ServidorInalcanzable) {
 TEST_F(EnginesPostgres, ClaveErroneaNoApareceEnElMensaje) {
   TConfiguracionConexion lConfig = FDb->Config();
   // The second password is also the user's name, which the server's message quotes.
-  for (std::string lClave : {std::string("clave-equivocada-8431"), lConfig.Usuario}) {
+  for (const std::string& lClave : {std::string("clave-equivocada-8431"), lConfig.Usuario}) {
     lConfig.Clave = lClave;
     std::string lMensaje = ErrorAlConectar(lConfig);
     EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,8 +35,9 @@ class TServidorGrabador : public TServidorRemoto {
     return lCuenta;
   }
   const TPeticion& UltimaDe(const std::string& pDataSet) const {
-    for (auto it = Peticiones.rbegin(); it != Peticiones.rend(); ++it)
-      if (it->DataSet == pDataSet) return *it;
+    auto lUltima =
+        std::find_if(Peticiones.rbegin(), Peticiones.rend(), [&](const TPeticion& p) { return p.DataSet == pDataSet; });
+    if (lUltima != Peticiones.rend()) return *lUltima;
     throw std::runtime_error("sin peticiones de " + pDataSet);
   }
 

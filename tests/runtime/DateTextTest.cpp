@@ -15,7 +15,14 @@ const TDateTime Afternoon = EncodeDateTime(2024, 3, 5, 13, 5, 0, 0);
 
 TFormatSettings TwelveHour() {
   TFormatSettings lSettings = CommaDecimal();
-  lSettings.LongTimeFormat = "hh:nn:ss am/pm";
+  lSettings.LongTimeFormat = "hh:nn:ss ampm";
+  return lSettings;
+}
+
+TFormatSettings MonthNames() {
+  TFormatSettings lSettings = CommaDecimal();
+  lSettings.ShortDateFormat = "dddd d \"de\" mmmm \"de\" yyyy";
+  lSettings.LongTimeFormat = "h:nn:ss am/pm";
   return lSettings;
 }
 
@@ -25,7 +32,7 @@ struct TPatternCase {
   const char* Expected;
 };
 
-TEST(FormatDateTime, LettersQuotedLiteralsAndTheMinutesRule) {
+TEST(FormatDateTime, LetrasLiteralesEntreComillasYLaReglaDeLosMinutos) {
   const TPatternCase lCases[] = {
       {"dd/mm/yyyy", Sample, "05/03/2024"},
       {"d/m/yy", Sample, "5/3/24"},
@@ -38,9 +45,18 @@ TEST(FormatDateTime, LettersQuotedLiteralsAndTheMinutesRule) {
       {"HH:MM:SS", Sample, "07:08:09"},
       {"'day' d", Sample, "day 5"},
       {"\"unterminated", Sample, "unterminated"},
-      {"h:nn am/pm", Afternoon, "1:05 p. m."},
-      {"hh:nn AM/PM", EncodeTime(0, 30, 0, 0), "12:30 a. m."},
-      {"hh:nn am/pm", EncodeTime(12, 0, 0, 0), "12:00 p. m."},
+      {"h:nn am/pm", Afternoon, "1:05 pm"},
+      {"hh:nn AM/PM", EncodeTime(0, 30, 0, 0), "12:30 AM"},
+      {"hh:nn Am/Pm", EncodeTime(12, 0, 0, 0), "12:00 Pm"},
+      {"h:nn ampm", Afternoon, "1:05 p. m."},
+      {"hh:nn AMPM", EncodeTime(0, 30, 0, 0), "12:30 a. m."},
+      {"ddd d mmm yyyy", Sample, "mar 5 mar 2024"},
+      {"dddd d 'de' mmmm", Sample, "martes 5 de marzo"},
+      {"DDDD", EncodeDate(2024, 3, 3), "domingo"},
+      {"dddd", EncodeDate(1899, 12, 30), "sábado"},
+      {"dddd", EncodeDate(1899, 12, 29), "viernes"},
+      {"mmmm", EncodeDate(2024, 9, 1), "septiembre"},
+      {"hh mmm", Sample, "07 mar"},  // three letters are the month's name even after h
       {"yyyy", EncodeDate(5, 1, 1), "0005"},
       {"\u00e0 hh", Sample, "\u00e0 07"},
   };
@@ -48,7 +64,7 @@ TEST(FormatDateTime, LettersQuotedLiteralsAndTheMinutesRule) {
     EXPECT_EQ(FormatDateTime(lCase.Pattern, lCase.Value, CommaDecimal()), lCase.Expected) << lCase.Pattern;
 }
 
-TEST(FormatDateTime, DurationsUseTheTimeOfDayOnly) {
+TEST(FormatDateTime, LasDuracionesUsanSoloLaHora) {
   const char* lElapsed = "h\"h\":nn\"m\":ss\"s\"";
   EXPECT_EQ(FormatDateTime(lElapsed, EncodeTime(1, 2, 3, 40), CommaDecimal()), "1h:02m:03s");
   EXPECT_EQ(FormatDateTime(lElapsed, EncodeTime(0, 0, 0, 0), CommaDecimal()), "0h:00m:00s");
@@ -57,7 +73,7 @@ TEST(FormatDateTime, DurationsUseTheTimeOfDayOnly) {
   EXPECT_EQ(FormatDateTime("n\"m:\"s\"s:\"z\"ms\"", EncodeTime(1, 2, 3, 40), CommaDecimal()), "2m:3s:40ms");
 }
 
-TEST(DateTimeToStr, LeavesTheTimeOutAtMidnight) {
+TEST(DateTimeToStr, OmiteLaHoraALaMedianoche) {
   EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5), CommaDecimal()), "05/03/2024");
   EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5), PointDecimal()), "03/05/2024");
   EXPECT_EQ(DateTimeToStr(Sample, CommaDecimal()), "05/03/2024 07:08:09");
@@ -72,7 +88,7 @@ struct TReadCase {
   TDateTime Expected;
 };
 
-TEST(StrToDateTime, ReadsTheShortDateWithAnOptionalTime) {
+TEST(StrToDateTime, LeeLaFechaCortaConHoraOpcional) {
   const TReadCase lComma[] = {
       {"05/03/2024", EncodeDate(2024, 3, 5)},
       {"5/3/2024", EncodeDate(2024, 3, 5)},
@@ -90,22 +106,28 @@ TEST(StrToDateTime, ReadsTheShortDateWithAnOptionalTime) {
   EXPECT_EQ(StrToDateTime("03/05/2024 07:08:09", PointDecimal()), EncodeDateTime(2024, 3, 5, 7, 8, 9, 0));
   EXPECT_EQ(StrToDateTime("05/03/2024 01:05 p. m.", TwelveHour()), Afternoon);
   EXPECT_EQ(StrToDateTime("05/03/2024 12:30:00 A. M.", TwelveHour()), EncodeDateTime(2024, 3, 5, 0, 30, 0, 0));
+  EXPECT_EQ(StrToDateTime("lunes 6 de MAYO de 2024 1:05 PM", MonthNames()), EncodeDateTime(2024, 5, 6, 13, 5, 0, 0));
+  TFormatSettings lShortNames = CommaDecimal();
+  lShortNames.ShortDateFormat = "dd-mmm-yy";
+  EXPECT_EQ(StrToDateTime("05-may-24", lShortNames), EncodeDate(2024, 5, 5));
+  EXPECT_EQ(StrToDateTime("05-mayo-24", lShortNames), EncodeDate(2024, 5, 5));
+  EXPECT_THROW(StrToDateTime("05-mai-24", lShortNames), EConvertError);
   TFormatSettings lWithMSecs = CommaDecimal();
   lWithMSecs.LongTimeFormat = "hh:nn:ss.zzz";
   EXPECT_EQ(StrToDateTime("05/03/2024 07:08:09.040", lWithMSecs), Sample);
   EXPECT_EQ(StrToDateTime("05/03/2024 07:08", lWithMSecs), EncodeDateTime(2024, 3, 5, 7, 8, 0, 0));
 }
 
-TEST(StrToDateTime, ReadsItsOwnTextBack) {
+TEST(StrToDateTime, LeeSuPropioTexto) {
   const TDateTime lValues[] = {
       EncodeDate(2024, 3, 5),   EncodeDateTime(2024, 3, 5, 7, 8, 9, 0),      Afternoon,
       EncodeDate(1899, 12, 30), EncodeDateTime(2100, 12, 31, 23, 59, 59, 0), EncodeDate(1, 1, 1)};
-  for (const TFormatSettings& lSettings : {CommaDecimal(), PointDecimal(), TwelveHour()})
+  for (const TFormatSettings& lSettings : {CommaDecimal(), PointDecimal(), TwelveHour(), MonthNames()})
     for (TDateTime lValue : lValues)
       EXPECT_EQ(StrToDateTime(DateTimeToStr(lValue, lSettings), lSettings), lValue) << DateTimeToStr(lValue, lSettings);
 }
 
-TEST(StrToDateTime, RejectsOtherTextNamingIt) {
+TEST(StrToDateTime, RechazaOtroTextoNombrandolo) {
   for (const char* lText :
        {"", "   ", "abc", "32/01/2024", "29/02/2023", "00/01/2024", "05/13/2024", "05/03", "05-03-2024", "05/03/2024x",
         "05/03/202400", "05/03/2024 25:00", "05/03/2024 10:60", "05/03/2024 10:30:60", "05/03/2024 07",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -10,14 +11,21 @@
 namespace znm {
 namespace {
 
+// A case name from its date, year-month-day: "F18991230".
+std::string NombreDeFecha(unsigned pAnio, unsigned pMes, unsigned pDia) {
+  char lNombre[24];
+  std::snprintf(lNombre, sizeof lNombre, "F%04u%02u%02u", pAnio, pMes, pDia);
+  return lNombre;
+}
+
 struct TDateCase {
   uint16_t Year, Month, Day;
   double Serial;
 };
 
-class EncodeDateTest : public testing::TestWithParam<TDateCase> {};
+class CodificarFecha : public testing::TestWithParam<TDateCase> {};
 
-TEST_P(EncodeDateTest, MatchesTheSerialAndDecodesBack) {
+TEST_P(CodificarFecha, CoincideConElSerialYSeDecodifica) {
   const TDateCase& lCase = GetParam();
   EXPECT_EQ(EncodeDate(lCase.Year, lCase.Month, lCase.Day), lCase.Serial);
   uint16_t lYear, lMonth, lDay;
@@ -27,14 +35,17 @@ TEST_P(EncodeDateTest, MatchesTheSerialAndDecodesBack) {
   EXPECT_EQ(lDay, lCase.Day);
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownDays, EncodeDateTest,
+INSTANTIATE_TEST_SUITE_P(DiasConocidos, CodificarFecha,
                          testing::Values(TDateCase{1899, 12, 30, 0}, TDateCase{1899, 12, 29, -1},
                                          TDateCase{1900, 1, 1, 2}, TDateCase{1900, 3, 1, 61},
                                          TDateCase{2000, 2, 29, 36585}, TDateCase{2024, 1, 1, 45292},
                                          TDateCase{2100, 3, 1, 73110}, TDateCase{1, 1, 1, -693593},
-                                         TDateCase{9999, 12, 31, 2958465}));
+                                         TDateCase{9999, 12, 31, 2958465}),
+                         [](const testing::TestParamInfo<TDateCase>& pInfo) {
+                           return NombreDeFecha(pInfo.param.Year, pInfo.param.Month, pInfo.param.Day);
+                         });
 
-TEST(DateTime, EveryDayOfTheCalendarDecodesToTheDayAfterThePrevious) {
+TEST(DateTime, CadaDiaDelCalendarioSigueAlAnterior) {
   uint16_t lYear = 1, lMonth = 1, lDay = 1;
   for (int lSerial = -693593; lSerial <= 2958465; ++lSerial) {
     uint16_t lY, lM, lD;
@@ -48,7 +59,7 @@ TEST(DateTime, EveryDayOfTheCalendarDecodesToTheDayAfterThePrevious) {
   }
 }
 
-TEST(DateTime, LeapYearsFollowTheGregorianRule) {
+TEST(DateTime, LosBisiestosSiguenLaReglaGregoriana) {
   EXPECT_TRUE(IsLeapYear(2000));
   EXPECT_TRUE(IsLeapYear(2024));
   EXPECT_TRUE(IsLeapYear(2096));
@@ -66,9 +77,9 @@ struct TBadDate {
   const char* Message;
 };
 
-class InvalidDateTest : public testing::TestWithParam<TBadDate> {};
+class FechaInvalida : public testing::TestWithParam<TBadDate> {};
 
-TEST_P(InvalidDateTest, RaisesConvertErrorNamingTheDate) {
+TEST_P(FechaInvalida, LanzaEConvertErrorNombrandoLaFecha) {
   const TBadDate& lCase = GetParam();
   try {
     EncodeDate(lCase.Year, lCase.Month, lCase.Day);
@@ -78,7 +89,7 @@ TEST_P(InvalidDateTest, RaisesConvertErrorNamingTheDate) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, InvalidDateTest,
+INSTANTIATE_TEST_SUITE_P(Casos, FechaInvalida,
                          testing::Values(TBadDate{2024, 4, 32, "Fecha no válida: 2024-04-32"},
                                          TBadDate{2024, 4, 31, "Fecha no válida: 2024-04-31"},
                                          TBadDate{2023, 2, 29, "Fecha no válida: 2023-02-29"},
@@ -87,9 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Days, InvalidDateTest,
                                          TBadDate{2024, 13, 1, "Fecha no válida: 2024-13-01"},
                                          TBadDate{2024, 0, 1, "Fecha no válida: 2024-00-01"},
                                          TBadDate{0, 1, 1, "Fecha no válida: 0000-01-01"},
-                                         TBadDate{10000, 1, 1, "Fecha no válida: 10000-01-01"}));
+                                         TBadDate{10000, 1, 1, "Fecha no válida: 10000-01-01"}),
+                         [](const testing::TestParamInfo<TBadDate>& pInfo) {
+                           return NombreDeFecha(pInfo.param.Year, pInfo.param.Month, pInfo.param.Day);
+                         });
 
-TEST(DateTime, TimeSplitsRoundingToTheNearestMillisecond) {
+TEST(DateTime, LaHoraSeParteRedondeandoAlMilisegundo) {
   struct TCase {
     double Value;
     uint16_t Hour, Min, Sec, MSec;
@@ -109,7 +123,7 @@ TEST(DateTime, TimeSplitsRoundingToTheNearestMillisecond) {
   }
 }
 
-TEST(DateTime, DatePartFollowsTheRoundedTime) {
+TEST(DateTime, LaFechaSigueALaHoraRedondeada) {
   EXPECT_EQ(DateOf(45292.75), 45292);
   EXPECT_EQ(DateOf(45292 - 0.1 / MSecsPerDay), 45292);
   EXPECT_EQ(DateOf(-1.25), -1);
@@ -120,12 +134,12 @@ TEST(DateTime, DatePartFollowsTheRoundedTime) {
   EXPECT_EQ(lDay, 31);
 }
 
-TEST(DateTime, NegativeDatesCarryTheirTimeAsTheAbsoluteFraction) {
+TEST(DateTime, LasFechasNegativasLlevanLaHoraEnLaFraccionAbsoluta) {
   EXPECT_EQ(EncodeDateTime(1899, 12, 29, 6, 0, 0, 0), -1.25);
   EXPECT_EQ(EncodeDateTime(1899, 12, 31, 6, 0, 0, 0), 1.25);
 }
 
-TEST(DateTime, InvalidTimesAndValuesOutOfRangeRaise) {
+TEST(DateTime, HorasInvalidasYValoresFueraDeRangoLanzan) {
   EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
   EXPECT_THROW(EncodeTime(0, 60, 0, 0), EConvertError);
   EXPECT_THROW(EncodeTime(0, 0, 60, 0), EConvertError);
@@ -137,7 +151,7 @@ TEST(DateTime, InvalidTimesAndValuesOutOfRangeRaise) {
   EXPECT_THROW(DecodeTime(std::numeric_limits<double>::quiet_NaN(), lA, lB, lC, lD), EConvertError);
 }
 
-TEST(DateTime, NowIsTheLocalClock) {
+TEST(DateTime, NowEsElRelojLocal) {
   const time_t lSeconds = time(nullptr);
   tm lLocal{};
   localtime_r(&lSeconds, &lLocal);
@@ -149,7 +163,7 @@ TEST(DateTime, NowIsTheLocalClock) {
   EXPECT_LE(lFirst, Now());
 }
 
-TEST(DateTime, SqlTextRoundsToTheSecond) {
+TEST(DateTime, ElTextoSqlRedondeaAlSegundo) {
   EXPECT_EQ(DateTimeToSqlText(EncodeDateTime(2024, 3, 5, 7, 8, 9, 0)), "2024-03-05 07:08:09");
   EXPECT_EQ(DateTimeToSqlText(EncodeDate(2024, 3, 5)), "2024-03-05 00:00:00");
   EXPECT_EQ(DateTimeToSqlText(EncodeDateTime(2024, 3, 5, 7, 8, 9, 500)), "2024-03-05 07:08:10");
@@ -157,7 +171,7 @@ TEST(DateTime, SqlTextRoundsToTheSecond) {
   EXPECT_EQ(DateTimeToSqlText(EncodeDateTime(2024, 12, 31, 23, 59, 59, 600)), "2025-01-01 00:00:00");
 }
 
-TEST(DateTime, SqlTextReadsBack) {
+TEST(DateTime, ElTextoSqlSeLeeDeVuelta) {
   struct TCase {
     const char* Text;
     double Expected;
@@ -181,7 +195,7 @@ TEST(DateTime, SqlTextReadsBack) {
   EXPECT_EQ(lBack, lSample);
 }
 
-TEST(DateTime, SqlTextRejectsOtherForms) {
+TEST(DateTime, ElTextoSqlRechazaOtrasFormas) {
   for (const char* lText :
        {"", "2024-3-5", "2024-02-30", "2024-13-01", "24-03-05", "2024-03-05 ", "2024-03-05 7:08", "2024-03-05 24:00",
         "2024-03-05 07:60", "2024-03-05 07:08:09.", "2024-03-05 07:08:09Z", "2024/03/05", "0000-01-01"}) {

@@ -13,7 +13,7 @@ struct TTranslation {
   const char* Format;
 };
 
-TEST(StrftimeToFormat, TranslatesTheConversionsOfDateAndTimeFormats) {
+TEST(StrftimeToFormat, TraduceLasConversionesDeFechaYHora) {
   const TTranslation lCases[] = {
       {"%d/%m/%Y", "dd/mm/yyyy"},
       {"%m/%d/%y", "mm/dd/yy"},
@@ -23,9 +23,11 @@ TEST(StrftimeToFormat, TranslatesTheConversionsOfDateAndTimeFormats) {
       {"%H:%M:%S", "hh:nn:ss"},
       {"%T", "hh:nn:ss"},
       {"%R", "hh:nn"},
-      {"%I:%M:%S %p", "hh:nn:ss am/pm"},
-      {"%r", "hh:nn:ss am/pm"},
-      {"%I:%M", "hh:nn am/pm"},
+      {"%I:%M:%S %p", "hh:nn:ss ampm"},
+      {"%r", "hh:nn:ss ampm"},
+      {"%I:%M", "hh:nn ampm"},
+      {"%a %d %b %Y", "ddd dd mmm yyyy"},
+      {"%A, %e de %B", "dddd, d \"d\"\"e\" mmmm"},
       {"%Hh%M", "hh\"h\"nn"},
       {"%Y\u5e74%m\u6708%d\u65e5", "yyyy\u5e74mm\u6708dd\u65e5"},
       {"100%%", "100%"},
@@ -35,7 +37,7 @@ TEST(StrftimeToFormat, TranslatesTheConversionsOfDateAndTimeFormats) {
     ASSERT_TRUE(StrftimeToFormat(lCase.Strftime, lFormat)) << lCase.Strftime;
     EXPECT_EQ(lFormat, lCase.Format) << lCase.Strftime;
   }
-  for (const char* lUnknown : {"%a %d", "%d %B %Y", "%Ey", "%", "", "%k:%M"}) {
+  for (const char* lUnknown : {"%d %h", "%Ey", "%", "", "%k:%M"}) {
     std::string lFormat = "kept";
     EXPECT_FALSE(StrftimeToFormat(lUnknown, lFormat)) << lUnknown;
   }
@@ -52,6 +54,8 @@ class TLocaleEnvironment {
     }
     setenv("LC_ALL", pLcAll, 1);
   }
+  TLocaleEnvironment(const TLocaleEnvironment&) = delete;
+  TLocaleEnvironment& operator=(const TLocaleEnvironment&) = delete;
   ~TLocaleEnvironment() {
     for (size_t i = 0; i < std::size(Names); ++i) {
       if (FSaved[i])
@@ -74,17 +78,21 @@ void ExpectColombia(const TFormatSettings& pSettings) {
   EXPECT_EQ(pSettings.LongTimeFormat, lColombia.LongTimeFormat);
   EXPECT_EQ(pSettings.TimeAMString, lColombia.TimeAMString);
   EXPECT_EQ(pSettings.TimePMString, lColombia.TimePMString);
+  EXPECT_EQ(pSettings.LongMonthNames, lColombia.LongMonthNames);
+  EXPECT_EQ(pSettings.ShortDayNames, lColombia.ShortDayNames);
 }
 
-TEST(FormatSettings, ColombianConventions) {
+TEST(FormatSettings, ConvencionesColombianas) {
   const TFormatSettings lColombia = TFormatSettings::Colombia();
   EXPECT_EQ(lColombia.DecimalSeparator, ",");
   EXPECT_EQ(lColombia.ThousandSeparator, ".");
   EXPECT_EQ(lColombia.ShortDateFormat, "dd/mm/yyyy");
   EXPECT_EQ(lColombia.LongTimeFormat, "hh:nn:ss");
+  EXPECT_EQ(lColombia.LongMonthNames[0], "enero");
+  EXPECT_EQ(lColombia.ShortDayNames[0], "dom");
 }
 
-TEST(FormatSettings, TheCLocaleAndAnUnknownLocaleFallBackToColombia) {
+TEST(FormatSettings, ElLocaleCYUnoDesconocidoCaenEnColombia) {
   for (const char* lLocale : {"C", "POSIX", "C.UTF-8", "xx_NOWHERE.UTF-8"}) {
     const TLocaleEnvironment lEnvironment(lLocale);
     SCOPED_TRACE(lLocale);

@@ -14,7 +14,7 @@ T ReadAt(const char16_t* pText, int pOffset) {
   return lValue;
 }
 
-TEST(Bstr, LengthPrefixedAndZeroTerminated) {
+TEST(Bstr, LongitudDelanteYCeroAlFinal) {
   BSTR lText = SysAllocString(u"Compa\u00f1\u00eda");
   ASSERT_NE(lText, nullptr);
   EXPECT_EQ(ReadAt<uint32_t>(lText, -4), 16u);  // bytes, not characters
@@ -24,7 +24,7 @@ TEST(Bstr, LengthPrefixedAndZeroTerminated) {
   SysFreeString(lText);
 }
 
-TEST(Bstr, EmbeddedZerosAndEmptyAndNullTexts) {
+TEST(Bstr, CerosIntermediosTextosVaciosYNulos) {
   BSTR lZeros = SysAllocString(std::u16string_view(u"a\0b", 3));
   EXPECT_EQ(BstrToString(lZeros), std::u16string(u"a\0b", 3));
   SysFreeString(lZeros);
@@ -37,7 +37,7 @@ TEST(Bstr, EmbeddedZerosAndEmptyAndNullTexts) {
   SysFreeString(nullptr);
 }
 
-TEST(UStr, HeaderLaidOutAsTheHostRuntime) {
+TEST(UStr, CabeceraComoLaDelRuntimeAnfitrion) {
   PUStr lText = UStrNew(u"800");
   EXPECT_EQ(ReadAt<uint16_t>(lText, -12), 1200);
   EXPECT_EQ(ReadAt<uint16_t>(lText, -10), 2);
@@ -49,7 +49,7 @@ TEST(UStr, HeaderLaidOutAsTheHostRuntime) {
   UStrRelease(lText);
 }
 
-TEST(UStr, CountsReferencesAndTheLastReleaseFrees) {
+TEST(UStr, CuentaReferenciasYLaUltimaLiberacionLibera) {
   PUStr lText = UStrNew(u"1024");
   UStrAddRef(lText);
   UStrAddRef(lText);
@@ -61,7 +61,7 @@ TEST(UStr, CountsReferencesAndTheLastReleaseFrees) {
   UStrRelease(lText);  // a leak or a second free would show under the sanitizer build
 }
 
-TEST(UStr, AConstantIsNeverFreed) {
+TEST(UStr, UnaConstanteNuncaSeLibera) {
   static const TUStrConst lConstant(u"7ac0e35f9c1a0d47");
   auto* lText = const_cast<PUStr>(lConstant.Get());
   EXPECT_EQ(ReadAt<int32_t>(lText, -8), -1);
@@ -73,7 +73,7 @@ TEST(UStr, AConstantIsNeverFreed) {
   EXPECT_EQ(UStrToString(lText), u"7ac0e35f9c1a0d47");
 }
 
-TEST(UStr, NullReadsAsEmpty) {
+TEST(UStr, NuloSeLeeComoVacio) {
   EXPECT_EQ(UStrLength(nullptr), 0);
   EXPECT_EQ(UStrToString(nullptr), u"");
   UStrAddRef(nullptr);

@@ -1,13 +1,16 @@
 #include "runtime/TextFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "runtime/Errors.h"
+#include "support/DiscoPequeno.h"
 
 namespace znm {
 namespace {
@@ -34,14 +37,16 @@ TEST(Cp1252, MapsTheWholeCodePage) {
             "Pe\xf1"
             "a \xc1ngel \xfc\xa0\xff");
   std::string lAllBytes;
-  for (int i = 0; i < 256; ++i)
-    if (i != 0x81 && i != 0x8d && i != 0x8f && i != 0x90 && i != 0x9d) lAllBytes += char(i);
+  // Every printable byte; the control bytes 0x00 to 0x1F and 0x7F become blanks.
+  for (int i = 0x20; i < 256; ++i)
+    if (i != 0x7f && i != 0x81 && i != 0x8d && i != 0x8f && i != 0x90 && i != 0x9d) lAllBytes += char(i);
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(lAllBytes)), lAllBytes);
 }
 
 TEST(Cp1252, WritesAQuestionMarkForAnythingElse) {
   EXPECT_EQ(Utf8ToCp1252("\u4e2d\u0101\U0001F600"), "???");
-  EXPECT_EQ(Utf8ToCp1252("\u0081\u008d\u008f\u0090\u009d"), "?????");  // the undefined bytes
+  // The code points of the undefined bytes are control characters: blanks.
+  EXPECT_EQ(Utf8ToCp1252("\u0081\u008d\u008f\u0090\u009d"), "     ");
   EXPECT_EQ(Utf8ToCp1252("a\xff"
                          "b\xc3"),
             "a?b?");  // broken UTF-8
@@ -60,6 +65,18 @@ TEST(Cp1252, ConvertsTheCharacterAfterAnAsciiRunAtAnyOffset) {
       EXPECT_EQ(Utf8ToCp1252(lPrefix + lOther.Utf8 + "bcdefghijk"), lPrefix + lOther.Byte + "bcdefghijk") << lRun;
     }
   }
+}
+
+// The sheet holds no control character: each becomes one blank, at any offset of a run.
+TEST(Cp1252, ControlCharactersBecomeBlanks) {
+  const std::string lControls[] = {std::string(1, '\0'), "\t", "\n", "\r", "\x1b", "\x1f", "\x7f", "\u0085", "\u009f"};
+  for (const std::string& lControl : lControls) {
+    for (size_t lRun = 0; lRun <= 17; ++lRun) {
+      const std::string lPrefix(lRun, 'a');
+      EXPECT_EQ(Utf8ToCp1252(lPrefix + lControl + "bcdefghijk"), lPrefix + " bcdefghijk") << lRun;
+    }
+  }
+  EXPECT_EQ(Utf8ToCp1252("\x1b[2J~ \u00f1"), " [2J~ \xf1");
 }
 
 // Keeps what the writer hands over, or fails on demand.
@@ -94,13 +111,13 @@ TEST(TextWriter, EndsEveryLineWithCrLfInTheCodePage) {
             "a      |\r\n\r\nMu\xf1oz \x80 |\r\n<closed>");
 }
 
-TEST(TextWriter, PassesSinkFailuresOnAndClosesOnDestruction) {
+TEST(TextWriter, PassesSinkFailuresOnAndDropsTheSinkUnclosed) {
   std::string lBytes;
   {
     TTextWriter lWriter(std::make_unique<TMemorySink>(lBytes, true));
     EXPECT_THROW(lWriter.WriteLine("x"), EInOutError);
   }
-  EXPECT_EQ(lBytes, "<closed>");
+  EXPECT_EQ(lBytes, "");
 }
 
 class TextFileTest : public testing::Test {
@@ -123,6 +140,15 @@ class TextFileTest : public testing::Test {
 
   void WriteBytes(const std::string& pPath, std::string_view pBytes) const {
     std::ofstream(pPath, std::ios::binary) << pBytes;
+  }
+
+  // The names in the folder, the hidden new files included.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> lNames;
+    for (const auto& lEntry : std::filesystem::directory_iterator(FFolder))
+      lNames.push_back(lEntry.path().filename().string());
+    std::sort(lNames.begin(), lNames.end());
+    return lNames;
   }
 
   std::vector<std::string> ReadLines(const std::string& pPath) const {
@@ -166,14 +192,60 @@ TEST_F(TextFileTest, ALineLargerThanTheBufferKeepsItsPlace) {
   EXPECT_EQ(ReadLines(lPath), lLines);
 }
 
-TEST_F(TextFileTest, CreatingEmptiesAnExistingFileAndTheDestructorFlushes) {
+TEST_F(TextFileTest, TheEarlierFileStaysWholeUntilTheNewOneIsClosed) {
   const std::string lPath = PathOf("sheet.txt");
   WriteBytes(lPath, "old content that is longer\r\n");
   {
     TTextWriter lWriter(CreateFileSink(lPath));
     lWriter.WriteLine("new");
+    EXPECT_EQ(ReadBytes(lPath), "old content that is longer\r\n");
+    EXPECT_EQ(Names().size(), 2u) << "the new file waits beside the earlier one";
+    lWriter.Close();
   }
   EXPECT_EQ(ReadBytes(lPath), "new\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"sheet.txt"});
+}
+
+TEST_F(TextFileTest, DroppedWithoutCloseTheNewFileGoesAndTheEarlierStays) {
+  const std::string lPath = PathOf("sheet.txt");
+  WriteBytes(lPath, "earlier\r\n");
+  {
+    TTextWriter lWriter(CreateFileSink(lPath));
+    lWriter.WriteLine(std::string(100000, 'x'));  // more than the buffer: on disk already
+  }
+  EXPECT_EQ(ReadBytes(lPath), "earlier\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"sheet.txt"});
+}
+
+// What stands at the file's name is replaced, never followed or waited on.
+TEST_F(TextFileTest, ALinkOrAFifoAtTheNameIsReplacedNotFollowed) {
+  const std::string lVictim = PathOf("victim");
+  WriteBytes(lVictim, "not yours");
+  const std::string lLink = PathOf("link.txt");
+  std::filesystem::create_symlink(lVictim, lLink);
+  const std::string lFifo = PathOf("fifo.txt");
+  ASSERT_EQ(mkfifo(lFifo.c_str(), 0600), 0);
+  for (const std::string& lPath : {lLink, lFifo}) {
+    TTextWriter lWriter(CreateFileSink(lPath));
+    lWriter.WriteLine("sheet");
+    lWriter.Close();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lPath))) << lPath;
+    EXPECT_EQ(ReadBytes(lPath), "sheet\r\n");
+  }
+  EXPECT_EQ(ReadBytes(lVictim), "not yours");
+}
+
+TEST_F(TextFileTest, TheModeIsThatOfAPlainCreateUnderTheUmask) {
+  const std::string lPath = PathOf("sheet.txt");
+  const mode_t lBefore = umask(027);
+  {
+    TTextWriter lWriter(CreateFileSink(lPath));
+    lWriter.Close();
+  }
+  umask(lBefore);
+  struct stat lStat {};
+  ASSERT_EQ(stat(lPath.c_str(), &lStat), 0);
+  EXPECT_EQ(lStat.st_mode & 07777, 0640u);
 }
 
 TEST_F(TextFileTest, ReaderSplitsAtLineFeedsAndDropsOneTrailingCarriageReturn) {
@@ -206,7 +278,12 @@ TEST_F(TextFileTest, FailuresToCreateOrOpenNameThePath) {
   } catch (const EInOutError& lError) {
     EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + lMissing + "\": No such file or directory");
   }
-  EXPECT_THROW(CreateFileSink(FFolder), EInOutError);
+  try {
+    CreateFileSink(FFolder);
+    FAIL() << "no error";
+  } catch (const EInOutError& lError) {
+    EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + FFolder + "\": Is a directory");
+  }
   try {
     TTextReader lReader(lMissing);
     FAIL() << "no error";
@@ -215,20 +292,40 @@ TEST_F(TextFileTest, FailuresToCreateOrOpenNameThePath) {
   }
 }
 
-TEST(FullDevice, TheFlushAtCloseFails) {
-  TTextWriter lWriter(CreateFileSink("/dev/full"));
-  lWriter.WriteLine("una l\u00ednea");
+// A disk of 8 KiB that already holds an earlier file of 4 KiB.
+class FullDisk : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FDisk.Ausente().empty()) GTEST_SKIP() << FDisk.Ausente();
+    std::ofstream(FPath, std::ios::binary) << FEarlier;
+  }
+  void TearDown() override {
+    if (!FDisk.Ausente().empty()) return;
+    std::ifstream lFile(FPath, std::ios::binary);
+    const std::string lBytes((std::istreambuf_iterator<char>(lFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lBytes, FEarlier) << "the earlier file is untouched";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDisk.Carpeta()), {}), 1) << "no new file is left";
+  }
+
+  TDiscoPequeno FDisk{8};
+  const std::string FPath = FDisk.Carpeta() + "/sheet.txt";
+  const std::string FEarlier = std::string(4000, 'e') + "\r\n";
+};
+
+TEST_F(FullDisk, TheFlushAtCloseFails) {
+  TTextWriter lWriter(CreateFileSink(FPath));
+  lWriter.WriteLine(std::string(6000, 'x'));
   try {
     lWriter.Close();
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_STREQ(lError.what(), "No se pudo escribir en el archivo \"/dev/full\": No space left on device");
+    EXPECT_EQ(lError.what(), "No se pudo escribir en el archivo \"" + FPath + "\": No space left on device");
   }
   EXPECT_FALSE(lWriter.IsOpen());
 }
 
-TEST(FullDevice, AFullBufferFailsAtTheWriteThatFillsIt) {
-  TTextWriter lWriter(CreateFileSink("/dev/full"));
+TEST_F(FullDisk, AFullBufferFailsAtTheWriteThatFillsIt) {
+  TTextWriter lWriter(CreateFileSink(FPath));
   const std::string lLine(998, 'x');
   int lWritten = 0;
   try {
@@ -241,8 +338,8 @@ TEST(FullDevice, AFullBufferFailsAtTheWriteThatFillsIt) {
   EXPECT_NO_THROW(lWriter.Close());
 }
 
-TEST(FullDevice, ALineLargerThanTheBufferFailsAtOnce) {
-  auto lSink = CreateFileSink("/dev/full");
+TEST_F(FullDisk, ALineLargerThanTheBufferFailsAtOnce) {
+  auto lSink = CreateFileSink(FPath);
   EXPECT_THROW(lSink->Write(std::string(100000, 'x')), EInOutError);
 }
 

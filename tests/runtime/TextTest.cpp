@@ -5,7 +5,7 @@
 namespace znm {
 namespace {
 
-TEST(Text, TrimRemovesControlCodesAndBlanksOnly) {
+TEST(Texto, TrimQuitaSoloControlesYBlancos) {
   EXPECT_EQ(Trim(" \t\r\n abc \x01\x1f "), "abc");
   EXPECT_EQ(Trim("  a b  "), "a b");
   EXPECT_EQ(Trim("   "), "");
@@ -15,12 +15,12 @@ TEST(Text, TrimRemovesControlCodesAndBlanksOnly) {
   EXPECT_EQ(TrimRight("  a b \t"), "  a b");
 }
 
-TEST(Text, CaseMappingTouchesAsciiLettersOnly) {
+TEST(Texto, MayusculasYMinusculasSoloEnLetrasAscii) {
   EXPECT_EQ(UpperCase("and \u00f1and\u00fa Abc-9"), "AND \u00f1AND\u00fa ABC-9");
   EXPECT_EQ(LowerCase("AND \u00d1AND\u00da aBC-9"), "and \u00d1and\u00da abc-9");
 }
 
-TEST(Text, SplitKeepsEmptyParts) {
+TEST(Texto, SplitConservaLasPartesVacias) {
   using TParts = std::vector<std::string>;
   EXPECT_EQ(SplitString("a;;b", ';'), (TParts{"a", "", "b"}));
   EXPECT_EQ(SplitString("", ';'), (TParts{""}));
@@ -29,7 +29,7 @@ TEST(Text, SplitKeepsEmptyParts) {
   EXPECT_EQ(SplitString("abc", ';'), (TParts{"abc"}));
 }
 
-TEST(Text, SameTextIgnoresAsciiCase) {
+TEST(Texto, SameTextIgnoraMayusculasAscii) {
   EXPECT_TRUE(SameText("P_COD_EMPR", "p_cod_empr"));
   EXPECT_TRUE(SameText("", ""));
   EXPECT_FALSE(SameText("cod_empl", "cod_emp"));
@@ -37,7 +37,7 @@ TEST(Text, SameTextIgnoresAsciiCase) {
   EXPECT_FALSE(SameText("a[", "A{"));
 }
 
-TEST(Text, LengthAndCopyCountCodePoints) {
+TEST(Texto, LengthYCopyCuentanPuntosDeCodigo) {
   struct TCase {
     std::string Text;
     size_t Length;
@@ -63,7 +63,7 @@ TEST(Text, LengthAndCopyCountCodePoints) {
 
 // Long ASCII runs are scanned a word at a time: a character past the run must be found
 // at any offset, whether it is well formed or a stray byte.
-TEST(Text, LengthAndCopyFindTheCharacterAfterAnAsciiRunAtAnyOffset) {
+TEST(Texto, LengthYCopyHallanElCaracterTrasUnTramoAsciiEnCualquierPosicion) {
   for (const std::string lOther : {"\u00f1", "\u20ac", "\xff"}) {
     for (size_t lRun = 0; lRun <= 20; ++lRun) {
       const std::string lPrefix(lRun, 'a');
@@ -78,7 +78,7 @@ TEST(Text, LengthAndCopyFindTheCharacterAfterAnAsciiRunAtAnyOffset) {
   }
 }
 
-TEST(Text, Utf16ConversionsRoundTripAndReplaceInvalidUnits) {
+TEST(Texto, LasConversionesUtf16VanYVuelvenYReemplazanUnidadesInvalidas) {
   const std::string lText = "Ni\u00f1o \u20ac \U0001F600";
   const std::u16string lWide = Utf8ToUtf16(lText);
   EXPECT_EQ(lWide, u"Ni\u00f1o \u20ac \U0001F600");

@@ -1,13 +1,18 @@
 #pragma once
-// Test suites that run the same cases over both engines. PostgreSQL is skipped only
-// where TTestDatabase::Ausente excuses it, so CI never skips.
+// Test suites that run the same cases over both engines, each case on a throwaway
+// database of its own. PostgreSQL is skipped only where TTestDatabase::Ausente
+// excuses it, so CI never skips.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
+#include "dataset/ServidorRemoto.h"
 #include "support/TestDatabase.h"
 
 namespace znm {
@@ -17,6 +22,31 @@ class PorMotor : public testing::TestWithParam<std::string> {
   void SetUp() override {
     if (std::string lMotivo = TTestDatabase::Ausente(GetParam()); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
   }
+
+  bool EsSqlite() const { return GetParam() == "sqlite"; }
+  // Made on first use, so that a suite that brings its own pays nothing.
+  TTestDatabase& Db() {
+    if (!FDb) FDb = std::make_unique<TTestDatabase>(GetParam());
+    return *FDb;
+  }
+  // The module's server over Db(), serving KProveedor; made on first use, after the
+  // test has written its schema.
+  TServidorRemoto& Servidor() {
+    if (!FServidor) FServidor = CrearServidor(Db().Config(), {KProveedor});
+    return *FServidor;
+  }
+  // Points q at Servidor() with pSql as its only line.
+  void Preparar(SClientDataSet& q, const std::string& pSql) {
+    q.RemoteServer = &Servidor();
+    q.ProviderName = KProveedor;
+    q.SQL().Assign({pSql});
+  }
+
+  static constexpr const char* KProveedor = "DtsPPrueba";
+
+ private:
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TServidorRemoto> FServidor;
 };
 
 #define ZNM_EN_AMBOS_MOTORES(Suite)                                                 \

@@ -1,0 +1,42 @@
+#pragma once
+// How every command reaches a PostgreSQL server: the server (host[:port]) and user
+// given, else libpq's environment (PGHOST, PGPORT, PGUSER); the password from
+// PGPASSWORD or the password file, and only when the server asks for one that they
+// do not give, from the terminal, once for the whole command.
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+
+namespace znm {
+
+struct TCerrarPostgres {
+  void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
+};
+using TConexionPostgres = std::unique_ptr<PGconn, TCerrarPostgres>;
+
+class TAccesoPostgres {
+ public:
+  TAccesoPostgres(std::string pServidor, std::string pUsuario);
+
+  // An open connection to the database pBase; EDatabaseError naming the database,
+  // the user and the server when it cannot be had.
+  TConexionPostgres Conectar(const std::string& pBase);
+
+  // The password typed at the terminal; empty when none was asked.
+  const std::string& Clave() const { return FClave; }
+
+ private:
+  TConexionPostgres Intentar(const std::string& pBase) const;
+
+  std::string FHost;
+  std::string FPuerto;
+  std::string FUsuario;
+  std::string FClave;
+};
+
+// "host[:port]", also "[v6 address]:port"; a bare v6 address keeps its colons.
+void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto);
+
+}  // namespace znm
