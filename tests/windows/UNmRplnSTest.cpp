@@ -116,13 +116,16 @@ class Formulario : public testing::Test {
   }
 
   // The sheet the program writes for the form's request, into its own folder.
-  std::string HojaDelPrograma() {
+  // pSalida: what the program printed, its summary and errors.
+  std::string HojaDelPrograma(std::string* pSalida = nullptr) {
     const fs::path lCarpeta = FSalida / "programa";
     fs::create_directories(lCarpeta);
-    Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c 1 --from " +
-             Texto("EdtFechaInicio").toStdString() + " --to " + Texto("EdtFechaFinal").toStdString() +
-             " --source prenomina --order identificacion --types NEACPXVD --decimal , --thousands . "
-             "--date-format dd/mm/yyyy --time-format hh:nn:ss");
+    const std::string lSalida =
+        Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c 1 --from " +
+                 Texto("EdtFechaInicio").toStdString() + " --to " + Texto("EdtFechaFinal").toStdString() +
+                 " --source prenomina --order identificacion --types NEACPXVD --decimal , --thousands . "
+                 "--date-format dd/mm/yyyy --time-format hh:nn:ss");
+    if (pSalida) *pSalida = lSalida;
     return HojaSinHora(lCarpeta / "PRUEBAZNmRplns.txt");
   }
 
@@ -264,11 +267,19 @@ TEST_F(Formulario, GenerarEscribeLaPlanillaDelProgramaYResumeSusErrores) {
   TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())), AceptarCaja()});
   Clic("BitBtnAcepta");
   ASSERT_TRUE(lRespuestas.Agotado()) << "the folder dialog, then the summary with the errors";
-  EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma());
+  std::string lDelPrograma;
+  EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma(&lDelPrograma));
+  // The program lists "Errores: N" and then each error as "  <identification> <name>: <message>".
+  const size_t lErrores = lDelPrograma.find("Errores: ");
+  ASSERT_NE(lErrores, std::string::npos) << "the demo company's sheet has errors";
+  const std::string lCuenta = lDelPrograma.substr(lErrores, lDelPrograma.find('\n', lErrores) - lErrores);
   const QString lResumen = lRespuestas.Vistos()[1];
   EXPECT_TRUE(lResumen.startsWith("CajaInformacion: Planilla escrita: ")) << lResumen.toStdString();
-  EXPECT_TRUE(lResumen.contains("Errores: 2")) << lResumen.toStdString();
-  EXPECT_TRUE(lResumen.contains("3421441")) << "every error with its employee";
+  EXPECT_TRUE(lResumen.contains(QString::fromStdString(lCuenta))) << lResumen.toStdString();
+  for (size_t i = lDelPrograma.find("\n  ", lErrores); i != std::string::npos; i = lDelPrograma.find("\n  ", i + 1)) {
+    const std::string lEmpleado = lDelPrograma.substr(i + 3, lDelPrograma.find(' ', i + 3) - i - 3);
+    EXPECT_TRUE(lResumen.contains(QString::fromStdString(lEmpleado))) << "every error with its employee: " << lEmpleado;
+  }
   for (const char* lBoton : {"BitBtnAcepta", "BtnDatos", "BtnParametros", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
     EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
 }
