@@ -237,7 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST_F(Formulario, DatosCargaLaRejillaSinMoverElCursorYParametrosVuelve) {
+  std::optional<Qt::CursorShape> lCursorAlAbrir;
+  const TSuscripcion lAlAbrir = FDtm.QryNomina.SuscribirEstado([&] {
+    if (FDtm.QryNomina.Active() && QApplication::overrideCursor())
+      lCursorAlAbrir = QApplication::overrideCursor()->shape();
+  });
   CargarDatos();
+  EXPECT_EQ(lCursorAlAbrir, Qt::WaitCursor) << "busy while the rows load";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(EstadoCargado());
   const int lFilas = FDtm.QryNomina.RecordCount();
   ASSERT_GT(lFilas, 1000);
@@ -412,7 +419,7 @@ TEST_F(Formulario, ElSelectorDeFechaSoloEscribeUnaFechaElegida) {
   EXPECT_EQ(FForma->Modelo().EdtFechaFinal, "29/02/2024");
 }
 
-TEST_F(Formulario, AyudaLlevaElTituloDeLasNotasYCancelarPideCerrar) {
+TEST_F(Formulario, AyudaCancelarYLosCambiosDeTamanoDelAnfitrion) {
   QString lTitulo;
   TRespondedor lAyuda({[&](QWidget& w) {
     lTitulo = w.windowTitle();
@@ -424,6 +431,10 @@ TEST_F(Formulario, AyudaLlevaElTituloDeLasNotasYCancelarPideCerrar) {
   QObject::connect(FForma.get(), &TFrmFormaProcesos::CerrarSolicitado, [&] { lCerrar = true; });
   Clic("BitBtnCancela");
   EXPECT_TRUE(lCerrar);
+  FForma->CambiarTamano(800, 600);
+  EXPECT_EQ(FForma->size(), QSize(800, 600));
+  FForma->CambiarAltura(550);
+  EXPECT_EQ(FForma->size(), QSize(800, 550));
 }
 
 TEST(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
