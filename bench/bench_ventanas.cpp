@@ -94,6 +94,8 @@ struct TModulo {
     Forma = std::make_unique<ventanas::TFrmNmRPlns>(*Dtm, Conexion);
   }
   ~TModulo() { Forma.reset(); }
+  TModulo(const TModulo&) = delete;
+  TModulo& operator=(const TModulo&) = delete;
 
   template <class T>
   T* Hijo(const char* pNombre) {

@@ -173,8 +173,6 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   MostrarEstado();
 }
 
-TFrmNmRPlns::~TFrmNmRPlns() = default;
-
 void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
   FBevel4 = new QFrame(pArea);
   FBevel4->setObjectName("Bevel4");
