@@ -56,7 +56,7 @@ namespace {
 struct TOpciones {
   std::string Sqlite;
   std::string Capturas;
-  int Repeticiones = 3;
+  int Repeticiones = 7;
 };
 
 TOpciones LeerOpciones(int argc, char** argv) {
@@ -206,12 +206,25 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   QObject::connect(m.Forma.get(), &ventanas::TFrmNmRPlns::GeneracionTerminada,
                    [&] { lTerminada = std::chrono::steady_clock::now(); });
   std::vector<double> lConVentana, lSinVista;
-  for (int i = 0; i < o.Repeticiones; ++i) {
+  auto ConVentana = [&] {
     m.Forma->BitBtnAcepta()->click();
     lConVentana.push_back(std::chrono::duration<double>(lTerminada - lRespondedor.Elegida()).count());
+  };
+  auto SinVista = [&] {
     m.Dtm->CrearVistaProgreso = {};
     lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta); }));
     m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
+  };
+  // Alternating which goes first, so that a machine that speeds up or slows down
+  // during the run favours neither.
+  for (int i = 0; i < o.Repeticiones; ++i) {
+    if (i % 2 == 0) {
+      ConVentana();
+      SinVista();
+    } else {
+      SinVista();
+      ConVentana();
+    }
   }
   const double lVentana = Mediana(lConVentana), lReferencia = Mediana(lSinVista);
   ImprimirResultado({"Generación desde el formulario con la ventana de progreso (" +
