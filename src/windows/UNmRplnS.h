@@ -71,7 +71,9 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void MostrarEstado();
   void MostrarFechas();
   void MostrarResumen(const TResumenGeneracion& pResumen);
+  // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
+  static void RecordarCarpeta(const std::string& pCarpeta);
 
   TDtmNmRplns& FDtm;
   znm::TFrmNmRPlns FModelo;
