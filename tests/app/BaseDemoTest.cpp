@@ -20,6 +20,7 @@
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
 #include "runtime/Format.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 namespace {
@@ -177,16 +178,14 @@ TDemo& Demo(TMotorDemo pMotor) {
   return *lDemo;
 }
 
-class BaseDemo : public testing::TestWithParam<TMotorDemo> {
+class BaseDemo : public PorMotor {
  protected:
   void SetUp() override {
-    if (GetParam() == TMotorDemo::Postgresql && !PrepararPostgres()) {
-      if (Entorno("ZNM_PG_TEST_REQUIRED") == "1") FAIL() << "falta el servidor PostgreSQL de pruebas";
-      GTEST_SKIP() << "sin servidor PostgreSQL de pruebas (scripts/test lo inicia)";
-    }
+    PorMotor::SetUp();
+    if (!IsSkipped() && !EsSqlite()) PrepararPostgres();
   }
-  TBase& Base() { return *Demo(GetParam()).Base; }
-  bool EsSqlite() const { return GetParam() == TMotorDemo::Sqlite; }
+  TMotorDemo MotorDemo() const { return EsSqlite() ? TMotorDemo::Sqlite : TMotorDemo::Postgresql; }
+  TBase& Base() { return *Demo(MotorDemo()).Base; }
 };
 
 int FinDeMes(int pMes) {
@@ -240,7 +239,7 @@ TConfiguracionConexion ConfigDemo(const TDemo& pDemo) {
 }
 
 TEST_P(BaseDemo, LasConsultasDelModuloCorrenSobreLaBaseDemo) {
-  TModuloDemo m(ConfigDemo(Demo(GetParam())));
+  TModuloDemo m(ConfigDemo(Demo(MotorDemo())));
   TDtmNmRplns& d = m.Dtm;
   d.ReabrirConsultasEmpresa();
   const std::pair<SClientDataSet*, int> lBusquedas[] = {{&d.QryGnEmpre, 1}, {&d.QryNmConce, 30}, {&d.QryBiCargo, 10},
@@ -271,7 +270,7 @@ TEST_P(BaseDemo, LasConsultasDelModuloCorrenSobreLaBaseDemo) {
 }
 
 TEST_P(BaseDemo, UnContratoRellenoDeBlancosEncuentraSuFila) {
-  TModuloDemo m(ConfigDemo(Demo(GetParam())));
+  TModuloDemo m(ConfigDemo(Demo(MotorDemo())));
   TDtmNmRplns& d = m.Dtm;
   m.AbrirNomina(0, Mes, 0);
   ASSERT_GT(d.QryNomina.RecordCount(), 0);
@@ -397,10 +396,7 @@ TEST_P(BaseDemo, CadaEmpresaTieneSuLogoPng) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, BaseDemo, testing::Values(TMotorDemo::Sqlite, TMotorDemo::Postgresql),
-                         [](const testing::TestParamInfo<TMotorDemo>& pInfo) {
-                           return pInfo.param == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL";
-                         });
+ZNM_EN_AMBOS_MOTORES(BaseDemo);
 
 // The two schemas describe the same tables and columns, in the same order.
 TEST(EsquemasDemo, AmbosMotoresTienenLasMismasColumnas) {

@@ -15,15 +15,11 @@ class AbrirConsultaPorMotor : public PorMotor {
   void SetUp() override {
     PorMotor::SetUp();
     if (IsSkipped()) return;
-    FDb = std::make_unique<TTestDatabase>(GetParam());
-    FDb->Exec("create table t (a smallint, b timestamp, c double precision, x integer)");
-    FDb->Exec(
+    Db().Exec("create table t (a smallint, b timestamp, c double precision, x integer)");
+    Db().Exec(
         "insert into t values (4464, '2024-05-01 00:00:00', 3, 1), (4464, '2024-05-01 00:00:00', 3, 2),"
         " (4464, '2024-05-01 00:00:00', 4, 3), (7, '2024-05-01 00:00:00', 4, 4)");
-    FServidor = CrearServidor(FDb->Config(), {"DtsPPrueba"});
-    FQry.RemoteServer = FServidor.get();
-    FQry.ProviderName = "DtsPPrueba";
-    FQry.SQL().Add("select x from t where a = :P_A and b = :P_B and c = :P_C order by x");
+    Preparar(FQry, "select x from t where a = :P_A and b = :P_B and c = :P_C order by x");
     FQry.ParamByName("P_A").DataType = TFieldType::ftSmallint;
     FQry.ParamByName("P_B").DataType = TFieldType::ftDateTime;
     FQry.ParamByName("P_C").DataType = TFieldType::ftFloat;
@@ -31,8 +27,6 @@ class AbrirConsultaPorMotor : public PorMotor {
   }
   int X() { return FQry.FieldByName("x").AsInteger(); }
 
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TServidorRemoto> FServidor;
   SClientDataSet FQry{"QryPrueba"};
   TSuscripcion FSuscripcion;
   int FAperturas = 0;

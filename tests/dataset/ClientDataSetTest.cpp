@@ -21,18 +21,13 @@ struct TFecha {
 using TCelda = std::variant<std::monostate, int64_t, double, std::string, TFecha>;
 const TCelda N{};  // null
 
-// The rows a test gives, written to a real SQLite table "t" declared from the columns
-// before every request, which then runs on the engine: the dataset reads what SQLite
-// delivers. The faults come from TServidorConFallos.
-class TTablaSqlite : public TServidorRemoto {
+// The rows a test gives, written by Escribir to a real SQLite table "t" declared from
+// the columns; the dataset then reads what SQLite delivers through the module's server.
+// The faults come from TServidorConFallos.
+class TTablaSqlite {
  public:
   std::vector<TColumnaServidor> Columnas;
   std::vector<std::vector<TCelda>> Filas;
-
-  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
-    Escribir();
-    Fallos.Ejecutar(pSolicitud, pDestino);
-  }
 
  private:
   static std::string Declarado(const TColumnaServidor& c) {
@@ -71,6 +66,7 @@ class TTablaSqlite : public TServidorRemoto {
         pCelda);
   }
 
+ public:
   void Escribir() {
     std::string lSql = "drop table if exists t; create table t (";
     for (size_t i = 0; i < Columnas.size(); ++i)
@@ -87,11 +83,12 @@ class TTablaSqlite : public TServidorRemoto {
     FDb.Exec(lSql);
   }
 
+ private:
   TTestDatabase FDb{"sqlite"};
   std::unique_ptr<TServidorRemoto> FMotor = CrearServidor(FDb.Config(), {"DtsPPrueba"});
 
  public:
-  TServidorConFallos Fallos{*FMotor};
+  TServidorConFallos Servidor{*FMotor};
 };
 
 TColumnaServidor Col(std::string pNombre, TTipoColumna pTipo, int pTamano = 0, bool pFijo = false) {
@@ -114,23 +111,25 @@ class DataSetBase : public ::testing::Test {
     q.ProviderName = "DtsPPrueba";
     if (q.SQL().Count() == 0) q.SQL().Add("select * from t");
   }
-  TTablaSqlite Servidor;
+  TTablaSqlite Tabla;
+  TServidorConFallos& Servidor = Tabla.Servidor;
 };
 
 // A lookup-like result: rows 1..6 with a parent group, a name, a float and a fixed code.
 class Periodos : public DataSetBase {
  protected:
   void SetUp() override {
-    Servidor.Columnas = {Col("cod_empr", TTipoColumna::Entero), Col("cod_pare", TTipoColumna::Entero),
-                         Col("nom", TTipoColumna::Texto, 20), Col("val", TTipoColumna::Real),
-                         Col("cod", TTipoColumna::Texto, 4, true)};
-    Servidor.Filas = {{int64_t(1), int64_t(12), std::string("Ana"), 1.5, std::string("A1  ")},
-                      {int64_t(1), int64_t(7), std::string("O'Neil"), -2.0, std::string("B2  ")},
-                      {int64_t(0), int64_t(12), std::string("Beto"), 0.0, std::string("C3  ")},
-                      {int64_t(2), N, std::string("ana"), N, std::string("A1  ")},
-                      {int64_t(2), int64_t(12), N, 10.0, std::string("D")},
-                      {int64_t(-1), int64_t(7), std::string("Zoe"), 5.0, std::string("E5  ")}};
+    Tabla.Columnas = {Col("cod_empr", TTipoColumna::Entero), Col("cod_pare", TTipoColumna::Entero),
+                      Col("nom", TTipoColumna::Texto, 20), Col("val", TTipoColumna::Real),
+                      Col("cod", TTipoColumna::Texto, 4, true)};
+    Tabla.Filas = {{int64_t(1), int64_t(12), std::string("Ana"), 1.5, std::string("A1  ")},
+                   {int64_t(1), int64_t(7), std::string("O'Neil"), -2.0, std::string("B2  ")},
+                   {int64_t(0), int64_t(12), std::string("Beto"), 0.0, std::string("C3  ")},
+                   {int64_t(2), N, std::string("ana"), N, std::string("A1  ")},
+                   {int64_t(2), int64_t(12), N, 10.0, std::string("D")},
+                   {int64_t(-1), int64_t(7), std::string("Zoe"), 5.0, std::string("E5  ")}};
     Preparar(q);
+    Tabla.Escribir();
     q.Open();
   }
   SClientDataSet q{"QryNmPerio"};
@@ -141,8 +140,9 @@ TEST_F(DataSetBase, OpenEnviaSuComandoConSusParametrosAlProveedor) {
   q.SQL().Assign({"select cod_empr from t", "where   cod_empr = :pcodempr"});
   Preparar(q);
   q.ParamByName("PCODEMPR").SetAsInteger(4);
-  Servidor.Columnas = {Col("cod_empr", TTipoColumna::Entero)};
-  Servidor.Filas = {{int64_t(3)}, {int64_t(4)}};
+  Tabla.Columnas = {Col("cod_empr", TTipoColumna::Entero)};
+  Tabla.Filas = {{int64_t(3)}, {int64_t(4)}};
+  Tabla.Escribir();
   q.Open();
   EXPECT_TRUE(q.Active());
   EXPECT_EQ(Columna(q, "cod_empr"), "4");
@@ -172,14 +172,15 @@ TEST_F(DataSetBase, ErrorDuranteLaLecturaDejaCerrado) {
   Preparar(q);
   int lAvisos = 0;
   TSuscripcion lSuscripcion = q.SuscribirEstado([&] { ++lAvisos; });
-  Servidor.Columnas = {Col("a", TTipoColumna::Entero)};
-  Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
-  Servidor.Fallos.FallarTrasFilas = 1;
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero)};
+  Tabla.Filas = {{int64_t(1)}, {int64_t(2)}};
+  Servidor.FallarTrasFilas = 1;
+  Tabla.Escribir();
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: conexión perdida");
   EXPECT_FALSE(q.Active());
   EXPECT_EQ(q.RecordCount(), 0);
   EXPECT_EQ(lAvisos, 0);
-  Servidor.Fallos.FallarTrasFilas = -1;
+  Servidor.FallarTrasFilas = -1;
   q.Open();
   EXPECT_EQ(Columna(q, "a"), "1,2");
 }
@@ -189,9 +190,10 @@ TEST_F(DataSetBase, CamposPersistentesSeEnlazanSinMayusculas) {
   Preparar(q);
   TField& lEmpl = q.AddField("cod_empl", TFieldType::ftFloat);
   TField& lCont = q.AddField("NRO_CONT", TFieldType::ftString, 12);
-  Servidor.Columnas = {Col("COD_EMPR", TTipoColumna::Entero), Col("nro_cont", TTipoColumna::Texto),
-                       Col("COD_EMPL", TTipoColumna::Entero)};
-  Servidor.Filas = {{int64_t(1), std::string("C-1"), int64_t(900)}};
+  Tabla.Columnas = {Col("COD_EMPR", TTipoColumna::Entero), Col("nro_cont", TTipoColumna::Texto),
+                    Col("COD_EMPL", TTipoColumna::Entero)};
+  Tabla.Filas = {{int64_t(1), std::string("C-1"), int64_t(900)}};
+  Tabla.Escribir();
   q.Open();
   EXPECT_EQ(lEmpl.AsFloat(), 900.0);
   EXPECT_EQ(lCont.AsString(), "C-1");
@@ -203,7 +205,8 @@ TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
   SClientDataSet q("QryX");
   Preparar(q);
   q.AddField("cod_x", TFieldType::ftInteger);
-  Servidor.Columnas = {Col("cod_y", TTipoColumna::Entero)};
+  Tabla.Columnas = {Col("cod_y", TTipoColumna::Entero)};
+  Tabla.Escribir();
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: no se encontró el campo \"cod_x\"");
   EXPECT_FALSE(q.Active());
 }
@@ -211,9 +214,10 @@ TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
 TEST_F(DataSetBase, SinCamposPersistentesUnCampoPorColumna) {
   SClientDataSet q("QryX");
   Preparar(q);
-  Servidor.Columnas = {Col("a", TTipoColumna::Entero),    Col("b", TTipoColumna::Real),
-                       Col("c", TTipoColumna::Texto, 30), Col("d", TTipoColumna::Texto, 3, true),
-                       Col("e", TTipoColumna::FechaHora), Col("f", TTipoColumna::Bytes)};
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero),    Col("b", TTipoColumna::Real),
+                    Col("c", TTipoColumna::Texto, 30), Col("d", TTipoColumna::Texto, 3, true),
+                    Col("e", TTipoColumna::FechaHora), Col("f", TTipoColumna::Bytes)};
+  Tabla.Escribir();
   q.Open();
   const TFieldType lTipos[] = {TFieldType::ftLargeint,  TFieldType::ftFloat,    TFieldType::ftString,
                                TFieldType::ftFixedChar, TFieldType::ftDateTime, TFieldType::ftBlob};
@@ -227,12 +231,14 @@ TEST_F(DataSetBase, SinCamposPersistentesUnCampoPorColumna) {
 TEST_F(DataSetBase, CampoDeUnaConsultaSinPersistentesSobreviveAlReabrir) {
   SClientDataSet q("QryNmConce");
   Preparar(q);
-  Servidor.Columnas = {Col("tip_conc", TTipoColumna::Texto, 1)};
-  Servidor.Filas = {{std::string("I")}};
+  Tabla.Columnas = {Col("tip_conc", TTipoColumna::Texto, 1)};
+  Tabla.Filas = {{std::string("I")}};
+  Tabla.Escribir();
   q.Open();
   TField& lTipo = q.FieldByName("tip_conc");
   q.Close();
-  Servidor.Filas = {{std::string("D")}};
+  Tabla.Filas = {{std::string("D")}};
+  Tabla.Escribir();
   q.Open();
   EXPECT_EQ(lTipo.AsString(), "D");
 }
@@ -244,12 +250,13 @@ TEST_F(DataSetBase, ValoresSeConviertenAlTipoDelCampoEnCadaFila) {
   TField& lReal = q.AddField("rea", TFieldType::ftFloat);
   TField& lFecha = q.AddField("fec", TFieldType::ftDateTime);
   TField& lTexto = q.AddField("tex", TFieldType::ftString, 10);
-  Servidor.Columnas = {Col("ent", TTipoColumna::Entero), Col("rea", TTipoColumna::Real),
-                       Col("fec", TTipoColumna::FechaHora), Col("tex", TTipoColumna::Texto)};
+  Tabla.Columnas = {Col("ent", TTipoColumna::Entero), Col("rea", TTipoColumna::Real),
+                    Col("fec", TTipoColumna::FechaHora), Col("tex", TTipoColumna::Texto)};
   const TDateTime lDia = EncodeDateTime(2024, 3, 1, 10, 30, 0, 0);
-  Servidor.Filas = {{int64_t(5), int64_t(5), std::string("2024-03-01 10:30:00"), int64_t(5)},
-                    {5.0, 5.5, lDia, 5.5},
-                    {std::string("7"), std::string("2.25"), TFecha{lDia}, TFecha{lDia}}};
+  Tabla.Filas = {{int64_t(5), int64_t(5), std::string("2024-03-01 10:30:00"), int64_t(5)},
+                 {5.0, 5.5, lDia, 5.5},
+                 {std::string("7"), std::string("2.25"), TFecha{lDia}, TFecha{lDia}}};
+  Tabla.Escribir();
   q.Open();
   const std::string lEsperado[][4] = {
       {"5", "5", "fecha", "5"}, {"5", "5.5", "fecha", "5.5"}, {"7", "2.25", "fecha", "2024-03-01 10:30:00"}};
@@ -268,8 +275,9 @@ TEST_F(DataSetBase, ValorQueNoConvierteFallaNombrandoCampo) {
   SClientDataSet q("QryX");
   Preparar(q);
   q.AddField("ent", TFieldType::ftInteger);
-  Servidor.Columnas = {Col("ent", TTipoColumna::Texto)};
-  Servidor.Filas = {{std::string("12x")}};
+  Tabla.Columnas = {Col("ent", TTipoColumna::Texto)};
+  Tabla.Filas = {{std::string("12x")}};
+  Tabla.Escribir();
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: el valor \"12x\" no es válido para el campo \"ent\"");
   EXPECT_FALSE(q.Active());
 }
@@ -278,8 +286,9 @@ TEST_F(DataSetBase, TextoFijoSeLeeRellenoHastaSuTamanoEnCaracteres) {
   SClientDataSet q("QryNomina");
   Preparar(q);
   TField& lApellido = q.AddField("ape_empl", TFieldType::ftFixedChar, 8, true);
-  Servidor.Columnas = {Col("ape_empl", TTipoColumna::Texto, 8, true)};
-  Servidor.Filas = {{std::string("Muñoz")}, {std::string("Peña    ")}, {N}, {std::string("")}};
+  Tabla.Columnas = {Col("ape_empl", TTipoColumna::Texto, 8, true)};
+  Tabla.Filas = {{std::string("Muñoz")}, {std::string("Peña    ")}, {N}, {std::string("")}};
+  Tabla.Escribir();
   q.Open();
   EXPECT_EQ(Columna(q, "ape_empl"), "Muñoz   ,Peña    ,null,        ");
   q.First();
@@ -434,7 +443,8 @@ TEST_F(Periodos, LocateVeSoloLasFilasDelFiltroActual) {
 TEST_F(Periodos, LocateTrasReabrirUsaLasFilasNuevas) {
   ASSERT_TRUE(q.Locate("nom", TValor::Text("Beto")));
   q.Close();
-  Servidor.Filas = {{int64_t(5), int64_t(1), std::string("Beto"), 3.0, std::string("X")}};
+  Tabla.Filas = {{int64_t(5), int64_t(1), std::string("Beto"), 3.0, std::string("X")}};
+  Tabla.Escribir();
   q.Open();
   ASSERT_TRUE(q.Locate("nom", TValor::Text("Beto")));
   EXPECT_EQ(q.FieldByName("cod_empr").AsInteger(), 5);
@@ -515,14 +525,15 @@ TEST_F(Informe, SinCamposNoSeCrea) {
 TEST_F(DataSetBase, AvisosTrasAbrirCrearYCerrar) {
   SClientDataSet q("QryNomina");
   Preparar(q);
-  Servidor.Columnas = {Col("a", TTipoColumna::Entero)};
-  Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero)};
+  Tabla.Filas = {{int64_t(1)}, {int64_t(2)}};
   TDataSource lFuente(q);
   std::vector<std::string> lVistos;
   lFuente.OnStateChange = [&](TDataSource& s) {
     lVistos.push_back(std::string(s.DataSet().Active() ? "abierto " : "cerrado ") +
                       std::to_string(s.DataSet().RecordCount()));
   };
+  Tabla.Escribir();
   q.Open();
   q.Open();
   q.Close();
@@ -546,17 +557,18 @@ TEST_F(DataSetBase, MemoriaCercanaALosDatos) {
   q.AddField("fec_acum", TFieldType::ftDateTime);
   q.AddField("nro_cont", TFieldType::ftFixedChar, 12, true);
   q.AddField("ape_empl", TFieldType::ftFixedChar, 25, true);
-  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Real), Col("cod_conc", TTipoColumna::Entero),
-                       Col("fec_acum", TTipoColumna::FechaHora), Col("nro_cont", TTipoColumna::Texto, 12, true),
-                       Col("ape_empl", TTipoColumna::Texto, 25, true)};
+  Tabla.Columnas = {Col("cod_empl", TTipoColumna::Real), Col("cod_conc", TTipoColumna::Entero),
+                    Col("fec_acum", TTipoColumna::FechaHora), Col("nro_cont", TTipoColumna::Texto, 12, true),
+                    Col("ape_empl", TTipoColumna::Texto, 25, true)};
   const int lFilas = 50000;  // enough for the large columns to be mapped
   size_t lCrudo = 0;
   for (int i = 0; i < lFilas; ++i) {
     std::string lContrato = "C" + std::to_string(i % 900);
     std::string lApellido = i % 3 ? "Gómez Muñoz" : "Pérez";
     lCrudo += 3 * 8 + lContrato.size() + lApellido.size();
-    Servidor.Filas.push_back({double(i), int64_t(i % 90), TFecha{45000.0 + i % 30}, lContrato, lApellido});
+    Tabla.Filas.push_back({double(i), int64_t(i % 90), TFecha{45000.0 + i % 30}, lContrato, lApellido});
   }
+  Tabla.Escribir();
   q.Open();
   ASSERT_EQ(q.RecordCount(), lFilas);
   EXPECT_LE(q.MemoriaFilas(), size_t(1.25 * double(lCrudo)) + 16 * size_t(lFilas));
@@ -572,19 +584,20 @@ TEST_F(DataSetBase, NulosYValoresTardiosSeLeenCeldaACelda) {
   TField& lTexto = q.AddField("nom_empl", TFieldType::ftString, 20);
   TField& lHueco = q.AddField("cod_conc", TFieldType::ftSmallint);
   TField& lFijo = q.AddField("nro_cont", TFieldType::ftFixedChar, 6, true);
-  Servidor.Columnas = {Col("cod_niv4", TTipoColumna::Entero), Col("val_acum", TTipoColumna::Real),
-                       Col("nom_empl", TTipoColumna::Texto, 20), Col("cod_conc", TTipoColumna::Entero),
-                       Col("nro_cont", TTipoColumna::Texto, 6, true)};
+  Tabla.Columnas = {Col("cod_niv4", TTipoColumna::Entero), Col("val_acum", TTipoColumna::Real),
+                    Col("nom_empl", TTipoColumna::Texto, 20), Col("cod_conc", TTipoColumna::Entero),
+                    Col("nro_cont", TTipoColumna::Texto, 6, true)};
   const int lFilas = 3000;
   auto lTieneTarde = [](int i) { return i >= 1000; };
   auto lTieneTexto = [](int i) { return i >= 70 && i % 5 != 0; };
   auto lTieneHueco = [](int i) { return i != 130 && i != 2999; };
   auto lTieneFijo = [](int i) { return i == 63 || i == 64; };
   for (int i = 0; i < lFilas; ++i)
-    Servidor.Filas.push_back({N, lTieneTarde(i) ? TCelda(i + 0.5) : N,
-                              lTieneTexto(i) ? TCelda("n" + std::to_string(i)) : N,
-                              lTieneHueco(i) ? TCelda(int64_t(i % 100)) : N,
-                              lTieneFijo(i) ? TCelda(std::string("C") + std::to_string(i)) : N});
+    Tabla.Filas.push_back({N, lTieneTarde(i) ? TCelda(i + 0.5) : N,
+                           lTieneTexto(i) ? TCelda("n" + std::to_string(i)) : N,
+                           lTieneHueco(i) ? TCelda(int64_t(i % 100)) : N,
+                           lTieneFijo(i) ? TCelda(std::string("C") + std::to_string(i)) : N});
+  Tabla.Escribir();
   q.Open();
   ASSERT_EQ(q.RecordCount(), lFilas);
   int i = 0;
@@ -614,11 +627,12 @@ TEST_F(DataSetBase, ColumnaSiempreNulaNoOcupaUnValorPorFila) {
   Preparar(q);
   q.AddField("cod_empl", TFieldType::ftFloat);
   for (const char* lNivel : {"cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7"}) q.AddField(lNivel, TFieldType::ftInteger);
-  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Real)};
+  Tabla.Columnas = {Col("cod_empl", TTipoColumna::Real)};
   for (const char* lNivel : {"cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7"})
-    Servidor.Columnas.push_back(Col(lNivel, TTipoColumna::Entero));
+    Tabla.Columnas.push_back(Col(lNivel, TTipoColumna::Entero));
   const size_t lFilas = 50000;
-  for (size_t i = 0; i < lFilas; ++i) Servidor.Filas.push_back({double(i), N, N, N, N});
+  for (size_t i = 0; i < lFilas; ++i) Tabla.Filas.push_back({double(i), N, N, N, N});
+  Tabla.Escribir();
   q.Open();
   ASSERT_EQ(q.RecordCount(), int(lFilas));
   // The numbers, the visible index and a null bit per cell of the four levels.
@@ -633,9 +647,10 @@ TEST_F(DataSetBase, ReabrirNoMuestraNadaDeLaAperturaAnterior) {
   TField& lGrupo = q.AddField("cod_gpro", TFieldType::ftSmallint);
   TField& lCargo = q.AddField("cod_carg", TFieldType::ftString, 6);
   auto lAbrir = [&](std::vector<TColumnaServidor> pColumnas, std::vector<std::vector<TCelda>> pFilas) {
-    Servidor.Columnas = std::move(pColumnas);
-    Servidor.Filas = std::move(pFilas);
+    Tabla.Columnas = std::move(pColumnas);
+    Tabla.Filas = std::move(pFilas);
     q.Close();
+    Tabla.Escribir();
     q.Open();
     return Columna(q, "cod_gpro") + "/" + Columna(q, "cod_carg");
   };

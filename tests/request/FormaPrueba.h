@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,45 +16,10 @@
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
+#include "support/ServidorConFallos.h"
 #include "support/TestDatabase.h"
 
 namespace znm {
-
-struct TPeticion {
-  std::string DataSet;
-  std::string Comando;
-  std::map<std::string, TValor> Parametros;
-};
-
-class TServidorGrabador : public TServidorRemoto {
- public:
-  explicit TServidorGrabador(const TConfiguracionConexion& pConfig)
-      : FMotor(CrearServidor(pConfig, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"))) {}
-
-  std::vector<TPeticion> Peticiones;
-
-  int PeticionesDe(const std::string& pDataSet) const {
-    return int(
-        std::count_if(Peticiones.begin(), Peticiones.end(), [&](const TPeticion& p) { return p.DataSet == pDataSet; }));
-  }
-  const TPeticion& UltimaDe(const std::string& pDataSet) const {
-    auto lUltima =
-        std::find_if(Peticiones.rbegin(), Peticiones.rend(), [&](const TPeticion& p) { return p.DataSet == pDataSet; });
-    if (lUltima != Peticiones.rend()) return *lUltima;
-    throw std::runtime_error("sin peticiones de " + pDataSet);
-  }
-
-  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
-    TPeticion lPeticion{std::string(pSolicitud.DataSet), std::string(pSolicitud.Comando), {}};
-    for (int i = 0; i < pSolicitud.Params.Count(); ++i)
-      lPeticion.Parametros[pSolicitud.Params[i].Name()] = pSolicitud.Params[i].Value();
-    Peticiones.push_back(lPeticion);
-    FMotor->Ejecutar(pSolicitud, pDestino);
-  }
-
- private:
-  std::unique_ptr<TServidorRemoto> FMotor;
-};
 
 // The module's SQLite schema, as db create writes it.
 inline std::string EsquemaSqlite() {
@@ -96,7 +59,9 @@ class FormaPrueba : public testing::Test {
   }
 
   TTestDatabase FBase{"sqlite"};
-  TServidorGrabador FServidor{FBase.Config()};
+  std::unique_ptr<TServidorRemoto> FMotor =
+      CrearServidor(FBase.Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
+  TServidorConFallos FServidor{*FMotor};
   TDtmNmRplns FDtm{FServidor};
   TFrmNmRPlns FForma{FDtm};
 };
