@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <map>
 
+#include "dataset/ServidorMotor.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Format.h"
@@ -22,28 +22,12 @@ namespace {
 const char* const KTablas[] = {"nm_preno", "nm_acumu", "nm_hacum"};
 const char* const KFuentes[] = {"prenomina", "acumulados", "historico"};
 
-// The command text with each ":NAME" marker as the engine's numbered placeholder,
-// and the parameter of each number, one per distinct name in order of appearance.
-struct TSentenciaCruda {
-  std::string Texto;
-  std::vector<const TParam*> Parametros;
-};
-
-TSentenciaCruda Traducir(SClientDataSet& pQry, char pPrefijo) {
-  const std::string lComando = pQry.CommandText();
-  TSentenciaCruda lSentencia;
-  std::map<std::string, int> lNumeros;
-  size_t lDesde = 0;
-  for (const TMarcador& lMarcador : BuscarMarcadores(lComando)) {
-    lSentencia.Texto += lComando.substr(lDesde, lMarcador.Posicion - lDesde);
-    const std::string lNombre = UpperCase(lMarcador.Nombre);
-    auto [lLugar, lNuevo] = lNumeros.try_emplace(lNombre, int(lNumeros.size()) + 1);
-    if (lNuevo) lSentencia.Parametros.push_back(&pQry.ParamByName(lNombre));
-    lSentencia.Texto += pPrefijo + std::to_string(lLugar->second);
-    lDesde = lMarcador.Posicion + lMarcador.Longitud;
-  }
-  lSentencia.Texto += lComando.substr(lDesde);
-  return lSentencia;
+// The command text as the engine's server sends it: markers numbered after pPrefijo,
+// and the parameter of each number.
+TComandoMotor Traducir(SClientDataSet& pQry, char pPrefijo) {
+  TTraduccion lTraduccion = TraducirMarcadores(pQry.CommandText(), pPrefijo);
+  BuscarParametros(lTraduccion.Marcadores, pQry.Params(), pQry.Name(), lTraduccion.Comando.Parametros);
+  return std::move(lTraduccion.Comando);
 }
 
 bool EsEntero(TTipoValor pClase) {
@@ -243,7 +227,10 @@ void TSesionNomina::AbrirNomina() {
 
 struct TReferenciaSqlite::TImpl {
   sqlite3* Base = nullptr;
+  TImpl() = default;
   ~TImpl() { sqlite3_close_v2(Base); }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
   [[noreturn]] void Fallo() const { Fallar(std::string("sqlite3: ") + sqlite3_errmsg(Base)); }
 };
 
@@ -254,7 +241,7 @@ TReferenciaSqlite::TReferenciaSqlite(const std::string& pArchivo) : FImpl(std::m
 TReferenciaSqlite::~TReferenciaSqlite() = default;
 
 TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
-  const TSentenciaCruda lCruda = Traducir(pQry, '?');
+  const TComandoMotor lCruda = Traducir(pQry, '?');
   sqlite3_stmt* lSentencia = nullptr;
   if (sqlite3_prepare_v2(FImpl->Base, lCruda.Texto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK) FImpl->Fallo();
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> lDueno(lSentencia, sqlite3_finalize);
@@ -315,7 +302,10 @@ TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
 
 struct TReferenciaPostgres::TImpl {
   PGconn* Conexion = nullptr;
+  TImpl() = default;
   ~TImpl() { PQfinish(Conexion); }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
 
   PGresult* Exigir(PGresult* pResultado, ExecStatusType pEstado) const {
     if (PQresultStatus(pResultado) == pEstado) return pResultado;
@@ -376,7 +366,7 @@ TReferenciaPostgres::TReferenciaPostgres(const std::string& pBase) : FImpl(std::
 TReferenciaPostgres::~TReferenciaPostgres() = default;
 
 TLecturaCruda TReferenciaPostgres::Leer(SClientDataSet& pQry) {
-  const TSentenciaCruda lCruda = Traducir(pQry, '$');
+  const TComandoMotor lCruda = Traducir(pQry, '$');
   const TValoresTexto lValores(lCruda.Parametros);
   TLecturaCruda lLectura;
   std::vector<bool> lNumeros;

@@ -70,6 +70,8 @@ class TSesionNomina {
  public:
   TSesionNomina(const TConfiguracionConexion& pConfig, const TPedidoNomina& pPedido);
   ~TSesionNomina();
+  TSesionNomina(const TSesionNomina&) = delete;
+  TSesionNomina& operator=(const TSesionNomina&) = delete;
 
   TDtmNmRplns& Dtm() { return *FDtm; }
   SClientDataSet& QryNomina() { return FDtm->QryNomina; }
@@ -102,6 +104,8 @@ class TReferenciaSqlite {
  public:
   explicit TReferenciaSqlite(const std::string& pArchivo);
   ~TReferenciaSqlite();
+  TReferenciaSqlite(const TReferenciaSqlite&) = delete;
+  TReferenciaSqlite& operator=(const TReferenciaSqlite&) = delete;
   // Prepares the text with its markers as numbered "?" bound to the same values, and
   // steps through it reading every column with the sqlite3_column_* of its type.
   TLecturaCruda Leer(SClientDataSet& pQry);
@@ -116,6 +120,8 @@ class TReferenciaPostgres {
   // Connects as the engine does: libpq's environment, ISO dates, the same float digits.
   explicit TReferenciaPostgres(const std::string& pBase);
   ~TReferenciaPostgres();
+  TReferenciaPostgres(const TReferenciaPostgres&) = delete;
+  TReferenciaPostgres& operator=(const TReferenciaPostgres&) = delete;
   // The engine's own protocol: a read-only transaction, PQsendQueryParams with the
   // markers as "$n" sent as untyped texts, in single-row mode, PQgetvalue and
   // PQgetlength of every cell.

@@ -24,5 +24,7 @@ function(znm_layer_tests layer)
   target_include_directories(test_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${layer} PRIVATE ZNM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(test_${layer} PRIVATE ${ARGN} znm_testsupport GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(test_${layer} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  # A case's name, never its printed value: a value may print the bytes of a pointer,
+  # which differ between builds and runs, and ctest -R could not find the case.
+  gtest_discover_tests(test_${layer} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

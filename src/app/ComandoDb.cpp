@@ -341,7 +341,7 @@ TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
     return LlenarPostgres(lAcceso.Conectar(lBase).get(), pOpciones.Datos);
   } catch (...) {
     // No half-built database is left behind; the first error is the one reported.
-    TResultado(PQexec(lAdministracion.get(), ("drop database if exists " + lNombre + " with (force)").c_str()));
+    PQclear(PQexec(lAdministracion.get(), ("drop database if exists " + lNombre + " with (force)").c_str()));
     throw;
   }
 }

@@ -230,7 +230,7 @@ void DefinirInforme(TDtmNmRplns& d) {
 
 }  // namespace
 
-TDtmNmRplns::TDtmNmRplns(TServidorRemoto& pConexion) {
+TDtmNmRplns::TDtmNmRplns(TServidorRemoto& pConexion) : FConexion(pConexion) {
   DefinirNomina(*this, pConexion);
   DefinirContrato(*this, pConexion);
   DefinirEmpresa(*this, pConexion);

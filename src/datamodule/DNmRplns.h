@@ -85,6 +85,8 @@ class TDtmNmRplns {
   // pConexion serves every query; the data module does not own it.
   explicit TDtmNmRplns(TServidorRemoto& pConexion);
   ~TDtmNmRplns();
+  TDtmNmRplns(const TDtmNmRplns&) = delete;
+  TDtmNmRplns& operator=(const TDtmNmRplns&) = delete;
 
   // Queries.
   SClientDataSet QryNomina{"QryNomina"};
@@ -159,7 +161,8 @@ class TDtmNmRplns {
   void ReabrirConsultasEmpresa();
 
   // Writes <pStRutaDestino>/<user code>ZNmRplns.txt from the open, ordered QryNomina.
-  // The progress window exists only during the call.
+  // Every statement it sends reads one snapshot of the database, held for the call;
+  // the progress window exists only during the call.
   TResumenGeneracion GenerarPlanilla(const std::string& pStRutaDestino);
   void AbrirPeriodos();
 
@@ -198,6 +201,7 @@ class TDtmNmRplns {
   void frxRptNmRplnsGetValue(const std::string& VarName, std::string& Value) const;
 
  private:
+  TServidorRemoto& FConexion;
   // The block being collected by the employee walk.
   struct TBloque {
     Extended Empleado = 0;

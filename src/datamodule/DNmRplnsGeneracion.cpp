@@ -5,6 +5,7 @@
 
 #include "datamodule/DNmRplns.h"
 #include "datamodule/UGnLibre.h"
+#include "dataset/ServidorRemoto.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
@@ -62,6 +63,8 @@ void TDtmNmRplns::AbrirPeriodos() {
 
 TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
   const std::string lRuta = RutaHoja(pStRutaDestino, gStCodiUsua);
+  // A writer's commit during the walk must not change part of the sheet.
+  const TInstantanea lInstantanea(FConexion);
   AbrirHoja(CreateFileSink(lRuta));
   FResumen = TResumenGeneracion{};
   FResumen.Archivo = lRuta;

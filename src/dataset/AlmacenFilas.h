@@ -88,6 +88,8 @@ class TIndiceHash;
 struct TAlmacenFilas {
   explicit TAlmacenFilas(std::string_view pDataSet);
   ~TAlmacenFilas();
+  TAlmacenFilas(const TAlmacenFilas&) = delete;
+  TAlmacenFilas& operator=(const TAlmacenFilas&) = delete;
 
   std::string_view DataSet;
   std::vector<TColumnaAlmacen> Columnas;

@@ -153,6 +153,7 @@ class TDataSource {
   explicit TDataSource(SClientDataSet& pDataSet);
   TDataSource(const TDataSource&) = delete;
   TDataSource& operator=(const TDataSource&) = delete;
+  ~TDataSource() = default;
   SClientDataSet& DataSet() { return FDataSet; }
   std::function<void(TDataSource&)> OnStateChange;
 

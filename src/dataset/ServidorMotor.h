@@ -24,6 +24,19 @@ struct TComandoMotor {
   std::vector<const TParam*> Parametros;
 };
 
+// A command text with its markers numbered after pPrefijo, and the distinct marker
+// names in the order of their numbers, as first spelled; the parameters are left to
+// BuscarParametros.
+struct TTraduccion {
+  TComandoMotor Comando;
+  std::vector<std::string> Marcadores;
+};
+TTraduccion TraducirMarcadores(std::string_view pComando, char pPrefijo);
+// pParametros becomes the parameter of each marker, found by name; EDatabaseError
+// naming pDataSet for a marker without one.
+void BuscarParametros(const std::vector<std::string>& pMarcadores, const TParams& pParams, std::string_view pDataSet,
+                      std::vector<const TParam*>& pParametros);
+
 // The most recently used texts, up to a fixed count, each with what was made of it.
 // References stay valid until the next Guardar.
 template <typename TDato>
@@ -102,12 +115,6 @@ class TServidorMotor : public TServidorRemoto {
   bool Interrumpido() const { return FInterrumpido.load(std::memory_order_relaxed); }
 
  private:
-  // A command text with its markers numbered, and the distinct marker names in the
-  // order of their numbers, as first spelled.
-  struct TTraduccion {
-    TComandoMotor Comando;
-    std::vector<std::string> Marcadores;
-  };
   const TComandoMotor& Traducir(const TSolicitud& pSolicitud);
 
   std::vector<std::string> FProveedores;

@@ -143,6 +143,8 @@ class TServidorPostgres final : public TServidorMotor {
   TServidorPostgres(TConfiguracionConexion pConfig, std::vector<std::string> pProveedores)
       : TServidorMotor(std::move(pProveedores)), FConfig(std::move(pConfig)) {}
   ~TServidorPostgres() override { Desconectar(); }
+  TServidorPostgres(const TServidorPostgres&) = delete;
+  TServidorPostgres& operator=(const TServidorPostgres&) = delete;
 
  protected:
   char PrefijoMarcador() const override { return '$'; }

@@ -74,32 +74,40 @@ void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDest
 
 const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {
   TTraduccion* lTraduccion = FTraducciones.Buscar(pSolicitud.Comando);
-  if (lTraduccion == nullptr) {
-    TTraduccion lNueva;
-    std::string& lTexto = lNueva.Comando.Texto;
-    size_t lDesde = 0;
-    for (TMarcador& lMarcador : BuscarMarcadores(pSolicitud.Comando)) {
-      size_t lNumero = 0;
-      while (lNumero < lNueva.Marcadores.size() && !SameText(lNueva.Marcadores[lNumero], lMarcador.Nombre)) ++lNumero;
-      lTexto.append(pSolicitud.Comando.substr(lDesde, lMarcador.Posicion - lDesde));
-      lTexto.push_back(PrefijoMarcador());
-      lTexto.append(std::to_string(lNumero + 1));
-      lDesde = lMarcador.Posicion + lMarcador.Longitud;
-      if (lNumero == lNueva.Marcadores.size()) lNueva.Marcadores.push_back(std::move(lMarcador.Nombre));
-    }
-    lTexto.append(pSolicitud.Comando.substr(lDesde));
-    lTraduccion = &FTraducciones.Guardar(pSolicitud.Comando, std::move(lNueva));
-  }
+  if (lTraduccion == nullptr)
+    lTraduccion = &FTraducciones.Guardar(pSolicitud.Comando, TraducirMarcadores(pSolicitud.Comando, PrefijoMarcador()));
   // The parameters are those of this request: the same text may come from another dataset.
-  std::vector<const TParam*>& lParametros = lTraduccion->Comando.Parametros;
-  lParametros.clear();
-  for (const std::string& lNombre : lTraduccion->Marcadores) {
-    const TParam* lParam = pSolicitud.Params.FindParam(lNombre);
-    if (lParam == nullptr)
-      ErrorDeMotor(pSolicitud.DataSet, "el marcador \":" + lNombre + "\" no tiene un parámetro con ese nombre");
-    lParametros.push_back(lParam);
-  }
+  BuscarParametros(lTraduccion->Marcadores, pSolicitud.Params, pSolicitud.DataSet, lTraduccion->Comando.Parametros);
   return lTraduccion->Comando;
+}
+
+TTraduccion TraducirMarcadores(std::string_view pComando, char pPrefijo) {
+  TTraduccion lTraduccion;
+  std::string& lTexto = lTraduccion.Comando.Texto;
+  size_t lDesde = 0;
+  for (TMarcador& lMarcador : BuscarMarcadores(pComando)) {
+    size_t lNumero = 0;
+    while (lNumero < lTraduccion.Marcadores.size() && !SameText(lTraduccion.Marcadores[lNumero], lMarcador.Nombre))
+      ++lNumero;
+    lTexto.append(pComando.substr(lDesde, lMarcador.Posicion - lDesde));
+    lTexto.push_back(pPrefijo);
+    lTexto.append(std::to_string(lNumero + 1));
+    lDesde = lMarcador.Posicion + lMarcador.Longitud;
+    if (lNumero == lTraduccion.Marcadores.size()) lTraduccion.Marcadores.push_back(std::move(lMarcador.Nombre));
+  }
+  lTexto.append(pComando.substr(lDesde));
+  return lTraduccion;
+}
+
+void BuscarParametros(const std::vector<std::string>& pMarcadores, const TParams& pParams, std::string_view pDataSet,
+                      std::vector<const TParam*>& pParametros) {
+  pParametros.clear();
+  for (const std::string& lNombre : pMarcadores) {
+    const TParam* lParam = pParams.FindParam(lNombre);
+    if (lParam == nullptr)
+      ErrorDeMotor(pDataSet, "el marcador \":" + lNombre + "\" no tiene un parámetro con ese nombre");
+    pParametros.push_back(lParam);
+  }
 }
 
 std::unique_ptr<TServidorRemoto> CrearServidor(const TConfiguracionConexion& pConfig,

@@ -87,6 +87,9 @@ struct TPreparada {
 // halfway: the read it holds open ends and no value stays bound.
 struct TReinicio {
   sqlite3_stmt* Sentencia;
+  explicit TReinicio(sqlite3_stmt* pSentencia) : Sentencia(pSentencia) {}
+  TReinicio(const TReinicio&) = delete;
+  TReinicio& operator=(const TReinicio&) = delete;
   ~TReinicio() {
     sqlite3_reset(Sentencia);
     sqlite3_clear_bindings(Sentencia);

@@ -32,6 +32,8 @@ class TTira {
     std::swap(FCapacidad, pOtra.FCapacidad);
     return *this;
   }
+  TTira(const TTira&) = delete;
+  TTira& operator=(const TTira&) = delete;
   ~TTira() { LiberarReserva(FDatos, FCapacidad); }
 
   size_t Tamano() const { return FTamano; }

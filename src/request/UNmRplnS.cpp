@@ -43,6 +43,21 @@ const char* ClausulaOrden(int pIndice) {
   }
 }
 
+std::vector<std::string> SentenciaNomina(const std::string& pTabla, const std::string& pTiposDeNomina) {
+  return {
+      " select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ",
+      "       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ",
+      "       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ",
+      " from  " + pTabla + " a , bi_emple b ",
+      " where  a.cod_empr = b.cod_Empr  ",
+      " and    a.cod_empl = b.cod_empl  ",
+      " and    tip_nomi in (" + pTiposDeNomina + ") ",
+      " and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ",
+      // Without it a database of several companies mixes their payrolls into one sheet.
+      " and    a.cod_empr = :P_COD_EMPR ",
+  };
+}
+
 void AgregarTipo(const std::string& pCodigo, std::string& pLista) {
   if (!pLista.empty()) pLista += ", ";
   pLista += "'" + pCodigo + "'";
@@ -151,17 +166,7 @@ void TFrmNmRPlns::EstructurarSQl() {
   lQry.Close();
   lQry.SQL().Clear();
   lQry.Params().Clear();
-  TSqlLines& lSql = lQry.SQL();
-  lSql.Add(" select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ");
-  lSql.Add("       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ");
-  lSql.Add("       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ");
-  lSql.Add(" from  " + FDtm.gStTabla + " a , bi_emple b ");
-  lSql.Add(" where  a.cod_empr = b.cod_Empr  ");
-  lSql.Add(" and    a.cod_empl = b.cod_empl  ");
-  lSql.Add(" and    tip_nomi in (" + FDtm.gStTiposDeNomina + ") ");
-  lSql.Add(" and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ");
-  // Without it a database of several companies mixes their payrolls into one sheet.
-  lSql.Add(" and    a.cod_empr = :P_COD_EMPR ");
+  for (std::string& lLinea : SentenciaNomina(FDtm.gStTabla, FDtm.gStTiposDeNomina)) lQry.SQL().Add(std::move(lLinea));
   AsignarParametrosNomina();
 }
 

@@ -19,7 +19,7 @@ struct TNumberPattern {
   int Decimals = 0;
 };
 
-__extension__ typedef unsigned __int128 TUInt128;
+using TUInt128 = __uint128_t;
 
 // Enough for 10^18 times a 64-bit mantissa in 128 bits.
 constexpr int MaxDecimals = 18;

@@ -29,19 +29,19 @@ class TLocale {
  public:
   TLocale(int pMask, const char* pCategoryVariable) {
     const std::string lName(LocaleNameFor(pCategoryVariable));
-    if (!IsPlainCLocale(lName)) FLocale = newlocale(pMask, lName.c_str(), locale_t(0));
+    if (!IsPlainCLocale(lName)) FLocale = newlocale(pMask, lName.c_str(), nullptr);
   }
   ~TLocale() {
-    if (FLocale != locale_t(0)) freelocale(FLocale);
+    if (FLocale != nullptr) freelocale(FLocale);
   }
   TLocale(const TLocale&) = delete;
   TLocale& operator=(const TLocale&) = delete;
 
-  bool Loaded() const { return FLocale != locale_t(0); }
+  bool Loaded() const { return FLocale != nullptr; }
   std::string Item(nl_item pItem) const { return nl_langinfo_l(pItem, FLocale); }
 
  private:
-  locale_t FLocale = locale_t(0);
+  locale_t FLocale = nullptr;
 };
 
 // Letters would read as format letters; they go in quotes.

@@ -50,8 +50,8 @@ std::u16string UStrToString(const char16_t* pText);
 template <size_t N>
 struct TUStrConst {
   TUStrHeader Header;
-  char16_t Chars[N];
-  constexpr TUStrConst(const char16_t (&pText)[N]) : Header{0, 1200, 2, -1, int32_t(N - 1)}, Chars{} {
+  char16_t Chars[N]{};
+  constexpr TUStrConst(const char16_t (&pText)[N]) : Header{0, 1200, 2, -1, int32_t(N - 1)} {
     for (size_t i = 0; i < N; ++i) Chars[i] = pText[i];
   }
   const char16_t* Get() const { return Chars; }

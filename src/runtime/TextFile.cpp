@@ -116,6 +116,8 @@ class TFileSink : public TByteSink {
     FBuffer.reserve(BufferSize);
   }
 
+  TFileSink(const TFileSink&) = delete;
+  TFileSink& operator=(const TFileSink&) = delete;
   ~TFileSink() override { Descartar(); }
 
   void Write(std::string_view pBytes) override {

@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,11 @@
 #include <vector>
 
 #include "app/ComandoDb.h"
+#include "datamodule/DNmRplns.h"
+#include "framework/SDCOMConnection.h"
+#include "framework/Ugnproce.h"
+#include "request/UNmRplnS.h"
+#include "runtime/Format.h"
 
 namespace znm {
 namespace {
@@ -24,51 +28,10 @@ constexpr int Anio = 2025;
 constexpr int Mes = 6;
 
 using TFilas = std::vector<std::vector<std::optional<std::string>>>;
-struct TParametro {
-  const char* Nombre;
-  std::string Valor;
-};
-
-// The client dataset's command text: each line followed by CR LF.
-std::string Texto(std::initializer_list<const char*> pLineas) {
-  std::string lTexto;
-  for (const char* lLinea : pLineas) lTexto += std::string(lLinea) + "\r\n";
-  return lTexto;
-}
-
-// ":NAME" markers become the engine's placeholders, in order of appearance; a "::"
-// cast stays, and the statements here hold no colon inside a literal.
-std::string Marcadores(const std::string& pSql, const std::vector<TParametro>& pParametros, bool pSqlite,
-                       std::vector<std::string>& pValores) {
-  std::string lSalida;
-  for (size_t i = 0; i < pSql.size(); ++i) {
-    if (pSql.compare(i, 2, "::") == 0) {
-      lSalida += "::";
-      ++i;
-      continue;
-    }
-    if (pSql[i] != ':') {
-      lSalida += pSql[i];
-      continue;
-    }
-    size_t lFin = i + 1;
-    while (lFin < pSql.size() && (std::isalnum(static_cast<unsigned char>(pSql[lFin])) || pSql[lFin] == '_')) ++lFin;
-    std::string lNombre = pSql.substr(i + 1, lFin - i - 1);
-    const TParametro* lParametro = nullptr;
-    for (const TParametro& p : pParametros)
-      if (strcasecmp(p.Nombre, lNombre.c_str()) == 0) lParametro = &p;
-    if (!lParametro) throw std::runtime_error("parámetro sin valor: " + lNombre);
-    pValores.push_back(lParametro->Valor);
-    lSalida += pSqlite ? "?" : "$" + std::to_string(pValores.size());
-    i = lFin - 1;
-  }
-  return lSalida;
-}
-
 class TBase {
  public:
   virtual ~TBase() = default;
-  virtual TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) = 0;
+  virtual TFilas Consultar(const std::string& pSql) = 0;
 };
 
 class TBaseSqlite : public TBase {
@@ -78,22 +41,14 @@ class TBaseSqlite : public TBase {
       throw std::runtime_error(sqlite3_errmsg(FDb));
   }
   ~TBaseSqlite() override { sqlite3_close_v2(FDb); }
+  TBaseSqlite(const TBaseSqlite&) = delete;
+  TBaseSqlite& operator=(const TBaseSqlite&) = delete;
 
-  TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) override {
-    std::vector<std::string> lValores;
-    std::string lSql = Marcadores(pSql, pParametros, true, lValores);
+  TFilas Consultar(const std::string& pSql) override {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(FDb, lSql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(FDb, pSql.c_str(), -1, &s, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(FDb));
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> lSentencia(s, sqlite3_finalize);
-    for (size_t i = 0; i < lValores.size(); ++i) {
-      char* lFin = nullptr;
-      long long lEntero = std::strtoll(lValores[i].c_str(), &lFin, 10);
-      if (!lValores[i].empty() && *lFin == '\0')
-        sqlite3_bind_int64(s, int(i + 1), lEntero);
-      else
-        sqlite3_bind_text(s, int(i + 1), lValores[i].c_str(), -1, SQLITE_TRANSIENT);
-    }
     TFilas lFilas;
     int lPaso;
     while ((lPaso = sqlite3_step(s)) == SQLITE_ROW) {
@@ -121,16 +76,11 @@ class TBasePostgres : public TBase {
     if (PQstatus(FConexion) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(FConexion));
   }
   ~TBasePostgres() override { PQfinish(FConexion); }
+  TBasePostgres(const TBasePostgres&) = delete;
+  TBasePostgres& operator=(const TBasePostgres&) = delete;
 
-  TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) override {
-    std::vector<std::string> lValores;
-    std::string lSql = Marcadores(pSql, pParametros, false, lValores);
-    std::vector<const char*> lPunteros;
-    for (const std::string& v : lValores) lPunteros.push_back(v.c_str());
-    // Untyped parameters, as the module sends them: the server infers each type.
-    std::unique_ptr<PGresult, decltype(&PQclear)> r(
-        PQexecParams(FConexion, lSql.c_str(), int(lPunteros.size()), nullptr, lPunteros.data(), nullptr, nullptr, 0),
-        PQclear);
+  TFilas Consultar(const std::string& pSql) override {
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(FConexion, pSql.c_str()), PQclear);
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(FConexion));
     TFilas lFilas;
     for (int f = 0; f < PQntuples(r.get()); ++f) {
@@ -182,6 +132,9 @@ struct TDemo {
   std::filesystem::path Carpeta;
   std::unique_ptr<TBase> Base;
 
+  TDemo() = default;
+  TDemo(const TDemo&) = delete;
+  TDemo& operator=(const TDemo&) = delete;
   ~TDemo() {
     Base.reset();
     if (Motor == TMotorDemo::Sqlite) {
@@ -247,119 +200,88 @@ std::string Fecha(int pDia, int pMes = Mes) {
   return lTexto;
 }
 
-struct TConsulta {
-  const char* Nombre;
-  std::string Sql;
-  std::vector<TParametro> Parametros;
-  size_t MinimoFilas;
+// The data module over the demo database through the application server: its own
+// statements, markers and parameters, as the module runs them.
+class TModuloDemo {
+ public:
+  explicit TModuloDemo(const TConfiguracionConexion& pConfig)
+      : FServidor(CrearServidor(pConfig, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"))) {
+    Dtm.Formato = TFormatSettings::Colombia();
+    Application().Tag = 1;
+  }
+
+  // "Datos" and "Generar" with the folder dialog cancelled, every payroll type.
+  void AbrirNomina(int pTabla, int pMes, int pOrden) {
+    Forma.BtnParametrosClick();
+    Forma.EdtFechaInicio = DateTimeToStr(EncodeDate(Anio, pMes, 1), Dtm.Formato);
+    Forma.EdtFechaFinal = DateTimeToStr(EncodeDate(Anio, pMes, FinDeMes(pMes)), Dtm.Formato);
+    Forma.RdGrpTablasItemIndex = pTabla;
+    Forma.RdGrpTablasClick();
+    Forma.RdGrpOrdenItemIndex = pOrden;
+    for (bool* lTipo : {&Forma.ChkBoxnom_norm, &Forma.ChkBoxnom_extr, &Forma.ChkBoxnom_adic, &Forma.ChkBoxnom_cesa,
+                        &Forma.ChkBoxnom_prim, &Forma.ChkBoxnom_prix, &Forma.ChkBoxnom_vaca, &Forma.ChkBoxnom_defi})
+      *lTipo = true;
+    ASSERT_EQ(Forma.BtnDatosClick(), std::nullopt);
+    Forma.BitBtnAceptaClick([] { return std::optional<std::string>(); });
+  }
+
+ private:
+  std::unique_ptr<TServidorRemoto> FServidor;
+
+ public:
+  TDtmNmRplns Dtm{*FServidor};
+  TFrmNmRPlns Forma{Dtm};
 };
 
-// The payroll statement as the request form rebuilds it, with the company condition.
-std::string Nomina(const char* pTabla, const char* pOrden) {
-  std::string lDesde = std::string(" from  ") + pTabla + " a , bi_emple b ";
-  return Texto({" select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ",
-                "       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ",
-                "       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ", lDesde.c_str(),
-                " where  a.cod_empr = b.cod_Empr  ", " and    a.cod_empl = b.cod_empl  ",
-                " and    tip_nomi in ('N', 'E', 'A', 'C', 'P', 'X', 'V', 'D') ",
-                " and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ", " and    a.cod_empr = :P_COD_EMPR ",
-                pOrden});
+TConfiguracionConexion ConfigDemo(const TDemo& pDemo) {
+  if (pDemo.Motor == TMotorDemo::Sqlite) return {"sqlite", pDemo.Destino, "", "", ""};
+  return {"postgresql", pDemo.Destino, Entorno("ZNM_PG_TEST_HOST") + ":" + Entorno("ZNM_PG_TEST_PORT"),
+          Entorno("ZNM_PG_TEST_USER"), Entorno("ZNM_PG_TEST_PASSWORD")};
 }
 
-std::vector<TConsulta> Consultas() {
-  const std::vector<TParametro> lEmpresa = {{"P_COD_EMPR", "1"}, {"EMPR", "1"}, {"pcodempr", "1"}};
-  const std::vector<TParametro> lMes = {
-      {"P_FEC_INI", Fecha(1)}, {"P_FEC_FIN", Fecha(FinDeMes(Mes))}, {"P_COD_EMPR", "1"}};
-  const char* lOrdenes[] = {"order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum",
-                            " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ",
-                            " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum "};
-  std::vector<TConsulta> lConsultas = {
-      {"QryNomina de diseño",
-       Texto({"select a.cod_empl, a.nro_cont, a.cod_conc, a.val_acum, ",
-              "       can_acum, fec_acum, cod_tnom, cod_ccos, cod_cenp, rmt_nive, ",
-              "       cod_arbo, cod_niv1, cod_niv2, cod_niv3, cod_niv4, cod_niv5, ",
-              "       cod_niv6, cod_niv7, a.act_esta , a.act_usua ,a.act_hora ,b.nom_empl, b.ape_empl ",
-              "from nm_preno a, bi_emple b       ", "where (a.cod_empr = b.cod_empr) and",
-              "(a.cod_empl = b.cod_empl) and", "(a.cod_empr = 0) and (a.cod_empl = 0)",
-              "and (a.fec_acum >= :P_FEC_INI and a.fec_acum <= :P_FEC_FIN)"}),
-       lMes, 0},
-      {"QryGnEmpre", Texto({"select * from gn_empre", "where   cod_empr = :pcodempr"}), lEmpresa, 1},
-      {"QryNmConce", Texto({"select * from nm_conce ", "where cod_empr = :EMPR", "order by nom_conc"}), lEmpresa, 30},
-      {"QryBiCargo", Texto({"select cod_empr,cod_carg,nom_carg", "from    bi_cargo", "where cod_empr = :P_COD_EMPR"}),
-       lEmpresa, 10},
-      {"QryGnCCost", Texto({"select cod_empr,cod_ccos,nom_ccos", "from    gn_ccost", "where cod_empr = :P_COD_EMPR"}),
-       lEmpresa, 5},
-      {"QryNiveles",
-       Texto({"select a.cod_empr,a.cod_arbo,rmt_aniv,nom_nive,a.num_nive,", "       a.cod_nive,rmt_ante  ",
-              "from gn_anive a,gn_nivel  b", "where  a.ide_arbo    = 'BI' ", "and    a.cod_empr    = :pCodEmpr",
-              "and    a.cod_arbo    = b.cod_arbo", "and    a.num_nive    = b.num_nive",
-              "and    a.ide_arbo    = b.ide_arbo", "and    a.cod_empr    = b.cod_empr",
-              "and    a.cod_nive    = b.cod_nive", "and    b.num_nive    = 2"}),
-       {{"PCODEMPR", "1"}},
-       3},
-      {"QryNmGprot", Texto({"select COD_EMPR,COD_GPRO,COD_PARE", "from    NM_GPROT", "where COD_EMPR = :P_COD_EMPR"}),
-       lEmpresa, 5},
-      {"QryNmPerio",
-       Texto({"select  * from NM_PERIO", "where  COD_EMPR  =  :P_COD_EMPR", "and      FEC_HAST  >= :P_FEC_INIC",
-              "and      FEC_DESD <=  :P_FEC_HAST", "order by  FEC_DESD, FEC_HAST"}),
-       {{"P_COD_EMPR", "1"}, {"P_FEC_INIC", Fecha(1)}, {"P_FEC_HAST", Fecha(FinDeMes(Mes))}},
-       3},
-      {"QryNmParco", Texto({"select * from nm_parco", "where cod_empr = :PCODEMPR"}), {{"PCODEMPR", "1"}}, 1},
-      {"QryNmEntid",
-       Texto({"SELECT  COD_EMPR, COD_ENTI, NOM_ENTI, TIP_ENTI FROM NM_ENTID ", "WHERE  COD_EMPR  =  :P_COD_EMPR",
-              "AND        (TIP_ENTI     =  'COR'  OR TIP_ENTI = 'BAN')", "and          COD_SUCU  =  0"}),
-       lEmpresa, 2},
-      {"QryNmEntid2",
-       Texto({"SELECT  COD_EMPR, COD_ENTI, NOM_ENTI, TIP_ENTI FROM NM_ENTID ", "WHERE  COD_EMPR = :P_COD_EMPR",
-              "AND       (TIP_ENTI = 'AFP' OR TIP_ENTI = 'EPS')"}),
-       lEmpresa, 2},
-      {"QryNmCuent",
-       Texto({"SELECT COD_EMPR, COD_EMPL, NRO_CONT,COD_ENTI,NRO_CUEN, TIP_ENTI FROM NM_CUENT ",
-              "WHERE  COD_EMPR = :P_COD_EMPR ", "AND (TIP_ENTI = 'COR' OR TIP_ENTI = 'BAN')"}),
-       lEmpresa, 1},
-      {"QryNmCuent2",
-       Texto({"SELECT COD_EMPR, COD_EMPL, NRO_CONT,COD_ENTI, TIP_ENTI FROM NM_CUENT ", "WHERE  COD_EMPR =:P_COD_EMPR",
-              "AND (TIP_ENTI = 'EPS' OR TIP_ENTI = 'AFP')"}),
-       lEmpresa, 1},
-  };
-  for (const char* lTabla : {"nm_preno", "nm_acumu", "nm_hacum"}) {
-    // Each table holds the demo company's month at its own distance (see TOpcionesDemo).
-    int lMes = std::string(lTabla) == "nm_preno" ? Mes : std::string(lTabla) == "nm_acumu" ? Mes - 1 : Mes - 2;
-    std::vector<TParametro> lPeriodo = {
-        {"P_FEC_INI", Fecha(1, lMes)}, {"P_FEC_FIN", Fecha(FinDeMes(lMes), lMes)}, {"P_COD_EMPR", "1"}};
-    for (const char* lOrden : lOrdenes) lConsultas.push_back({lTabla, Nomina(lTabla, lOrden), lPeriodo, 50});
-  }
-  return lConsultas;
-}
+TEST_P(BaseDemo, LasConsultasDelModuloCorrenSobreLaBaseDemo) {
+  TModuloDemo m(ConfigDemo(Demo(GetParam())));
+  TDtmNmRplns& d = m.Dtm;
+  d.ReabrirConsultasEmpresa();
+  const std::pair<SClientDataSet*, int> lBusquedas[] = {{&d.QryGnEmpre, 1}, {&d.QryNmConce, 30}, {&d.QryBiCargo, 10},
+                                                        {&d.QryGnCCost, 5}, {&d.QryNiveles, 3},  {&d.QryNmGprot, 5},
+                                                        {&d.QryNmParco, 1}, {&d.QryNmEntid, 2},  {&d.QryNmEntid2, 2},
+                                                        {&d.QryNmCuent, 1}, {&d.QryNmCuent2, 1}};
+  for (const auto& [lQry, lMinimo] : lBusquedas) EXPECT_GE(lQry->RecordCount(), lMinimo) << lQry->Name();
 
-TEST_P(BaseDemo, LasSentenciasDelModuloCorrenTalCual) {
-  for (const TConsulta& c : Consultas()) {
-    SCOPED_TRACE(c.Nombre);
-    TFilas lFilas;
-    ASSERT_NO_THROW(lFilas = Base().Consultar(c.Sql, c.Parametros)) << c.Sql;
-    if (c.MinimoFilas == 0) {
-      EXPECT_TRUE(lFilas.empty());
-    } else {
-      EXPECT_GE(lFilas.size(), c.MinimoFilas) << c.Sql;
+  gDtFechaInicio = EncodeDate(Anio, Mes, 1);
+  gDtFechaFinal = EncodeDate(Anio, Mes, FinDeMes(Mes));
+  d.AbrirPeriodos();
+  EXPECT_GE(d.QryNmPerio.RecordCount(), 3);
+
+  // The statement it is designed with selects nothing: company 0 and employee 0.
+  d.QryNomina.ParamByName("P_FEC_INI").SetAsDateTime(gDtFechaInicio);
+  d.QryNomina.ParamByName("P_FEC_FIN").SetAsDateTime(gDtFechaFinal);
+  d.QryNomina.Open();
+  EXPECT_EQ(d.QryNomina.RecordCount(), 0);
+
+  // Each table holds the demo company's month at its own distance (see TOpcionesDemo).
+  for (int lTabla = 0; lTabla < 3; ++lTabla) {
+    for (int lOrden = 0; lOrden < 3; ++lOrden) {
+      SCOPED_TRACE("tabla " + std::to_string(lTabla) + ", orden " + std::to_string(lOrden));
+      m.AbrirNomina(lTabla, Mes - lTabla, lOrden);
+      EXPECT_GE(d.QryNomina.RecordCount(), 50);
     }
   }
 }
 
 TEST_P(BaseDemo, UnContratoRellenoDeBlancosEncuentraSuFila) {
-  TFilas lMovimiento = Base().Consultar("select cod_empl, nro_cont from nm_preno where cod_empr = 1 limit 1");
-  ASSERT_EQ(lMovimiento.size(), 1u);
-  std::string lContrato = *lMovimiento[0][1];
+  TModuloDemo m(ConfigDemo(Demo(GetParam())));
+  TDtmNmRplns& d = m.Dtm;
+  m.AbrirNomina(0, Mes, 0);
+  ASSERT_GT(d.QryNomina.RecordCount(), 0);
+  d.QryNmContr.ParamByName("P_COD_EMPR").SetAsInteger(1);
+  d.QryNmContr.ParamByName("P_COD_EMPL").SetAsFloat(d.QryNominacod_empl->AsFloat());
+  std::string lContrato = d.QryNominanro_cont->AsString();
   lContrato.resize(12, ' ');
-  std::string lSql =
-      Texto({"SELECT COD_EMPR,COD_EMPL,NRO_CONT,IND_ACTI, COD_TNOM,COD_CCOS,COD_CENP,COD_GPRO,SUE_BASI,CON_FIJ1,",
-             "       CON_FIJ2,CON_FIJ3,COD_CARG,RMT_NIVE, COD_ARBO,COD_NIV1,COD_NIV2,COD_NIV3,COD_NIV4,COD_NIV5,",
-             "       COD_NIV6,COD_NIV7, ACT_ESTA ,ACT_USUA ,ACT_HORA", "  FROM NM_CONTR",
-             "  WHERE COD_EMPR = :P_COD_EMPR", "    AND COD_EMPL = :P_COD_EMPL", "    AND NRO_CONT = :P_NRO_CONT"});
-  std::string lEmpleado = *lMovimiento[0][0];
-  if (size_t lPunto = lEmpleado.find('.'); lPunto != std::string::npos) lEmpleado.resize(lPunto);
-  TFilas lContratos =
-      Base().Consultar(lSql, {{"P_COD_EMPR", "1"}, {"P_COD_EMPL", lEmpleado}, {"P_NRO_CONT", lContrato}});
-  EXPECT_EQ(lContratos.size(), 1u);
+  d.QryNmContr.ParamByName("P_NRO_CONT").SetAsString(lContrato);
+  d.QryNmContr.Open();
+  EXPECT_EQ(d.QryNmContr.RecordCount(), 1);
 }
 
 // What the sheet must meet in the demo company's month of each payroll table.
@@ -435,10 +357,16 @@ constexpr TCamino Caminos[] = {
      13},
 };
 
-std::string Sustituir(std::string pSql, const std::string& pTabla) {
-  const std::string lMes = "a.cod_empr = 1 and a.fec_acum >= :INI and a.fec_acum <= :FIN";
-  for (size_t i; (i = pSql.find("{T}")) != std::string::npos;) pSql.replace(i, 3, pTabla);
-  for (size_t i; (i = pSql.find("{M}")) != std::string::npos;) pSql.replace(i, 3, lMes);
+// {T}: the payroll table; {M}: its movements of company 1 in the month; :INI and :FIN
+// the month's first and last day.
+std::string Sustituir(std::string pSql, const std::string& pTabla, int pMes) {
+  const std::pair<std::string, std::string> lValores[] = {
+      {"{T}", pTabla},
+      {"{M}", "a.cod_empr = 1 and a.fec_acum >= :INI and a.fec_acum <= :FIN"},
+      {":INI", "'" + Fecha(1, pMes) + "'"},
+      {":FIN", "'" + Fecha(FinDeMes(pMes), pMes) + "'"}};
+  for (const auto& [lMarca, lValor] : lValores)
+    for (size_t i; (i = pSql.find(lMarca)) != std::string::npos;) pSql.replace(i, lMarca.size(), lValor);
   return pSql;
 }
 
@@ -448,10 +376,9 @@ TEST_P(BaseDemo, LosDatosRecorrenCadaCaminoDeLaPlanilla) {
     int Mes;
   } lTablas[] = {{"nm_preno", Mes}, {"nm_acumu", Mes - 1}, {"nm_hacum", Mes - 2}};
   for (const auto& t : lTablas) {
-    std::vector<TParametro> lPeriodo = {{"INI", Fecha(1, t.Mes)}, {"FIN", Fecha(FinDeMes(t.Mes), t.Mes)}};
     for (const TCamino& c : Caminos) {
       SCOPED_TRACE(std::string(t.Tabla) + ": " + c.Nombre);
-      TFilas lFilas = Base().Consultar(Sustituir(c.Sql, t.Tabla), lPeriodo);
+      TFilas lFilas = Base().Consultar(Sustituir(c.Sql, t.Tabla, t.Mes));
       ASSERT_EQ(lFilas.size(), 1u);
       EXPECT_GE(std::stol(lFilas[0][0].value_or("0")), c.Minimo);
     }

@@ -246,7 +246,7 @@ std::string Forma(const std::vector<std::string>& pLineas) {
       lForma += "D";
     else if (l == std::string(144, ' '))
       lForma += "S";
-    else if (l.rfind("@", 0) == 0)
+    else if (l.rfind('@', 0) == 0)
       lForma += "E";
     else if (l.rfind("Total Devengado: ", 0) == 0)
       lForma += "t";

@@ -34,6 +34,8 @@ class TBaseHoja {
  public:
   explicit TBaseHoja(const std::string& pMotor = "sqlite");
   ~TBaseHoja();
+  TBaseHoja(const TBaseHoja&) = delete;
+  TBaseHoja& operator=(const TBaseHoja&) = delete;
 
   void Exec(const std::string& pSql);
   bool EsSqlite() const { return FDb.EsSqlite(); }

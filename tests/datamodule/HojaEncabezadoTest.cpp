@@ -21,6 +21,10 @@ const std::string KTitulo = "@P L A N I L L A  D E  N O M I N A";
 const std::string KNoExiste = "NO EXISTE EN BASE DE DATOS";
 
 class TEncabezado : public testing::Test {
+ public:
+  TEncabezado(const TEncabezado&) = delete;
+  TEncabezado& operator=(const TEncabezado&) = delete;
+
  protected:
   TEncabezado() : FModulo(FBase.Modulo()) {
     FBase.Exec("insert into gn_anive values (1, 1, 'BI', 2, 30, 0, 0)");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "dataset/DataErrors.h"
@@ -33,17 +34,6 @@ std::string AlAbrir(const std::string& pAlias) {
   return Mensaje([&] { lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select * from t", lParams}, lNada); });
 }
 
-// A folder of the test's own, emptied at the end.
-class ArchivoSqlite : public testing::TestWithParam<struct TCasoArchivo> {
- protected:
-  void SetUp() override {
-    FCarpeta = fs::temp_directory_path() / ("znm_archivo_" + std::to_string(getpid()));
-    fs::create_directories(FCarpeta);
-  }
-  void TearDown() override { fs::remove_all(FCarpeta); }
-  fs::path FCarpeta;
-};
-
 struct TCasoArchivo {
   const char* Nombre;
   // Prepares what the alias names inside the folder; returns the alias.
@@ -51,6 +41,19 @@ struct TCasoArchivo {
   // The message after the absolute path.
   const char* Mensaje;
   const char* Antes = "";  // the message before it
+};
+// The case's name, in ctest's list and in failures, never its bytes.
+void PrintTo(const TCasoArchivo& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
+
+// A folder of the test's own, emptied at the end.
+class ArchivoSqlite : public testing::TestWithParam<TCasoArchivo> {
+ protected:
+  void SetUp() override {
+    FCarpeta = fs::temp_directory_path() / ("znm_archivo_" + std::to_string(getpid()));
+    fs::create_directories(FCarpeta);
+  }
+  void TearDown() override { fs::remove_all(FCarpeta); }
+  fs::path FCarpeta;
 };
 
 void Escribir(const fs::path& pArchivo, const std::string& pContenido) { std::ofstream(pArchivo) << pContenido; }

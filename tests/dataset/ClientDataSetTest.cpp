@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "dataset/DataErrors.h"
 #include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
+#include "support/ServidorConFallos.h"
+#include "support/TestDatabase.h"
 
 namespace znm {
 namespace {
@@ -18,46 +21,77 @@ struct TFecha {
 using TCelda = std::variant<std::monostate, int64_t, double, std::string, TFecha>;
 const TCelda N{};  // null
 
-// Replays a fixed result through the destination, as an engine would, and keeps the
-// last request.
-class TServidorFijo : public TServidorRemoto {
+// The rows a test gives, written to a real SQLite table "t" declared from the columns
+// before every request, which then runs on the engine: the dataset reads what SQLite
+// delivers. The faults come from TServidorConFallos.
+class TTablaSqlite : public TServidorRemoto {
  public:
   std::vector<TColumnaServidor> Columnas;
   std::vector<std::vector<TCelda>> Filas;
-  int FallarTrasFilas = -1;
-  std::string DataSet, Proveedor, Comando, Parametros;
 
-  void Ejecutar(const TSolicitud& s, TDestinoFilas& d) override {
-    DataSet = s.DataSet;
-    Proveedor = s.Proveedor;
-    Comando = s.Comando;
-    Parametros.clear();
-    for (int i = 0; i < s.Params.Count(); ++i) Parametros += s.Params[i].Name() + "=" + s.Params[i].AsString() + ";";
-    d.Columnas(Columnas);
-    int lFilas = 0;
-    for (const auto& lFila : Filas) {
-      if (lFilas++ == FallarTrasFilas) throw EDatabaseError(DataSet + ": conexión perdida");
-      for (size_t c = 0; c < lFila.size(); ++c) {
-        const int i = int(c);
-        std::visit(
-            [&](const auto& v) {
-              using T = std::decay_t<decltype(v)>;
-              if constexpr (std::is_same_v<T, std::monostate>)
-                d.Nulo(i);
-              else if constexpr (std::is_same_v<T, int64_t>)
-                d.Entero(i, v);
-              else if constexpr (std::is_same_v<T, double>)
-                d.Real(i, v);
-              else if constexpr (std::is_same_v<T, std::string>)
-                d.Texto(i, v);
-              else
-                d.Fecha(i, v.Valor);
-            },
-            lFila[c]);
-      }
-      d.FinFila();
-    }
+  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
+    Escribir();
+    Fallos.Ejecutar(pSolicitud, pDestino);
   }
+
+ private:
+  static std::string Declarado(const TColumnaServidor& c) {
+    switch (c.Tipo) {
+      case TTipoColumna::Entero: return "integer";
+      case TTipoColumna::Real: return "double precision";
+      case TTipoColumna::FechaHora: return "timestamp";
+      case TTipoColumna::Bytes: return "blob";
+      case TTipoColumna::Texto: break;
+    }
+    if (c.Tamano == 0) return "text";
+    return (c.Fijo ? "char(" : "varchar(") + std::to_string(c.Tamano) + ")";
+  }
+
+  static std::string Citado(const std::string& pTexto) {
+    std::string lCitado = "'";
+    for (char c : pTexto) lCitado += c == '\'' ? "''" : std::string(1, c);
+    return lCitado + "'";
+  }
+
+  static std::string Literal(const TCelda& pCelda) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::monostate>)
+            return "null";
+          else if constexpr (std::is_same_v<T, int64_t>)
+            return std::to_string(v);
+          else if constexpr (std::is_same_v<T, double>)
+            return TValor::Double(v).ComoTexto();
+          else if constexpr (std::is_same_v<T, std::string>)
+            return Citado(v);
+          else
+            return "'" + DateTimeToSqlText(v.Valor) + "'";
+        },
+        pCelda);
+  }
+
+  void Escribir() {
+    std::string lSql = "drop table if exists t; create table t (";
+    for (size_t i = 0; i < Columnas.size(); ++i)
+      lSql += (i ? ", " : "") + ("\"" + Columnas[i].Nombre + "\" ") + Declarado(Columnas[i]);
+    lSql += ");";
+    if (!Filas.empty()) {
+      lSql += "insert into t values ";
+      for (size_t f = 0; f < Filas.size(); ++f) {
+        lSql += f ? ", (" : "(";
+        for (size_t c = 0; c < Filas[f].size(); ++c) lSql += (c ? ", " : "") + Literal(Filas[f][c]);
+        lSql += ")";
+      }
+    }
+    FDb.Exec(lSql);
+  }
+
+  TTestDatabase FDb{"sqlite"};
+  std::unique_ptr<TServidorRemoto> FMotor = CrearServidor(FDb.Config(), {"DtsPPrueba"});
+
+ public:
+  TServidorConFallos Fallos{*FMotor};
 };
 
 TColumnaServidor Col(std::string pNombre, TTipoColumna pTipo, int pTamano = 0, bool pFijo = false) {
@@ -78,8 +112,9 @@ class DataSetBase : public ::testing::Test {
   void Preparar(SClientDataSet& q) {
     q.RemoteServer = &Servidor;
     q.ProviderName = "DtsPPrueba";
+    if (q.SQL().Count() == 0) q.SQL().Add("select * from t");
   }
-  TServidorFijo Servidor;
+  TTablaSqlite Servidor;
 };
 
 // A lookup-like result: rows 1..6 with a parent group, a name, a float and a fixed code.
@@ -96,26 +131,30 @@ class Periodos : public DataSetBase {
                       {int64_t(2), int64_t(12), N, 10.0, std::string("D")},
                       {int64_t(-1), int64_t(7), std::string("Zoe"), 5.0, std::string("E5  ")}};
     Preparar(q);
-    q.SQL().Add("select * from nm_perio where cod_empr = :P_COD_EMPR");
     q.Open();
   }
   SClientDataSet q{"QryNmPerio"};
 };
 
-TEST_F(DataSetBase, OpenEnviaNombreProveedorComandoYParametros) {
+TEST_F(DataSetBase, OpenEnviaSuComandoConSusParametrosAlProveedor) {
   SClientDataSet q("QryGnEmpre");
+  q.SQL().Assign({"select cod_empr from t", "where   cod_empr = :pcodempr"});
   Preparar(q);
-  q.SQL().Assign({"select * from gn_empre", "where   cod_empr = :pcodempr"});
   q.ParamByName("PCODEMPR").SetAsInteger(4);
   Servidor.Columnas = {Col("cod_empr", TTipoColumna::Entero)};
+  Servidor.Filas = {{int64_t(3)}, {int64_t(4)}};
   q.Open();
   EXPECT_TRUE(q.Active());
-  EXPECT_EQ(Servidor.DataSet, "QryGnEmpre");
-  EXPECT_EQ(Servidor.Proveedor, "DtsPPrueba");
-  EXPECT_EQ(Servidor.Comando, "select * from gn_empre\r\nwhere   cod_empr = :pcodempr\r\n");
-  EXPECT_EQ(Servidor.Parametros, "pcodempr=4;");
+  EXPECT_EQ(Columna(q, "cod_empr"), "4");
+  q.Close();
+  q.ParamByName("PCODEMPR").SetAsInteger(5);
+  q.Open();
   EXPECT_EQ(q.RecordCount(), 0);
   EXPECT_TRUE(q.Eof());
+  q.Close();
+  q.ProviderName = "DtsPGnEmpre";
+  EXPECT_EQ(Mensaje([&] { q.Open(); }),
+            "QryGnEmpre: el proveedor \"DtsPGnEmpre\" no existe en el servidor de aplicaciones");
 }
 
 TEST_F(DataSetBase, OpenSinServidorOProveedorFallaNombrandoElDataSet) {
@@ -135,12 +174,12 @@ TEST_F(DataSetBase, ErrorDuranteLaLecturaDejaCerrado) {
   TSuscripcion lSuscripcion = q.SuscribirEstado([&] { ++lAvisos; });
   Servidor.Columnas = {Col("a", TTipoColumna::Entero)};
   Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
-  Servidor.FallarTrasFilas = 1;
+  Servidor.Fallos.FallarTrasFilas = 1;
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: conexión perdida");
   EXPECT_FALSE(q.Active());
   EXPECT_EQ(q.RecordCount(), 0);
   EXPECT_EQ(lAvisos, 0);
-  Servidor.FallarTrasFilas = -1;
+  Servidor.Fallos.FallarTrasFilas = -1;
   q.Open();
   EXPECT_EQ(Columna(q, "a"), "1,2");
 }
@@ -257,6 +296,8 @@ struct TCasoFiltro {
   const char* Filtro;
   const char* Codigos;  // "cod" of the visible rows
 };
+// The case's name, in ctest's list and in failures, never its bytes.
+void PrintTo(const TCasoFiltro& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class FiltroValido : public Periodos, public ::testing::WithParamInterface<TCasoFiltro> {};
 
@@ -589,7 +630,6 @@ TEST_F(DataSetBase, ColumnaSiempreNulaNoOcupaUnValorPorFila) {
 TEST_F(DataSetBase, ReabrirNoMuestraNadaDeLaAperturaAnterior) {
   SClientDataSet q("QryNmContr");
   Preparar(q);
-  q.SQL().Add("select cod_gpro, cod_carg from nm_contr");
   TField& lGrupo = q.AddField("cod_gpro", TFieldType::ftSmallint);
   TField& lCargo = q.AddField("cod_carg", TFieldType::ftString, 6);
   auto lAbrir = [&](std::vector<TColumnaServidor> pColumnas, std::vector<std::vector<TCelda>> pFilas) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct TCasoMarcadores {
   const char* Texto;
   std::vector<std::string> Marcadores;
 };
+// The case's name, in ctest's list and in failures, never its bytes.
+void PrintTo(const TCasoMarcadores& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class Marcadores : public ::testing::TestWithParam<TCasoMarcadores> {};
 
@@ -172,6 +175,8 @@ struct TCasoIgualdad {
   TValor A, B;
   bool Iguales;
 };
+// The case's name, in ctest's list and in failures, never its bytes.
+void PrintTo(const TCasoIgualdad& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class Igualdad : public ::testing::TestWithParam<TCasoIgualdad> {};
 

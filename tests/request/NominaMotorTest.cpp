@@ -7,6 +7,7 @@
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
+#include "support/PorMotor.h"
 #include "support/TestDatabase.h"
 
 namespace znm {
@@ -35,10 +36,11 @@ insert into nm_preno (cod_empr, cod_empl, nro_cont, cod_conc, val_acum, fec_acum
   (8, 10, '1', 1, 999, '2024-02-10 00:00:00', 1, 1, 'N');
 )";
 
-class NominaMotor : public testing::TestWithParam<const char*> {
+class NominaMotor : public PorMotor {
  protected:
   void SetUp() override {
-    if (std::string lAusente = TTestDatabase::Ausente(GetParam()); !lAusente.empty()) GTEST_SKIP() << lAusente;
+    PorMotor::SetUp();
+    if (IsSkipped()) return;
     FBase = std::make_unique<TTestDatabase>(GetParam());
     FBase->Exec(KDatos);
     FServidor = CrearServidor(FBase->Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
@@ -72,14 +74,15 @@ class NominaMotor : public testing::TestWithParam<const char*> {
   std::unique_ptr<TFrmNmRPlns> FForma;
 };
 
-TEST_P(NominaMotor, ReadsOnlyTheCompanysRowsOfThePeriodInTheChosenOrder) {
+TEST_P(NominaMotor, LeeSoloLasFilasDeLaEmpresaYDelPeriodoEnElOrdenElegido) {
   using TFilas = std::vector<std::pair<double, double>>;
   EXPECT_EQ(Filas(0), (TFilas{{10, 100}, {20, 200}}));
   EXPECT_EQ(FForma->TextoRegistros(), "Nro. Registros : 2");
-  EXPECT_EQ(Filas(2), (TFilas{{20, 200}, {10, 100}})) << "ARIAS before ZAPATA";
+  EXPECT_EQ(Filas(1), (TFilas{{10, 100}, {20, 200}})) << "sin clase de nómina, por identificación";
+  EXPECT_EQ(Filas(2), (TFilas{{20, 200}, {10, 100}})) << "ARIAS antes que ZAPATA";
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, NominaMotor, testing::Values("sqlite", "postgresql"));
+ZNM_EN_AMBOS_MOTORES(NominaMotor);
 
 }  // namespace
 }  // namespace znm

@@ -39,7 +39,7 @@ void PrintTo(const TCasoValidacion& c, std::ostream* os) { *os << c.Nombre; }
 
 class Validacion : public FormaPrueba, public testing::WithParamInterface<TCasoValidacion> {};
 
-TEST_P(Validacion, StopsAtTheFirstFailingCheck) {
+TEST_P(Validacion, SeDetieneEnLaPrimeraComprobacionFallida) {
   const TCasoValidacion& c = GetParam();
   FForma.EdtFechaInicio = c.Inicio;
   FForma.EdtFechaFinal = c.Final;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasoValidacion{"TodoBien", "01/02/2024", "29/02/2024 23:59:59", 1, 1, true, ""}),
     [](const testing::TestParamInfo<TCasoValidacion>& i) { return i.param.Nombre; });
 
-TEST_F(FormaPrueba, ValidationPublishesThePeriodAndTheTypeList) {
+TEST_F(FormaPrueba, LaValidacionPublicaElPeriodoYLaListaDeTipos) {
   ParametrosValidos();
   FForma.EdtFechaFinal = "29/02/2024 23:59:59";
   FForma.ChkBoxnom_prim = true;
@@ -80,7 +80,7 @@ TEST_F(FormaPrueba, ValidationPublishesThePeriodAndTheTypeList) {
   EXPECT_EQ(FDtm.gStTiposDeNomina, "'N', 'P'");
 }
 
-TEST_F(FormaPrueba, AFailedTypeCheckLeavesTheListEmpty) {
+TEST_F(FormaPrueba, SinTiposLaListaQuedaVacia) {
   ParametrosValidos();
   FForma.VerificarDatos();
   FForma.ChkBoxnom_norm = false;
@@ -88,7 +88,7 @@ TEST_F(FormaPrueba, AFailedTypeCheckLeavesTheListEmpty) {
   EXPECT_EQ(FDtm.gStTiposDeNomina, "");
 }
 
-TEST_F(FormaPrueba, FailedDatosReturnsTheMessageAndLoadsNothing) {
+TEST_F(FormaPrueba, DatosFallidoDevuelveElMensajeYNoCargaNada) {
   ParametrosValidos();
   FForma.RdGrpOrdenItemIndex = -1;
   EXPECT_EQ(FForma.BtnDatosClick(), std::optional<std::string>(KSinOrden));
@@ -109,7 +109,7 @@ void PrintTo(const TCasoTipos& c, std::ostream* os) { *os << c.Nombre; }
 
 class TiposNomina : public FormaPrueba, public testing::WithParamInterface<TCasoTipos> {};
 
-TEST_P(TiposNomina, FollowTheFixedOrderOfTheCodes) {
+TEST_P(TiposNomina, SiguenElOrdenFijoDeLosCodigos) {
   const TCasoTipos& c = GetParam();
   bool* lCajas[] = {&FForma.ChkBoxnom_norm, &FForma.ChkBoxnom_extr, &FForma.ChkBoxnom_adic, &FForma.ChkBoxnom_cesa,
                     &FForma.ChkBoxnom_prim, &FForma.ChkBoxnom_prix, &FForma.ChkBoxnom_vaca, &FForma.ChkBoxnom_defi};
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ExtranominaYPrimasExtralegales", {false, true, false, false, false, true, false, false}, "'E', 'X'"}),
     [](const testing::TestParamInfo<TCasoTipos>& i) { return i.param.Nombre; });
 
-TEST(AgregarTipo, QuotesTheCodeAndAppendsItAfterACommaAndABlank) {
+TEST(AgregarTipo, EntrecomillaElCodigoYLoAgregaTrasComaYBlanco) {
   std::string lLista;
   AgregarTipo("V", lLista);
   EXPECT_EQ(lLista, "'V'");
@@ -138,18 +138,18 @@ TEST(AgregarTipo, QuotesTheCodeAndAppendsItAfterACommaAndABlank) {
   EXPECT_EQ(lLista, "'V', 'N'");
 }
 
-struct TCasoPicker {
+struct TCasoSelector {
   const char* Nombre;
   const char* Elegida;
   bool Reemplaza;
 };
 
-void PrintTo(const TCasoPicker& c, std::ostream* os) { *os << c.Nombre; }
+void PrintTo(const TCasoSelector& c, std::ostream* os) { *os << c.Nombre; }
 
-class Picker : public FormaPrueba, public testing::WithParamInterface<TCasoPicker> {};
+class SelectorFecha : public FormaPrueba, public testing::WithParamInterface<TCasoSelector> {};
 
-TEST_P(Picker, ReplacesTheEditUnlessNothingWasChosen) {
-  const TCasoPicker& c = GetParam();
+TEST_P(SelectorFecha, ReemplazaLaFechaSalvoQueNoSeEligieraNinguna) {
+  const TCasoSelector& c = GetParam();
   FForma.EdtFechaInicio = "05/02/2024";
   FForma.EdtFechaFinal = "06/02/2024";
   FForma.ZsFchaInicioClick(c.Elegida);
@@ -158,11 +158,11 @@ TEST_P(Picker, ReplacesTheEditUnlessNothingWasChosen) {
   EXPECT_EQ(FForma.EdtFechaFinal, c.Reemplaza ? c.Elegida : "06/02/2024");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Picker,
-                         testing::Values(TCasoPicker{"FechaElegida", "10/02/2024", true},
-                                         TCasoPicker{"Unknown", "Unknown", false},
-                                         TCasoPicker{"MinusculasNoEsUnknown", "unknown", true}),
-                         [](const testing::TestParamInfo<TCasoPicker>& i) { return i.param.Nombre; });
+INSTANTIATE_TEST_SUITE_P(Casos, SelectorFecha,
+                         testing::Values(TCasoSelector{"FechaElegida", "10/02/2024", true},
+                                         TCasoSelector{"Unknown", "Unknown", false},
+                                         TCasoSelector{"MinusculasNoEsUnknown", "unknown", true}),
+                         [](const testing::TestParamInfo<TCasoSelector>& i) { return i.param.Nombre; });
 
 }  // namespace
 }  // namespace znm

@@ -32,7 +32,7 @@ class PorMotor : public testing::TestWithParam<std::string> {
   // The module's server over Db(), serving KProveedor; made on first use, after the
   // test has written its schema.
   TServidorRemoto& Servidor() {
-    if (!FServidor) FServidor = CrearServidor(Db().Config(), {KProveedor});
+    if (!FServidor) FServidor = CrearServidor(Db().Config(), Proveedores);
     return *FServidor;
   }
   // Points q at Servidor() with pSql as its only line.
@@ -43,15 +43,20 @@ class PorMotor : public testing::TestWithParam<std::string> {
   }
 
   static constexpr const char* KProveedor = "DtsPPrueba";
+  // What Servidor() serves; a suite may change it before the first use.
+  std::vector<std::string> Proveedores{KProveedor};
 
  private:
   std::unique_ptr<TTestDatabase> FDb;
   std::unique_ptr<TServidorRemoto> FServidor;
 };
 
-#define ZNM_EN_AMBOS_MOTORES(Suite)                                                 \
-  INSTANTIATE_TEST_SUITE_P(Motores, Suite, testing::Values("sqlite", "postgresql"), \
-                           [](const auto& pInfo) { return pInfo.param; })
+#define ZNM_EN_MOTORES(Suite, ...) \
+  INSTANTIATE_TEST_SUITE_P(Motores, Suite, testing::Values(__VA_ARGS__), [](const auto& pInfo) { return pInfo.param; })
+#define ZNM_EN_AMBOS_MOTORES(Suite) ZNM_EN_MOTORES(Suite, "sqlite", "postgresql")
+// Cases of what only one engine does.
+#define ZNM_EN_SQLITE(Suite) ZNM_EN_MOTORES(Suite, "sqlite")
+#define ZNM_EN_POSTGRESQL(Suite) ZNM_EN_MOTORES(Suite, "postgresql")
 
 // The message of the data error that pAccion raises, or "(sin error)".
 inline std::string Mensaje(const std::function<void()>& pAccion) {

@@ -59,7 +59,7 @@ TEST_F(Pdf, EscribeElReporteDeLaHojaConLaEmpresaDeLaBase) {
   EXPECT_NE(lPrimera.find("Usuario: ADMIN"), std::string::npos) << lPrimera;
   EXPECT_NE(lPrimera.find("ZuldaR: ZNmRplns"), std::string::npos) << lPrimera;
   EXPECT_NE(lPrimera.find("P L A N I L L A"), std::string::npos) << lPrimera;
-  EXPECT_EQ(lPrimera.find("@"), std::string::npos) << lPrimera;
+  EXPECT_EQ(lPrimera.find('@'), std::string::npos) << lPrimera;
   const std::string lImagenes = Herramienta("pdfimages -list '" + lPdf + "'");
   EXPECT_EQ(std::count(lImagenes.begin(), lImagenes.end(), '\n'), lPaginas + 2) << "the logo on every page";
 }

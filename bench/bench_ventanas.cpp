@@ -1,0 +1,294 @@
+// The windows over a demo database: the screenshots of the documentation, and the
+// two measures of the desktop layer.
+//
+// Uso: bench_ventanas --sqlite ARCHIVO [--capturas CARPETA] [--repeticiones N]
+//   --capturas: writes the form with the data loaded and the progress window in the
+//               middle of a generation as PNG files, and measures nothing.
+//   Otherwise: (1) a generation from the form with the progress window shown against
+//   GenerarPlanilla of the same sheet without a view, in the same process; (2) the
+//   grid over the loaded payroll query: the table model's memory at the full row
+//   count against a small one, and the repaint of a jump to the last row against the
+//   repaint of the first page.
+// Run it on a display (xvfb-run): the window is really shown and painted.
+
+#include <getopt.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Medicion.h"
+#include "framework/SDCOMConnection.h"
+#include "framework/Ugnproce.h"
+#include "runtime/Format.h"
+#include "windows/Espanol.h"
+#include "windows/ModeloDataSet.h"
+#include "windows/UINFOP50.h"
+#include "windows/UNmRplnS.h"
+
+// Bytes allocated and not yet freed by this process, counted by operator new.
+std::atomic<int64_t> gBytesVivos{0};
+
+namespace znm {
+namespace {
+
+struct TOpciones {
+  std::string Sqlite;
+  std::string Capturas;
+  int Repeticiones = 3;
+};
+
+TOpciones LeerOpciones(int argc, char** argv) {
+  static const option lLargas[] = {
+      {"sqlite", required_argument, nullptr, 's'},
+      {"capturas", required_argument, nullptr, 'c'},
+      {"repeticiones", required_argument, nullptr, 'r'},
+      {nullptr, 0, nullptr, 0},
+  };
+  TOpciones o;
+  for (int c; (c = getopt_long(argc, argv, "", lLargas, nullptr)) != -1;) {
+    switch (c) {
+      case 's': o.Sqlite = optarg; break;
+      case 'c': o.Capturas = optarg; break;
+      case 'r': o.Repeticiones = std::max(1, StrToInt(optarg)); break;
+      default: throw EMedicion("uso: bench_ventanas --sqlite ARCHIVO [--capturas CARPETA] [--repeticiones N]");
+    }
+  }
+  if (o.Sqlite.empty()) throw EMedicion("falta --sqlite ARCHIVO");
+  return o;
+}
+
+// The module as the plug-in sets it up: the connection from the session globals, the
+// data module on it, the form on both.
+struct TModulo {
+  explicit TModulo(const std::string& pBase) {
+    gStProtocolo = "sqlite";
+    gStAliasCnx = pBase;
+    gStParEmp = "1";
+    gStCodiUsua = "DEMO";
+    Conexion.ServerGUID = "{E20332DE-1726-4106-BCE5-514DE9CE9AAF}";
+    Conexion.ServerName = "ZNmRplns.ZNmRplnsDmr";
+    Dtm = std::make_unique<TDtmNmRplns>(Conexion);
+    Dtm->Formato = TFormatSettings::Colombia();
+    Forma = std::make_unique<ventanas::TFrmNmRPlns>(*Dtm, Conexion);
+  }
+  ~TModulo() { Forma.reset(); }
+  TModulo(const TModulo&) = delete;
+  TModulo& operator=(const TModulo&) = delete;
+
+  template <class T>
+  T* Hijo(const char* pNombre) {
+    T* w = Forma->findChild<T*>(pNombre);
+    if (!w) throw EMedicion(std::string("el formulario no tiene ") + pNombre);
+    return w;
+  }
+
+  // The parameters typed and clicked as a user does, then "Datos".
+  void Cargar(const TPedidoNomina& pPedido) {
+    Hijo<QLineEdit>("EdtFechaInicio")->setText(QString::fromStdString(DateTimeToStr(pPedido.Desde, Dtm->Formato)));
+    Hijo<QLineEdit>("EdtFechaFinal")->setText(QString::fromStdString(DateTimeToStr(pPedido.Hasta, Dtm->Formato)));
+    Hijo<QRadioButton>(("RdGrpTablas_" + std::to_string(pPedido.Fuente)).c_str())->click();
+    Hijo<QRadioButton>("RdGrpOrden_0")->click();
+    for (QCheckBox* c : Forma->findChildren<QCheckBox*>())
+      if (c->objectName().startsWith("ChkBoxnom_")) c->setChecked(true);
+    Hijo<QPushButton>("BtnDatos")->click();
+    if (!Dtm->QryNomina.Active()) throw EMedicion("\"Datos\" no cargó la nómina");
+  }
+
+  TSDCOMConnection Conexion;
+  std::unique_ptr<TDtmNmRplns> Dtm;
+  std::unique_ptr<ventanas::TFrmNmRPlns> Forma;
+};
+
+// Answers the folder dialog with pCarpeta and any message box with OK, noting when
+// the folder was chosen.
+class TRespondedor {
+ public:
+  explicit TRespondedor(QString pCarpeta) : FCarpeta(std::move(pCarpeta)) {
+    QObject::connect(&FTemporizador, &QTimer::timeout, [this] { Revisar(); });
+    FTemporizador.start(1);
+  }
+  std::chrono::steady_clock::time_point Elegida() const { return FElegida; }
+
+ private:
+  void Revisar() {
+    QWidget* lModal = QApplication::activeModalWidget();
+    if (auto* lDialogo = qobject_cast<QFileDialog*>(lModal)) {
+      lDialogo->setDirectory(FCarpeta);
+      lDialogo->selectFile(FCarpeta);
+      FElegida = std::chrono::steady_clock::now();
+      static_cast<QDialog*>(lDialogo)->accept();
+    } else if (auto* lCaja = qobject_cast<QMessageBox*>(lModal)) {
+      lCaja->button(QMessageBox::Ok)->click();
+    }
+  }
+  QString FCarpeta;
+  QTimer FTemporizador;
+  std::chrono::steady_clock::time_point FElegida;
+};
+
+// Lets the event loop run, so that what was shown is painted.
+void Esperar(int pMilisegundos) {
+  QElapsedTimer lReloj;
+  lReloj.start();
+  while (lReloj.elapsed() < pMilisegundos) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QWidget* VentanaProgreso() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "FrmInfoP50" && w->isVisible()) return w;
+  return nullptr;
+}
+
+void Guardar(QWidget& pVentana, const std::string& pRuta) {
+  if (!pVentana.grab().save(QString::fromStdString(pRuta))) throw EMedicion("no se pudo escribir " + pRuta);
+  std::printf("%s\n", pRuta.c_str());
+}
+
+void Capturar(const TOpciones& o, const TPedidoNomina& pPedido) {
+  std::filesystem::create_directories(o.Capturas);
+  TModulo m(o.Sqlite);
+  m.Forma->show();
+  m.Cargar(pPedido);
+  m.Forma->findChild<QTableView*>("DBGrid1")->selectRow(0);
+  Esperar(200);
+  Guardar(*m.Forma, o.Capturas + "/formulario.png");
+
+  // Half way through a generation the timer finds the progress window shown.
+  bool lCapturada = false;
+  QTimer lMitad;
+  QObject::connect(&lMitad, &QTimer::timeout, [&] {
+    QWidget* lVentana = VentanaProgreso();
+    auto* lGauge = lVentana ? lVentana->findChild<ventanas::TGauge*>("GBarraDeAvance") : nullptr;
+    if (lCapturada || !lGauge || lGauge->Porcentaje() < 45) return;
+    lCapturada = true;
+    Guardar(*lVentana, o.Capturas + "/progreso.png");
+  });
+  lMitad.start(1);
+  const std::string lCarpeta = std::filesystem::temp_directory_path() / "znm-capturas";
+  std::filesystem::create_directories(lCarpeta);
+  TRespondedor lRespondedor(QString::fromStdString(lCarpeta));
+  m.Forma->BitBtnAcepta()->click();
+  if (!lCapturada) throw EMedicion("la generación terminó antes de poder capturar la ventana de progreso");
+}
+
+void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
+  TModulo m(o.Sqlite);
+  m.Forma->show();
+  m.Cargar(pPedido);
+  const std::string lCarpeta = std::filesystem::temp_directory_path() / "znm-bench-ventanas";
+  std::filesystem::create_directories(lCarpeta);
+  TRespondedor lRespondedor(QString::fromStdString(lCarpeta));
+  m.Forma->BitBtnAcepta()->click();  // the first one orders the query; the next ones only generate
+
+  std::chrono::steady_clock::time_point lTerminada;
+  QObject::connect(m.Forma.get(), &ventanas::TFrmNmRPlns::GeneracionTerminada,
+                   [&] { lTerminada = std::chrono::steady_clock::now(); });
+  std::vector<double> lConVentana, lSinVista;
+  for (int i = 0; i < o.Repeticiones; ++i) {
+    m.Forma->BitBtnAcepta()->click();
+    lConVentana.push_back(std::chrono::duration<double>(lTerminada - lRespondedor.Elegida()).count());
+    m.Dtm->CrearVistaProgreso = {};
+    lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta); }));
+    m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
+  }
+  const double lVentana = Mediana(lConVentana), lReferencia = Mediana(lSinVista);
+  for (size_t i = 0; i < lConVentana.size(); ++i) std::fprintf(stderr, "  %.3f %.3f\n", lConVentana[i], lSinVista[i]);
+  ImprimirResultado({"Generación desde el formulario con la ventana de progreso (" +
+                         std::to_string(m.Dtm->QryNomina.RecordCount()) + " filas)",
+                     TextoSegundos(lVentana), "GenerarPlanilla sin vista " + TextoSegundos(lReferencia),
+                     lVentana / lReferencia, "<= 1,1", lVentana <= 1.1 * lReferencia});
+
+  // The grid: the table model's heap at the full row count against one at a few rows.
+  auto MemoriaModelo = [&](SClientDataSet& pQry) {
+    const int64_t lAntes = gBytesVivos;
+    auto lModelo = std::make_unique<ventanas::TModeloDataSet>(
+        pQry, std::vector<ventanas::TModeloDataSet::TColumna>{{"cod_empl"}, {"nro_cont"}, {"ape_empl"}, {"cod_niv7"}},
+        m.Dtm->Formato);
+    for (int f = 0; f < lModelo->rowCount(); f += 997) lModelo->data(lModelo->index(f, 2));
+    return double(gBytesVivos - lAntes);
+  };
+  SClientDataSet& lQry = m.Dtm->QryNomina;
+  const int lFilas = lQry.RecordCount();
+  const double lMemoriaTodas = MemoriaModelo(lQry);
+  lQry.SetFilter("cod_empl < 0");
+  const double lMemoriaNinguna = MemoriaModelo(lQry);
+  lQry.SetFilter("");
+  ImprimirResultado({"Memoria del modelo de la rejilla con " + std::to_string(lFilas) + " filas",
+                     std::to_string(int64_t(lMemoriaTodas)) + " B",
+                     "sin filas " + std::to_string(int64_t(lMemoriaNinguna)) + " B",
+                     lMemoriaTodas / std::max(lMemoriaNinguna, 1.0), "la misma (± 1 KB) y < 1 MB",
+                     std::abs(lMemoriaTodas - lMemoriaNinguna) <= 1024 && lMemoriaTodas < 1e6});
+
+  // A jump from the first row to the last, repainted, against the first page repainted.
+  auto* lRejilla = m.Forma->findChild<QTableView*>("DBGrid1");
+  std::vector<double> lSaltos, lPrimeras;
+  for (int i = 0; i < 5; ++i) {
+    lRejilla->scrollToTop();
+    Esperar(20);
+    lPrimeras.push_back(Cronometrar([&] { lRejilla->viewport()->repaint(); }));
+    lSaltos.push_back(Cronometrar([&] {
+      lRejilla->scrollToBottom();
+      lRejilla->viewport()->repaint();
+    }));
+  }
+  const double lSalto = Mediana(lSaltos), lPrimera = Mediana(lPrimeras);
+  ImprimirResultado({"Salto de la primera a la última fila de la rejilla, repintado", TextoSegundos(lSalto),
+                     "repintar la primera página " + TextoSegundos(lPrimera), lSalto / lPrimera, "< 50 ms",
+                     lSalto < 0.05});
+}
+
+}  // namespace
+}  // namespace znm
+
+void* operator new(size_t pBytes) {
+  void* p = std::malloc(pBytes ? pBytes : 1);
+  if (!p) throw std::bad_alloc();
+  gBytesVivos += int64_t(malloc_usable_size(p));
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p) gBytesVivos -= int64_t(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+int main(int argc, char** argv) {
+  using namespace znm;
+  try {
+    const TOpciones o = LeerOpciones(argc, argv);
+    int lArgc = 1;
+    QApplication lAplicacion(lArgc, argv);
+    ventanas::InstalarEspanol();
+    const TPedidoNomina lPedido = ElegirPedido(o.Sqlite, 1);
+    if (!o.Capturas.empty())
+      Capturar(o, lPedido);
+    else
+      Medir(o, lPedido);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_ventanas: %s\n", e.what());
+    return 1;
+  }
+}

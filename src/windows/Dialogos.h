@@ -1,0 +1,29 @@
+#pragma once
+// What every window of the module shares: its message boxes, the guard of its slots
+// and the scale of the design.
+
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace znm::ventanas {
+
+inline QString QTexto(const std::string& pTexto) { return QString::fromStdString(pTexto); }
+
+// Modal boxes with one OK button; their objectName names their kind for the tests.
+void MostrarInformacion(QWidget* pPadre, const QString& pTexto, const QString& pDetalles = {});
+void MostrarError(QWidget* pPadre, const QString& pTexto);
+
+// Runs a slot's work; an error of any kind is shown in an error box and ends the
+// work there, so that no exception reaches Qt's event loop.
+void Proteger(QWidget* pPadre, const std::function<void()>& pTrabajo) noexcept;
+
+// The design is laid out in pixels at 96 dots per inch; a screen set to another
+// density gets it scaled, so texts in points still fit their controls.
+int Escalar(int pPixeles);
+QRect Escalar(int pIzquierda, int pArriba, int pAncho, int pAlto);
+
+}  // namespace znm::ventanas

@@ -1,0 +1,265 @@
+#include "windows/UINFOP50.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <chrono>
+#include <cmath>
+
+#include "framework/Ugnproce.h"
+#include "windows/Dialogos.h"
+
+namespace znm::ventanas {
+
+namespace {
+
+constexpr int KAncho = 507;
+constexpr int KAltoPSuperior = 89;
+constexpr int KAltoPSuperior1 = 26;
+constexpr int KArribaEnCaja = 17;  // below the group box's caption
+constexpr int KAltoPInferior = 31;
+constexpr int KAltoEtiqueta = 13;
+constexpr int KIntervaloMinimo = 50;
+
+QString Texto(const std::string& pTexto) { return QString::fromStdString(pTexto); }
+
+// Repaints at most once a frame of the display, and at most 20 times a second: the
+// labels change faster than anyone reads them, and every frame costs the run a trip
+// to the display server.
+int IntervaloPintura() {
+  const QScreen* lPantalla = QGuiApplication::primaryScreen();
+  const double lFrecuencia = lPantalla && lPantalla->refreshRate() > 1 ? lPantalla->refreshRate() : 60.0;
+  return std::max(KIntervaloMinimo, int(std::lround(1000.0 / lFrecuencia)));
+}
+
+QWidget* Panel(QWidget* pPadre, const char* pNombre) {
+  auto* lPanel = new QWidget(pPadre);
+  lPanel->setObjectName(pNombre);
+  return lPanel;
+}
+
+}  // namespace
+
+TGauge::TGauge(QWidget* pParent) : QWidget(pParent) {
+  setObjectName("GBarraDeAvance");
+  QFont lFuente("MS Serif", 6);
+  setFont(lFuente);
+}
+
+void TGauge::Mostrar(int pPosicion, int pMaximo, int pPorcentaje, QColor pColor) {
+  if (pPosicion == FPosicion && pMaximo == FMaximo && pPorcentaje == FPorcentaje && pColor == FColor) return;
+  FPosicion = pPosicion;
+  FMaximo = pMaximo;
+  FPorcentaje = pPorcentaje;
+  FColor = pColor;
+  update();
+}
+
+void TGauge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  if (FMaximo > 0) {
+    const int lAncho = int(int64_t{width()} * FPosicion / FMaximo);
+    p.fillRect(0, 0, lAncho, height(), FColor);
+  }
+  p.setPen(Qt::black);
+  p.drawText(rect(), Qt::AlignCenter, QString("%1%").arg(FPorcentaje));
+}
+
+TFrmInfoP50::TFrmInfoP50(znm::TFrmInfoP50& pModelo)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), FModelo(pModelo) {
+  setObjectName("FrmInfoP50");
+  setWindowTitle("Información del Proceso");
+  setFont(QFont("MS Sans Serif", 8));
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  FPSuperior = Panel(this, "PSuperior");
+  FLNombreItemActual = Etiqueta(FPSuperior, "LNombreItemActual", nullptr, 8, 8, 331);
+  FLItemActual = Etiqueta(FPSuperior, "LItemActual", nullptr, 352, 8, 137);
+  FLItemActual->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont lNegrita = FLItemActual->font();
+  lNegrita.setBold(true);
+  FLItemActual->setFont(lNegrita);
+  FLItemActual->setStyleSheet("color: navy");
+  Etiqueta(FPSuperior, "LMensaje", "Mensaje del Proceso:", 8, 24, 0);
+  FLMensajeDelProceso = Etiqueta(FPSuperior, "LMensajeDelProceso", nullptr, 120, 24, 377);
+  Etiqueta(FPSuperior, "LUltimo", "Ultimo Error:", 8, 40, 0);
+  FLUltimoError = Etiqueta(FPSuperior, "LUltimoError", nullptr, 72, 40, 417);
+  FLUltimoError->setWordWrap(true);
+  FLUltimoError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FLUltimoError->resize(Escalar(417), Escalar(25));
+  Etiqueta(FPSuperior, "LErrores", "Número de errores producidos:", 8, 72, 0);
+  FLNumeroDeErroresProducidos = Etiqueta(FPSuperior, "LNumeroDeErroresProducidos", nullptr, 160, 72, 100);
+
+  FGBTiempos = new QGroupBox(" Estadísticas ", this);
+  FGBTiempos->setObjectName("GBTiempos");
+  FPSuperior1 = Panel(FGBTiempos, "PSuperior1");
+  Etiqueta(FPSuperior1, "LUltimoT", "Ultimo tiempo Registrado:", 5, -1, 0);
+  Etiqueta(FPSuperior1, "LTmpTrn", "Tiempo Transcurrido:", 7, 12, 0);
+  FLUltimoTiempo = Etiqueta(FPSuperior1, "LUltimoTiempo", nullptr, 144, 0, 129);
+  FLTiempoTranscurrido = Etiqueta(FPSuperior1, "LTiempoTranscurrido", nullptr, 144, 12, 137);
+  FPInferior1 = Panel(FGBTiempos, "PInferior1");
+  FGBarraDeAvance = new TGauge(FPInferior1);
+  FGBarraDeAvance->setGeometry(Escalar(4, 2, 493, 11));
+
+  FPInferior = Panel(this, "PInferior");
+  FSBVerDetalles =
+      Boton("SBVerDetalles", "&Ver Detalles", 194, 95, style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  FBDetenerProceso =
+      Boton("BDetenerProceso", "Detener Proceso", 294, 131, style()->standardIcon(QStyle::SP_BrowserStop));
+  FBSalir = Boton("BSalir", "&Salir", 430, 75, style()->standardIcon(QStyle::SP_DialogCloseButton));
+  connect(FSBVerDetalles, &QToolButton::clicked, this,
+          [this] { Atender([](znm::TFrmInfoP50& m) { m.SBVerDetallesClick(); }); });
+  connect(FBDetenerProceso, &QToolButton::clicked, this,
+          [this] { Atender([](znm::TFrmInfoP50& m) { m.BDetenerProcesoClick(); }); });
+  connect(FBSalir, &QToolButton::clicked, this, [this] { Atender([](znm::TFrmInfoP50& m) { m.BSalirClick(); }); });
+
+  FTemporizador.setSingleShot(true);
+  FTemporizador.setInterval(IntervaloPintura());
+  // The frame's marks go to the labels; Qt paints them with the next pending messages.
+  connect(&FTemporizador, &QTimer::timeout, this, [this] { AplicarPendientes(); });
+  Distribuir();
+}
+
+TFrmInfoP50::~TFrmInfoP50() = default;
+
+QLabel* TFrmInfoP50::Etiqueta(QWidget* pPadre, const char* pNombre, const char* pTexto, int pIzquierda, int pArriba,
+                              int pAncho) {
+  // A label without a design text shows its name until the run fills it.
+  auto* lEtiqueta = new QLabel(pTexto ? QString(pTexto) : QString(pNombre), pPadre);
+  lEtiqueta->setObjectName(pNombre);
+  lEtiqueta->move(Escalar(pIzquierda), Escalar(pArriba));
+  if (pAncho > 0)
+    lEtiqueta->resize(Escalar(pAncho), Escalar(KAltoEtiqueta));
+  else
+    lEtiqueta->adjustSize();
+  return lEtiqueta;
+}
+
+QToolButton* TFrmInfoP50::Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, QIcon pGlifo) {
+  auto* lBoton = new QToolButton(FPInferior);
+  lBoton->setObjectName(pNombre);
+  lBoton->setText(pTexto);
+  lBoton->setIcon(pGlifo);
+  lBoton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  lBoton->setAutoRaise(true);
+  lBoton->setGeometry(Escalar(pIzquierda, 5, pAncho, 25));
+  return lBoton;
+}
+
+// The panels are aligned to the top: a hidden detail panel gives its room away.
+void TFrmInfoP50::Distribuir() {
+  const bool lDetalles = FModelo.VerDetalles();
+  const int lAltoVentana = FModelo.AltoVentana();
+  const int lAltoTiempos = FModelo.AltoTiempos();
+  FPSuperior->setVisible(lDetalles);
+  FPSuperior1->setVisible(lDetalles);
+  FPSuperior->setGeometry(Escalar(0, 0, KAncho, KAltoPSuperior));
+  const int lArribaTiempos = lDetalles ? KAltoPSuperior : 0;
+  FGBTiempos->setGeometry(Escalar(0, lArribaTiempos, KAncho, lAltoTiempos));
+  FPSuperior1->setGeometry(Escalar(2, KArribaEnCaja, KAncho - 4, KAltoPSuperior1));
+  FPInferior1->setGeometry(Escalar(2, KArribaEnCaja + (lDetalles ? KAltoPSuperior1 : 0), KAncho - 4, 17));
+  FPInferior->setGeometry(Escalar(0, lArribaTiempos + lAltoTiempos, KAncho, KAltoPInferior));
+  setFixedSize(Escalar(KAncho), Escalar(lAltoVentana));
+}
+
+void TFrmInfoP50::Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion) {
+  Proteger(this, [&] {
+    pAccion(FModelo);
+    PintarPendientes();
+  });
+}
+
+// The frame's close button is "&Salir": refused while the run goes on.
+void TFrmInfoP50::closeEvent(QCloseEvent* pEvento) {
+  pEvento->ignore();
+  if (FModelo.SalirHabilitado()) Atender([](znm::TFrmInfoP50& m) { m.BSalirClick(); });
+}
+
+void TFrmInfoP50::Mostrar(znm::TFrmInfoP50&) {
+  FPendientes.set();
+  PintarPendientes();
+  if (const QScreen* lPantalla = QGuiApplication::primaryScreen())
+    move(lPantalla->availableGeometry().center() - rect().center());
+  show();
+  raise();
+}
+
+void TFrmInfoP50::Ocultar(znm::TFrmInfoP50&) {
+  FTemporizador.stop();
+  hide();
+}
+
+void TFrmInfoP50::Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
+  FPendientes.set(size_t(pEtiqueta));
+  // Outside a run (after Finalizar above all) nothing is throttled.
+  if (pEtiqueta == TEtiquetaInfoP50::Botones || !pFrm.DetenerHabilitado()) {
+    PintarPendientes();
+    return;
+  }
+  if (!FTemporizador.isActive()) FTemporizador.start();
+}
+
+void TFrmInfoP50::AplicarPendientes() {
+  FTemporizador.stop();
+  for (size_t i = 0; i < FPendientes.size(); ++i)
+    if (FPendientes.test(i)) Pintar(TEtiquetaInfoP50(i));
+  FPendientes.reset();
+}
+
+void TFrmInfoP50::PintarPendientes() {
+  AplicarPendientes();
+  if (isVisible()) repaint();
+}
+
+void TFrmInfoP50::Pintar(TEtiquetaInfoP50 pEtiqueta) {
+  const znm::TFrmInfoP50& m = FModelo;
+  switch (pEtiqueta) {
+    case TEtiquetaInfoP50::LNombreItemActual: FLNombreItemActual->setText(Texto(m.TextoNombreItemActual())); break;
+    case TEtiquetaInfoP50::LItemActual: FLItemActual->setText(Texto(m.TextoItemActual())); break;
+    case TEtiquetaInfoP50::LMensajeDelProceso: FLMensajeDelProceso->setText(Texto(m.TextoMensajeDelProceso())); break;
+    case TEtiquetaInfoP50::LUltimoError: FLUltimoError->setText(Texto(m.TextoUltimoError())); break;
+    case TEtiquetaInfoP50::LNumeroDeErroresProducidos:
+      FLNumeroDeErroresProducidos->setText(Texto(m.TextoNumeroDeErroresProducidos()));
+      break;
+    case TEtiquetaInfoP50::LUltimoTiempo: FLUltimoTiempo->setText(Texto(m.TextoUltimoTiempo())); break;
+    case TEtiquetaInfoP50::LTiempoTranscurrido:
+      FLTiempoTranscurrido->setText(Texto(m.TextoTiempoTranscurrido()));
+      break;
+    case TEtiquetaInfoP50::GBarraDeAvance: {
+      const TColorRGB c = m.ColorBarra();
+      FGBarraDeAvance->Mostrar(m.PosicionBarra(), m.MaximoBarra(), m.PorcentajeBarra(),
+                               QColor(c.Rojo, c.Verde, c.Azul));
+      break;
+    }
+    case TEtiquetaInfoP50::Botones:
+      FBDetenerProceso->setEnabled(m.DetenerHabilitado());
+      FBSalir->setEnabled(m.SalirHabilitado());
+      Distribuir();
+      break;
+  }
+}
+
+TCrearVistaInfoP50 CrearVentanaProgreso() {
+  return [](znm::TFrmInfoP50& pModelo) -> std::unique_ptr<TVistaInfoP50> {
+    return std::make_unique<TFrmInfoP50>(pModelo);
+  };
+}
+
+void InstalarBombeoMensajes() {
+  Application().OnProcesarMensajes = [] {
+    using namespace std::chrono;
+    static steady_clock::time_point lUltima;
+    const steady_clock::time_point lAhora = steady_clock::now();
+    if (lAhora - lUltima < milliseconds(10)) return;
+    lUltima = lAhora;
+    QCoreApplication::processEvents();
+  };
+}
+
+}  // namespace znm::ventanas

@@ -1,0 +1,102 @@
+#pragma once
+// The progress window on the desktop: the view of the Qt-free progress logic.
+//
+// Painting every label on every row would make the window the slowest part of a
+// generation, so a changed label is only marked; the marks are painted at most at the
+// display's rate and 20 times a second, by a timer that runs while pending messages
+// are processed. The buttons' states (a run starting or finishing), a stop and
+// Finalizar are painted at once.
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+#include <bitset>
+
+#include "progress/UINFOP50.h"
+
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
+namespace znm::ventanas {
+
+// The gauge: a bar of the model's colour on white, the percentage in its middle.
+class TGauge : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TGauge(QWidget* pParent);
+  void Mostrar(int pPosicion, int pMaximo, int pPorcentaje, QColor pColor);
+  QColor Color() const { return FColor; }
+  int Posicion() const { return FPosicion; }
+  int Maximo() const { return FMaximo; }
+  int Porcentaje() const { return FPorcentaje; }
+
+ protected:
+  void paintEvent(QPaintEvent* pEvento) override;
+
+ private:
+  int FPosicion = 0;
+  int FMaximo = 0;
+  int FPorcentaje = 0;
+  QColor FColor = QColor(0, 255, 0);
+};
+
+class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
+  Q_OBJECT
+
+ public:
+  // A top-level window, as the application object's windows are, made by the
+  // progress logic pModelo for its own life.
+  explicit TFrmInfoP50(znm::TFrmInfoP50& pModelo);
+  ~TFrmInfoP50() override;
+  Q_DISABLE_COPY(TFrmInfoP50)
+
+  void Mostrar(znm::TFrmInfoP50& pFrm) override;
+  void Ocultar(znm::TFrmInfoP50& pFrm) override;
+  void Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override;
+
+  // Every marked label painted now.
+  void PintarPendientes();
+  // Every marked label given its text, painted when Qt next processes its messages.
+  void AplicarPendientes();
+  TGauge* GBarraDeAvance() const { return FGBarraDeAvance; }
+
+ private:
+  QLabel* Etiqueta(QWidget* pPadre, const char* pNombre, const char* pTexto, int pIzquierda, int pArriba, int pAncho);
+  QToolButton* Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, QIcon pGlifo);
+  void Pintar(TEtiquetaInfoP50 pEtiqueta);
+  void Distribuir();
+  void Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion);
+  void closeEvent(QCloseEvent* pEvento) override;
+
+  znm::TFrmInfoP50& FModelo;
+  std::bitset<9> FPendientes;
+  QTimer FTemporizador;
+
+  QWidget* FPSuperior;
+  QLabel* FLNombreItemActual;
+  QLabel* FLItemActual;
+  QLabel* FLMensajeDelProceso;
+  QLabel* FLUltimoError;
+  QLabel* FLNumeroDeErroresProducidos;
+  QGroupBox* FGBTiempos;
+  QWidget* FPSuperior1;
+  QLabel* FLUltimoTiempo;
+  QLabel* FLTiempoTranscurrido;
+  QWidget* FPInferior1;
+  TGauge* FGBarraDeAvance;
+  QWidget* FPInferior;
+  QToolButton* FSBVerDetalles;
+  QToolButton* FBDetenerProceso;
+  QToolButton* FBSalir;
+};
+
+// The factory a data module gives its generation: this window as the view.
+TCrearVistaInfoP50 CrearVentanaProgreso();
+
+// Application().ProcessMessages() as Qt's processEvents, at most every 10 ms: a run
+// asks at every row, and the user still sees and stops it at once.
+void InstalarBombeoMensajes();
+
+}  // namespace znm::ventanas

@@ -1,0 +1,458 @@
+#include "windows/UNmRplnS.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+
+#include "datamodule/DNmRplns.h"
+#include "datamodule/PaginasInforme.h"
+#include "framework/SDCOMConnection.h"
+#include "preview/FrmVistaPrevia.h"
+#include "runtime/Format.h"
+#include "windows/Dialogos.h"
+#include "windows/ModeloDataSet.h"
+#include "windows/UINFOP50.h"
+#include "windows/ZSDBQbe.h"
+#include "windows/ZsFecha.h"
+
+namespace znm::ventanas {
+
+namespace {
+
+const char* const KTitulo = "GESTION ADMON. DE REC. HUMANOS - Nómina - Reporte Planilla Nómina";
+const char* const KClaveCarpeta = "DirectorioCliente";
+constexpr int KAnchoDiseno = 661;
+constexpr int KAltoDiseno = 340;
+constexpr int KArribaRejilla = 181;
+constexpr size_t KErroresMostrados = 20;
+
+QFont Fuente(const char* pFamilia, int pPuntos, bool pNegrita = false) {
+  QFont lFuente(pFamilia, pPuntos);
+  lFuente.setBold(pNegrita);
+  return lFuente;
+}
+
+QLabel* Etiqueta(QWidget* pPadre, const char* pNombre, const QString& pTexto, int pIzquierda, int pArriba) {
+  auto* lEtiqueta = new QLabel(pTexto, pPadre);
+  lEtiqueta->setObjectName(pNombre);
+  lEtiqueta->move(Escalar(pIzquierda), Escalar(pArriba));
+  lEtiqueta->adjustSize();
+  return lEtiqueta;
+}
+
+QLineEdit* Edicion(QWidget* pPadre, const char* pNombre, const QRect& pLugar) {
+  auto* lEdicion = new QLineEdit(pPadre);
+  lEdicion->setObjectName(pNombre);
+  lEdicion->setGeometry(pLugar);
+  return lEdicion;
+}
+
+QPushButton* Boton(QWidget* pPadre, const char* pNombre, const QString& pTexto, const QRect& pLugar) {
+  auto* lBoton = new QPushButton(pTexto, pPadre);
+  lBoton->setObjectName(pNombre);
+  lBoton->setGeometry(pLugar);
+  return lBoton;
+}
+
+// The rows inside a group box, below its caption whatever the style draws.
+QGridLayout* Rejilla(QGroupBox* pCaja) {
+  auto* lRejilla = new QGridLayout(pCaja);
+  lRejilla->setContentsMargins(Escalar(8), Escalar(1), Escalar(4), Escalar(2));
+  lRejilla->setVerticalSpacing(0);
+  lRejilla->setHorizontalSpacing(Escalar(6));
+  return lRejilla;
+}
+
+// A radio group: a group box of radio buttons in item order, laid out in columns
+// filled from top to bottom; the button's id is its item index.
+QGroupBox* GrupoRadio(QWidget* pPadre, const char* pNombre, const QString& pTitulo, const QRect& pLugar,
+                      const QStringList& pItems, int pColumnas, QButtonGroup*& pGrupo) {
+  auto* lCaja = new QGroupBox(pTitulo, pPadre);
+  lCaja->setObjectName(pNombre);
+  lCaja->setGeometry(pLugar);
+  pGrupo = new QButtonGroup(lCaja);
+  QGridLayout* lRejilla = Rejilla(lCaja);
+  const int lPorColumna = (int(pItems.size()) + pColumnas - 1) / pColumnas;
+  for (int i = 0; i < pItems.size(); ++i) {
+    auto* lBoton = new QRadioButton(pItems[i], lCaja);
+    lBoton->setObjectName(QString("%1_%2").arg(pNombre).arg(i));
+    lRejilla->addWidget(lBoton, i % lPorColumna, i / lPorColumna);
+    pGrupo->addButton(lBoton, i);
+  }
+  return lCaja;
+}
+
+class TCursorOcupado {
+ public:
+  TCursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TCursorOcupado() { QApplication::restoreOverrideCursor(); }
+  TCursorOcupado(const TCursorOcupado&) = delete;
+  TCursorOcupado& operator=(const TCursorOcupado&) = delete;
+};
+
+}  // namespace
+
+// While a generation runs nothing else may start: the buttons and the company
+// selector are disabled and the window refuses to close; at the end, whatever the
+// end, they come back as they were.
+class TFrmNmRPlns::TBloqueoGeneracion {
+ public:
+  explicit TBloqueoGeneracion(TFrmNmRPlns& pForma) : FForma(pForma) {
+    for (QWidget* w : {static_cast<QWidget*>(pForma.BitBtnAcepta()), static_cast<QWidget*>(pForma.FBtnDatos),
+                       static_cast<QWidget*>(pForma.FBtnParametros), static_cast<QWidget*>(pForma.FBtBtnReporte),
+                       static_cast<QWidget*>(pForma.ZSDBQbe1()), static_cast<QWidget*>(pForma.cmbEmpresa()),
+                       static_cast<QWidget*>(pForma.BitBtnCancela())}) {
+      FControles.push_back({w, w->isEnabled()});
+      w->setEnabled(false);
+    }
+    FVentana = pForma.window();
+    if (FVentana != &pForma) FVentana->installEventFilter(&pForma);
+    FForma.FGenerando = true;
+  }
+  ~TBloqueoGeneracion() {
+    FForma.FGenerando = false;
+    if (FVentana && FVentana != &FForma) FVentana->removeEventFilter(&FForma);
+    for (const auto& [w, lHabilitado] : FControles)
+      if (w) w->setEnabled(lHabilitado);
+    emit FForma.GeneracionTerminada();
+  }
+  TBloqueoGeneracion(const TBloqueoGeneracion&) = delete;
+  TBloqueoGeneracion& operator=(const TBloqueoGeneracion&) = delete;
+
+ private:
+  TFrmNmRPlns& FForma;
+  QPointer<QWidget> FVentana;
+  std::vector<std::pair<QPointer<QWidget>, bool>> FControles;
+};
+
+TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWidget* pParent)
+    : TFrmFormaProcesos(pDCOMCnction, pParent), FDtm(pDtm), FModelo(pDtm) {
+  setObjectName("FrmNmRPlns");
+  setWindowTitle(KTitulo);
+  setFont(Fuente("MS Sans Serif", 8));
+  NotasZuldar.TituloForma = "Reporte Planilla de Nómina";
+  QWidget* lArea = AreaCliente();
+  TamanoDiseno(KAnchoDiseno, KAltoDiseno);
+  CrearParametros(lArea);
+  CrearTiposNomina(lArea);
+  CrearRejilla(lArea);
+
+  BitBtnAcepta()->setText("&Generar");
+  BitBtnAcepta()->setGeometry(Escalar(21, 6, 90, 31));
+  FBtBtnReporte = Boton(PnlOkCancel(), "BtBtnReporte", "Reporte", Escalar(117, 6, 83, 31));
+  FBtBtnReporte->setFont(Fuente("Arial", 8));
+  FBtBtnReporte->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  ZSDBQbe1()->setProperty("Tag", FModelo.ZSDBQbe1.Tag);
+  ZSDBQbe1()->Enlazar(FModelo.ZSDBQbe1);
+  FModelo.ZSDBQbe1.Formato = FDtm.Formato;
+  FZsFchaInicio->Formato = FDtm.Formato;
+  FZsFechaFinal->Formato = FDtm.Formato;
+  OrdenTabulacion();
+  Enlazar();
+  FDtm.CrearVistaProgreso = CrearVentanaProgreso();
+  InstalarBombeoMensajes();
+  resize(Escalar(KAnchoDiseno + 8), Escalar(500));
+
+  // The model's own creation ran in its constructor; the base form's follows, and
+  // with it the first company change.
+  Proteger(this, [this] { FormCreate(); });
+  MostrarEstado();
+}
+
+TFrmNmRPlns::~TFrmNmRPlns() = default;
+
+void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
+  FBevel4 = new QFrame(pArea);
+  FBevel4->setObjectName("Bevel4");
+  FBevel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  FBevel4->setGeometry(Escalar(0, 0, 621, 17));
+  FLabel3 = Etiqueta(pArea, "Label3", "PARAMETROS PLANILLA", 216, 1);
+  FLabel3->setFont(Fuente("Arial", 9, true));
+  FLabel3->setStyleSheet("color: black");
+  FLabel3->adjustSize();
+
+  Etiqueta(pArea, "LblFechaInicio", "Fecha Inicio", 12, 21);
+  FEdtFechaInicio = Edicion(pArea, "EdtFechaInicio", Escalar(12, 36, 110, 21));
+  FZsFchaInicio = new TZsFecha("ZsFchaInicio", pArea);
+  FZsFchaInicio->setGeometry(Escalar(124, 36, 22, 21));
+  Etiqueta(pArea, "LblFechaFinal", "Fecha Final", 162, 21);
+  FEdtFechaFinal = Edicion(pArea, "EdtFechaFinal", Escalar(162, 36, 110, 21));
+  FZsFechaFinal = new TZsFecha("ZsFechaFinal", pArea);
+  FZsFechaFinal->setGeometry(Escalar(274, 36, 22, 21));
+
+  FRdGrpTablas = GrupoRadio(pArea, "RdGrpTablas", "Fuente Datos", Escalar(396, 16, 257, 55),
+                            {"Prenómina", "Acumulados", "Histórico Acum."}, 2, FGrupoTablas);
+  FRdGrpOrden = GrupoRadio(
+      pArea, "RdGrpOrden", "Ordenamiento", Escalar(396, 72, 257, 70),
+      {"Nivel 2/Centro Costo/Identificación", "Nivel 2/Centro Costo/Clase Nomina", "Nivel 2/Centro Costo/Alfabetico"},
+      1, FGrupoOrden);
+  FBtnParametros = Boton(pArea, "BtnParametros", "Párametros", Escalar(467, 144, 75, 25));
+  FBtnDatos = Boton(pArea, "BtnDatos", "Datos", Escalar(550, 144, 75, 25));
+  FLblRegistros = Etiqueta(pArea, "LblRegistros", "Nro. Registros : ", 12, 163);
+  FLblRegistros->setMinimumWidth(Escalar(200));
+}
+
+void TFrmNmRPlns::CrearTiposNomina(QWidget* pArea) {
+  FGrpBoxtip_nomi = new QGroupBox(" Tipos de Nómina ", pArea);
+  FGrpBoxtip_nomi->setObjectName("GrpBoxtip_nomi");
+  FGrpBoxtip_nomi->setGeometry(Escalar(8, 63, 380, 78));
+  QGridLayout* lRejilla = Rejilla(FGrpBoxtip_nomi);
+  auto Casilla = [&](const char* pNombre, const char* pTexto, int pColumna, int pFila) {
+    auto* lCasilla = new QCheckBox(pTexto, FGrpBoxtip_nomi);
+    lCasilla->setObjectName(pNombre);
+    lRejilla->addWidget(lCasilla, pFila, pColumna);
+    return lCasilla;
+  };
+  FChkBoxnom_norm = Casilla("ChkBoxnom_norm", "Normal", 0, 0);
+  FChkBoxnom_vaca = Casilla("ChkBoxnom_vaca", "Vacaciones", 0, 1);
+  FChkBoxnom_defi = Casilla("ChkBoxnom_defi", "Definitiva", 0, 2);
+  FChkBoxnom_adic = Casilla("ChkBoxnom_adic", "Adicional", 1, 0);
+  FChkBoxnom_cesa = Casilla("ChkBoxnom_cesa", "Cesantías", 1, 1);
+  FChkBoxnom_prix = Casilla("ChkBoxnom_prix", "Primas Extralegales", 1, 2);
+  FChkBoxnom_prim = Casilla("ChkBoxnom_prim", "Primas", 2, 0);
+  FChkBoxnom_extr = Casilla("ChkBoxnom_extr", "Extranómina", 2, 1);
+}
+
+void TFrmNmRPlns::CrearRejilla(QWidget* pArea) {
+  FDBGrid1 = new QTableView(pArea);
+  FDBGrid1->setObjectName("DBGrid1");
+  FDBGrid1->horizontalHeader()->setFont(Fuente("Arial", 8));
+  FDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  FDBGrid1->verticalHeader()->setDefaultSectionSize(Escalar(18));
+  FDBGrid1->verticalHeader()->hide();
+  FDBGrid1->setGeometry(Escalar(8, KArribaRejilla, 645, 155));
+  FModeloRejilla = new TModeloDataSet(FDtm.QryNomina,
+                                      {{"cod_empl", 92},
+                                       {"nro_cont", 90},
+                                       {"ape_empl", 150},
+                                       {"nom_empl", 150},
+                                       {"cod_tnom", 144},
+                                       {"cod_ccos", 114},
+                                       {"cod_cenp", 116},
+                                       {"rmt_nive", 115},
+                                       {"cod_niv1", 0},
+                                       {"cod_niv2", 0},
+                                       {"cod_niv3", 0},
+                                       {"cod_niv4", 0},
+                                       {"cod_niv5", 0},
+                                       {"cod_niv6", 0},
+                                       {"cod_niv7", 0}},
+                                      FDtm.Formato, this);
+  FDBGrid1->setModel(FModeloRejilla);
+  for (int i = 0; i < FModeloRejilla->columnCount(); ++i)
+    if (const int lAncho = FModeloRejilla->Columnas()[size_t(i)].Ancho)
+      FDBGrid1->horizontalHeader()->resizeSection(i, Escalar(lAncho));
+  // Anchored to all four sides of the client area.
+  pArea->installEventFilter(this);
+}
+
+void TFrmNmRPlns::OrdenTabulacion() {
+  std::vector<QWidget*> lOrden = {cmbEmpresa(), FEdtFechaInicio, FEdtFechaFinal};
+  for (QAbstractButton* b : FGrupoTablas->buttons()) lOrden.push_back(b);
+  for (QWidget* w : {FChkBoxnom_norm, FChkBoxnom_adic, FChkBoxnom_prim, FChkBoxnom_vaca, FChkBoxnom_cesa,
+                     FChkBoxnom_extr, FChkBoxnom_defi, FChkBoxnom_prix})
+    lOrden.push_back(w);
+  for (QAbstractButton* b : FGrupoOrden->buttons()) lOrden.push_back(b);
+  for (QWidget* w : {static_cast<QWidget*>(FBtnParametros), static_cast<QWidget*>(FBtnDatos),
+                     static_cast<QWidget*>(FDBGrid1), static_cast<QWidget*>(BitBtnAcepta()),
+                     static_cast<QWidget*>(FBtBtnReporte), static_cast<QWidget*>(BitBtnCancela()),
+                     static_cast<QWidget*>(BitBtnAyuda()), static_cast<QWidget*>(ZSDBQbe1())})
+    lOrden.push_back(w);
+  for (size_t i = 1; i < lOrden.size(); ++i) setTabOrder(lOrden[i - 1], lOrden[i]);
+}
+
+void TFrmNmRPlns::Enlazar() {
+  znm::TFrmNmRPlns& m = FModelo;
+  connect(FEdtFechaInicio, &QLineEdit::textChanged, this,
+          [&m](const QString& t) { m.EdtFechaInicio = t.toStdString(); });
+  connect(FEdtFechaFinal, &QLineEdit::textChanged, this, [&m](const QString& t) { m.EdtFechaFinal = t.toStdString(); });
+  connect(FGrupoTablas, &QButtonGroup::idClicked, this, [this](int pIndice) {
+    Proteger(this, [&] {
+      FModelo.RdGrpTablasItemIndex = pIndice;
+      FModelo.RdGrpTablasClick();
+    });
+  });
+  connect(FGrupoOrden, &QButtonGroup::idClicked, this, [&m](int pIndice) { m.RdGrpOrdenItemIndex = pIndice; });
+  const std::pair<QCheckBox*, bool*> lCasillas[] = {
+      {FChkBoxnom_norm, &m.ChkBoxnom_norm}, {FChkBoxnom_extr, &m.ChkBoxnom_extr}, {FChkBoxnom_adic, &m.ChkBoxnom_adic},
+      {FChkBoxnom_cesa, &m.ChkBoxnom_cesa}, {FChkBoxnom_prim, &m.ChkBoxnom_prim}, {FChkBoxnom_prix, &m.ChkBoxnom_prix},
+      {FChkBoxnom_vaca, &m.ChkBoxnom_vaca}, {FChkBoxnom_defi, &m.ChkBoxnom_defi},
+  };
+  for (const auto& [lCasilla, lValor] : lCasillas)
+    connect(lCasilla, &QCheckBox::toggled, this, [lValor = lValor](bool pMarcada) { *lValor = pMarcada; });
+  connect(FZsFchaInicio, &TZsFecha::Click, this, [this] { ZsFchaInicioClick(); });
+  connect(FZsFechaFinal, &TZsFecha::Click, this, [this] { ZsFechaFinalClick(); });
+  connect(FBtnParametros, &QPushButton::clicked, this, [this] { BtnParametrosClick(); });
+  connect(FBtnDatos, &QPushButton::clicked, this, [this] { BtnDatosClick(); });
+  connect(BitBtnAcepta(), &QPushButton::clicked, this, [this] { BitBtnAceptaClick(); });
+  connect(FBtBtnReporte, &QPushButton::clicked, this, [this] { BtBtnReporteClick(); });
+  m.OnRegistrosChange = [this] { FLblRegistros->setText(QTexto(FModelo.TextoRegistros())); };
+}
+
+void TFrmNmRPlns::cmbEmpresaChange() {
+  TFrmFormaProcesos::cmbEmpresaChange();
+  FModelo.cmbEmpresaChange();
+  MostrarFechas();
+}
+
+void TFrmNmRPlns::BtnParametrosClick() {
+  Proteger(this, [this] {
+    FModelo.BtnParametrosClick();
+    MostrarEstado();
+  });
+}
+
+void TFrmNmRPlns::BtnDatosClick() {
+  Proteger(this, [this] {
+    std::optional<std::string> lMensaje;
+    {
+      TCursorOcupado lCursor;
+      lMensaje = FModelo.BtnDatosClick();
+    }
+    if (lMensaje) {
+      MostrarInformacion(this, QTexto(*lMensaje));
+      return;
+    }
+    MostrarEstado();
+  });
+}
+
+void TFrmNmRPlns::BitBtnAceptaClick() {
+  Proteger(this, [this] {
+    std::unique_ptr<TBloqueoGeneracion> lBloqueo;
+    const std::optional<TResumenGeneracion> lResumen = FModelo.BitBtnAceptaClick([&]() -> std::optional<std::string> {
+      std::optional<std::string> lCarpeta = ElegirCarpeta();
+      if (lCarpeta) lBloqueo = std::make_unique<TBloqueoGeneracion>(*this);
+      return lCarpeta;
+    });
+    lBloqueo.reset();
+    if (lResumen) MostrarResumen(*lResumen);
+  });
+}
+
+void TFrmNmRPlns::BtBtnReporteClick() {
+  Proteger(this, [this] {
+    FModelo.BtBtnReporteClick([this] { return ElegirCarpeta(); },
+                              [this] { MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), this); });
+  });
+}
+
+void TFrmNmRPlns::ZsFchaInicioClick() {
+  Proteger(this, [this] {
+    FModelo.ZsFchaInicioClick(FZsFchaInicio->FechaElegida());
+    MostrarFechas();
+  });
+}
+
+void TFrmNmRPlns::ZsFechaFinalClick() {
+  Proteger(this, [this] {
+    FModelo.ZsFechaFinalClick(FZsFechaFinal->FechaElegida());
+    MostrarFechas();
+  });
+}
+
+std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
+  QSettings lPreferencias("ZNmRplns", "ZNmRplns");
+  QFileDialog lDialogo(this, "Seleccione la carpeta");
+  lDialogo.setObjectName("OpDlgDirectorioCliente");
+  lDialogo.setFileMode(QFileDialog::Directory);
+  lDialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  lDialogo.setDirectory(lPreferencias.value(KClaveCarpeta, QDir::homePath()).toString());
+  if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return std::nullopt;
+  const QString lCarpeta = lDialogo.selectedFiles().first();
+  lPreferencias.setValue(KClaveCarpeta, lCarpeta);
+  return lCarpeta.toStdString();
+}
+
+void TFrmNmRPlns::MostrarEstado() {
+  const bool lParametros = FModelo.ParametrosEnabled();
+  for (QWidget* w :
+       {static_cast<QWidget*>(FEdtFechaInicio), static_cast<QWidget*>(FEdtFechaFinal),
+        static_cast<QWidget*>(FZsFchaInicio), static_cast<QWidget*>(FZsFechaFinal), static_cast<QWidget*>(FRdGrpTablas),
+        static_cast<QWidget*>(FRdGrpOrden), static_cast<QWidget*>(FGrpBoxtip_nomi)})
+    w->setEnabled(lParametros);
+  BitBtnAcepta()->setEnabled(FModelo.BitBtnAceptaEnabled());
+  ZSDBQbe1()->setEnabled(FModelo.ZSDBQbe1.Enabled);
+}
+
+void TFrmNmRPlns::MostrarFechas() {
+  FEdtFechaInicio->setText(QTexto(FModelo.EdtFechaInicio));
+  FEdtFechaFinal->setText(QTexto(FModelo.EdtFechaFinal));
+}
+
+void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
+  const QString lResumen = QString("%1: %2 filas, %3 empleados, %4 bloques, %5 páginas")
+                               .arg(r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita")
+                               .arg(r.Filas)
+                               .arg(r.Empleados)
+                               .arg(r.Bloques)
+                               .arg(r.Paginas);
+  if (r.Errores.empty()) {
+    MensajeEstado(lResumen);
+    return;
+  }
+  QString lPrimeros;
+  QString lTodos;
+  for (size_t i = 0; i < r.Errores.size(); ++i) {
+    const TErrorGeneracion& e = r.Errores[i];
+    const QString lLinea =
+        QString("%1   %2: %3")
+            .arg(QTexto(FormatFloat("0", e.Empleado, FDtm.Formato)), QTexto(e.Nombre), QTexto(e.Mensaje));
+    lTodos += lLinea + "\n";
+    if (i < KErroresMostrados) lPrimeros += lLinea + "\n";
+  }
+  QString lTexto = lResumen + QString("\n\nErrores: %1\n\n").arg(r.Errores.size()) + lPrimeros;
+  if (r.Errores.size() > KErroresMostrados)
+    lTexto += QString("... y %1 más (vea los detalles)").arg(r.Errores.size() - KErroresMostrados);
+  MensajeEstado(lResumen);
+  MostrarInformacion(this, lTexto.trimmed(), lTodos);
+}
+
+QString TFrmNmRPlns::TextoAyuda() const {
+  return "Reporte Planilla de Nómina\n\n"
+         "1. Elija la empresa: las fechas toman el mes en curso.\n"
+         "2. Dé el periodo, la fuente de datos, el ordenamiento y los tipos de nómina, y pulse \"Datos\": "
+         "la rejilla muestra los movimientos.\n"
+         "3. \"Consultar\" filtra las filas; \"Párametros\" vuelve a los parámetros.\n"
+         "4. \"Generar\" escribe la planilla en la carpeta que elija; \"Detener Proceso\" la detiene.\n"
+         "5. \"Reporte\" muestra la planilla escrita en una carpeta.";
+}
+
+void TFrmNmRPlns::closeEvent(QCloseEvent* pEvento) {
+  if (FGenerando) {
+    pEvento->ignore();
+    return;
+  }
+  TFrmFormaProcesos::closeEvent(pEvento);
+}
+
+bool TFrmNmRPlns::eventFilter(QObject* pObjeto, QEvent* pEvento) {
+  if (pEvento->type() == QEvent::Close && FGenerando) {
+    pEvento->ignore();
+    return true;
+  }
+  if (pObjeto == AreaCliente() && pEvento->type() == QEvent::Resize) {
+    const QWidget* lArea = AreaCliente();
+    FDBGrid1->setGeometry(Escalar(8), Escalar(KArribaRejilla), std::max(lArea->width() - Escalar(16), Escalar(100)),
+                          std::max(lArea->height() - Escalar(KArribaRejilla + 4), Escalar(60)));
+  }
+  return TFrmFormaProcesos::eventFilter(pObjeto, pEvento);
+}
+
+}  // namespace znm::ventanas

@@ -1,0 +1,109 @@
+#pragma once
+// The request form on the desktop: the parameter controls, the grid of the payroll
+// movements and the buttons, bound to the Qt-free request form, which decides
+// everything. The form lives inside the base process form's frame.
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "request/UNmRplnS.h"
+#include "windows/Ugnproce.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+
+namespace znm {
+class TDtmNmRplns;
+}
+
+namespace znm::ventanas {
+
+class TModeloDataSet;
+class TZsFecha;
+
+class TFrmNmRPlns : public TFrmFormaProcesos {
+  Q_OBJECT
+
+ public:
+  // pDtm's queries must be served by pDCOMCnction; both must outlive the form.
+  // The form opens the company list and chooses the session's company at once.
+  TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
+  ~TFrmNmRPlns() override;
+  Q_DISABLE_COPY(TFrmNmRPlns)
+
+  // The request as the form holds it; the handlers run through the widgets' slots.
+  znm::TFrmNmRPlns& Modelo() { return FModelo; }
+  std::string CodiUsua() const { return FModelo.CodiUsua(); }
+  std::string NombProg() const { return FModelo.NombProg(); }
+
+ signals:
+  // A generation ended, its file closed, whatever the end; its summary follows.
+  void GeneracionTerminada();
+
+ protected:
+  void cmbEmpresaChange() override;
+  QString TextoAyuda() const override;
+  void closeEvent(QCloseEvent* pEvento) override;
+  bool eventFilter(QObject* pObjeto, QEvent* pEvento) override;
+
+ private:
+  class TBloqueoGeneracion;
+
+  void CrearParametros(QWidget* pArea);
+  void CrearTiposNomina(QWidget* pArea);
+  void CrearRejilla(QWidget* pArea);
+  void OrdenTabulacion();
+  void Enlazar();
+
+  void BtnParametrosClick();
+  void BtnDatosClick();
+  void BitBtnAceptaClick();
+  void BtBtnReporteClick();
+  void ZsFchaInicioClick();
+  void ZsFechaFinalClick();
+  void MostrarEstado();
+  void MostrarFechas();
+  void MostrarResumen(const TResumenGeneracion& pResumen);
+  std::optional<std::string> ElegirCarpeta();
+
+  TDtmNmRplns& FDtm;
+  znm::TFrmNmRPlns FModelo;
+
+  QFrame* FBevel4;
+  QLabel* FLabel3;
+  QLineEdit* FEdtFechaInicio;
+  QLineEdit* FEdtFechaFinal;
+  TZsFecha* FZsFchaInicio;
+  TZsFecha* FZsFechaFinal;
+  QGroupBox* FRdGrpTablas;
+  QButtonGroup* FGrupoTablas;
+  QGroupBox* FRdGrpOrden;
+  QButtonGroup* FGrupoOrden;
+  QGroupBox* FGrpBoxtip_nomi;
+  QCheckBox* FChkBoxnom_norm;
+  QCheckBox* FChkBoxnom_extr;
+  QCheckBox* FChkBoxnom_adic;
+  QCheckBox* FChkBoxnom_cesa;
+  QCheckBox* FChkBoxnom_prim;
+  QCheckBox* FChkBoxnom_prix;
+  QCheckBox* FChkBoxnom_vaca;
+  QCheckBox* FChkBoxnom_defi;
+  QLabel* FLblRegistros;
+  QPushButton* FBtnParametros;
+  QPushButton* FBtnDatos;
+  QTableView* FDBGrid1;
+  TModeloDataSet* FModeloRejilla = nullptr;
+  QPushButton* FBtBtnReporte;
+  bool FGenerando = false;
+};
+
+}  // namespace znm::ventanas

@@ -1,0 +1,31 @@
+#pragma once
+// The date-picker button: a calendar pops up; when the click event runs, the button
+// holds the chosen date in the user's short date format, or "Unknown" when the popup
+// was cancelled.
+
+#include <QToolButton>
+#include <string>
+
+#include "runtime/FormatSettings.h"
+
+namespace znm::ventanas {
+
+class TZsFecha : public QToolButton {
+  Q_OBJECT
+
+ public:
+  TZsFecha(const char* pNombre, QWidget* pParent);
+
+  const std::string& FechaElegida() const { return FFechaElegida; }
+  TFormatSettings Formato = TFormatSettings::FromEnvironment();
+
+ signals:
+  // The popup closed; FechaElegida holds its answer.
+  void Click();
+
+ private:
+  void Elegir();
+  std::string FFechaElegida = "Unknown";
+};
+
+}  // namespace znm::ventanas

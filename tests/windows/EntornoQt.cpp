@@ -1,0 +1,82 @@
+#include "EntornoQt.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "windows/Espanol.h"
+
+namespace znm::ventanas {
+
+namespace {
+
+// One application for the whole program, on the offscreen platform, its settings in
+// a folder of its own.
+class TEntornoQt : public testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    char lPlantilla[] = "/tmp/znm-ventanas-XXXXXX";
+    qputenv("XDG_CONFIG_HOME", QByteArray(mkdtemp(lPlantilla)));
+    FAplicacion = new QApplication(FArgc, FArgv);
+    InstalarEspanol();
+  }
+  void TearDown() override { delete FAplicacion; }
+
+ private:
+  int FArgc = 1;
+  char FNombre[16] = "test_windows";
+  char* FArgv[2] = {FNombre, nullptr};
+  QApplication* FAplicacion = nullptr;
+};
+
+[[maybe_unused]] testing::Environment* const KEntorno = testing::AddGlobalTestEnvironment(new TEntornoQt);
+
+}  // namespace
+
+TRespondedor::TRespondedor(std::vector<TRespuesta> pRespuestas)
+    : FRespuestas(std::move(pRespuestas)), FTemporizador(new QTimer) {
+  QObject::connect(FTemporizador, &QTimer::timeout, [this] { Revisar(); });
+  FTemporizador->start(5);
+}
+
+TRespondedor::~TRespondedor() { delete FTemporizador; }
+
+void TRespondedor::Revisar() {
+  QWidget* lModal = QApplication::activeModalWidget();
+  if (!lModal || lModal == FUltimo || FSiguiente == FRespuestas.size()) return;
+  FUltimo = lModal;
+  QString lTexto;
+  if (auto* lCaja = qobject_cast<QMessageBox*>(lModal)) lTexto = lCaja->text();
+  FVistos.push_back(lModal->objectName() + ": " + lTexto);
+  FRespuestas[FSiguiente++](*lModal);
+}
+
+TRespondedor::TRespuesta AceptarCaja() {
+  return [](QWidget& w) {
+    if (auto* lCaja = qobject_cast<QMessageBox*>(&w)) lCaja->button(QMessageBox::Ok)->click();
+  };
+}
+
+TRespondedor::TRespuesta ElegirCarpeta(QString pCarpeta) {
+  return [pCarpeta](QWidget& w) {
+    auto* lDialogo = qobject_cast<QFileDialog*>(&w);
+    if (!lDialogo) return;
+    lDialogo->setDirectory(pCarpeta);
+    lDialogo->selectFile(pCarpeta);
+    static_cast<QDialog*>(lDialogo)->accept();
+  };
+}
+
+TRespondedor::TRespuesta CancelarDialogo() {
+  return [](QWidget& w) {
+    if (auto* lDialogo = qobject_cast<QDialog*>(&w)) lDialogo->reject();
+  };
+}
+
+}  // namespace znm::ventanas

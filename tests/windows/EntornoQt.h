@@ -1,0 +1,60 @@
+#pragma once
+// What the window tests share: the application on Qt's offscreen platform, waiting
+// for the event loop, and answering the modal boxes and dialogs a slot opens.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include <QColor>
+#include <ostream>
+
+inline void PrintTo(const QColor& pColor, std::ostream* pSalida) {
+  *pSalida << "(" << pColor.red() << ", " << pColor.green() << ", " << pColor.blue() << ")";
+}
+
+namespace znm::ventanas {
+
+// Processes events until pCondicion holds or pMilisegundos pass; whether it held.
+inline bool Esperar(const std::function<bool()>& pCondicion, int pMilisegundos = 3000) {
+  QElapsedTimer lReloj;
+  lReloj.start();
+  while (!pCondicion()) {
+    if (lReloj.elapsed() > pMilisegundos) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+// Answers the modal windows that open while it lives, in order: each answer gets the
+// modal widget and closes it. What each box said is kept.
+class TRespondedor {
+ public:
+  using TRespuesta = std::function<void(QWidget&)>;
+  explicit TRespondedor(std::vector<TRespuesta> pRespuestas);
+  ~TRespondedor();
+  TRespondedor(const TRespondedor&) = delete;
+  TRespondedor& operator=(const TRespondedor&) = delete;
+
+  // "objectName: text" of every modal answered.
+  const std::vector<QString>& Vistos() const { return FVistos; }
+  bool Agotado() const { return FSiguiente == FRespuestas.size(); }
+
+ private:
+  void Revisar();
+  std::vector<TRespuesta> FRespuestas;
+  size_t FSiguiente = 0;
+  std::vector<QString> FVistos;
+  QWidget* FUltimo = nullptr;
+  class QTimer* FTemporizador;
+};
+
+// The answers of the usual kinds.
+TRespondedor::TRespuesta AceptarCaja();                    // OK of a message box
+TRespondedor::TRespuesta ElegirCarpeta(QString pCarpeta);  // the folder dialog
+TRespondedor::TRespuesta CancelarDialogo();
+
+}  // namespace znm::ventanas

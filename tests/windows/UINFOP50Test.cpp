@@ -1,0 +1,140 @@
+// The progress window over its model: the gauge's colours, the details toggle, the
+// exit button, and a repaint that waits for the display but never for the end.
+
+#include "windows/UINFOP50.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+#include <vector>
+
+#include "EntornoQt.h"
+#include "framework/Ugnproce.h"
+#include "runtime/DateTime.h"
+
+namespace znm::ventanas {
+namespace {
+
+class VentanaProgreso : public testing::Test {
+ protected:
+  // Without the pump: only the test processes events.
+  VentanaProgreso() { Application().OnProcesarMensajes = nullptr; }
+
+  template <class T>
+  T* Hijo(const char* pNombre) {
+    T* w = FVentana.findChild<T*>(pNombre);
+    EXPECT_NE(w, nullptr) << pNombre;
+    return w;
+  }
+  QString Texto(const char* pEtiqueta) { return Hijo<QLabel>(pEtiqueta)->text(); }
+
+  TFrmInfoP50* FCreada = nullptr;
+  znm::TFrmInfoP50 FModelo{Now, TFormatSettings::Colombia(), [this](znm::TFrmInfoP50& m) {
+                             std::unique_ptr<TVistaInfoP50> lVista = CrearVentanaProgreso()(m);
+                             FCreada = dynamic_cast<TFrmInfoP50*>(lVista.get());
+                             return lVista;
+                           }};
+  TFrmInfoP50& FVentana = *FCreada;
+};
+
+struct TCorrida {
+  const char* Nombre;
+  int Items;
+  std::vector<QColor> Colores;  // after the first, the second, ... item
+};
+
+class ColoresDelGauge : public VentanaProgreso, public testing::WithParamInterface<TCorrida> {};
+
+TEST_P(ColoresDelGauge, PasanDeVerdeARojo) {
+  FModelo.Inicializar(GetParam().Items, true);
+  EXPECT_EQ(FVentana.GBarraDeAvance()->Color(), QColor(0, 255, 0));
+  for (const QColor& lColor : GetParam().Colores) {
+    FModelo.EmpleadoActual(1, "ANA");
+    FModelo.EmpleadoActualTerminado();
+    Esperar([&] { return FVentana.GBarraDeAvance()->Color() == lColor; });
+    EXPECT_EQ(FVentana.GBarraDeAvance()->Color(), lColor);
+  }
+  FModelo.Finalizar();
+  EXPECT_EQ(FVentana.GBarraDeAvance()->Color(), QColor(0, 0, 255)) << "Finalizar is painted at once";
+  EXPECT_EQ(FVentana.GBarraDeAvance()->Porcentaje(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corridas, ColoresDelGauge,
+    testing::Values(TCorrida{"CuatroItems", 4, {{127, 255, 0}, {255, 255, 0}, {255, 127, 0}, {255, 0, 0}}},
+                    TCorrida{"TresItems", 3, {{170, 255, 0}, {170, 85, 0}, {170, 0, 0}}},
+                    TCorrida{"UnItem", 1, {{0, 0, 0}}},
+                    // More items ended than announced: the gauge stays full and green at 0.
+                    TCorrida{"MasItemsQueLosAnunciados", 2, {{255, 255, 0}, {255, 0, 0}, {255, 0, 0}}}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST_F(VentanaProgreso, MuestraElDisenoYLosTextosDelProceso) {
+  EXPECT_EQ(FVentana.windowTitle(), "Información del Proceso");
+  EXPECT_EQ(Texto("LNombreItemActual"), "LNombreItemActual") << "a placeholder until Inicializar";
+  FModelo.Inicializar(120, true);
+  EXPECT_TRUE(FVentana.isVisible());
+  EXPECT_EQ(FVentana.size(), QSize(507, 181));
+  EXPECT_EQ(Hijo<QGroupBox>("GBTiempos")->title(), " Estadísticas ");
+  EXPECT_EQ(Texto("LItemActual"), "0 de 120");
+  EXPECT_EQ(Texto("LUltimoTiempo"), "00m:00s:00ms");
+  EXPECT_EQ(Texto("LTiempoTranscurrido"), "0h:00m:00s");
+  EXPECT_FALSE(Hijo<QToolButton>("BSalir")->isEnabled());
+  EXPECT_TRUE(Hijo<QToolButton>("BDetenerProceso")->isEnabled());
+
+  FModelo.EmpleadoActual(1234, "PEÑA ANA");
+  FModelo.MensajeDelProceso("Procesando Empleado");
+  FModelo.UltimoError("Sin contrato");
+  ASSERT_TRUE(Esperar([&] { return Texto("LItemActual") == "1 de 120"; }));
+  EXPECT_EQ(Texto("LNombreItemActual"), "1234   PEÑA ANA");
+  EXPECT_EQ(Texto("LMensajeDelProceso"), "Procesando Empleado");
+  EXPECT_EQ(Texto("LUltimoError"), "1234   PEÑA ANA: Sin contrato");
+  EXPECT_EQ(Texto("LNumeroDeErroresProducidos"), "1");
+}
+
+TEST_F(VentanaProgreso, LasEtiquetasEsperanAlRefrescoPeroElFinalYLaParadaNo) {
+  FModelo.Inicializar(1000, true);
+  for (int i = 0; i < 500; ++i) {
+    FModelo.EmpleadoActual(i, "ANA");
+    FModelo.EmpleadoActualTerminado();
+  }
+  // No event was processed since: the counter still shows the start of the run.
+  EXPECT_EQ(Texto("LItemActual"), "0 de 1000");
+  Hijo<QToolButton>("BDetenerProceso")->click();
+  EXPECT_EQ(Texto("LMensajeDelProceso"), "DETENIENDO EL PROCESO...");
+  EXPECT_EQ(Texto("LItemActual"), "500 de 1000");
+  EXPECT_FALSE(FModelo.ContinuarProceso());
+  FModelo.Finalizar();
+  EXPECT_EQ(Texto("LMensajeDelProceso"), "DETENIENDO EL PROCESO...");
+  EXPECT_TRUE(Hijo<QToolButton>("BSalir")->isEnabled());
+  EXPECT_FALSE(Hijo<QToolButton>("BDetenerProceso")->isEnabled());
+}
+
+TEST_F(VentanaProgreso, VerDetallesDosVecesVuelveALasAlturas) {
+  FModelo.Inicializar(3, true);
+  QGroupBox* lTiempos = Hijo<QGroupBox>("GBTiempos");
+  auto* lBoton = Hijo<QToolButton>("SBVerDetalles");
+  lBoton->click();
+  EXPECT_EQ(FVentana.height(), 181 - 89 - 26);
+  EXPECT_EQ(lTiempos->height(), 60 - 26);
+  EXPECT_FALSE(Hijo<QWidget>("PSuperior")->isVisible());
+  EXPECT_FALSE(Hijo<QWidget>("PSuperior1")->isVisible());
+  EXPECT_EQ(lBoton->text(), "&Ver Detalles");
+  lBoton->click();
+  EXPECT_EQ(FVentana.height(), 181);
+  EXPECT_EQ(lTiempos->height(), 60);
+  EXPECT_TRUE(Hijo<QWidget>("PSuperior")->isVisible());
+}
+
+TEST_F(VentanaProgreso, SalirOcultaLaVentanaTerminada) {
+  FModelo.Inicializar(1, true);
+  FModelo.Finalizar();
+  EXPECT_EQ(Texto("LMensajeDelProceso"), "PROCESO TERMINADO");
+  Hijo<QToolButton>("BSalir")->click();
+  EXPECT_FALSE(FVentana.isVisible());
+  EXPECT_FALSE(FModelo.Visible());
+}
+
+}  // namespace
+}  // namespace znm::ventanas
