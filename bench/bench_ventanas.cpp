@@ -214,7 +214,6 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
     m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
   }
   const double lVentana = Mediana(lConVentana), lReferencia = Mediana(lSinVista);
-  for (size_t i = 0; i < lConVentana.size(); ++i) std::fprintf(stderr, "  %.3f %.3f\n", lConVentana[i], lSinVista[i]);
   ImprimirResultado({"Generación desde el formulario con la ventana de progreso (" +
                          std::to_string(m.Dtm->QryNomina.RecordCount()) + " filas)",
                      TextoSegundos(lVentana), "GenerarPlanilla sin vista " + TextoSegundos(lReferencia),

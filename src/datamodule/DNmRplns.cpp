@@ -104,6 +104,19 @@ void DefinirContrato(TDtmNmRplns& d, TServidorRemoto& c) {
   Campo(q, "act_hora", T::ftDateTime, 0, false, "Hora");
 }
 
+// The columns of QryNmContr the sheet reads, as QryNmContr types them, for the whole company.
+void DefinirContratosEmpresa(TDtmNmRplns& d, TServidorRemoto& c) {
+  SClientDataSet& q = d.QryNmContrEmpresa;
+  Definir(q, c, "DtsPNmContr", "cod_empl > 0",
+          {"SELECT COD_EMPL,NRO_CONT,COD_GPRO,SUE_BASI,COD_CARG", "  FROM NM_CONTR", "  WHERE COD_EMPR = :P_COD_EMPR"});
+  Parametro(q, "P_COD_EMPR", T::ftSmallint, TParamType::ptInput);
+  Campo(q, "cod_empl", T::ftFloat);
+  Campo(q, "nro_cont", T::ftString, 12);
+  Campo(q, "cod_gpro", T::ftSmallint);
+  Campo(q, "sue_basi", T::ftFloat);
+  Campo(q, "cod_carg", T::ftString, 6);
+}
+
 void DefinirEmpresa(TDtmNmRplns& d, TServidorRemoto& c) {
   SClientDataSet& q = d.QryGnEmpre;
   Definir(q, c, "DtsPGnEmpre", "cod_empr > 0", {"select * from gn_empre", "where   cod_empr = :pcodempr"});
@@ -233,6 +246,7 @@ void DefinirInforme(TDtmNmRplns& d) {
 TDtmNmRplns::TDtmNmRplns(TServidorRemoto& pConexion) : FConexion(pConexion) {
   DefinirNomina(*this, pConexion);
   DefinirContrato(*this, pConexion);
+  DefinirContratosEmpresa(*this, pConexion);
   DefinirEmpresa(*this, pConexion);
   DefinirBusquedas(*this, pConexion);
   DefinirNoLeidas(*this, pConexion);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dataset/ClientDataSet.h"
@@ -91,6 +92,8 @@ class TDtmNmRplns {
   // Queries.
   SClientDataSet QryNomina{"QryNomina"};
   SClientDataSet QryNmContr{"QryNmContr"};
+  // The company's contracts, read once per generation in place of one QryNmContr per block.
+  SClientDataSet QryNmContrEmpresa{"QryNmContrEmpresa"};
   SClientDataSet QryGnEmpre{"QryGnEmpre"};
   SClientDataSet QryNmConce{"QryNmConce"};
   SClientDataSet QryBiCargo{"QryBiCargo"};
@@ -201,7 +204,20 @@ class TDtmNmRplns {
   void frxRptNmRplnsGetValue(const std::string& VarName, std::string& Value) const;
 
  private:
+  // A contract as QryNmContr finds it: the identification compared as a floating-point
+  // number, the contract number without its trailing blanks (a char column's "=").
+  struct TClaveContrato {
+    double Empleado;
+    std::string Contrato;
+    bool operator==(const TClaveContrato&) const = default;
+  };
+  struct THashContrato {
+    size_t operator()(const TClaveContrato& pClave) const;
+  };
+
   TServidorRemoto& FConexion;
+  std::unordered_map<TClaveContrato, TItemsContrato, THashContrato> FContratos;
+  bool FContratosLeidos = false;
   // The block being collected by the employee walk.
   struct TBloque {
     Extended Empleado = 0;
@@ -240,6 +256,8 @@ class TDtmNmRplns {
   void RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro, bool pNivel2);
   void IniciarBloque();
   bool CargarContrato(const std::string& pContrato, Extended pEmpleado);
+  void LeerContratos();
+  static TClaveContrato ClaveContrato(double pEmpleado, std::string_view pContrato);
   std::string ContratoAusente(const std::string& pContrato, Extended pEmpleado);
 };
 

@@ -68,6 +68,7 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   AbrirHoja(CreateFileSink(lRuta));
   FResumen = TResumenGeneracion{};
   FResumen.Archivo = lRuta;
+  FContratosLeidos = false;  // each generation reads the contracts of its own snapshot
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
@@ -174,27 +175,46 @@ std::string TDtmNmRplns::ContratoAusente(const std::string& pContrato, Extended 
          " no existe: su línea no muestra cargo ni sueldo";
 }
 
+size_t TDtmNmRplns::THashContrato::operator()(const TClaveContrato& pClave) const {
+  return std::hash<double>()(pClave.Empleado) * 31 + std::hash<std::string>()(pClave.Contrato);
+}
+
+TDtmNmRplns::TClaveContrato TDtmNmRplns::ClaveContrato(double pEmpleado, std::string_view pContrato) {
+  const size_t lFin = pContrato.find_last_not_of(' ');
+  // -0 and 0 are one identification to "=", and must be one key.
+  return {pEmpleado == 0 ? 0.0 : pEmpleado,
+          std::string(pContrato.substr(0, lFin == std::string_view::npos ? 0 : lFin + 1))};
+}
+
+// One statement inside the generation's snapshot serves every take-up and every block.
+// Where a key repeats, the first row wins, as QryNmContr would read it first.
+void TDtmNmRplns::LeerContratos() {
+  FContratos.clear();
+  SClientDataSet& q = QryNmContrEmpresa;
+  q.Close();
+  q.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
+  q.Open();
+  TField& lEmpleado = q.FieldByName("cod_empl");
+  TField& lContrato = q.FieldByName("nro_cont");
+  TField& lGrupo = q.FieldByName("cod_gpro");
+  TField& lCargo = q.FieldByName("cod_carg");
+  TField& lSueldo = q.FieldByName("sue_basi");
+  FContratos.reserve(size_t(q.RecordCount()));
+  for (q.First(); !q.Eof(); q.Next())
+    FContratos.try_emplace(
+        ClaveContrato(lEmpleado.AsFloat(), lContrato.AsString()),
+        TItemsContrato{lGrupo.AsInteger(), lCargo.AsString(), lSueldo.AsFloat(), lEmpleado.AsFloat(), true});
+  q.Close();
+  FContratosLeidos = true;
+}
+
+// A contract that is not there reads as 0 or empty text, as an empty QryNmContr would.
 bool TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmpleado) {
-  TParam& lEmpresa = QryNmContr.ParamByName("P_COD_EMPR");
-  TParam& lEmpleado = QryNmContr.ParamByName("P_COD_EMPL");
-  TParam& lContrato = QryNmContr.ParamByName("P_NRO_CONT");
-  // The take-up and the employee's first block ask for the same contract: one fetch serves both.
-  const bool lCargado = QryNmContr.Active() && !lEmpresa.IsNull() && lEmpresa.AsInteger() == Application().Tag &&
-                        !lEmpleado.IsNull() && lEmpleado.AsFloat() == double(pEmpleado) && !lContrato.IsNull() &&
-                        lContrato.AsString() == pContrato;
-  if (!lCargado) {
-    QryNmContr.Close();
-    lEmpresa.SetAsInteger(Application().Tag);
-    lEmpleado.SetAsFloat(double(pEmpleado));
-    lContrato.SetAsString(pContrato);
-    QryNmContr.Open();
-  }
-  gItems.CodGpro = QryNmContrcod_gpro->AsInteger();
-  gItems.CodCarg = QryNmContrcod_carg->AsString();
-  gItems.SueBasi = QryNmContrsue_basi->AsFloat();
-  gItems.CodEmpl = QryNmContrcod_empl->AsFloat();
+  if (!FContratosLeidos) LeerContratos();
+  const auto lContrato = FContratos.find(ClaveContrato(double(pEmpleado), pContrato));
+  gItems = lContrato != FContratos.end() ? lContrato->second : TItemsContrato{};
   gItems.Cargado = true;
-  return QryNmContr.RecordCount() > 0;
+  return lContrato != FContratos.end();
 }
 
 // The pay periods of the employee's prototype group. A group missing from the list

@@ -1,6 +1,6 @@
 #pragma once
-// The module's two objects between a load and an unload: the data module, with the
-// connection that serves its queries and the request form, and the request form.
+// The module's two objects between a load and an unload: the data module, which holds
+// the one connection that serves its queries and the form's, and the request form.
 //
 // The host's QApplication owns the data module as its QObject child. A widget cannot
 // take the QApplication as parent, so the form is held through guarded pointers: the

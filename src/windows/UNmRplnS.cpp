@@ -425,8 +425,7 @@ void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
 }
 
 QString TFrmNmRPlns::TextoAyuda() const {
-  return "Reporte Planilla de Nómina\n\n"
-         "1. Elija la empresa: las fechas toman el mes en curso.\n"
+  return "1. Elija la empresa: las fechas toman el mes en curso.\n"
          "2. Dé el periodo, la fuente de datos, el ordenamiento y los tipos de nómina, y pulse \"Datos\": "
          "la rejilla muestra los movimientos.\n"
          "3. \"Consultar\" filtra las filas; \"Párametros\" vuelve a los parámetros.\n"

@@ -104,8 +104,9 @@ TFrmFormaProcesos::TFrmFormaProcesos(TSDCOMConnection& pDCOMCnction, QWidget* pP
 
   connect(FCmbEmpresa, &QComboBox::activated, this, [this](int pIndice) { EmpresaElegida(pIndice); });
   connect(FBitBtnCancela, &QPushButton::clicked, this, [this] { emit CerrarSolicitado(); });
-  connect(FBitBtnAyuda, &QPushButton::clicked, this,
-          [this] { Proteger(this, [this] { MostrarInformacion(this, TextoAyuda()); }); });
+  connect(FBitBtnAyuda, &QPushButton::clicked, this, [this] {
+    Proteger(this, [this] { MostrarInformacion(this, TextoAyuda(), {}, QTexto(NotasZuldar.TituloForma)); });
+  });
 }
 
 TFrmFormaProcesos::~TFrmFormaProcesos() = default;

@@ -2,6 +2,7 @@
 // closes its window.
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/TestDatabase.h"
 
 namespace znm {
 namespace {
@@ -74,6 +77,51 @@ TEST_F(Anfitrion, UnaOpcionDesconocidaEsUsoIncorrecto) {
   EXPECT_EQ(s.Codigo, 2);
   EXPECT_NE(s.Texto.find("opción desconocida: --password"), std::string::npos) << s.Texto;
 }
+
+// Over PostgreSQL the password comes from libpq's own sources; the host asks for none
+// (a question would wait on the closed standard input until the time limit).
+class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    if (std::string lPorQue = TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+    Anfitrion::SetUp();
+    setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
+    setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);
+    setenv("PGUSER", std::getenv("ZNM_PG_TEST_USER"), 1);
+    setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
+    const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine postgresql --size small " +
+                               "--seed 1 --force --target " + FBasePg + " >/dev/null";
+    ASSERT_EQ(std::system(lOrden.c_str()), 0);
+    if (GetParam() == "ArchivoDeClaves") {
+      const std::filesystem::path lArchivo = FCarpeta / "pgpass";
+      std::ofstream(lArchivo) << std::getenv("PGHOST") << ':' << std::getenv("PGPORT") << ":*:" << std::getenv("PGUSER")
+                              << ':' << std::getenv("PGPASSWORD") << '\n';
+      std::filesystem::permissions(lArchivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+      setenv("PGPASSFILE", lArchivo.c_str(), 1);
+      unsetenv("PGPASSWORD");
+    }
+  }
+  void TearDown() override {
+    setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
+    if (PGconn* c = PQconnectdb("dbname=postgres")) {
+      PQclear(PQexec(c, ("drop database if exists " + FBasePg + " with (force)").c_str()));
+      PQfinish(c);
+    }
+    Anfitrion::TearDown();
+  }
+
+  const std::string FBasePg = "znm_anfitrion_" + std::to_string(getpid());
+};
+
+TEST_P(AnfitrionPostgres, CargaSinPreguntarLaClave) {
+  const TSalida s = Ejecutar(Entorno(), "-v --close-after 300 --engine postgresql -d " + FBasePg);
+  EXPECT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_NE(s.Texto.find("incrustado"), std::string::npos) << s.Texto;
+  EXPECT_NE(s.Texto.find("módulo descargado"), std::string::npos) << s.Texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Claves, AnfitrionPostgres, testing::Values("VariableDeEntorno", "ArchivoDeClaves"),
+                         [](const auto& pInfo) { return pInfo.param; });
 
 }  // namespace
 }  // namespace znm

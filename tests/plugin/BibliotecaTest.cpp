@@ -89,4 +89,21 @@ TEST_F(Biblioteca, LosGettersBstrEntreganUnaCopiaNuevaYLiberanLaAnterior) {
   }
 }
 
+// A C++ host catches the module's failures as std::exception across the library's
+// hidden symbols, with the Spanish message.
+TEST_F(Biblioteca, UnFalloDeUnaEntradaLlegaComoStdException) {
+  auto* lCambiarTamanoW = Exportada<decltype(CambiarTamanoW)>("CambiarTamanoW");
+  const CNmRplnsUStr lAncho = CNmRplnsUStrNueva(u"x", 1), lAlto = CNmRplnsUStrNueva(u"480", 3);
+  std::string lMensaje;
+  try {
+    lCambiarTamanoW(lAncho, lAlto);
+  } catch (const std::exception& e) {
+    lMensaje = e.what();
+  }
+  EXPECT_NE(lMensaje.find("\"x\""), std::string::npos) << lMensaje;
+  EXPECT_EQ(CNmRplnsUStrCabeza(lAncho)->RefCount, 1);
+  CNmRplnsUStrLiberar(lAncho);
+  CNmRplnsUStrLiberar(lAlto);
+}
+
 }  // namespace

@@ -16,6 +16,8 @@ inline void PrintTo(const QColor& pColor, std::ostream* pSalida) {
   *pSalida << "(" << pColor.red() << ", " << pColor.green() << ", " << pColor.blue() << ")";
 }
 
+inline void PrintTo(const QString& pTexto, std::ostream* pSalida) { *pSalida << '"' << pTexto.toStdString() << '"'; }
+
 namespace znm::ventanas {
 
 // Processes events until pCondicion holds or pMilisegundos pass; whether it held.

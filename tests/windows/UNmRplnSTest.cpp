@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +154,21 @@ TEST_F(Formulario, AlCrearseEligeLaEmpresaYNoDejaGenerar) {
   EXPECT_TRUE(lEstado.contains("PRUEBA") && lEstado.contains("sqlite")) << lEstado.toStdString();
 }
 
+TEST_F(Formulario, ElTabuladorSigueElOrdenDelDiseno) {
+  const std::vector<QString> lEsperado = {
+      "EdtFechaInicio", "EdtFechaFinal",  "RdGrpTablas_0",  "RdGrpTablas_1",  "RdGrpTablas_2",  "ChkBoxnom_norm",
+      "ChkBoxnom_adic", "ChkBoxnom_prim", "ChkBoxnom_vaca", "ChkBoxnom_cesa", "ChkBoxnom_extr", "ChkBoxnom_defi",
+      "ChkBoxnom_prix", "RdGrpOrden_0",   "RdGrpOrden_1",   "RdGrpOrden_2",   "BtnParametros",  "BtnDatos",
+      "DBGrid1",        "BitBtnAcepta",   "BtBtnReporte",   "BitBtnCancela",  "BitBtnAyuda",    "ZSDBQbe1"};
+  std::vector<QString> lCadena;
+  QWidget* w = Hijo<QWidget>("EdtFechaInicio");
+  for (size_t i = 0; i < lEsperado.size(); ++i, w = w->nextInFocusChain()) {
+    while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty()) w = w->nextInFocusChain();
+    lCadena.push_back(w->objectName());
+  }
+  EXPECT_EQ(lCadena, lEsperado);
+}
+
 TEST_F(Formulario, ElCambioDeEmpresaEscribeElMesYReabreLasBusquedasSinTocarLasFilas) {
   CargarDatos();
   const int lFilas = FDtm.QryNomina.RecordCount();
@@ -269,24 +286,29 @@ TEST_F(Formulario, CarpetaCanceladaNoEscribeNadaPeroLaConsultaYaQuedoOrdenada) {
 }
 
 TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) {
+  // Embedded as the host embeds it: the host's window may not close either.
+  QWidget lAnfitrion;
+  FForma->setParent(&lAnfitrion);
+  lAnfitrion.show();
   CargarDatos();
   // Once the progress window shows rows done: nothing else may start, then the stop.
   std::vector<std::string> lDuranteLaGeneracion;
   bool lDetenido = false;
   QTimer lVigia;
   QObject::connect(&lVigia, &QTimer::timeout, [&] {
-    QWidget* lVentana = nullptr;
+    TFrmInfoP50* lVentana = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == "FrmInfoP50" && w->isVisible()) lVentana = w;
-    // The window paints at the display's rate: what it would show now, painted at once.
-    if (auto* lProgreso = qobject_cast<TFrmInfoP50*>(lVentana)) lProgreso->PintarPendientes();
-    const auto* lGauge = lVentana ? lVentana->findChild<TGauge*>("GBarraDeAvance") : nullptr;
-    if (lDetenido || !lGauge || lGauge->Posicion() < 1000) return;
+      if (w->objectName() == "FrmInfoP50" && w->isVisible()) lVentana = dynamic_cast<TFrmInfoP50*>(w);
+    if (lDetenido || !lVentana) return;
+    // What the next frame would show: this many rows done.
+    lVentana->AplicarPendientes();
+    if (lVentana->GBarraDeAvance()->Posicion() < 1000) return;
     for (const char* lBoton :
          {"BitBtnAcepta", "BtnDatos", "BtnParametros", "BtBtnReporte", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
       if (Hijo<QWidget>(lBoton)->isEnabled()) lDuranteLaGeneracion.push_back(lBoton);
     Clic("BitBtnAcepta");  // disabled: a second generation does not start
     EXPECT_FALSE(FForma->close());
+    EXPECT_FALSE(lAnfitrion.close());
     lVentana->findChild<QToolButton*>("BDetenerProceso")->click();
     lDetenido = true;
   });
@@ -317,6 +339,7 @@ TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) 
   EXPECT_TRUE(lResumido) << lEstado.toStdString();
   for (const char* lBoton : {"BitBtnAcepta", "BtnDatos", "BtnParametros", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
     EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
+  FForma->setParent(nullptr);
   EXPECT_TRUE(FForma->close());
 }
 
@@ -351,11 +374,46 @@ TEST_F(Formulario, ReporteMuestraLaPlanillaEscritaYSinPlanillaElErrorDeArchivo) 
   CargarDatos();
   TRespondedor lGenerar({ElegirCarpeta(lCarpeta), AceptarCaja()});
   Clic("BitBtnAcepta");
-  TRespondedor lReporte({ElegirCarpeta(lCarpeta), CancelarDialogo()});
+  QString lInicial;
+  TRespondedor lReporte({[&](QWidget& w) {
+                           lInicial = qobject_cast<QFileDialog*>(&w)->directory().absolutePath();
+                           ElegirCarpeta(lCarpeta)(w);
+                         },
+                         CancelarDialogo()});
   Clic("BtBtnReporte");
+  EXPECT_EQ(lInicial, lCarpeta) << "the folder dialog starts in the folder last chosen";
   ASSERT_TRUE(lReporte.Agotado()) << "the folder, then the preview";
   EXPECT_FALSE(lReporte.Vistos()[1].startsWith("CajaError")) << lReporte.Vistos()[1].toStdString();
   EXPECT_FALSE(FDtm.CdsInforme.Active()) << "closed once the preview is closed";
+}
+
+TEST_F(Formulario, ElSelectorDeFechaSoloEscribeUnaFechaElegida) {
+  Hijo<QLineEdit>("EdtFechaInicio")->setText("05/05/2024");
+  TRespondedor lCancelar({CancelarDialogo()});
+  Clic("ZsFchaInicio");
+  EXPECT_TRUE(lCancelar.Agotado());
+  EXPECT_EQ(Texto("EdtFechaInicio"), "05/05/2024") << "\"Unknown\" leaves the typed date";
+  TRespondedor lElegir({[](QWidget& w) {
+    w.findChild<QCalendarWidget*>("Calendario")->setSelectedDate(QDate(2024, 2, 29));
+    w.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  }});
+  Clic("ZsFechaFinal");
+  EXPECT_EQ(Texto("EdtFechaFinal"), "29/02/2024");
+  EXPECT_EQ(FForma->Modelo().EdtFechaFinal, "29/02/2024");
+}
+
+TEST_F(Formulario, AyudaLlevaElTituloDeLasNotasYCancelarPideCerrar) {
+  QString lTitulo;
+  TRespondedor lAyuda({[&](QWidget& w) {
+    lTitulo = w.windowTitle();
+    AceptarCaja()(w);
+  }});
+  Clic("BitBtnAyuda");
+  EXPECT_EQ(lTitulo, "Reporte Planilla de Nómina");
+  bool lCerrar = false;
+  QObject::connect(FForma.get(), &TFrmFormaProcesos::CerrarSolicitado, [&] { lCerrar = true; });
+  Clic("BitBtnCancela");
+  EXPECT_TRUE(lCerrar);
 }
 
 TEST(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
