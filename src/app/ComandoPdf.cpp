@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 #include <pwd.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -10,10 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 
 #include "app/Comandos.h"
+#include "app/OpcionesConexion.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -34,11 +33,12 @@ tomado de la base de datos y el pie de página en cada página.
 Conexión:
       --engine=MOTOR        sqlite (predeterminado) o postgresql
   -d, --database=BASE       archivo SQLite (predeterminado: demo.db) o nombre de la
-                            base PostgreSQL
+                            base PostgreSQL (predeterminado: znm_demo)
       --server=HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)
       --db-user=USUARIO     usuario PostgreSQL (predeterminado: PGUSER)
                             La clave nunca va en la línea de órdenes: se toma de
-                            PGPASSWORD o ~/.pgpass, o se pregunta en la terminal.
+                            PGPASSWORD o ~/.pgpass y, solo si el servidor la pide,
+                            se pregunta en la terminal.
 Reporte:
   -c, --company=CODIGO      empresa del encabezado (predeterminado: 1)
   -u, --user-code=CODIGO    código de usuario del pie de página
@@ -62,7 +62,7 @@ constexpr int SalidaDetenido = 4;
 
 struct TOpciones {
   std::string Motor = "sqlite";
-  std::string Base = "demo.db";
+  std::string Base;  // empty: the engine's demo database
   std::string Servidor;
   std::string UsuarioBase;
   int Empresa = 1;
@@ -135,34 +135,10 @@ TOpciones LeerOpciones(int argc, char** argv) {
   return o;
 }
 
-std::string PedirClave() {
-  if (!isatty(STDIN_FILENO)) return "";
-  std::fputs("Clave de la base de datos: ", stderr);
-  termios lAntes{};
-  tcgetattr(STDIN_FILENO, &lAntes);
-  termios lSinEco = lAntes;
-  lSinEco.c_lflag &= ~tcflag_t(ECHO);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &lSinEco);
-  std::string lClave;
-  std::getline(std::cin, lClave);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &lAntes);
-  std::fputc('\n', stderr);
-  return lClave;
-}
-
-bool HayArchivoDeClaves() {
-  if (const char* f = std::getenv("PGPASSFILE")) return access(f, R_OK) == 0;
-  const char* lHome = std::getenv("HOME");
-  return lHome && access((std::string(lHome) + "/.pgpass").c_str(), R_OK) == 0;
-}
-
+// The same connection as every other command: the engine's demo database by default,
+// a password asked only when the server wants one.
 void PrepararSesion(const TOpciones& o) {
-  gStProtocolo = o.Motor;
-  gStAliasCnx = o.Base;
-  gStParSrv = o.Servidor;
-  gStParUsu = o.UsuarioBase;
-  gStParPas.clear();
-  if (o.Motor == "postgresql" && !std::getenv("PGPASSWORD") && !HayArchivoDeClaves()) gStParPas = PedirClave();
+  PrepararConexion({o.Motor, o.Base, o.Servidor, o.UsuarioBase});
   gStParEmp = IntToStr(o.Empresa);
   gStCodiUsua = o.CodigoUsuario;
   gStNombProg = "ZNmRplns";

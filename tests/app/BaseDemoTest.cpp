@@ -396,7 +396,10 @@ TEST_P(BaseDemo, CadaEmpresaTieneSuLogoPng) {
   }
 }
 
-ZNM_EN_AMBOS_MOTORES(BaseDemo);
+const char* NombreMotor(TMotorDemo pMotor) { return pMotor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL"; }
+
+INSTANTIATE_TEST_SUITE_P(Motores, BaseDemo, testing::Values(TMotorDemo::Sqlite, TMotorDemo::Postgresql),
+                         [](const testing::TestParamInfo<TMotorDemo>& pInfo) { return NombreMotor(pInfo.param); });
 
 // The two schemas describe the same tables and columns, in the same order.
 TEST(EsquemasDemo, AmbosMotoresTienenLasMismasColumnas) {
@@ -465,4 +468,8 @@ TEST(CrearBaseDemo, NoReemplazaUnaBasePostgresSinForzar) {
 }
 
 }  // namespace
+
+// ctest's list names the engine, not the bytes of its value.
+void PrintTo(TMotorDemo pMotor, std::ostream* pSalida) { *pSalida << NombreMotor(pMotor); }
+
 }  // namespace znm

@@ -82,6 +82,8 @@ struct TCaso {
   int Codigo;
   const char* Contiene;
 };
+// ctest's list names the case, not the bytes of its value.
+void PrintTo(const TCaso& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class GenerarCasos : public Generar, public testing::WithParamInterface<TCaso> {};
 

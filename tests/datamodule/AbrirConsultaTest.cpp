@@ -69,7 +69,7 @@ TEST_P(AbrirConsultaPorMotor, UnParametroDeEntradaSinValorSeDetieneConSuPosicion
 }
 
 // Cut to its low 16 bits, 70000 would read the rows of 4464.
-TEST_P(AbrirConsultaTest, UnValorQueNoCabeEnSuParametroNoLeeLasFilasDeOtro) {
+TEST_P(AbrirConsultaPorMotor, UnValorQueNoCabeEnSuParametroNoLeeLasFilasDeOtro) {
   EXPECT_EQ(Mensaje([&] {
               AbrirConsulta(FQry, {TValor::Int32(70000), TValor::Date(FDia), TValor::Int32(3)});
             }),
