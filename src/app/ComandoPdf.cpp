@@ -56,15 +56,12 @@ Ctrl-C detiene la exportación y deja el PDF anterior como estaba.
 Códigos de salida: 0 PDF escrito; 1 error; 2 uso incorrecto; 4 detenido por el usuario.
 )";
 
-enum { KOptEngine = 256, KOptServer, KOptDbUser, KOptDateFormat, KOptTimeFormat };
+enum { KOptDateFormat = 256, KOptTimeFormat };
 
 constexpr int SalidaDetenido = 4;
 
 struct TOpciones {
-  std::string Motor = "sqlite";
-  std::string Base;  // empty: the engine's demo database
-  std::string Servidor;
-  std::string UsuarioBase;
+  TOpcionesConexion Conexion;
   int Empresa = 1;
   std::string CodigoUsuario;
   std::string Hoja;
@@ -86,10 +83,10 @@ std::string NombreDeIngreso() {
 
 TOpciones LeerOpciones(int argc, char** argv) {
   static const option lLargas[] = {
-      {"engine", required_argument, nullptr, KOptEngine},
+      {"engine", required_argument, nullptr, KOpcionMotor},
       {"database", required_argument, nullptr, 'd'},
-      {"server", required_argument, nullptr, KOptServer},
-      {"db-user", required_argument, nullptr, KOptDbUser},
+      {"server", required_argument, nullptr, KOpcionServidor},
+      {"db-user", required_argument, nullptr, KOpcionUsuarioBase},
       {"company", required_argument, nullptr, 'c'},
       {"user-code", required_argument, nullptr, 'u'},
       {"output", required_argument, nullptr, 'o'},
@@ -105,15 +102,8 @@ TOpciones LeerOpciones(int argc, char** argv) {
   opterr = 0;
   int c;
   while ((c = getopt_long(argc, argv, ":d:c:u:o:qh", lLargas, nullptr)) != -1) {
+    if (LeerOpcionConexion(c, optarg, o.Conexion, "pdf")) continue;
     switch (c) {
-      case KOptEngine:
-        o.Motor = LowerCase(optarg);
-        if (o.Motor != "sqlite" && o.Motor != "postgresql")
-          throw EUso(std::string("valor no válido para --engine: \"") + optarg + "\"");
-        break;
-      case 'd': o.Base = optarg; break;
-      case KOptServer: o.Servidor = optarg; break;
-      case KOptDbUser: o.UsuarioBase = optarg; break;
       case 'c': try { o.Empresa = StrToInt(optarg);
         } catch (const EConvertError&) {
           throw EUso(std::string("código de empresa no válido: \"") + optarg + "\"");
@@ -133,17 +123,6 @@ TOpciones LeerOpciones(int argc, char** argv) {
   if (optind < argc) throw EUso(std::string("argumento de más: \"") + argv[optind] + "\"");
   if (o.Pdf.empty()) throw EUso("falta el PDF de salida (-o ARCHIVO.pdf)");
   return o;
-}
-
-// The same connection as every other command: the engine's demo database by default,
-// a password asked only when the server wants one.
-void PrepararSesion(const TOpciones& o) {
-  PrepararConexion({o.Motor, o.Base, o.Servidor, o.UsuarioBase});
-  gStParEmp = IntToStr(o.Empresa);
-  gStCodiUsua = o.CodigoUsuario;
-  gStNombProg = "ZNmRplns";
-  gStServerGUID = "{E20332DE-1726-4106-BCE5-514DE9CE9AAF}";
-  gStServerName = "ZNmRplns.ZNmRplnsDmr";
 }
 
 // The toolkit's own notices (English, about the platform) are not for the user of a
@@ -223,7 +202,10 @@ int EjecutarPdf(int argc, char** argv) {
     std::fputs(KAyuda, stdout);
     return SalidaCorrecta;
   }
-  PrepararSesion(o);
+  PrepararConexion(o.Conexion);
+  gStParEmp = IntToStr(o.Empresa);
+  gStCodiUsua = o.CodigoUsuario;
+  gStNombProg = "ZNmRplns";
   TSDCOMConnection lConexion;
   lConexion.ServerGUID = gStServerGUID;
   lConexion.ServerName = gStServerName;

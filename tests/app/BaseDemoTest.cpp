@@ -396,10 +396,7 @@ TEST_P(BaseDemo, CadaEmpresaTieneSuLogoPng) {
   }
 }
 
-const char* NombreMotor(TMotorDemo pMotor) { return pMotor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL"; }
-
-INSTANTIATE_TEST_SUITE_P(Motores, BaseDemo, testing::Values(TMotorDemo::Sqlite, TMotorDemo::Postgresql),
-                         [](const testing::TestParamInfo<TMotorDemo>& pInfo) { return NombreMotor(pInfo.param); });
+ZNM_EN_AMBOS_MOTORES(BaseDemo);
 
 // The two schemas describe the same tables and columns, in the same order.
 TEST(EsquemasDemo, AmbosMotoresTienenLasMismasColumnas) {
@@ -468,8 +465,5 @@ TEST(CrearBaseDemo, NoReemplazaUnaBasePostgresSinForzar) {
 }
 
 }  // namespace
-
-// ctest's list names the engine, not the bytes of its value.
-void PrintTo(TMotorDemo pMotor, std::ostream* pSalida) { *pSalida << NombreMotor(pMotor); }
 
 }  // namespace znm
