@@ -164,6 +164,8 @@ void ComprobarCodigoUsuario(const std::string& pCodigo) {
   if (pCodigo.empty()) throw EUso("el código de usuario no puede estar vacío (use -u CODIGO)");
   if (Visible(pCodigo) != pCodigo)
     throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener caracteres de control");
+  if (pCodigo.find_first_of("/\\") != std::string::npos)
+    throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener \"/\" ni \"\\\"");
 }
 
 TOpciones LeerOpciones(int argc, char** argv) {
