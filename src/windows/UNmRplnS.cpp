@@ -339,6 +339,9 @@ void TFrmNmRPlns::BitBtnAceptaClick() {
     // and the sheet.
     struct TRecordar {
       std::optional<std::string>& Carpeta;
+      explicit TRecordar(std::optional<std::string>& pCarpeta) : Carpeta(pCarpeta) {}
+      TRecordar(const TRecordar&) = delete;
+      TRecordar& operator=(const TRecordar&) = delete;
       ~TRecordar() {
         if (Carpeta) RecordarCarpeta(*Carpeta);
       }

@@ -4,6 +4,8 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <cstdio>
@@ -80,6 +82,13 @@ std::optional<QString> ClaveSiHaceFalta(const TOpcionesAnfitrion& o) {
   return lClave;
 }
 
+// Beside the program in the build tree; installed, in the library folder beside bin.
+QString BibliotecaPredeterminada() {
+  const QDir lCarpeta(QCoreApplication::applicationDirPath());
+  const QString lJunto = lCarpeta.filePath("libCNmRplns.so");
+  return QFileInfo::exists(lJunto) ? lJunto : QDir::cleanPath(lCarpeta.filePath(ZNM_BIBLIOTECA_INSTALADA));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +106,7 @@ int main(int argc, char** argv) {
   if (!HayPantalla()) return KSalidaError;
 
   QApplication lAplicacion(argc, argv);
-  if (o.Biblioteca.isEmpty()) o.Biblioteca = QCoreApplication::applicationDirPath() + "/libCNmRplns.so";
+  if (o.Biblioteca.isEmpty()) o.Biblioteca = BibliotecaPredeterminada();
   TExportes lExportes;
   try {
     lExportes = AbrirModulo(o.Biblioteca);
