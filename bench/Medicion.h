@@ -78,9 +78,13 @@ class TSesionNomina {
   // EstructurarSQl, then VerOrd with the first ordering: the one open of the payroll
   // query that "Generar" makes, the statement of ten lines.
   void AbrirNomina();
+  // Requests the module has sent to the server so far, the company change's included.
+  int64_t Peticiones() const;
 
  private:
-  std::unique_ptr<TServidorRemoto> FServidor;
+  class TServidorContado;
+  std::unique_ptr<TServidorRemoto> FMotor;
+  std::unique_ptr<TServidorContado> FServidor;
   std::unique_ptr<TDtmNmRplns> FDtm;
   std::unique_ptr<TFrmNmRPlns> FForma;
 };

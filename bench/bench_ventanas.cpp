@@ -56,7 +56,7 @@ namespace {
 struct TOpciones {
   std::string Sqlite;
   std::string Capturas;
-  int Repeticiones = 3;
+  int Repeticiones = 7;
 };
 
 TOpciones LeerOpciones(int argc, char** argv) {
@@ -121,15 +121,13 @@ struct TModulo {
   std::unique_ptr<ventanas::TFrmNmRPlns> Forma;
 };
 
-// Answers the folder dialog with pCarpeta and any message box with OK, noting when
-// the folder was chosen.
+// Answers the folder dialog with pCarpeta and any message box with OK.
 class TRespondedor {
  public:
   explicit TRespondedor(QString pCarpeta) : FCarpeta(std::move(pCarpeta)) {
     QObject::connect(&FTemporizador, &QTimer::timeout, [this] { Revisar(); });
     FTemporizador.start(1);
   }
-  std::chrono::steady_clock::time_point Elegida() const { return FElegida; }
 
  private:
   void Revisar() {
@@ -137,7 +135,6 @@ class TRespondedor {
     if (auto* lDialogo = qobject_cast<QFileDialog*>(lModal)) {
       lDialogo->setDirectory(FCarpeta);
       lDialogo->selectFile(FCarpeta);
-      FElegida = std::chrono::steady_clock::now();
       static_cast<QDialog*>(lDialogo)->accept();
     } else if (auto* lCaja = qobject_cast<QMessageBox*>(lModal)) {
       lCaja->button(QMessageBox::Ok)->click();
@@ -145,7 +142,24 @@ class TRespondedor {
   }
   QString FCarpeta;
   QTimer FTemporizador;
-  std::chrono::steady_clock::time_point FElegida;
+};
+
+// The moment the form locks its buttons: the folder dialog has returned its folder and
+// the generation starts.
+class TInicioGeneracion : public QObject {
+ public:
+  explicit TInicioGeneracion(QWidget& pBoton) { pBoton.installEventFilter(this); }
+  std::chrono::steady_clock::time_point Momento() const { return FMomento; }
+
+ protected:
+  bool eventFilter(QObject* pObjeto, QEvent* pEvento) override {
+    if (pEvento->type() == QEvent::EnabledChange && !static_cast<QWidget*>(pObjeto)->isEnabled())
+      FMomento = std::chrono::steady_clock::now();
+    return false;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point FMomento;
 };
 
 // Lets the event loop run, so that what was shown is painted.
@@ -202,16 +216,30 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   TRespondedor lRespondedor(QString::fromStdString(lCarpeta));
   m.Forma->BitBtnAcepta()->click();  // the first one orders the query; the next ones only generate
 
+  TInicioGeneracion lInicio(*m.Forma->BitBtnAcepta());
   std::chrono::steady_clock::time_point lTerminada;
   QObject::connect(m.Forma.get(), &ventanas::TFrmNmRPlns::GeneracionTerminada,
                    [&] { lTerminada = std::chrono::steady_clock::now(); });
   std::vector<double> lConVentana, lSinVista;
-  for (int i = 0; i < o.Repeticiones; ++i) {
+  auto ConVentana = [&] {
     m.Forma->BitBtnAcepta()->click();
-    lConVentana.push_back(std::chrono::duration<double>(lTerminada - lRespondedor.Elegida()).count());
+    lConVentana.push_back(std::chrono::duration<double>(lTerminada - lInicio.Momento()).count());
+  };
+  auto SinVista = [&] {
     m.Dtm->CrearVistaProgreso = {};
     lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta); }));
     m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
+  };
+  // Alternating which goes first, so that a machine that speeds up or slows down
+  // during the run favours neither.
+  for (int i = 0; i < o.Repeticiones; ++i) {
+    if (i % 2 == 0) {
+      ConVentana();
+      SinVista();
+    } else {
+      SinVista();
+      ConVentana();
+    }
   }
   const double lVentana = Mediana(lConVentana), lReferencia = Mediana(lSinVista);
   ImprimirResultado({"Generación desde el formulario con la ventana de progreso (" +

@@ -164,6 +164,8 @@ void ComprobarCodigoUsuario(const std::string& pCodigo) {
   if (pCodigo.empty()) throw EUso("el código de usuario no puede estar vacío (use -u CODIGO)");
   if (Visible(pCodigo) != pCodigo)
     throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener caracteres de control");
+  if (pCodigo.find_first_of("/\\") != std::string::npos)
+    throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener \"/\" ni \"\\\"");
 }
 
 TOpciones LeerOpciones(int argc, char** argv) {
@@ -397,40 +399,42 @@ int Generar(const TOpciones& o) {
   lDtm.Formato = o.Formato;
   lDtm.CrearVistaProgreso = [&lProgreso](TFrmInfoP50& pFrm) { return lProgreso.CrearVista(pFrm); };
   TFrmNmRPlns lFrm(lDtm);
-  // The lookups, the payroll rows and the walk read one state of the database.
-  TInstantanea lInstantanea(lServidor);
-  Application().Tag = o.Empresa;
-  lFrm.cmbEmpresaChange();
-  ComprobarEmpresaExiste(lDtm, o);
-  ElegirParametros(lFrm, o);
-  try {
-    lFrm.VerificarDatos();
-  } catch (const EValidacion& e) {
-    return InformarValidacion(e.what(), lFrm, o);
-  }
-  // "Datos" builds the statement and "Generar" puts the ordering in; with no grid to
-  // fill, the rows are fetched once, already ordered.
-  lFrm.EstructurarSQl();
-  lDtm.gByOrden = uint8_t(o.Orden);
   TResumenGeneracion r;
-  try {
-    {
-      // Only while the rows load does a signal end the running statement at once;
-      // during the walk Ctrl-C lets the employee at hand finish.
-      TInterrupcionDeCarga lCarga(lServidor);
-      lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
+  {
+    // The lookups, the payroll rows and the walk read one state of the database; the
+    // snapshot ends with the sheet, before the PDF.
+    TInstantanea lInstantanea(lServidor);
+    Application().Tag = o.Empresa;
+    lFrm.cmbEmpresaChange();
+    ComprobarEmpresaExiste(lDtm, o);
+    ElegirParametros(lFrm, o);
+    try {
+      lFrm.VerificarDatos();
+    } catch (const EValidacion& e) {
+      return InformarValidacion(e.what(), lFrm, o);
     }
-    lProgreso.CargaTerminada();
-    r = lDtm.GenerarPlanilla(o.Carpeta);
-  } catch (const ECancelado&) {
-    lProgreso.CargaTerminada();
-    TSenales::ExigirSinTerminacion();
-    Avisar("Proceso detenido por el usuario mientras se cargaban los movimientos; no se escribió la planilla.");
-    return SalidaDetenido;
+    // "Datos" builds the statement and "Generar" puts the ordering in; with no grid to
+    // fill, the rows are fetched once, already ordered.
+    lFrm.EstructurarSQl();
+    lDtm.gByOrden = uint8_t(o.Orden);
+    try {
+      {
+        // Only while the rows load does a signal end the running statement at once;
+        // during the walk Ctrl-C lets the employee at hand finish.
+        TInterrupcionDeCarga lCarga(lServidor);
+        lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
+      }
+      lProgreso.CargaTerminada();
+      r = lDtm.GenerarPlanilla(o.Carpeta);
+    } catch (const ECancelado&) {
+      lProgreso.CargaTerminada();
+      TSenales::ExigirSinTerminacion();
+      Avisar("Proceso detenido por el usuario mientras se cargaban los movimientos; no se escribió la planilla.");
+      return SalidaDetenido;
+    }
+    ImprimirResumen(r, o);
+    if (lDtm.QryNomina.RecordCount() == 0) AvisarSinMovimientos(lConexion, lDtm, o);
   }
-  const bool lSinMovimientos = lDtm.QryNomina.RecordCount() == 0;
-  ImprimirResumen(r, o);
-  if (lSinMovimientos) AvisarSinMovimientos(lConexion, lDtm, o);
   ImprimirRuta(r.Archivo);
   if (!o.Pdf.empty() && !r.Detenido) {
     if (!EscribirPdf(lDtm, r.Archivo, o.Pdf, !o.Silencio && EsTerminal(stderr))) return SalidaDetenido;

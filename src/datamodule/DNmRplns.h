@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,9 @@ extern TDateTime gDtFechaFinal;
 // choice gives an empty text.
 std::string Justificar(int16_t pAncho, std::string_view pTexto, std::string_view pCorte, char pRelleno,
                        char pAlineacion);
+// The same appended to pDestino: the writers build every line in place with it.
+void Justificar(std::string& pDestino, int16_t pAncho, std::string_view pTexto, std::string_view pCorte, char pRelleno,
+                char pAlineacion);
 // pCantidad copies of the character; "S" stands for a blank.
 std::string Replicar(char pCaracter, int16_t pCantidad);
 // Integer part, separator and rounded fraction digits. A fraction that rounds up to a
@@ -218,6 +222,13 @@ class TDtmNmRplns {
   TServidorRemoto& FConexion;
   std::unordered_map<TClaveContrato, TItemsContrato, THashContrato> FContratos;
   bool FContratosLeidos = false;
+  struct TConsultaContrato {
+    double Empleado;
+    std::string Texto;
+    const TItemsContrato* Hallado;
+  };
+  std::optional<TConsultaContrato> FConsultaContrato;  // the last one asked for
+  std::optional<int32_t> FParePeriodos;                // the group QryNmPerio is filtered by
   // The block being collected by the employee walk.
   struct TBloque {
     Extended Empleado = 0;
@@ -231,11 +242,17 @@ class TDtmNmRplns {
   std::string FLinea;  // the line being built, reused from line to line
   TFrmInfoP50* FFrmInfoP50 = nullptr;
   TBloque FBloque;
-  // The concept lookup of the run at hand found its code; AgregarConcepto reads it.
-  bool FConceptoEncontrado = false;
+  // A concept of QryNmConce as the sheet uses it, found by code as Locate finds it.
+  struct TConceptoHoja {
+    bool Devengo = false;  // tip_conc "I"
+    std::string Codigo;    // its code as the cell shows it
+    std::string Nombre;
+  };
+  std::unordered_map<int16_t, TConceptoHoja> FConceptos;  // read once per generation
+  bool FConceptosLeidos = false;
+  // The concept of the run at hand, or null when its code is not in the list.
+  const TConceptoHoja* FConcepto = nullptr;
   int16_t FConceptoActual = 0;
-  TField* FConceCodigo = nullptr;  // fields of QryNmConce, found once per employee walk
-  TField* FConceNombre = nullptr;
   // The employee's prototype group is missing: the blocks carry no pay period.
   bool FSinGrupo = false;
   TResumenGeneracion FResumen;
@@ -246,7 +263,9 @@ class TDtmNmRplns {
   void RecorrerNomina();
   void TomarEmpleado();
   void ElegirPeriodos();
-  void ReportarFila();
+  void RestablecerPeriodos();
+  void ReportarFila(Extended pEmpleado);
+  void LeerConceptos();
   // What the sheet cannot show is told under the item at hand and kept for the
   // summary; ReportarErrorDeFila waits until the row at hand is the item.
   void ReportarError(Extended pEmpleado, const std::string& pMensaje);

@@ -68,7 +68,9 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   AbrirHoja(CreateFileSink(lRuta));
   FResumen = TResumenGeneracion{};
   FResumen.Archivo = lRuta;
-  FContratosLeidos = false;  // each generation reads the contracts of its own snapshot
+  // Each generation reads the contracts of its own snapshot, and the concept list as it is now.
+  FContratosLeidos = false;
+  FConceptosLeidos = false;
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
@@ -79,6 +81,7 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
     RecorrerNomina();
   } catch (...) {
     FHoja.reset();  // the new sheet is removed; the earlier one stays
+    RestablecerPeriodos();
     throw;
   }
   CerrarHoja();
@@ -99,7 +102,6 @@ void TDtmNmRplns::RecorrerNomina() {
       TomarEmpleado();
       lEmpleadoActual = QryNominacod_empl->AsFloat();
       lContratoActual = QryNominanro_cont->AsString();
-      ElegirPeriodos();
       lTienePeriodos = FSinGrupo || QryNmPerio.RecordCount() > 0;
       if (lTienePeriodos)
         CargarPeriodos();
@@ -112,11 +114,11 @@ void TDtmNmRplns::RecorrerNomina() {
       ProcesarEmpleado(lContratoActual, lEmpleadoActual);
     } else {
       // Nothing is written for these rows; each is still a row of the walk.
-      ReportarFila();
+      ReportarFila(lEmpleadoActual);
       FFrmInfoP50->EmpleadoActualTerminado();
     }
-    QryNmPerio.SetFilter(KFiltroPeriodos);
   }
+  RestablecerPeriodos();
   // Only a stop leaves some: they belong to a row the walk did not reach.
   FErroresDeFila.clear();
   FResumen.Detenido = !FFrmInfoP50->ContinuarProceso();
@@ -190,6 +192,7 @@ TDtmNmRplns::TClaveContrato TDtmNmRplns::ClaveContrato(double pEmpleado, std::st
 // Where a key repeats, the first row wins, as QryNmContr would read it first.
 void TDtmNmRplns::LeerContratos() {
   FContratos.clear();
+  FConsultaContrato.reset();
   SClientDataSet& q = QryNmContrEmpresa;
   q.Close();
   q.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
@@ -211,10 +214,15 @@ void TDtmNmRplns::LeerContratos() {
 // A contract that is not there reads as 0 or empty text, as an empty QryNmContr would.
 bool TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmpleado) {
   if (!FContratosLeidos) LeerContratos();
-  const auto lContrato = FContratos.find(ClaveContrato(double(pEmpleado), pContrato));
-  gItems = lContrato != FContratos.end() ? lContrato->second : TItemsContrato{};
+  // The take-up and the employee's first block ask for the same contract.
+  if (!FConsultaContrato || FConsultaContrato->Empleado != double(pEmpleado) || FConsultaContrato->Texto != pContrato) {
+    const auto lHallado = FContratos.find(ClaveContrato(double(pEmpleado), pContrato));
+    FConsultaContrato =
+        TConsultaContrato{double(pEmpleado), pContrato, lHallado != FContratos.end() ? &lHallado->second : nullptr};
+  }
+  gItems = FConsultaContrato->Hallado ? *FConsultaContrato->Hallado : TItemsContrato{};
   gItems.Cargado = true;
-  return lContrato != FContratos.end();
+  return FConsultaContrato->Hallado != nullptr;
 }
 
 // The pay periods of the employee's prototype group. A group missing from the list
@@ -223,12 +231,20 @@ bool TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmplead
 void TDtmNmRplns::ElegirPeriodos() {
   FSinGrupo = !QryNmGprot.Locate("cod_gpro", TValor::Int32(gItems.CodGpro));
   if (FSinGrupo) return;
-  QryNmPerio.SetFilter(std::string(KFiltroPeriodos) +
-                       " and COD_PARE = " + IntToStr(QryNmGprot.FieldByName("cod_pare").AsInteger()));
+  // The filter of a group stays while the employees that follow share it.
+  const int32_t lPare = QryNmGprot.FieldByName("cod_pare").AsInteger();
+  if (FParePeriodos == lPare) return;
+  QryNmPerio.SetFilter(std::string(KFiltroPeriodos) + " and COD_PARE = " + IntToStr(lPare));
+  FParePeriodos = lPare;
 }
 
-void TDtmNmRplns::ReportarFila() {
-  FFrmInfoP50->EmpleadoActual(QryNominacod_empl->AsFloat(), gStNombre);
+void TDtmNmRplns::RestablecerPeriodos() {
+  FParePeriodos.reset();
+  QryNmPerio.SetFilter(KFiltroPeriodos);
+}
+
+void TDtmNmRplns::ReportarFila(Extended pEmpleado) {
+  FFrmInfoP50->EmpleadoActual(pEmpleado, gStNombre);
   if (!FErroresDeFila.empty()) ReportarPendientes();
   ++FResumen.Filas;
   Application().ProcessMessages();
@@ -274,18 +290,17 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
   FConceptoActual = int16_t(lPrimerConcepto);
   AvisarFueraDeRango("El concepto", lPrimerConcepto, FConceptoActual);
   Extended lDevengo = 0, lDeduccion = 0, lUnidades = 0;
-  TField& lTipo = QryNmConce.FieldByName("tip_conc");
-  FConceCodigo = &QryNmConce.FieldByName("cod_conc");
-  FConceNombre = &QryNmConce.FieldByName("nom_conc");
+  if (!FConceptosLeidos) LeerConceptos();
   // The row the walk stands on, read once after each move.
   Extended lEmpleado = QryNominacod_empl->AsFloat();
   std::string lContrato = QryNominanro_cont->AsString();
   int16_t lCentro = int16_t(QryNominacod_ccos->AsInteger());
   int16_t lConcepto = FConceptoActual;
   while (lEmpleado == pEmpleado && !QryNomina.Eof()) {
-    FConceptoEncontrado = QryNmConce.Locate("cod_conc", TValor::Int16(lConcepto));
+    const auto lHallado = FConceptos.find(lConcepto);
+    FConcepto = lHallado != FConceptos.end() ? &lHallado->second : nullptr;
     const Extended lValor = QryNominaval_acum->AsFloat();
-    if (FConceptoEncontrado && lTipo.AsString() == "I") {
+    if (FConcepto && FConcepto->Devengo) {
       lDevengo += lValor;
       AcumularPeriodo('D', QryNominafec_acum->AsDateTime(), lValor);
       FBloque.Devengado += lValor;
@@ -296,7 +311,7 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
     }
     const Extended lCantidad = QryNominacan_acum->AsFloat();
     if (lCantidad > 0) lUnidades += lCantidad;
-    ReportarFila();
+    ReportarFila(lEmpleado);
     lEmpleado = QryNominacod_empl->AsFloat();
     lContrato = QryNominanro_cont->AsString();
     lCentro = int16_t(QryNominacod_ccos->AsInteger());
@@ -382,15 +397,9 @@ void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmp
 }
 
 void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades) {
-  std::string lCodigo, lNombre;
-  if (FConceptoEncontrado) {
-    lCodigo = FormatearNumero("", 0, FConceCodigo->AsInteger());
-    lNombre = FConceNombre->AsString();
-  } else {
-    // An unknown code shows itself, never the concept looked up before it.
-    lCodigo = FormatearNumero("", 0, FConceptoActual);
-    lNombre = KNoExisteConcepto;
-  }
+  // An unknown code shows itself, never the concept looked up before it.
+  const std::string lCodigo = FConcepto ? FConcepto->Codigo : FormatearNumero("", 0, FConceptoActual);
+  const std::string_view lNombre = FConcepto ? std::string_view(FConcepto->Nombre) : KNoExisteConcepto;
   const bool lDevengo = pDevengo != 0;
   const Extended lImporte = lDevengo ? pDevengo : pDeduccion;
   auto Ranura = [](TColumnaConceptos& pColumna, uint8_t& pOrden) -> std::string* {
@@ -400,16 +409,30 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
       lDevengo ? Ranura(gArrDatosDevengoA, gByOrdenDevengoA) : Ranura(gArrDatosDeducirA, gByOrdenDeducirA);
   if (!lCelda)
     lCelda = lDevengo ? Ranura(gArrDatosDeducirA, gByOrdenDeducirA) : Ranura(gArrDatosDeducirB, gByOrdenDeducirB);
-  const std::string lConcepto = "del concepto " + lCodigo + " " + Trim(lNombre);
+  auto Concepto = [&] { return "del concepto " + lCodigo + " " + Trim(lNombre); };
   if (!lCelda) {
     // The layout has no room for it; its amounts are in the totals all the same.
-    ReportarError(FBloque.Empleado, "El importe " + FloatToStr(lImporte, Formato) + " " + lConcepto +
+    ReportarError(FBloque.Empleado, "El importe " + FloatToStr(lImporte, Formato) + " " + Concepto() +
                                         " no cabe en las tres columnas del bloque: solo está en los totales");
     return;
   }
   const TCifrasFuera lFuera = ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
-  if (lFuera.Cantidad) ReportarError(FBloque.Empleado, NumeroNoEscrito("La cantidad", pUnidades, lConcepto, Formato));
-  if (lFuera.Importe) ReportarError(FBloque.Empleado, NumeroNoEscrito("El importe", lImporte, lConcepto, Formato));
+  if (lFuera.Cantidad) ReportarError(FBloque.Empleado, NumeroNoEscrito("La cantidad", pUnidades, Concepto(), Formato));
+  if (lFuera.Importe) ReportarError(FBloque.Empleado, NumeroNoEscrito("El importe", lImporte, Concepto(), Formato));
+}
+
+// Every visible concept by its code, the first one where a code repeats: what Locate
+// would find, looked up in memory once per row.
+void TDtmNmRplns::LeerConceptos() {
+  FConceptos.clear();
+  TField& lCodigo = QryNmConce.FieldByName("cod_conc");
+  TField& lNombre = QryNmConce.FieldByName("nom_conc");
+  TField& lTipo = QryNmConce.FieldByName("tip_conc");
+  for (QryNmConce.First(); !QryNmConce.Eof(); QryNmConce.Next())
+    FConceptos.try_emplace(
+        int16_t(lCodigo.AsInteger()),
+        TConceptoHoja{lTipo.AsString() == "I", FormatearNumero("", 0, lCodigo.AsInteger()), lNombre.AsString()});
+  FConceptosLeidos = true;
 }
 
 void TDtmNmRplns::AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImporte) {

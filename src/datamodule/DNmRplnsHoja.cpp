@@ -18,21 +18,6 @@ const std::string KBlancos(144, ' ');
 const std::string KSeparador(141, '_');
 constexpr int KAnchoNombreBuscado = 40;
 
-// Appends pTexto in pAncho characters keeping its beginning, as Justificar with "D"
-// and a blank does, but into the line at hand: the writers build every line in place.
-void Columna(std::string& pLinea, std::string_view pTexto, size_t pAncho, bool pDerecha) {
-  // Most columns are ASCII: their characters are their bytes, counted in one pass.
-  const bool lAscii = AsciiRun(pTexto, 0) == pTexto.size();
-  const size_t lLargo = lAscii ? pTexto.size() : Utf8Length(pTexto);
-  if (lLargo >= pAncho) {
-    pLinea.append(lAscii ? pTexto.substr(0, pAncho) : Utf8Copy(pTexto, 0, pAncho));
-    return;
-  }
-  if (pDerecha) pLinea.append(pAncho - lLargo, ' ');
-  pLinea.append(pTexto);
-  if (!pDerecha) pLinea.append(pAncho - lLargo, ' ');
-}
-
 // The name of a page header's code, or the notice that the lookup list lacks it.
 std::string NombreBuscado(SClientDataSet& pLista, std::string_view pClave, const TValor& pCodigo,
                           std::string_view pCampoNombre) {
@@ -44,15 +29,15 @@ std::string NombreBuscado(SClientDataSet& pLista, std::string_view pClave, const
 // column, but never into its integer digits: a number that cannot be shown whole, or
 // that has no text, fills its column with "*". False then.
 bool ColumnaNumero(std::string& pLinea, const std::optional<std::string>& pTexto, std::string_view pSeparador,
-                   size_t pAncho) {
+                   int16_t pAncho) {
   if (pTexto) {
     const size_t lMarca = pSeparador.empty() ? std::string::npos : pTexto->rfind(pSeparador);
-    if (Utf8Length(std::string_view(*pTexto).substr(0, lMarca)) <= pAncho) {
-      Columna(pLinea, *pTexto, pAncho, true);
+    if (Utf8Length(std::string_view(*pTexto).substr(0, lMarca)) <= size_t(pAncho)) {
+      Justificar(pLinea, pAncho, *pTexto, "D", ' ', 'D');
       return true;
     }
   }
-  pLinea.append(pAncho, '*');
+  pLinea.append(size_t(pAncho), '*');
   return false;
 }
 
@@ -104,21 +89,33 @@ std::string Replicar(char pCaracter, int16_t pCantidad) {
   return std::string(size_t(pCantidad), pCaracter == 'S' ? ' ' : pCaracter);
 }
 
+void Justificar(std::string& pDestino, int16_t pAncho, std::string_view pTexto, std::string_view pCorte, char pRelleno,
+                char pAlineacion) {
+  const size_t lAncho = pAncho > 0 ? size_t(pAncho) : 0;
+  // Most columns are ASCII: their characters are their bytes, counted in one pass.
+  const bool lAscii = AsciiRun(pTexto, 0) == pTexto.size();
+  const size_t lLargo = lAscii ? pTexto.size() : Utf8Length(pTexto);
+  if (lLargo == lAncho) {
+    pDestino.append(pTexto);
+  } else if (lLargo > lAncho) {
+    const char lCorte = pCorte.empty() ? '\0' : pCorte.front();
+    const size_t lDesde = lCorte == 'I' ? lLargo - lAncho : 0;
+    if (lCorte == 'D' || lCorte == 'I')
+      pDestino.append(lAscii ? pTexto.substr(lDesde, lAncho) : Utf8Copy(pTexto, lDesde, lAncho));
+  } else if (pAlineacion == 'D' || pAlineacion == 'I') {
+    const size_t lRelleno = lAncho - lLargo;
+    const char lCaracter = pRelleno == 'S' ? ' ' : pRelleno;
+    if (pAlineacion == 'D') pDestino.append(lRelleno, lCaracter);
+    pDestino.append(pTexto);
+    if (pAlineacion == 'I') pDestino.append(lRelleno, lCaracter);
+  }
+}
+
 std::string Justificar(int16_t pAncho, std::string_view pTexto, std::string_view pCorte, char pRelleno,
                        char pAlineacion) {
-  const size_t lAncho = pAncho > 0 ? size_t(pAncho) : 0;
-  const size_t lLargo = Utf8Length(pTexto);
-  if (lLargo == lAncho) return std::string(pTexto);
-  if (lLargo > lAncho) {
-    const char lCorte = pCorte.empty() ? '\0' : pCorte.front();
-    if (lCorte == 'D') return std::string(Utf8Copy(pTexto, 0, lAncho));
-    if (lCorte == 'I') return std::string(Utf8Copy(pTexto, lLargo - lAncho, lAncho));
-    return {};
-  }
-  const std::string lRelleno = Replicar(pRelleno, int16_t(lAncho - lLargo));
-  if (pAlineacion == 'D') return lRelleno + std::string(pTexto);
-  if (pAlineacion == 'I') return std::string(pTexto) + lRelleno;
-  return {};
+  std::string lTexto;
+  Justificar(lTexto, pAncho, pTexto, pCorte, pRelleno, pAlineacion);
+  return lTexto;
 }
 
 // Rounded digits that reach a whole (7.96 with one decimal) carry into the integer
@@ -175,24 +172,25 @@ void TDtmNmRplns::EncabezadoPagina(bool pForzar) {
   const TDateTime lAhora = Reloj();
 
   FLinea.assign("@P L A N I L L A  D E  N O M I N A ");
-  Columna(FLinea, QryGnEmprenom_empr->AsString(), 40, false);
+  Justificar(FLinea, 40, QryGnEmprenom_empr->AsString(), "D", ' ', 'I');
   FLinea.append(32, ' ');
-  Columna(FLinea, DateToStr(lAhora, Formato) + " " + TimeToStr(lAhora, Formato), 20, false);
+  Justificar(FLinea, 20, DateToStr(lAhora, Formato) + " " + TimeToStr(lAhora, Formato), "D", ' ', 'I');
   FLinea += ' ';
-  Columna(FLinea, "PAGINA " + IntToStr(gSmNumeroPagina), 15, false);
+  Justificar(FLinea, 15, "PAGINA " + IntToStr(gSmNumeroPagina), "D", ' ', 'I');
   EscribirLinea(FLinea);
 
   FLinea.assign("@Regional   : ");
-  Columna(FLinea, IntToStr(gInNivel2), 11, true);
+  Justificar(FLinea, 11, IntToStr(gInNivel2), "D", ' ', 'D');
   FLinea += ' ';
-  Columna(FLinea, NombreBuscado(QryNiveles, "cod_nive", TValor::Int32(gInNivel2), "nom_nive"), 59, false);
+  Justificar(FLinea, 59, NombreBuscado(QryNiveles, "cod_nive", TValor::Int32(gInNivel2), "nom_nive"), "D", ' ', 'I');
   FLinea.append(49, ' ');
   EscribirLinea(FLinea);
 
   FLinea.assign("@Dependencia: ");
-  Columna(FLinea, IntToStr(gSmDependencia), 11, true);
+  Justificar(FLinea, 11, IntToStr(gSmDependencia), "D", ' ', 'D');
   FLinea += ' ';
-  Columna(FLinea, NombreBuscado(QryGnCCost, "cod_ccos", TValor::Int16(gSmDependencia), "nom_ccos"), 40, false);
+  Justificar(FLinea, 40, NombreBuscado(QryGnCCost, "cod_ccos", TValor::Int16(gSmDependencia), "nom_ccos"), "D", ' ',
+             'I');
   FLinea.append(31, ' ');
   FLinea += "Fecha de Proceso: ";
   FLinea += DateToStr(gDtFechaInicio, Formato);
@@ -245,9 +243,9 @@ TCifrasFuera TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pCodi
                                      Extended pUnidades, Extended pImporte) const {
   TCifrasFuera lFuera;
   pCelda.clear();
-  Columna(pCelda, pCodigo, 6, false);
+  Justificar(pCelda, 6, pCodigo, "D", ' ', 'I');
   pCelda += ' ';
-  Columna(pCelda, pNombre, 20, false);
+  Justificar(pCelda, 20, pNombre, "D", ' ', 'I');
   pCelda += ' ';
   lFuera.Cantidad = !ColumnaNumero(pCelda, TextoCantidad(pUnidades), ".", 5);
   pCelda += ' ';
@@ -260,11 +258,11 @@ TCifrasFuera TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pCodi
 bool TDtmNmRplns::ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
                                      std::string_view pIdentificacion, Extended pSueldo) const {
   pLinea.assign(1, '@');
-  Columna(pLinea, pNombre, 52, false);
+  Justificar(pLinea, 52, pNombre, "D", ' ', 'I');
   pLinea.append(4, ' ');
-  Columna(pLinea, pCargo, 30, false);
+  Justificar(pLinea, 30, pCargo, "D", ' ', 'I');
   pLinea.append(4, ' ');
-  Columna(pLinea, pIdentificacion, 16, true);
+  Justificar(pLinea, 16, pIdentificacion, "D", ' ', 'D');
   pLinea += "   SUELDO BASICO";
   return ColumnaNumero(pLinea, TextoFinito("###,###,###.00", pSueldo, Formato), Formato.DecimalSeparator, 15);
 }

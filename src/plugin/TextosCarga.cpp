@@ -1,5 +1,7 @@
 #include "plugin/TextosCarga.h"
 
+#include <algorithm>
+
 #include "framework/Ugnproce.h"
 #include "runtime/Text.h"
 
@@ -50,9 +52,8 @@ std::vector<std::string> PartirElementos(std::string_view pTexto) {
 
 void SepararParametros(std::string& pS) {
   std::vector<std::string> lElementos = PartirElementos(pS);
-  pS.clear();
-  for (auto it = lElementos.rbegin(); it != lElementos.rend(); ++it)
-    if (EmpiezaConAnd(*it)) pS = *it;
+  const auto lPrimerAnd = std::find_if(lElementos.begin(), lElementos.end(), EmpiezaConAnd);
+  pS = lPrimerAnd == lElementos.end() ? std::string() : *lPrimerAnd;
   std::erase_if(lElementos, [](const std::string& e) { return EmpiezaConAnd(e); });
   gSlParams = std::move(lElementos);
 }

@@ -132,7 +132,7 @@ class TFileSink : public TByteSink {
 
   // Converts the line straight into the buffer; its code-page bytes are never more
   // than its UTF-8 bytes, so the room is known before converting.
-  void WriteLine(std::string_view pUtf8Line) {
+  void WriteLine(std::string_view pUtf8Line) override {
     CheckWritable();
     const size_t lMost = pUtf8Line.size() + 2;
     if (lMost > BufferSize) {
@@ -158,7 +158,6 @@ class TFileSink : public TByteSink {
     }
     try {
       Flush();
-      Sincronizar();
       CerrarDescriptor();
       if (::rename(FTemporal.c_str(), FPath.c_str()) != 0) RaiseIo("No se pudo reemplazar el archivo", FPath, errno);
     } catch (...) {
@@ -200,14 +199,6 @@ class TFileSink : public TByteSink {
       }
       pBytes.remove_prefix(size_t(lWritten));
     }
-  }
-
-  // The new file reaches the disk before it takes the earlier one's name.
-  void Sincronizar() {
-    int lResultado;
-    do lResultado = ::fdatasync(FFd);
-    while (lResultado != 0 && errno == EINTR);
-    if (lResultado != 0) RaiseIo("No se pudo escribir en el archivo", FPath, errno);
   }
 
   void CerrarDescriptor() {
@@ -260,26 +251,25 @@ std::string Cp1252ToUtf8(std::string_view pBytes) {
   return lText;
 }
 
-TTextWriter::TTextWriter(std::unique_ptr<TByteSink> pSink)
-    : FSink(std::move(pSink)), FFile(dynamic_cast<TFileSink*>(FSink.get())) {}
+void TByteSink::WriteLine(std::string_view pUtf8Line) {
+  std::string lBytes;
+  lBytes.reserve(pUtf8Line.size() + 2);
+  AppendCp1252(lBytes, pUtf8Line);
+  lBytes += "\r\n";
+  Write(lBytes);
+}
+
+TTextWriter::TTextWriter(std::unique_ptr<TByteSink> pSink) : FSink(std::move(pSink)) {}
 
 TTextWriter::~TTextWriter() = default;
 
 void TTextWriter::WriteLine(std::string_view pUtf8Line) {
   if (!FSink) throw EInOutError("No se puede escribir: el archivo no está abierto");
-  if (FFile) {
-    FFile->WriteLine(pUtf8Line);
-    return;
-  }
-  FBuffer.clear();
-  AppendCp1252(FBuffer, pUtf8Line);
-  FBuffer += "\r\n";
-  FSink->Write(FBuffer);
+  FSink->WriteLine(pUtf8Line);
 }
 
 void TTextWriter::Close() {
   if (!FSink) return;
-  FFile = nullptr;
   const std::unique_ptr<TByteSink> lSink = std::move(FSink);
   lSink->Close();
 }

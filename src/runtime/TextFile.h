@@ -13,19 +13,20 @@
 
 namespace znm {
 
-class TFileSink;
-
 class TByteSink {
  public:
   virtual ~TByteSink() = default;
   virtual void Write(std::string_view pBytes) = 0;
+  // One UTF-8 line in the code page, with its CR LF; a sink with a buffer of its own
+  // converts straight into it.
+  virtual void WriteLine(std::string_view pUtf8Line);
   virtual void Close() = 0;
 };
 
 // Writes a new file beside pPath and puts it in pPath's place at Close(), so the
 // earlier file stays whole until the new one is: the new file is created exclusively
 // (never through a link) with the mode a plain create gives under the umask, and
-// flushed, synced and closed, each checked, before the rename. After any failure,
+// flushed and closed, each checked, before the rename. After any failure,
 // or dropped without Close(), the new file is removed and pPath left as it was.
 // EInOutError at once when the folder takes no new file or pPath is a folder.
 std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath);
@@ -43,8 +44,6 @@ class TTextWriter {
 
  private:
   std::unique_ptr<TByteSink> FSink;
-  TFileSink* FFile;  // FSink when it is a file: lines are converted into its own buffer
-  std::string FBuffer;
 };
 
 // Reads such a file back line by line, as UTF-8 without the line end.

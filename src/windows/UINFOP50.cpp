@@ -126,8 +126,6 @@ TFrmInfoP50::TFrmInfoP50(znm::TFrmInfoP50& pModelo)
   Distribuir();
 }
 
-TFrmInfoP50::~TFrmInfoP50() = default;
-
 QLabel* TFrmInfoP50::Etiqueta(QWidget* pPadre, const char* pNombre, const char* pTexto, int pIzquierda, int pArriba,
                               int pAncho) {
   // A label without a design text shows its name until the run fills it.
@@ -141,7 +139,8 @@ QLabel* TFrmInfoP50::Etiqueta(QWidget* pPadre, const char* pNombre, const char* 
   return lEtiqueta;
 }
 
-QToolButton* TFrmInfoP50::Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, QIcon pGlifo) {
+QToolButton* TFrmInfoP50::Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho,
+                                const QIcon& pGlifo) {
   auto* lBoton = new QToolButton(FPInferior);
   lBoton->setObjectName(pNombre);
   lBoton->setText(pTexto);

@@ -49,8 +49,6 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   // A top-level window, as the application object's windows are, made by the
   // progress logic pModelo for its own life.
   explicit TFrmInfoP50(znm::TFrmInfoP50& pModelo);
-  ~TFrmInfoP50() override;
-  Q_DISABLE_COPY(TFrmInfoP50)
 
   void Mostrar(znm::TFrmInfoP50& pFrm) override;
   void Ocultar(znm::TFrmInfoP50& pFrm) override;
@@ -64,7 +62,7 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
 
  private:
   QLabel* Etiqueta(QWidget* pPadre, const char* pNombre, const char* pTexto, int pIzquierda, int pArriba, int pAncho);
-  QToolButton* Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, QIcon pGlifo);
+  QToolButton* Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, const QIcon& pGlifo);
   void Pintar(TEtiquetaInfoP50 pEtiqueta);
   void Distribuir();
   void Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion);

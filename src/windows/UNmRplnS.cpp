@@ -173,8 +173,6 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   MostrarEstado();
 }
 
-TFrmNmRPlns::~TFrmNmRPlns() = default;
-
 void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
   FBevel4 = new QFrame(pArea);
   FBevel4->setObjectName("Bevel4");
@@ -336,8 +334,17 @@ void TFrmNmRPlns::BtnDatosClick() {
 void TFrmNmRPlns::BitBtnAceptaClick() {
   Proteger(this, [this] {
     std::unique_ptr<TBloqueoGeneracion> lBloqueo;
-    const std::optional<TResumenGeneracion> lResumen = FModelo.BitBtnAceptaClick([&]() -> std::optional<std::string> {
-      std::optional<std::string> lCarpeta = ElegirCarpeta();
+    std::optional<std::string> lCarpeta;
+    // The folder is remembered once the run is over: no disk write between the choice
+    // and the sheet.
+    struct TRecordar {
+      std::optional<std::string>& Carpeta;
+      ~TRecordar() {
+        if (Carpeta) RecordarCarpeta(*Carpeta);
+      }
+    } lRecordar{lCarpeta};
+    const std::optional<TResumenGeneracion> lResumen = FModelo.BitBtnAceptaClick([&] {
+      lCarpeta = ElegirCarpeta();
       if (lCarpeta) lBloqueo = std::make_unique<TBloqueoGeneracion>(*this);
       return lCarpeta;
     });
@@ -348,8 +355,13 @@ void TFrmNmRPlns::BitBtnAceptaClick() {
 
 void TFrmNmRPlns::BtBtnReporteClick() {
   Proteger(this, [this] {
-    FModelo.BtBtnReporteClick([this] { return ElegirCarpeta(); },
-                              [this] { MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), this); });
+    FModelo.BtBtnReporteClick(
+        [this] {
+          std::optional<std::string> lCarpeta = ElegirCarpeta();
+          if (lCarpeta) RecordarCarpeta(*lCarpeta);
+          return lCarpeta;
+        },
+        [this] { MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), this); });
   });
 }
 
@@ -368,16 +380,18 @@ void TFrmNmRPlns::ZsFechaFinalClick() {
 }
 
 std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
-  QSettings lPreferencias("ZNmRplns", "ZNmRplns");
+  const QSettings lPreferencias("ZNmRplns", "ZNmRplns");
   QFileDialog lDialogo(this, "Seleccione la carpeta");
   lDialogo.setObjectName("OpDlgDirectorioCliente");
   lDialogo.setFileMode(QFileDialog::Directory);
   lDialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   lDialogo.setDirectory(lPreferencias.value(KClaveCarpeta, QDir::homePath()).toString());
   if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return std::nullopt;
-  const QString lCarpeta = lDialogo.selectedFiles().first();
-  lPreferencias.setValue(KClaveCarpeta, lCarpeta);
-  return lCarpeta.toStdString();
+  return lDialogo.selectedFiles().first().toStdString();
+}
+
+void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) {
+  QSettings("ZNmRplns", "ZNmRplns").setValue(KClaveCarpeta, QTexto(pCarpeta));
 }
 
 void TFrmNmRPlns::MostrarEstado() {

@@ -37,8 +37,6 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   // pDtm's queries must be served by pDCOMCnction; both must outlive the form.
   // The form opens the company list and chooses the session's company at once.
   TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
-  ~TFrmNmRPlns() override;
-  Q_DISABLE_COPY(TFrmNmRPlns)
 
   // The request as the form holds it; the handlers run through the widgets' slots.
   znm::TFrmNmRPlns& Modelo() { return FModelo; }
@@ -73,7 +71,9 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void MostrarEstado();
   void MostrarFechas();
   void MostrarResumen(const TResumenGeneracion& pResumen);
+  // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
+  static void RecordarCarpeta(const std::string& pCarpeta);
 
   TDtmNmRplns& FDtm;
   znm::TFrmNmRPlns FModelo;

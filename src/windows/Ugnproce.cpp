@@ -109,8 +109,6 @@ TFrmFormaProcesos::TFrmFormaProcesos(TSDCOMConnection& pDCOMCnction, QWidget* pP
   });
 }
 
-TFrmFormaProcesos::~TFrmFormaProcesos() = default;
-
 void TFrmFormaProcesos::TamanoDiseno(int pAncho, int pAlto) {
   FAreaCliente->setMinimumSize(Escalar(pAncho), Escalar(pAlto));
 }

@@ -465,4 +465,5 @@ TEST(CrearBaseDemo, NoReemplazaUnaBasePostgresSinForzar) {
 }
 
 }  // namespace
+
 }  // namespace znm

@@ -82,6 +82,8 @@ struct TCaso {
   int Codigo;
   const char* Contiene;
 };
+// ctest's list names the case, not the bytes of its value.
+void PrintTo(const TCaso& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class GenerarCasos : public Generar, public testing::WithParamInterface<TCaso> {};
 
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"FechaInvalida", "--from 31/02/2024x", 3,
                           "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!"},
                     TCaso{"FechaRegional", "--from 01/05/2024 --to 31/05/2024 -u MAYO", 0, "MAYOZNmRplns.txt"},
-                    TCaso{"CodigoDeUsuarioConSeparador", "-u ../fuera", 1, "no sirve para nombrar la planilla"},
+                    TCaso{"CodigoDeUsuarioConSeparador", "-u ../fuera", 2, "\"../fuera\" no puede tener \"/\""},
                     TCaso{"CarpetaInexistente", "-o /no/existe", 1, "/no/existe"},
                     TCaso{"BaseInexistente", "-d /no/existe.db", 1, "/no/existe.db"},
                     TCaso{"EmpresaDesconocida", "-c 9", 1, "La empresa 9 no existe en la base de datos"},

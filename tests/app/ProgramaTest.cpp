@@ -18,6 +18,8 @@ struct TCaso {
   int Codigo;
   const char* Contiene;
 };
+// ctest's list names the case, not the bytes of its value.
+void PrintTo(const TCaso& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class Programa : public testing::TestWithParam<TCaso> {};
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include <libpq-fe.h>
 
@@ -170,6 +171,15 @@ TEST_F(ClavePostgres, SePideSoloCuandoElServidorLaPideYUnaVez) {
                                                    120, {}, SinClave());
   EXPECT_EQ(lConfiada.Codigo, 0) << lConfiada.Texto;
   EXPECT_EQ(lConfiada.Texto.find("Clave de PostgreSQL"), std::string::npos) << lConfiada.Texto;
+
+  const TEnTerminal lInfo = EjecutarEnTerminal(
+      {"db", "info", "--engine", "postgresql", "-d", FBaseCreada, "--server", FSocket, "--db-user", FUsuario}, 120, {},
+      SinClave());
+  EXPECT_EQ(lInfo.Codigo, 0) << lInfo.Texto;
+  EXPECT_NE(lInfo.Texto.find("«" + FBaseCreada + "» (PostgreSQL)"), std::string::npos) << lInfo.Texto;
+  EXPECT_TRUE(std::regex_search(lInfo.Texto, std::regex("nm_hacum \\(Histórico Acum\\.\\):\r\n  empresa +1  "
+                                                        "\\d{4}-\\d\\d +\\d+ filas")))
+      << lInfo.Texto;
 
   const TEnTerminal lErrada = EjecutarEnTerminal({"generate", "--engine", "postgresql", "-d", FBaseCreada, "--server",
                                                   FTcp, "--db-user", FUsuario, "-o", lCarpeta, "-q"},

@@ -10,7 +10,7 @@ namespace znm {
 namespace {
 
 // A real query over a real engine whose openings are counted.
-class AbrirConsultaTest : public PorMotor {
+class AbrirConsultaPorMotor : public PorMotor {
  protected:
   void SetUp() override {
     PorMotor::SetUp();
@@ -32,9 +32,9 @@ class AbrirConsultaTest : public PorMotor {
   int FAperturas = 0;
   const TDateTime FDia = EncodeDate(2024, 5, 1);
 };
-ZNM_EN_AMBOS_MOTORES(AbrirConsultaTest);
+ZNM_EN_AMBOS_MOTORES(AbrirConsultaPorMotor);
 
-TEST_P(AbrirConsultaTest, ReopensOnlyWhenAValueChangesAndAlwaysEndsOnTheFirstRow) {
+TEST_P(AbrirConsultaPorMotor, ReabreSoloSiCambiaUnValorYQuedaEnLaPrimeraFila) {
   AbrirConsulta(FQry, {TValor::Int32(4464), TValor::Date(FDia), TValor::Int32(3)});
   EXPECT_EQ(FAperturas, 1);
   EXPECT_EQ(FQry.RecordCount(), 2);
@@ -56,7 +56,7 @@ TEST_P(AbrirConsultaTest, ReopensOnlyWhenAValueChangesAndAlwaysEndsOnTheFirstRow
   EXPECT_EQ(X(), 3);
 }
 
-TEST_P(AbrirConsultaTest, AnInputParameterWithoutValueStopsWithItsPosition) {
+TEST_P(AbrirConsultaPorMotor, UnParametroDeEntradaSinValorSeDetieneConSuPosicion) {
   FQry.ParamByName("P_B").ParamType = TParamType::ptInput;
   try {
     AbrirConsulta(FQry, {TValor::Int32(7)});
@@ -69,7 +69,7 @@ TEST_P(AbrirConsultaTest, AnInputParameterWithoutValueStopsWithItsPosition) {
 }
 
 // Cut to its low 16 bits, 70000 would read the rows of 4464.
-TEST_P(AbrirConsultaTest, UnValorQueNoCabeEnSuParametroNoLeeLasFilasDeOtro) {
+TEST_P(AbrirConsultaPorMotor, UnValorQueNoCabeEnSuParametroNoLeeLasFilasDeOtro) {
   EXPECT_EQ(Mensaje([&] {
               AbrirConsulta(FQry, {TValor::Int32(70000), TValor::Date(FDia), TValor::Int32(3)});
             }),
@@ -81,7 +81,7 @@ TEST_P(AbrirConsultaTest, UnValorQueNoCabeEnSuParametroNoLeeLasFilasDeOtro) {
 class ConsultasModulo : public PorMotor {};
 ZNM_EN_AMBOS_MOTORES(ConsultasModulo);
 
-TEST_P(ConsultasModulo, ACompanyChangeReopensTheElevenQueriesEveryTime) {
+TEST_P(ConsultasModulo, UnCambioDeEmpresaReabreLasOnceConsultasSiempre) {
   TBaseHoja b(GetParam());
   TDtmNmRplns& d = b.Modulo();
   std::vector<std::pair<SClientDataSet*, int>> lCuentas;
@@ -99,7 +99,7 @@ TEST_P(ConsultasModulo, ACompanyChangeReopensTheElevenQueriesEveryTime) {
   EXPECT_TRUE(d.QryNmEntid.Active());
 }
 
-TEST_P(ConsultasModulo, ThePayrollQueryAsDefinedSelectsNothing) {
+TEST_P(ConsultasModulo, LaConsultaDeNominaTalComoSeDefineNoSeleccionaNada) {
   TBaseHoja b(GetParam());
   TDtmNmRplns& d = b.Modulo();
   d.QryNomina.ParamByName("P_FEC_INI").SetAsDateTime(EncodeDate(2000, 1, 1));
@@ -108,7 +108,7 @@ TEST_P(ConsultasModulo, ThePayrollQueryAsDefinedSelectsNothing) {
   EXPECT_EQ(d.QryNomina.RecordCount(), 0);
 }
 
-TEST_P(ConsultasModulo, TwoGenerationsWithTheSamePeriodOpenThePayPeriodsOnce) {
+TEST_P(ConsultasModulo, DosGeneracionesDelMismoPeriodoAbrenLosPeriodosUnaVez) {
   TBaseHoja b(GetParam());
   b.AbrirNomina(KOrdenIdentificacion);
   int lAperturas = 0;

@@ -107,3 +107,34 @@ TEST_P(Contratos, UnaClaveRepetidaDaLaFilaQueLaConsultaLeePrimero) {
 
 }  // namespace
 }  // namespace znm
+
+namespace znm {
+namespace {
+
+// The periods' filter of a group serves the employees that follow in the same group;
+// after the walk the list is unfiltered again, also after an error.
+TEST_P(Contratos, ElFiltroDePeriodosSeReusaPorGrupoYSeRestableceAlFinal) {
+  TBaseHoja b(GetParam());
+  b.Empleado(1, "UNO", "A");
+  b.Contrato(1, "C-1", 2, "C01", 0);  // group 2: two periods in May
+  b.Empleado(2, "DOS", "B");
+  b.Contrato(2, "C-1", 9, "C01", 0);  // group 9 does not exist
+  b.Empleado(3, "TRES", "C");
+  b.Contrato(3, "C-1", 2, "C01", 0);
+  b.Movimientos({{1, "C-1", 1, 100, 0, "2024-05-20 00:00:00"},
+                 {2, "C-1", 1, 200, 0, "2024-05-20 00:00:00"},
+                 {3, "C-1", 1, 300, 0, "2024-05-20 00:00:00"}});
+  b.AbrirNomina(KOrdenIdentificacion);
+  int lFiltros = 0;
+  const TSuscripcion lFilas = b.Modulo().QryNmPerio.SuscribirFilas([&] { ++lFiltros; });
+  const auto l = b.Generar();
+  ASSERT_EQ(Forma(l), "TRDSECSt_ ECSt_ ECSt_");
+  // The first period of group 2 ends on the 15th: a movement of the 20th is not in it.
+  EXPECT_NE(l[7].find("1 Periodo: 0  "), std::string::npos);
+  EXPECT_NE(l[17].find("1 Periodo: 0  "), std::string::npos);
+  EXPECT_EQ(lFiltros, 3) << "the pay periods opened, the group's filter set once, and the reset";
+  EXPECT_EQ(b.Modulo().QryNmPerio.Filter(), "COD_EMPR > 0");
+}
+
+}  // namespace
+}  // namespace znm

@@ -52,7 +52,7 @@ TFormatSettings Punto() {
 
 class GeneracionRegional : public PorMotorYCaso<TRegional> {};
 
-TEST_P(GeneracionRegional, OneBlockIsWrittenByteForByte) {
+TEST_P(GeneracionRegional, UnBloqueSeEscribeByteAByte) {
   const TRegional& r = std::get<1>(GetParam());
   TBaseHoja b(Motor());
   b.Modulo().Formato = r.Formato;

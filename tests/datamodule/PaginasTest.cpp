@@ -39,7 +39,7 @@ ZNM_EN_AMBOS_MOTORES(Paginas);
 ZNM_EN_AMBOS_MOTORES(Bloques);
 ZNM_EN_AMBOS_MOTORES(Generacion);
 
-TEST_P(Paginas, EveryGroupChangeBeginsAPageFilledUpFirst) {
+TEST_P(Paginas, CadaCambioDeGrupoEmpiezaPaginaTrasLlenarLaAnterior) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   EmpleadoConConceptos(b, 2, "C-2", 1, 10, 200);
@@ -53,7 +53,7 @@ TEST_P(Paginas, EveryGroupChangeBeginsAPageFilledUpFirst) {
   EXPECT_EQ(b.Resumen().Paginas, 3);
 }
 
-TEST_P(Paginas, ABlockThatDoesNotFitStartsOnTheNextPage) {
+TEST_P(Paginas, UnBloqueQueNoCabeEmpiezaEnLaPaginaSiguiente) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 12);
   EmpleadoConConceptos(b, 2, "C-2", 7);  // 4 + 16 + 11: 31 lines used
@@ -63,7 +63,7 @@ TEST_P(Paginas, ABlockThatDoesNotFitStartsOnTheNextPage) {
             "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 7) + "St_ F15 TRDSE" + Rep("C", 12) + "St_");
 }
 
-TEST_P(Paginas, ABlockThatFitsEndsOnTheLastLine) {
+TEST_P(Paginas, UnBloqueQueCabeTerminaEnLaUltimaLinea) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 12);
   EmpleadoConConceptos(b, 2, "C-2", 6);  // 30 lines used
@@ -74,7 +74,7 @@ TEST_P(Paginas, ABlockThatFitsEndsOnTheLastLine) {
   EXPECT_EQ(Forma(l), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 6) + "St_ E" + Rep("C", 12) + "St_");
 }
 
-TEST_P(Paginas, APageABlockBeginsNamesTheBlocksOwnGroup) {
+TEST_P(Paginas, LaPaginaQueEmpiezaUnBloqueNombraElGrupoDelBloque) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 12);
   EmpleadoConConceptos(b, 2, "C-2", 12);
@@ -90,7 +90,7 @@ TEST_P(Paginas, APageABlockBeginsNamesTheBlocksOwnGroup) {
   EXPECT_EQ(l[94].substr(14, 11), Der("200", 11));
 }
 
-TEST_P(Bloques, TwoContractsGiveTwoBlocksWithTheirOwnContractValues) {
+TEST_P(Bloques, DosContratosDanDosBloquesConLosValoresDeCadaUno) {
   TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 1000000);
@@ -104,7 +104,7 @@ TEST_P(Bloques, TwoContractsGiveTwoBlocksWithTheirOwnContractValues) {
   EXPECT_EQ(Col(l[9], 58, 30), Izq("C02-OPERARIO", 30));
 }
 
-TEST_P(Bloques, AContractChangeWithACostCentreChangeGoesOnOnANewPage) {
+TEST_P(Bloques, CambioDeContratoYDeCentroDeCostoSigueEnPaginaNueva) {
   TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 1000000);
@@ -117,7 +117,7 @@ TEST_P(Bloques, AContractChangeWithACostCentreChangeGoesOnOnANewPage) {
   EXPECT_EQ(l[48].substr(14, 11), Der("200", 11));
 }
 
-TEST_P(Bloques, RunsOfAlternatingContractsGiveOneBlockEach) {
+TEST_P(Bloques, TramosDeContratosAlternosDanUnBloqueCadaUno) {
   TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 1000000);
@@ -127,7 +127,7 @@ TEST_P(Bloques, RunsOfAlternatingContractsGiveOneBlockEach) {
   EXPECT_EQ(Forma(b.Generar()), "TRDSECSt_ ECSt_ ECSt_");
 }
 
-TEST_P(Bloques, ColumnsFillAsDesignedAndDroppedEntriesStillCount) {
+TEST_P(Bloques, LasColumnasSeLlenanEnOrdenYLoQueNoCabeSuma) {
   TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 0);
@@ -147,7 +147,7 @@ TEST_P(Bloques, ColumnsFillAsDesignedAndDroppedEntriesStillCount) {
       << "the dropped deductions 224 and 225 are in the totals";
 }
 
-TEST_P(Bloques, UnknownConceptShowsItsOwnCodeAsADeduction) {
+TEST_P(Bloques, UnConceptoDesconocidoMuestraSuCodigoComoDeduccion) {
   TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 0);
@@ -160,7 +160,7 @@ TEST_P(Bloques, UnknownConceptShowsItsOwnCodeAsADeduction) {
   EXPECT_EQ(l[7].rfind("Total Devengado: 1.000  Total Deducciones: 300  Neto a Pagar: 700  ", 0), 0u);
 }
 
-TEST_P(Bloques, OnlyPositiveQuantitiesCount) {
+TEST_P(Bloques, SoloCuentanLasCantidadesPositivas) {
   TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 0);
@@ -171,7 +171,7 @@ TEST_P(Bloques, OnlyPositiveQuantitiesCount) {
   EXPECT_EQ(l[5].substr(28, 5), " 8.00");
 }
 
-TEST_P(Generacion, AMissingPrototypeGroupWritesTheEmployeeWithoutPeriodAndSaysSo) {
+TEST_P(Generacion, UnGrupoDePrototiposAusenteEscribeSinPeriodoYLoDice) {
   TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 9, "C01", 0);  // group 9 is not in the list
@@ -203,7 +203,7 @@ TEST_P(Generacion, UnErrorAMitadOcultaYLiberaLaVentana) {
   EXPECT_EQ(v.Frm, nullptr) << "the view was freed with its window";
 }
 
-TEST_P(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
+TEST_P(Generacion, LasFilasDeUnGrupoSinPeriodosSeSaltanPeroSeCuentan) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   b.Empleado(5, "SIN", "PERIODO");
@@ -216,7 +216,7 @@ TEST_P(Generacion, RowsOfAGroupWithoutPeriodsArePassedOverButCounted) {
   EXPECT_EQ(b.Resumen().Filas, 3);
 }
 
-TEST_P(Generacion, RowsWithoutGroupCodesSayItAndCountAsZero) {
+TEST_P(Generacion, FilasSinCodigosDeGrupoLoDicenYCuentanComoCero) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   EmpleadoConConceptos(b, 2, "C-2", 1, -1, -1);
@@ -244,7 +244,7 @@ TEST_P(Generacion, RowsWithoutGroupCodesSayItAndCountAsZero) {
   }
 }
 
-TEST_P(Generacion, AStopEndsTheFileAfterTheEmployeeAtHand) {
+TEST_P(Generacion, UnaDetencionTerminaLaPlanillaTrasElEmpleadoEnCurso) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 3);
   EmpleadoConConceptos(b, 2, "C-2", 3);
@@ -259,7 +259,7 @@ TEST_P(Generacion, AStopEndsTheFileAfterTheEmployeeAtHand) {
   EXPECT_EQ(v.Frm, nullptr) << "the view was freed with its window";
 }
 
-TEST_P(Generacion, TheAlphabeticalOrderFollowsTheSurnames) {
+TEST_P(Generacion, ElOrdenAlfabeticoSigueLosApellidos) {
   TBaseHoja b(GetParam());
   b.Empleado(1, "ZAPATA", "LUIS");
   b.Empleado(2, "ÁLVAREZ", "EVA");
@@ -277,7 +277,7 @@ TEST_P(Generacion, TheAlphabeticalOrderFollowsTheSurnames) {
   EXPECT_EQ(l[14].rfind("@ÁLVAREZ", 0), 0u);
 }
 
-TEST_P(Generacion, AnExistingSheetIsReplacedAndNoRowsGiveAnEmptyFile) {
+TEST_P(Generacion, UnaPlanillaExistenteSeReemplazaYSinFilasQuedaVacia) {
   TBaseHoja b(GetParam());
   { std::ofstream(b.Archivo()) << "viejo contenido\r\n"; }
   b.AbrirNomina(KOrdenIdentificacion);
@@ -285,7 +285,7 @@ TEST_P(Generacion, AnExistingSheetIsReplacedAndNoRowsGiveAnEmptyFile) {
   EXPECT_EQ(std::filesystem::file_size(b.Archivo()), 0u);
 }
 
-TEST_P(Generacion, AUserCodeWithASeparatorIsRefusedBeforeAnythingIsWritten) {
+TEST_P(Generacion, UnCodigoDeUsuarioConSeparadorSeRechazaAntesDeEscribir) {
   TBaseHoja b(GetParam());
   b.AbrirNomina(KOrdenIdentificacion);
   TRegistroProgreso v;
@@ -298,7 +298,7 @@ TEST_P(Generacion, AUserCodeWithASeparatorIsRefusedBeforeAnythingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(b.Carpeta() + "/a\\bZNmRplns.txt"));
 }
 
-TEST_P(Generacion, AMissingFolderFailsBeforeTheProgressWindow) {
+TEST_P(Generacion, UnaCarpetaInexistenteFallaAntesDeLaVentanaDeProgreso) {
   TBaseHoja b(GetParam());
   b.AbrirNomina(KOrdenIdentificacion);
   TRegistroProgreso v;

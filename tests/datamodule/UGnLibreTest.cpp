@@ -27,7 +27,7 @@ void EsperarFecha(TDateTime pFecha, TFecha pEsperada) {
   EXPECT_EQ(pFecha, DateOf(pFecha)) << "a built date is at midnight";
 }
 
-TEST(EsBisiesto, CountsEveryFourthYearWithoutTheCenturyRule) {
+TEST(EsBisiesto, CadaCuartoAnoSinLaReglaDelSiglo) {
   EXPECT_TRUE(EsBisiesto(2000));
   EXPECT_TRUE(EsBisiesto(2100));
   EXPECT_TRUE(EsBisiesto(1900));
@@ -42,14 +42,14 @@ struct TCasoConstruir {
   TFecha Esperada;
 };
 
-class ConstruirFechaTest : public testing::TestWithParam<TCasoConstruir> {};
+class ConstruirFechaCasos : public testing::TestWithParam<TCasoConstruir> {};
 
-TEST_P(ConstruirFechaTest, BringsMonthAndDayIntoRange) {
+TEST_P(ConstruirFechaCasos, LlevaMesYDiaASuRango) {
   const TCasoConstruir& c = GetParam();
   EsperarFecha(ConstruirFecha(c.Ano, c.Mes, c.Dia), c.Esperada);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ConstruirFechaTest,
+INSTANTIATE_TEST_SUITE_P(Casos, ConstruirFechaCasos,
                          testing::Values(TCasoConstruir{"Mes13", 2024, 13, 15, {2025, 1, 15}},
                                          TCasoConstruir{"Mes0", 2024, 0, 10, {2023, 12, 10}},
                                          TCasoConstruir{"MesMenos1", 2024, -1, 31, {2023, 11, 30}},
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ConstruirFechaTest,
                                          TCasoConstruir{"Febrero2100EsDia28", 2100, 2, 31, {2100, 2, 28}}),
                          [](const auto& pInfo) { return pInfo.param.Nombre; });
 
-TEST(ConstruirFecha, FailsForDaysThatNoMonthHasAndYearsOutOfRange) {
+TEST(ConstruirFecha, FallaConDiasQueNingunMesTieneYAnosFueraDeRango) {
   EXPECT_THROW(ConstruirFecha(2024, 4, 32), EConvertError);
   EXPECT_THROW(ConstruirFecha(2024, 5, 0), EConvertError);
   EXPECT_THROW(ConstruirFecha(0, 5, 1), EConvertError);
@@ -78,15 +78,15 @@ struct TCasoSuma {
   TFecha Esperada;
 };
 
-class SumaAFechaTest : public testing::TestWithParam<TCasoSuma> {};
+class SumaAFechaCasos : public testing::TestWithParam<TCasoSuma> {};
 
-TEST_P(SumaAFechaTest, MovesByYearsAndMonthsToMidnight) {
+TEST_P(SumaAFechaCasos, MueveAnosYMesesAMedianoche) {
   const TCasoSuma& c = GetParam();
   const TDateTime lDesde = EncodeDate(c.Desde.Ano, c.Desde.Mes, c.Desde.Dia) + 0.25;
   EsperarFecha(SumaAFecha(c.Cantidad, c.Unidad, lDesde, false), c.Esperada);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, SumaAFechaTest,
+INSTANTIATE_TEST_SUITE_P(Casos, SumaAFechaCasos,
                          testing::Values(TCasoSuma{"MesAFebreroBisiesto", 1, 'm', {2024, 1, 31}, {2024, 2, 29}},
                                          TCasoSuma{"MesAFebreroComun", 1, 'M', {2023, 1, 31}, {2023, 2, 28}},
                                          TCasoSuma{"MesAtras", -1, 'm', {2024, 3, 31}, {2024, 2, 29}},
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, SumaAFechaTest,
                                          TCasoSuma{"Febrero2096MasCuatroAnos", 4, 'y', {2096, 2, 29}, {2100, 2, 28}}),
                          [](const auto& pInfo) { return pInfo.param.Nombre; });
 
-TEST(SumaAFecha, DaysAndWeeksKeepTheTimeOfDay) {
+TEST(SumaAFecha, DiasYSemanasConservanLaHora) {
   const TDateTime d = EncodeDate(2024, 3, 10) + 0.75;
   EXPECT_EQ(SumaAFecha(2, 's', d, false), d + 14);
   EXPECT_EQ(SumaAFecha(-3, 'd', d, false), d - 3);
@@ -105,7 +105,7 @@ TEST(SumaAFecha, DaysAndWeeksKeepTheTimeOfDay) {
   EXPECT_EQ(SumaAFecha(1, 'S', d, true), d + 8);
 }
 
-TEST(SumaAFecha, RejectsAnUnknownUnit) {
+TEST(SumaAFecha, RechazaUnaUnidadDesconocida) {
   try {
     SumaAFecha(1, 'x', EncodeDate(2024, 1, 1), false);
     FAIL() << "no error";
@@ -114,7 +114,7 @@ TEST(SumaAFecha, RejectsAnUnknownUnit) {
   }
 }
 
-TEST(PrimerYUltimoDiaMes, GiveTheMonthBoundsAtMidnight) {
+TEST(PrimerYUltimoDiaMes, DanLosLimitesDelMesAMedianoche) {
   const TDateTime lFecha = EncodeDateTime(2024, 2, 10, 15, 30, 0, 0);
   EXPECT_EQ(PrimerDiaMes(lFecha), EncodeDate(2024, 2, 1));
   EXPECT_EQ(UltimoDiaMes(lFecha), EncodeDate(2024, 2, 29));

@@ -102,6 +102,7 @@ class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<s
     }
   }
   void TearDown() override {
+    if (IsSkipped()) return;
     setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
     if (PGconn* c = PQconnectdb("dbname=postgres")) {
       PQclear(PQexec(c, ("drop database if exists " + FBasePg + " with (force)").c_str()));

@@ -29,6 +29,8 @@ class TBstrs {
   ~TBstrs() {
     for (BSTR t : FTextos) CNmRplnsBstrLiberar(t);
   }
+  TBstrs(const TBstrs&) = delete;
+  TBstrs& operator=(const TBstrs&) = delete;
   BSTR operator[](size_t i) const { return FTextos[i]; }
 
  private:

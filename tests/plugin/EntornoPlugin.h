@@ -28,7 +28,7 @@ inline QApplication& AplicacionQt() {
 
 // The program's demo database, written for one test; the caller removes it.
 inline std::string CrearBaseDemo() {
-  const std::string lArchivo =
+  std::string lArchivo =
       (std::filesystem::temp_directory_path() / ("znm-plugin-" + std::to_string(getpid()) + ".db")).string();
   const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine sqlite --size small --seed 1 " +
                              "--force --target '" + lArchivo + "' >/dev/null";

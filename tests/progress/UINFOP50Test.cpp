@@ -79,9 +79,9 @@ constexpr TDateTime KInicio = 45000.5;  // a working day's noon, where days carr
 
 TDateTime Ms(double pMilisegundos) { return pMilisegundos / MSecsPerDay; }
 
-class InfoP50Test : public ConGlobales {
+class InfoP50 : public ConGlobales {
  protected:
-  InfoP50Test() {
+  InfoP50() {
     Application().OnProcesarMensajes = [this] {
       Vista.Eventos.push_back("Procesar");
       if (DetenerAlProcesar) Frm.BDetenerProcesoClick();
@@ -101,7 +101,7 @@ class InfoP50Test : public ConGlobales {
   TFrmInfoP50 Frm{[this] { return Ahora; }, TFormatSettings::Colombia(), Grabadora(Vista)};
 };
 
-TEST_F(InfoP50Test, FreshWindowIsHiddenWithDetailsAndNoStopFlag) {
+TEST_F(InfoP50, RecienCreadaEstaOcultaConDetallesYSinPermisoDeSeguir) {
   EXPECT_FALSE(Frm.Visible());
   EXPECT_TRUE(Frm.VerDetalles());
   EXPECT_FALSE(Frm.ContinuarProceso());
@@ -122,9 +122,9 @@ struct TCasoColores {
   std::vector<TPaso> Pasos;  // after each ended item
 };
 
-class ColoresTest : public InfoP50Test, public ::testing::WithParamInterface<TCasoColores> {};
+class Colores : public InfoP50, public ::testing::WithParamInterface<TCasoColores> {};
 
-TEST_P(ColoresTest, GaugeWalksFromGreenThroughYellowToRed) {
+TEST_P(Colores, LaBarraVaDeVerdePorAmarilloARojo) {
   const TCasoColores& lCaso = GetParam();
   Frm.Inicializar(lCaso.Cantidad, true);
   EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{0, 255, 0}));
@@ -140,7 +140,7 @@ TEST_P(ColoresTest, GaugeWalksFromGreenThroughYellowToRed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Corridas, ColoresTest,
+    Corridas, Colores,
     ::testing::Values(
         TCasoColores{"CuatroItems",
                      4,
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoColores{"CantidadNegativa", -5, {{0, 0, {0, 255, 0}}, {0, 0, {0, 255, 0}}}}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
-TEST_F(InfoP50Test, EndingAtAGivenPositionKeepsItWithinTheGauge) {
+TEST_F(InfoP50, TerminarEnUnaPosicionLaMantieneDentroDeLaBarra) {
   Frm.Inicializar(10, true);
   Frm.EmpleadoActual(1, "A");
   Frm.EmpleadoActualTerminado(7);
@@ -166,7 +166,7 @@ TEST_F(InfoP50Test, EndingAtAGivenPositionKeepsItWithinTheGauge) {
   EXPECT_EQ(Frm.PosicionBarra(), 0);
 }
 
-TEST_F(InfoP50Test, CounterAndItemNames) {
+TEST_F(InfoP50, ContadorYNombresDeItem) {
   Frm.Inicializar(120, true);
   EXPECT_EQ(Frm.TextoItemActual(), "0 de 120");
   EXPECT_EQ(Frm.TextoNombreItemActual(), "");
@@ -195,7 +195,7 @@ TEST_F(InfoP50Test, CounterAndItemNames) {
   }
 }
 
-TEST_F(InfoP50Test, ErrorLineNamesTheItemAtThatMomentAndCounts) {
+TEST_F(InfoP50, LaLineaDeErrorNombraElItemDeEseMomentoYCuenta) {
   Frm.Inicializar(3, true);
   Frm.EmpleadoActual(1234, "ANA");
   Frm.UltimoError("Grupo 9 no existe");
@@ -214,7 +214,7 @@ TEST_F(InfoP50Test, ErrorLineNamesTheItemAtThatMomentAndCounts) {
   EXPECT_EQ(Frm.TextoNumeroDeErroresProducidos(), "2");
 }
 
-TEST_F(InfoP50Test, FinalizarWithoutStopShowsTheEnd) {
+TEST_F(InfoP50, FinalizarSinDetencionMuestraElFin) {
   Frm.Inicializar(2, true);
   EXPECT_TRUE(Frm.DetenerHabilitado());
   EXPECT_FALSE(Frm.SalirHabilitado());
@@ -229,7 +229,7 @@ TEST_F(InfoP50Test, FinalizarWithoutStopShowsTheEnd) {
   EXPECT_EQ(Frm.ColorBarra().Valor(), 16711680);
 }
 
-TEST_F(InfoP50Test, StopFreezesTheMessageLineThroughFinalizar) {
+TEST_F(InfoP50, LaDetencionCongelaElMensajeHastaFinalizar) {
   Frm.Inicializar(5, true);
   Frm.MensajeDelProceso("Procesando");
   Frm.BDetenerProcesoClick();
@@ -245,7 +245,7 @@ TEST_F(InfoP50Test, StopFreezesTheMessageLineThroughFinalizar) {
   EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{0, 0, 255}));
 }
 
-TEST_F(InfoP50Test, StopPressedWhileAnItemStartsEndsTheCallersLoop) {
+TEST_F(InfoP50, DetenerAlEmpezarUnItemTerminaElCicloDelLlamador) {
   Frm.Inicializar(100, true);
   int lProcesados = 0;
   while (Frm.ContinuarProceso()) {
@@ -258,7 +258,7 @@ TEST_F(InfoP50Test, StopPressedWhileAnItemStartsEndsTheCallersLoop) {
   EXPECT_EQ(Frm.TextoItemActual(), "4 de 100");
 }
 
-TEST_F(InfoP50Test, InicializarWithAndWithoutFullReset) {
+TEST_F(InfoP50, InicializarConYSinReinicioCompleto) {
   Frm.Inicializar(4, true);
   Ahora = KInicio + Ms(10000);
   Frm.EmpleadoActual(1, "ANA");
@@ -311,7 +311,7 @@ TEST_F(InfoP50Test, InicializarWithAndWithoutFullReset) {
   EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "0h:00m:01s");
 }
 
-TEST_F(InfoP50Test, InicializarWithoutResetOnAFreshWindowLeavesTheStopFlagFalse) {
+TEST_F(InfoP50, InicializarSinReinicioEnVentanaNuevaNoPermiteSeguir) {
   Frm.Inicializar(3, false);
   EXPECT_FALSE(Frm.ContinuarProceso());
   EXPECT_FALSE(Frm.DetenerHabilitado());
@@ -326,9 +326,9 @@ struct TCasoTiempo {
   const char* TiempoTranscurrido;
 };
 
-class TiemposTest : public InfoP50Test, public ::testing::WithParamInterface<TCasoTiempo> {};
+class Tiempos : public InfoP50, public ::testing::WithParamInterface<TCasoTiempo> {};
 
-TEST_P(TiemposTest, ItemAndElapsedTimes) {
+TEST_P(Tiempos, TiemposDelItemYTranscurrido) {
   Frm.Inicializar(1, true);
   Frm.NombreItemActual("item");
   Ahora = KInicio + Ms(GetParam().Milisegundos);
@@ -337,7 +337,7 @@ TEST_P(TiemposTest, ItemAndElapsedTimes) {
   EXPECT_EQ(Frm.TextoTiempoTranscurrido(), GetParam().TiempoTranscurrido);
 }
 
-INSTANTIATE_TEST_SUITE_P(Duraciones, TiemposTest,
+INSTANTIATE_TEST_SUITE_P(Duraciones, Tiempos,
                          ::testing::Values(TCasoTiempo{"Cero", 0, "0m:0s:0ms", "0h:00m:00s"},
                                            TCasoTiempo{"Milisegundos", 2153, "0m:2s:153ms", "0h:00m:02s"},
                                            TCasoTiempo{"UnaHoraDosMinutos", 3723040, "2m:3s:40ms", "1h:02m:03s"},
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Duraciones, TiemposTest,
                                            TCasoTiempo{"RelojAtrasado", -5000, "0m:0s:0ms", "0h:00m:00s"}),
                          [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
-TEST_F(InfoP50Test, FinalizarShowsTheElapsedTime) {
+TEST_F(InfoP50, FinalizarMuestraElTiempoTranscurrido) {
   Frm.Inicializar(1, true);
   Frm.NombreItemActual("item");
   Ahora = KInicio + Ms(3909000);
@@ -355,7 +355,7 @@ TEST_F(InfoP50Test, FinalizarShowsTheElapsedTime) {
   EXPECT_EQ(Frm.TextoUltimoTiempo(), "00m:00s:00ms");
 }
 
-TEST_F(InfoP50Test, EveryChangeIsRepaintedAtOnce) {
+TEST_F(InfoP50, CadaCambioSeRepintaEnSeguida) {
   Frm.Inicializar(2, true);
   EXPECT_EQ(Vista.Tomar(),
             (std::vector<std::string>{"LNombreItemActual=", "LItemActual=1 de 0", "Procesar", "LItemActual=0 de 2",
@@ -413,7 +413,7 @@ TEST_F(InfoP50Vida, LaVistaSeOcultaYSeLiberaConLaVentana) {
   EXPECT_EQ(lSinVista.TextoItemActual(), "1 de 2");
 }
 
-TEST_F(InfoP50Test, DetailsToggleTwiceRestoresHeights) {
+TEST_F(InfoP50, DosVecesVerDetallesRestauraLasAlturas) {
   EXPECT_EQ(Frm.AltoVentana(), 181);
   EXPECT_EQ(Frm.AltoTiempos(), 60);
   Frm.SBVerDetallesClick();

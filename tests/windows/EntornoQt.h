@@ -55,8 +55,8 @@ class TRespondedor {
 };
 
 // The answers of the usual kinds.
-TRespondedor::TRespuesta AceptarCaja();                    // OK of a message box
-TRespondedor::TRespuesta ElegirCarpeta(QString pCarpeta);  // the folder dialog
+TRespondedor::TRespuesta AceptarCaja();                           // OK of a message box
+TRespondedor::TRespuesta ElegirCarpeta(const QString& pCarpeta);  // the folder dialog
 TRespondedor::TRespuesta CancelarDialogo();
 
 }  // namespace znm::ventanas

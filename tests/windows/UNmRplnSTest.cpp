@@ -116,13 +116,16 @@ class Formulario : public testing::Test {
   }
 
   // The sheet the program writes for the form's request, into its own folder.
-  std::string HojaDelPrograma() {
+  // pSalida: what the program printed, its summary and errors.
+  std::string HojaDelPrograma(std::string* pSalida = nullptr) {
     const fs::path lCarpeta = FSalida / "programa";
     fs::create_directories(lCarpeta);
-    Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c 1 --from " +
-             Texto("EdtFechaInicio").toStdString() + " --to " + Texto("EdtFechaFinal").toStdString() +
-             " --source prenomina --order identificacion --types NEACPXVD --decimal , --thousands . "
-             "--date-format dd/mm/yyyy --time-format hh:nn:ss");
+    const std::string lSalida =
+        Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c 1 --from " +
+                 Texto("EdtFechaInicio").toStdString() + " --to " + Texto("EdtFechaFinal").toStdString() +
+                 " --source prenomina --order identificacion --types NEACPXVD --decimal , --thousands . "
+                 "--date-format dd/mm/yyyy --time-format hh:nn:ss");
+    if (pSalida) *pSalida = lSalida;
     return HojaSinHora(lCarpeta / "PRUEBAZNmRplns.txt");
   }
 
@@ -234,7 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST_F(Formulario, DatosCargaLaRejillaSinMoverElCursorYParametrosVuelve) {
+  std::optional<Qt::CursorShape> lCursorAlAbrir;
+  const TSuscripcion lAlAbrir = FDtm.QryNomina.SuscribirEstado([&] {
+    if (FDtm.QryNomina.Active() && QApplication::overrideCursor())
+      lCursorAlAbrir = QApplication::overrideCursor()->shape();
+  });
   CargarDatos();
+  EXPECT_EQ(lCursorAlAbrir, Qt::WaitCursor) << "busy while the rows load";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(EstadoCargado());
   const int lFilas = FDtm.QryNomina.RecordCount();
   ASSERT_GT(lFilas, 1000);
@@ -264,12 +274,19 @@ TEST_F(Formulario, GenerarEscribeLaPlanillaDelProgramaYResumeSusErrores) {
   TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())), AceptarCaja()});
   Clic("BitBtnAcepta");
   ASSERT_TRUE(lRespuestas.Agotado()) << "the folder dialog, then the summary with the errors";
-  EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma());
+  std::string lDelPrograma;
+  EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma(&lDelPrograma));
+  // The program lists "Errores: N" and then each error as "  <identification> <name>: <message>".
+  const size_t lErrores = lDelPrograma.find("Errores: ");
+  ASSERT_NE(lErrores, std::string::npos) << "the demo company's sheet has errors";
+  const std::string lCuenta = lDelPrograma.substr(lErrores, lDelPrograma.find('\n', lErrores) - lErrores);
   const QString lResumen = lRespuestas.Vistos()[1];
   EXPECT_TRUE(lResumen.startsWith("CajaInformacion: Planilla escrita: ")) << lResumen.toStdString();
-  EXPECT_TRUE(lResumen.contains("Errores: 3")) << lResumen.toStdString();
-  for (const char* lEmpleado : {"3421441", "3423763", "3404910"})
-    EXPECT_TRUE(lResumen.contains(lEmpleado)) << "every error with its employee: " << lEmpleado;
+  EXPECT_TRUE(lResumen.contains(QString::fromStdString(lCuenta))) << lResumen.toStdString();
+  for (size_t i = lDelPrograma.find("\n  ", lErrores); i != std::string::npos; i = lDelPrograma.find("\n  ", i + 1)) {
+    const std::string lEmpleado = lDelPrograma.substr(i + 3, lDelPrograma.find(' ', i + 3) - i - 3);
+    EXPECT_TRUE(lResumen.contains(QString::fromStdString(lEmpleado))) << "every error with its employee: " << lEmpleado;
+  }
   for (const char* lBoton : {"BitBtnAcepta", "BtnDatos", "BtnParametros", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
     EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
 }
@@ -402,7 +419,7 @@ TEST_F(Formulario, ElSelectorDeFechaSoloEscribeUnaFechaElegida) {
   EXPECT_EQ(FForma->Modelo().EdtFechaFinal, "29/02/2024");
 }
 
-TEST_F(Formulario, AyudaLlevaElTituloDeLasNotasYCancelarPideCerrar) {
+TEST_F(Formulario, AyudaCancelarYLosCambiosDeTamanoDelAnfitrion) {
   QString lTitulo;
   TRespondedor lAyuda({[&](QWidget& w) {
     lTitulo = w.windowTitle();
@@ -414,6 +431,10 @@ TEST_F(Formulario, AyudaLlevaElTituloDeLasNotasYCancelarPideCerrar) {
   QObject::connect(FForma.get(), &TFrmFormaProcesos::CerrarSolicitado, [&] { lCerrar = true; });
   Clic("BitBtnCancela");
   EXPECT_TRUE(lCerrar);
+  FForma->CambiarTamano(800, 600);
+  EXPECT_EQ(FForma->size(), QSize(800, 600));
+  FForma->CambiarAltura(550);
+  EXPECT_EQ(FForma->size(), QSize(800, 550));
 }
 
 TEST(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {

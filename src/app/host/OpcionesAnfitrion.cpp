@@ -78,7 +78,7 @@ int Entero(const QString& pTexto, const char* pOpcion) {
 }
 
 QString Motor(const QString& pTexto) {
-  const QString lMotor = pTexto.toLower();
+  QString lMotor = pTexto.toLower();
   if (lMotor != "sqlite" && lMotor != "postgresql")
     throw EUsoAnfitrion("valor no válido para --engine: \"" + pTexto.toStdString() + "\"");
   return lMotor;
