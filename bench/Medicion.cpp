@@ -14,6 +14,7 @@
 #include "framework/Ugnproce.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
+#include "support/ServidorConFallos.h"
 
 namespace znm {
 
@@ -177,27 +178,11 @@ TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
   return lPedido;
 }
 
-// Every request, the snapshot and the stop go through; the requests are counted.
-class TSesionNomina::TServidorContado : public TServidorRemoto {
- public:
-  explicit TServidorContado(TServidorRemoto& pMotor) : FMotor(pMotor) {}
-  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
-    ++Peticiones;
-    FMotor.Ejecutar(pSolicitud, pDestino);
-  }
-  void IniciarInstantanea() override { FMotor.IniciarInstantanea(); }
-  void FinalizarInstantanea() noexcept override { FMotor.FinalizarInstantanea(); }
-  void Interrumpir() noexcept override { FMotor.Interrumpir(); }
-  int64_t Peticiones = 0;
-
- private:
-  TServidorRemoto& FMotor;
-};
-
 TSesionNomina::TSesionNomina(const TConfiguracionConexion& pConfig, const TPedidoNomina& pPedido)
     : FMotor(CrearServidor(pConfig, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"))),
-      FServidor(std::make_unique<TServidorContado>(*FMotor)),
+      FServidor(std::make_unique<TServidorConFallos>(*FMotor)),
       FDtm(std::make_unique<TDtmNmRplns>(*FServidor)) {
+  FServidor->Guardar = false;
   FDtm->Formato = TFormatSettings::Colombia();
   FForma = std::make_unique<TFrmNmRPlns>(*FDtm);
   Application().Tag = pPedido.Empresa;
@@ -218,7 +203,7 @@ TSesionNomina::TSesionNomina(const TConfiguracionConexion& pConfig, const TPedid
 // The form goes first: it unhooks itself from the data module's data source.
 TSesionNomina::~TSesionNomina() { FForma.reset(); }
 
-int64_t TSesionNomina::Peticiones() const { return FServidor->Peticiones; }
+int64_t TSesionNomina::Peticiones() const { return FServidor->Recibidas; }
 
 void TSesionNomina::AbrirNomina() {
   FForma->EstructurarSQl();

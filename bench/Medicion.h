@@ -20,6 +20,8 @@
 
 namespace znm {
 
+class TServidorConFallos;
+
 // The benchmark cannot run: a database that is missing or does not fit, an engine
 // failure of a reference fetch, a child process that failed.
 class EMedicion : public Exception {
@@ -82,9 +84,8 @@ class TSesionNomina {
   int64_t Peticiones() const;
 
  private:
-  class TServidorContado;
   std::unique_ptr<TServidorRemoto> FMotor;
-  std::unique_ptr<TServidorContado> FServidor;
+  std::unique_ptr<TServidorConFallos> FServidor;
   std::unique_ptr<TDtmNmRplns> FDtm;
   std::unique_ptr<TFrmNmRPlns> FForma;
 };

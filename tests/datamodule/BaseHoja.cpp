@@ -87,8 +87,7 @@ std::string EsquemaPara(const TTestDatabase& pDb) {
   return lEsquema;
 }
 
-TBaseHoja::TBaseHoja(const std::string& pMotor) : FBase(pMotor) {
-  FBase.Proveedores = ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr");
+TBaseHoja::TBaseHoja(const std::string& pMotor) : FBase(pMotor, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr")) {
   std::string lNombre = testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : lNombre)
     if (c == '/') c = '_';

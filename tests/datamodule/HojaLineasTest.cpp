@@ -14,8 +14,8 @@
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
 #include "support/Globales.h"
+#include "support/PorMotor.h"
 #include "support/ServidorConFallos.h"
-#include "support/TestDatabase.h"
 
 namespace znm {
 namespace {
@@ -39,11 +39,10 @@ class TServidorSinConsultas {
   ~TServidorSinConsultas() { EXPECT_EQ(Servidor.Peticiones.size(), 0u) << "no query is expected"; }
 
  private:
-  TTestDatabase FDb{"sqlite"};
-  std::unique_ptr<TServidorRemoto> FMotor = CrearServidor(FDb.Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
+  TBaseConServidor FSqlite{"sqlite", ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr")};
 
  public:
-  TServidorConFallos Servidor{*FMotor};
+  TServidorConFallos Servidor{FSqlite.Servidor()};
 };
 
 class THoja : public ConGlobales {

@@ -80,15 +80,14 @@ class TTablaSqlite {
         lSql += ")";
       }
     }
-    FDb.Exec(lSql);
+    FSqlite.Db().Exec(lSql);
   }
 
  private:
-  TTestDatabase FDb{"sqlite"};
-  std::unique_ptr<TServidorRemoto> FMotor = CrearServidor(FDb.Config(), {"DtsPPrueba"});
+  TBaseConServidor FSqlite{"sqlite"};
 
  public:
-  TServidorConFallos Servidor{*FMotor};
+  TServidorConFallos Servidor{FSqlite.Servidor()};
 };
 
 TColumnaServidor Col(std::string pNombre, TTipoColumna pTipo, int pTamano = 0, bool pFijo = false) {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
 #include "support/PorMotor.h"
-#include "support/TestDatabase.h"
 
 namespace znm {
 namespace {
@@ -16,12 +14,11 @@ namespace {
 class LecturaCeldas : public testing::Test {
  protected:
   void SetUp() override {
-    FDb.Exec(
+    FSqlite.Db().Exec(
         "create table t (n integer, nom varchar(10), cod char(4), val double precision);"
         "insert into t values (1, 'Ana', 'A1', 1.5), (2, 'Beto', 'B2', null), (3, null, 'C3', -2)");
-    FServidor = CrearServidor(FDb.Config(), {"DtsPPrueba"});
-    FQry.RemoteServer = FServidor.get();
-    FQry.ProviderName = "DtsPPrueba";
+    FQry.RemoteServer = &FSqlite.Servidor();
+    FQry.ProviderName = TBaseConServidor::KProveedor;
     FQry.SQL().Add("select n, nom, cod, val from t order by n");
   }
 
@@ -36,8 +33,7 @@ class LecturaCeldas : public testing::Test {
     return lFilas;
   }
 
-  TTestDatabase FDb{"sqlite"};
-  std::unique_ptr<TServidorRemoto> FServidor;
+  TBaseConServidor FSqlite{"sqlite"};
   SClientDataSet FQry{"QryPrueba"};
 };
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
+#include "support/PorMotor.h"
 #include "support/ServidorConFallos.h"
 #include "support/TestDatabase.h"
 
@@ -58,10 +58,9 @@ class FormaPrueba : public testing::Test {
     FForma.ChkBoxnom_norm = true;
   }
 
-  TTestDatabase FBase{"sqlite"};
-  std::unique_ptr<TServidorRemoto> FMotor =
-      CrearServidor(FBase.Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
-  TServidorConFallos FServidor{*FMotor};
+  TBaseConServidor FSqlite{"sqlite", ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr")};
+  TTestDatabase& FBase = FSqlite.Db();
+  TServidorConFallos FServidor{FSqlite.Servidor()};
   TDtmNmRplns FDtm{FServidor};
   TFrmNmRPlns FForma{FDtm};
 };

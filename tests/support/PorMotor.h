@@ -27,7 +27,8 @@ class TBaseConServidor {
  public:
   static constexpr const char* KProveedor = "DtsPPrueba";
 
-  explicit TBaseConServidor(std::string pMotor) : FMotor(std::move(pMotor)) {}
+  explicit TBaseConServidor(std::string pMotor, std::vector<std::string> pProveedores = {KProveedor})
+      : Proveedores(std::move(pProveedores)), FMotor(std::move(pMotor)) {}
 
   TTestDatabase& Db() {
     if (!FDb) FDb = std::make_unique<TTestDatabase>(FMotor);
@@ -39,7 +40,7 @@ class TBaseConServidor {
   }
 
   // What Servidor() serves; change it before the first use.
-  std::vector<std::string> Proveedores{KProveedor};
+  std::vector<std::string> Proveedores;
 
  private:
   std::string FMotor;

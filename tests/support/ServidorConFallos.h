@@ -1,9 +1,11 @@
 #pragma once
 // Faults that an engine cannot produce on demand, put in front of a real server: the
 // rows come from the engine, and the connection breaks where the test says. It also
-// keeps every request that passes, for the tests that count what reached the server.
+// keeps every request that passes, for the tests and benchmarks that count what
+// reached the server.
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -27,8 +29,11 @@ class TServidorConFallos : public TServidorRemoto {
 
   // The connection is lost before the row of this number (from 0) arrives; -1: never.
   int FallarTrasFilas = -1;
-  // Every request, in the order they came, with the values of their parameters.
+  // Every request, in the order they came, with the values of their parameters. A
+  // benchmark, whose time and memory are measured, only counts them (Guardar = false).
+  bool Guardar = true;
   std::vector<TPeticion> Peticiones;
+  int64_t Recibidas = 0;  // kept or not
 
   int PeticionesDe(const std::string& pDataSet) const {
     return int(
@@ -42,7 +47,12 @@ class TServidorConFallos : public TServidorRemoto {
   }
 
   void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
-    Grabar(pSolicitud);
+    ++Recibidas;
+    if (Guardar) GuardarPeticion(pSolicitud);
+    if (FallarTrasFilas < 0) {
+      FMotor.Ejecutar(pSolicitud, pDestino);
+      return;
+    }
     TDestinoConFallos lDestino(pDestino, FallarTrasFilas, pSolicitud.DataSet);
     FMotor.Ejecutar(pSolicitud, lDestino);
   }
@@ -79,7 +89,7 @@ class TServidorConFallos : public TServidorRemoto {
     std::string_view FDataSet;
   };
 
-  void Grabar(const TSolicitud& pSolicitud) {
+  void GuardarPeticion(const TSolicitud& pSolicitud) {
     TPeticion lPeticion{std::string(pSolicitud.DataSet), std::string(pSolicitud.Comando), {}};
     for (int i = 0; i < pSolicitud.Params.Count(); ++i)
       lPeticion.Parametros[pSolicitud.Params[i].Name()] = pSolicitud.Params[i].Value();
