@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
+#include "datamodule/SentenciaNomina.h"
 #include "framework/ZSDBQbe.h"
 #include "runtime/Errors.h"
 
@@ -28,13 +29,6 @@ class EGeneracionEnCurso : public Exception {
   using Exception::Exception;
 };
 
-// ORDER BY clause of the ordering item pIndice, blanks included; "" for none.
-const char* ClausulaOrden(int pIndice);
-// The payroll statement without its ORDER BY clause, one item per line: the movements
-// of pTabla with their employees' names, of the payroll types pTiposDeNomina (quoted
-// codes separated by ", "), between :P_FEC_INI and :P_FEC_FIN, of the company
-// :P_COD_EMPR.
-std::vector<std::string> SentenciaNomina(const std::string& pTabla, const std::string& pTiposDeNomina);
 // Appends the quoted code to a list of quoted codes separated by ", ".
 void AgregarTipo(const std::string& pCodigo, std::string& pLista);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "datamodule/SentenciaNomina.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Text.h"
@@ -13,10 +14,9 @@
 
 namespace znm {
 
-const char* const KOrdenIdentificacion = "order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum";
-const char* const KOrdenClase = " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ";
-const char* const KOrdenAlfabetico =
-    " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum ";
+const char* const KOrdenIdentificacion = ClausulaOrden(0);
+const char* const KOrdenClase = ClausulaOrden(1);
+const char* const KOrdenAlfabetico = ClausulaOrden(2);
 
 namespace {
 
@@ -161,13 +161,9 @@ void TBaseHoja::AbrirNomina(const std::string& pOrden) {
   d.ReabrirConsultasEmpresa();
   SClientDataSet& q = d.QryNomina;
   q.Close();
-  q.SQL().Assign({" select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ",
-                  "       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ",
-                  "       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ",
-                  " from  nm_preno a , bi_emple b ", " where  a.cod_empr = b.cod_Empr  ",
-                  " and    a.cod_empl = b.cod_empl  ", " and    tip_nomi in ('N', 'E', 'A', 'C', 'P', 'X', 'V', 'D') ",
-                  " and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ", " and    a.cod_empr = :P_COD_EMPR ",
-                  pOrden});
+  std::vector<std::string> lLineas = SentenciaNomina("nm_preno", "'N', 'E', 'A', 'C', 'P', 'X', 'V', 'D'");
+  lLineas.emplace_back(pOrden);
+  q.SQL().Assign(std::move(lLineas));
   q.ParamByName("P_FEC_INI").SetAsDateTime(gDtFechaInicio);
   q.ParamByName("P_FEC_FIN").SetAsDateTime(gDtFechaFinal);
   q.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
