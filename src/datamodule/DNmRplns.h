@@ -190,7 +190,7 @@ class TDtmNmRplns {
   void LimpiarColumnas();
 
   // The sheet being written: a file during a generation, any sink in tests.
-  void AbrirHoja(std::unique_ptr<TByteSink> pSink);
+  void AbrirHoja(std::unique_ptr<TSumideroBytes> pSink);
   void CerrarHoja();
   void EscribirLinea(std::string_view pLinea);  // checked; adds one to gByNumeroLineas
 

@@ -150,7 +150,7 @@ std::string FormatearNumero(std::string_view pSeparador, int16_t pDecimales, Ext
   return lTexto;
 }
 
-void TDtmNmRplns::AbrirHoja(std::unique_ptr<TByteSink> pSink) {
+void TDtmNmRplns::AbrirHoja(std::unique_ptr<TSumideroBytes> pSink) {
   CerrarHoja();
   FHoja = std::make_unique<TTextWriter>(std::move(pSink));
 }

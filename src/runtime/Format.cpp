@@ -13,7 +13,7 @@ namespace znm {
 
 namespace {
 
-struct TNumberPattern {
+struct TPatronNumero {
   int MinIntDigits = 0;
   bool Grouping = false;
   int Decimals = 0;
@@ -24,8 +24,8 @@ using TUInt128 = __uint128_t;
 // Enough for 10^18 times a 64-bit mantissa in 128 bits.
 constexpr int MaxDecimals = 18;
 
-TNumberPattern ParseNumberPattern(std::string_view pPattern) {
-  TNumberPattern lPattern;
+TPatronNumero ParseNumberPattern(std::string_view pPattern) {
+  TPatronNumero lPattern;
   size_t i = 0;
   bool lRequired = false;
   for (; i < pPattern.size() && pPattern[i] != '.'; ++i) {
@@ -48,7 +48,7 @@ TNumberPattern ParseNumberPattern(std::string_view pPattern) {
   return lPattern;
 }
 
-using TDigitBuffer = std::array<char, 5000>;  // the largest extended real has 4933 digits
+using TCifras = std::array<char, 5000>;  // the largest extended real has 4933 digits
 
 size_t WriteUInt128(TUInt128 pValue, char* pOut) {
   constexpr uint64_t Pow19 = 10000000000000000000ull;
@@ -145,7 +145,7 @@ bool ScaledWhole(Extended pValue, int pDecimals, uint64_t& pWhole) {
 }
 
 // Room enough in WholeText's buffer for the pattern and the separators.
-bool FitsWholeText(const TNumberPattern& pPattern, const TFormatSettings& pSettings) {
+bool FitsWholeText(const TPatronNumero& pPattern, const TFormatSettings& pSettings) {
   return pPattern.MinIntDigits <= 24 && pSettings.ThousandSeparator.size() <= 8 &&
          pSettings.DecimalSeparator.size() <= 8;
 }
@@ -156,7 +156,7 @@ void PutBackwards(char*& pAt, std::string_view pText) {
 }
 
 // The text of a rounded value that fits in 64 bits, written from its last digit back.
-std::string WholeText(const TNumberPattern& pPattern, bool pNegative, uint64_t pWhole,
+std::string WholeText(const TPatronNumero& pPattern, bool pNegative, uint64_t pWhole,
                       const TFormatSettings& pSettings) {
   char lBuffer[128];  // sign, 24 digits with 7 separators of 8 bytes, separator, 18 decimals
   char* const lEnd = lBuffer + sizeof lBuffer;
@@ -191,10 +191,23 @@ std::string NonFinite(Extended pValue) {
   return pValue < 0 ? "-INF" : "INF";
 }
 
-enum class TTokenKind { Literal, Year, Month, MonthName, Day, DayName, Hour, Minute, Second, MSec, AmPm, LocaleAmPm };
+enum class TClaseSimbolo {
+  Literal,
+  Year,
+  Month,
+  MonthName,
+  Day,
+  DayName,
+  Hour,
+  Minute,
+  Second,
+  MSec,
+  AmPm,
+  LocaleAmPm
+};
 
-struct TToken {
-  TTokenKind Kind = TTokenKind::Literal;
+struct TSimbolo {
+  TClaseSimbolo Kind = TClaseSimbolo::Literal;
   size_t Count = 0;       // letters in the run
   std::string_view Text;  // the literal text; for AmPm the "am/pm" as the pattern writes it
 };
@@ -210,25 +223,25 @@ bool StartsWithNoCase(std::string_view pText, std::string_view pPrefix) {
 
 // Reads the token at pPos. pLast is the last letter read, so that "m" after "h"
 // reads as minutes.
-bool NextToken(std::string_view pPattern, size_t& pPos, char& pLast, TToken& pToken) {
+bool NextToken(std::string_view pPattern, size_t& pPos, char& pLast, TSimbolo& pToken) {
   if (pPos >= pPattern.size()) return false;
   const char lChar = pPattern[pPos];
   if (lChar == '"' || lChar == '\'') {
     const size_t lClose = pPattern.find(lChar, pPos + 1);
     const size_t lEnd = lClose == std::string_view::npos ? pPattern.size() : lClose;
-    pToken = {TTokenKind::Literal, 0, pPattern.substr(pPos + 1, lEnd - pPos - 1)};
+    pToken = {TClaseSimbolo::Literal, 0, pPattern.substr(pPos + 1, lEnd - pPos - 1)};
     pPos = lClose == std::string_view::npos ? lEnd : lEnd + 1;
     return true;
   }
   char lUpper = UpperAscii(lChar);
   if (lUpper < 'A' || lUpper > 'Z') {
-    pToken = {TTokenKind::Literal, 0, pPattern.substr(pPos, 1)};
+    pToken = {TClaseSimbolo::Literal, 0, pPattern.substr(pPos, 1)};
     ++pPos;
     return true;
   }
   if (lUpper == 'A') {
     for (const auto& [lWord, lKind] :
-         {std::pair{"am/pm", TTokenKind::AmPm}, std::pair{"ampm", TTokenKind::LocaleAmPm}}) {
+         {std::pair{"am/pm", TClaseSimbolo::AmPm}, std::pair{"ampm", TClaseSimbolo::LocaleAmPm}}) {
       const std::string_view lText = pPattern.substr(pPos, std::strlen(lWord));
       if (StartsWithNoCase(lText, lWord)) {
         pToken = {lKind, lText.size(), lText};
@@ -242,17 +255,17 @@ bool NextToken(std::string_view pPattern, size_t& pPos, char& pLast, TToken& pTo
   while (pPos + lCount < pPattern.size() && UpperAscii(pPattern[pPos + lCount]) == lUpper) ++lCount;
   if (lUpper == 'M' && pLast == 'H' && lCount <= 2) lUpper = 'N';
   pLast = lUpper;
-  TTokenKind lKind;
+  TClaseSimbolo lKind;
   switch (lUpper) {
-    case 'Y': lKind = TTokenKind::Year; break;
-    case 'M': lKind = lCount >= 3 ? TTokenKind::MonthName : TTokenKind::Month; break;
-    case 'D': lKind = lCount >= 3 ? TTokenKind::DayName : TTokenKind::Day; break;
-    case 'H': lKind = TTokenKind::Hour; break;
-    case 'N': lKind = TTokenKind::Minute; break;
-    case 'S': lKind = TTokenKind::Second; break;
-    case 'Z': lKind = TTokenKind::MSec; break;
+    case 'Y': lKind = TClaseSimbolo::Year; break;
+    case 'M': lKind = lCount >= 3 ? TClaseSimbolo::MonthName : TClaseSimbolo::Month; break;
+    case 'D': lKind = lCount >= 3 ? TClaseSimbolo::DayName : TClaseSimbolo::Day; break;
+    case 'H': lKind = TClaseSimbolo::Hour; break;
+    case 'N': lKind = TClaseSimbolo::Minute; break;
+    case 'S': lKind = TClaseSimbolo::Second; break;
+    case 'Z': lKind = TClaseSimbolo::MSec; break;
     default:
-      pToken = {TTokenKind::Literal, 0, pPattern.substr(pPos, 1)};
+      pToken = {TClaseSimbolo::Literal, 0, pPattern.substr(pPos, 1)};
       ++pPos;
       return true;
   }
@@ -262,9 +275,9 @@ bool NextToken(std::string_view pPattern, size_t& pPos, char& pLast, TToken& pTo
 }
 
 bool HasAmPm(std::string_view pPattern, size_t pPos, char pLast) {
-  TToken lToken;
+  TSimbolo lToken;
   while (NextToken(pPattern, pPos, pLast, lToken))
-    if (lToken.Kind == TTokenKind::AmPm || lToken.Kind == TTokenKind::LocaleAmPm) return true;
+    if (lToken.Kind == TClaseSimbolo::AmPm || lToken.Kind == TClaseSimbolo::LocaleAmPm) return true;
   return false;
 }
 
@@ -295,9 +308,9 @@ void AppendNumber(std::string& pOut, unsigned pValue, int pMinDigits) {
   pOut.append(lDigits, lEnd);
 }
 
-class TScanner {
+class TExplorador {
  public:
-  explicit TScanner(std::string_view pText) : FText(pText) {}
+  explicit TExplorador(std::string_view pText) : FText(pText) {}
 
   size_t Pos() const { return FPos; }
   void Restore(size_t pPos) { FPos = pPos; }
@@ -353,40 +366,40 @@ unsigned FullYear(unsigned pYear, size_t pDigits) {
   return pYear < 69 ? 2000 + pYear : 1900 + pYear;
 }
 
-struct TDateParts {
+struct TPartesFecha {
   unsigned Year = 0, Month = 0, Day = 0;
 };
 
-bool ScanDate(TScanner& pScanner, std::string_view pFormat, const TFormatSettings& pSettings, TDateParts& pDate) {
+bool ScanDate(TExplorador& pScanner, std::string_view pFormat, const TFormatSettings& pSettings, TPartesFecha& pDate) {
   bool lYear = false, lMonth = false, lDay = false;
   size_t lPos = 0;
   char lLast = 0;
-  TToken lToken;
+  TSimbolo lToken;
   size_t lDigits = 0;
   while (NextToken(pFormat, lPos, lLast, lToken)) {
     switch (lToken.Kind) {
-      case TTokenKind::Literal:
+      case TClaseSimbolo::Literal:
         if (!pScanner.Literal(lToken.Text)) return false;
         break;
-      case TTokenKind::Year:
+      case TClaseSimbolo::Year:
         if (!pScanner.Number(4, pDate.Year, lDigits)) return false;
         pDate.Year = FullYear(pDate.Year, lDigits);
         lYear = true;
         break;
-      case TTokenKind::Month:
+      case TClaseSimbolo::Month:
         if (!pScanner.Number(2, pDate.Month, lDigits)) return false;
         lMonth = true;
         break;
-      case TTokenKind::MonthName:
+      case TClaseSimbolo::MonthName:
         pDate.Month = pScanner.Name(pSettings.LongMonthNames, pSettings.ShortMonthNames);
         if (pDate.Month == 0) return false;
         lMonth = true;
         break;
-      case TTokenKind::Day:
+      case TClaseSimbolo::Day:
         if (!pScanner.Number(2, pDate.Day, lDigits)) return false;
         lDay = true;
         break;
-      case TTokenKind::DayName:
+      case TClaseSimbolo::DayName:
         // The day's name says nothing the day number does not.
         if (pScanner.Name(pSettings.LongDayNames, pSettings.ShortDayNames) == 0) return false;
         break;
@@ -396,41 +409,41 @@ bool ScanDate(TScanner& pScanner, std::string_view pFormat, const TFormatSetting
   return lYear && lMonth && lDay;
 }
 
-struct TTimeParts {
+struct TPartesHora {
   unsigned Hour = 0, Min = 0, Sec = 0, MSec = 0;
 };
 
 // The seconds, and the milliseconds, may be left out together with the separator in
 // front of them.
-bool ScanTime(TScanner& pScanner, std::string_view pFormat, const TFormatSettings& pSettings, TTimeParts& pTime) {
-  std::vector<TToken> lTokens;
+bool ScanTime(TExplorador& pScanner, std::string_view pFormat, const TFormatSettings& pSettings, TPartesHora& pTime) {
+  std::vector<TSimbolo> lTokens;
   size_t lPos = 0;
   char lLast = 0;
-  for (TToken lToken; NextToken(pFormat, lPos, lLast, lToken);) lTokens.push_back(lToken);
+  for (TSimbolo lToken; NextToken(pFormat, lPos, lLast, lToken);) lTokens.push_back(lToken);
   bool lAmPm = false, lPm = false;
   size_t lDigits = 0;
   for (size_t k = 0; k < lTokens.size(); ++k) {
     const auto IsOptional = [&](size_t i) {
-      return i < lTokens.size() && (lTokens[i].Kind == TTokenKind::Second || lTokens[i].Kind == TTokenKind::MSec);
+      return i < lTokens.size() && (lTokens[i].Kind == TClaseSimbolo::Second || lTokens[i].Kind == TClaseSimbolo::MSec);
     };
-    const bool lGroupStart = IsOptional(k) || (lTokens[k].Kind == TTokenKind::Literal && IsOptional(k + 1));
+    const bool lGroupStart = IsOptional(k) || (lTokens[k].Kind == TClaseSimbolo::Literal && IsOptional(k + 1));
     const size_t lGroupEnd = lGroupStart && !IsOptional(k) ? k + 1 : k;
     const size_t lSaved = pScanner.Pos();
     bool lOk = true;
     for (size_t i = k; i <= lGroupEnd && lOk; ++i) {
-      const TToken& lToken = lTokens[i];
+      const TSimbolo& lToken = lTokens[i];
       switch (lToken.Kind) {
-        case TTokenKind::Literal: lOk = pScanner.Literal(lToken.Text); break;
-        case TTokenKind::Hour: lOk = pScanner.Number(2, pTime.Hour, lDigits); break;
-        case TTokenKind::Minute: lOk = pScanner.Number(2, pTime.Min, lDigits); break;
-        case TTokenKind::Second: lOk = pScanner.Number(2, pTime.Sec, lDigits); break;
-        case TTokenKind::MSec: lOk = pScanner.Number(3, pTime.MSec, lDigits); break;
-        case TTokenKind::AmPm:
+        case TClaseSimbolo::Literal: lOk = pScanner.Literal(lToken.Text); break;
+        case TClaseSimbolo::Hour: lOk = pScanner.Number(2, pTime.Hour, lDigits); break;
+        case TClaseSimbolo::Minute: lOk = pScanner.Number(2, pTime.Min, lDigits); break;
+        case TClaseSimbolo::Second: lOk = pScanner.Number(2, pTime.Sec, lDigits); break;
+        case TClaseSimbolo::MSec: lOk = pScanner.Number(3, pTime.MSec, lDigits); break;
+        case TClaseSimbolo::AmPm:
           lAmPm = true;
           lPm = pScanner.LiteralNoCase("pm");
           lOk = lPm || pScanner.LiteralNoCase("am");
           break;
-        case TTokenKind::LocaleAmPm:
+        case TClaseSimbolo::LocaleAmPm:
           lAmPm = true;
           lPm = pScanner.LiteralNoCase(pSettings.TimePMString);
           lOk = lPm || pScanner.LiteralNoCase(pSettings.TimeAMString);
@@ -462,11 +475,11 @@ Extended RoundHalfAway(Extended pValue) {
 }
 
 std::string FormatFloat(std::string_view pPattern, Extended pValue, const TFormatSettings& pSettings) {
-  const TNumberPattern lPattern = ParseNumberPattern(pPattern);
+  const TPatronNumero lPattern = ParseNumberPattern(pPattern);
   if (!std::isfinite(pValue)) return NonFinite(pValue);
   if (uint64_t lWhole; FitsWholeText(lPattern, pSettings) && ScaledWhole(pValue, lPattern.Decimals, lWhole))
     return WholeText(lPattern, pValue < 0, lWhole, pSettings);
-  TDigitBuffer lBuffer;
+  TCifras lBuffer;
   const size_t lCount = ScaledDigits(pValue, lPattern.Decimals, lBuffer.data());
   const std::string_view lDigits(lBuffer.data(), lCount);
   const size_t lDecimals = size_t(lPattern.Decimals);
@@ -575,57 +588,57 @@ std::string FormatDateTime(std::string_view pPattern, TDateTime pValue, const TF
   };
   size_t lPos = 0;
   char lLast = 0;
-  TToken lToken;
+  TSimbolo lToken;
   while (NextToken(pPattern, lPos, lLast, lToken)) {
     const int lWidth = lToken.Count >= 2 ? 2 : 1;
     switch (lToken.Kind) {
-      case TTokenKind::Literal: lText += lToken.Text; break;
-      case TTokenKind::Year:
+      case TClaseSimbolo::Literal: lText += lToken.Text; break;
+      case TClaseSimbolo::Year:
         NeedDate();
         if (lToken.Count <= 2)
           AppendNumber(lText, lYear % 100, 2);
         else
           AppendNumber(lText, lYear, 4);
         break;
-      case TTokenKind::Month:
+      case TClaseSimbolo::Month:
         NeedDate();
         AppendNumber(lText, lMonth, lWidth);
         break;
-      case TTokenKind::MonthName:
+      case TClaseSimbolo::MonthName:
         NeedDate();
         lText += (lToken.Count == 3 ? pSettings.ShortMonthNames : pSettings.LongMonthNames)[size_t(lMonth - 1)];
         break;
-      case TTokenKind::Day:
+      case TClaseSimbolo::Day:
         NeedDate();
         AppendNumber(lText, lDay, lWidth);
         break;
-      case TTokenKind::DayName:
+      case TClaseSimbolo::DayName:
         lText += (lToken.Count == 3 ? pSettings.ShortDayNames : pSettings.LongDayNames)[DayOfWeekIndex(pValue)];
         break;
-      case TTokenKind::Hour: {
+      case TClaseSimbolo::Hour: {
         NeedTime();
         unsigned lShown = lHour;
         if (HasAmPm(pPattern, lPos, lLast)) lShown = lHour % 12 == 0 ? 12 : lHour % 12;
         AppendNumber(lText, lShown, lWidth);
         break;
       }
-      case TTokenKind::Minute:
+      case TClaseSimbolo::Minute:
         NeedTime();
         AppendNumber(lText, lMin, lWidth);
         break;
-      case TTokenKind::Second:
+      case TClaseSimbolo::Second:
         NeedTime();
         AppendNumber(lText, lSec, lWidth);
         break;
-      case TTokenKind::MSec:
+      case TClaseSimbolo::MSec:
         NeedTime();
         AppendNumber(lText, lMSec, lToken.Count >= 3 ? 3 : 1);
         break;
-      case TTokenKind::AmPm:
+      case TClaseSimbolo::AmPm:
         NeedTime();
         lText += lHour < 12 ? lToken.Text.substr(0, 2) : lToken.Text.substr(3, 2);
         break;
-      case TTokenKind::LocaleAmPm:
+      case TClaseSimbolo::LocaleAmPm:
         NeedTime();
         lText += lHour < 12 ? pSettings.TimeAMString : pSettings.TimePMString;
         break;
@@ -638,10 +651,10 @@ bool FormatoConDiaMesYAnio(std::string_view pPattern) {
   bool lDay = false, lMonth = false, lYear = false;
   size_t lPos = 0;
   char lLast = 0;
-  for (TToken lToken; NextToken(pPattern, lPos, lLast, lToken);) {
-    lDay = lDay || lToken.Kind == TTokenKind::Day;
-    lMonth = lMonth || lToken.Kind == TTokenKind::Month || lToken.Kind == TTokenKind::MonthName;
-    lYear = lYear || lToken.Kind == TTokenKind::Year;
+  for (TSimbolo lToken; NextToken(pPattern, lPos, lLast, lToken);) {
+    lDay = lDay || lToken.Kind == TClaseSimbolo::Day;
+    lMonth = lMonth || lToken.Kind == TClaseSimbolo::Month || lToken.Kind == TClaseSimbolo::MonthName;
+    lYear = lYear || lToken.Kind == TClaseSimbolo::Year;
   }
   return lDay && lMonth && lYear;
 }
@@ -650,9 +663,9 @@ std::string FormatoConAnioCompleto(std::string_view pPattern) {
   std::string lPattern;
   size_t lPos = 0;
   char lLast = 0;
-  TToken lToken;
+  TSimbolo lToken;
   for (size_t lStart = 0; NextToken(pPattern, lPos, lLast, lToken); lStart = lPos)
-    lPattern += lToken.Kind == TTokenKind::Year ? "yyyy" : pPattern.substr(lStart, lPos - lStart);
+    lPattern += lToken.Kind == TClaseSimbolo::Year ? "yyyy" : pPattern.substr(lStart, lPos - lStart);
   return lPattern;
 }
 
@@ -676,12 +689,12 @@ std::string DateTimeToStr(TDateTime pValue, const TFormatSettings& pSettings) {
 }
 
 TDateTime StrToDateTime(std::string_view pText, const TFormatSettings& pSettings) {
-  TScanner lScanner(pText);
+  TExplorador lScanner(pText);
   lScanner.SkipBlanks();
-  TDateParts lDate;
+  TPartesFecha lDate;
   if (!ScanDate(lScanner, pSettings.ShortDateFormat, pSettings, lDate)) RaiseNotADate(pText);
   const bool lBlank = lScanner.SkipBlanks() > 0;
-  TTimeParts lTime;
+  TPartesHora lTime;
   if (!lScanner.AtEnd()) {
     if (!lBlank || !ScanTime(lScanner, pSettings.LongTimeFormat, pSettings, lTime)) RaiseNotADate(pText);
     lScanner.SkipBlanks();

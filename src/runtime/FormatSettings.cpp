@@ -25,17 +25,17 @@ std::string_view LocaleNameFor(const char* pCategoryVariable) {
 bool IsPlainCLocale(std::string_view pName) { return pName == "C" || pName == "POSIX" || pName.starts_with("C."); }
 
 // Owns a locale object for the reads of one category; null when it cannot be loaded.
-class TLocale {
+class TLocalidad {
  public:
-  TLocale(int pMask, const char* pCategoryVariable) {
+  TLocalidad(int pMask, const char* pCategoryVariable) {
     const std::string lName(LocaleNameFor(pCategoryVariable));
     if (!IsPlainCLocale(lName)) FLocale = newlocale(pMask, lName.c_str(), nullptr);
   }
-  ~TLocale() {
+  ~TLocalidad() {
     if (FLocale != nullptr) freelocale(FLocale);
   }
-  TLocale(const TLocale&) = delete;
-  TLocale& operator=(const TLocale&) = delete;
+  TLocalidad(const TLocalidad&) = delete;
+  TLocalidad& operator=(const TLocalidad&) = delete;
 
   bool Loaded() const { return FLocale != nullptr; }
   std::string Item(nl_item pItem) const { return nl_langinfo_l(pItem, FLocale); }
@@ -117,7 +117,7 @@ bool StrftimeToFormat(std::string_view pStrftime, std::string& pFormat) {
 
 TFormatSettings TFormatSettings::FromEnvironment() {
   TFormatSettings lSettings = Colombia();
-  const TLocale lNumeric(LC_NUMERIC_MASK, "LC_NUMERIC");
+  const TLocalidad lNumeric(LC_NUMERIC_MASK, "LC_NUMERIC");
   if (lNumeric.Loaded()) {
     const std::string lDecimal = lNumeric.Item(RADIXCHAR);
     const std::string lThousand = lNumeric.Item(THOUSEP);
@@ -130,7 +130,7 @@ TFormatSettings TFormatSettings::FromEnvironment() {
       if (lSettings.ThousandSeparator == NarrowNoBreakSpace) lSettings.ThousandSeparator = NoBreakSpace;
     }
   }
-  const TLocale lTime(LC_TIME_MASK, "LC_TIME");
+  const TLocalidad lTime(LC_TIME_MASK, "LC_TIME");
   if (lTime.Loaded()) {
     std::string lFormat;
     if (StrftimeToFormat(lTime.Item(D_FMT), lFormat) && !HasTwoDigitYear(lFormat)) lSettings.ShortDateFormat = lFormat;

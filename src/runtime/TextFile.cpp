@@ -99,9 +99,9 @@ std::string PlantillaTemporal(const std::string& pPath) {
 
 }  // namespace
 
-class TFileSink : public TByteSink {
+class TSumideroArchivo : public TSumideroBytes {
  public:
-  explicit TFileSink(const std::string& pPath) : FPath(pPath), FTemporal(PlantillaTemporal(pPath)) {
+  explicit TSumideroArchivo(const std::string& pPath) : FPath(pPath), FTemporal(PlantillaTemporal(pPath)) {
     struct stat lDestino;
     if (::lstat(FPath.c_str(), &lDestino) == 0 && S_ISDIR(lDestino.st_mode))
       RaiseIo("No se pudo crear el archivo", FPath, EISDIR);
@@ -116,9 +116,9 @@ class TFileSink : public TByteSink {
     FBuffer.reserve(BufferSize);
   }
 
-  TFileSink(const TFileSink&) = delete;
-  TFileSink& operator=(const TFileSink&) = delete;
-  ~TFileSink() override { Descartar(); }
+  TSumideroArchivo(const TSumideroArchivo&) = delete;
+  TSumideroArchivo& operator=(const TSumideroArchivo&) = delete;
+  ~TSumideroArchivo() override { Descartar(); }
 
   void Write(std::string_view pBytes) override {
     CheckWritable();
@@ -224,7 +224,9 @@ class TFileSink : public TByteSink {
   std::string FFailure;
 };
 
-std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath) { return std::make_unique<TFileSink>(pPath); }
+std::unique_ptr<TSumideroBytes> CreateFileSink(const std::string& pPath) {
+  return std::make_unique<TSumideroArchivo>(pPath);
+}
 
 std::string Utf8ToCp1252(std::string_view pUtf8) {
   std::string lBytes;
@@ -251,7 +253,7 @@ std::string Cp1252ToUtf8(std::string_view pBytes) {
   return lText;
 }
 
-void TByteSink::WriteLine(std::string_view pUtf8Line) {
+void TSumideroBytes::WriteLine(std::string_view pUtf8Line) {
   std::string lBytes;
   lBytes.reserve(pUtf8Line.size() + 2);
   AppendCp1252(lBytes, pUtf8Line);
@@ -259,7 +261,7 @@ void TByteSink::WriteLine(std::string_view pUtf8Line) {
   Write(lBytes);
 }
 
-TTextWriter::TTextWriter(std::unique_ptr<TByteSink> pSink) : FSink(std::move(pSink)) {}
+TTextWriter::TTextWriter(std::unique_ptr<TSumideroBytes> pSink) : FSink(std::move(pSink)) {}
 
 TTextWriter::~TTextWriter() = default;
 
@@ -270,7 +272,7 @@ void TTextWriter::WriteLine(std::string_view pUtf8Line) {
 
 void TTextWriter::Close() {
   if (!FSink) return;
-  const std::unique_ptr<TByteSink> lSink = std::move(FSink);
+  const std::unique_ptr<TSumideroBytes> lSink = std::move(FSink);
   lSink->Close();
 }
 

@@ -13,9 +13,9 @@
 
 namespace znm {
 
-class TByteSink {
+class TSumideroBytes {
  public:
-  virtual ~TByteSink() = default;
+  virtual ~TSumideroBytes() = default;
   virtual void Write(std::string_view pBytes) = 0;
   // One UTF-8 line in the code page, with its CR LF; a sink with a buffer of its own
   // converts straight into it.
@@ -29,11 +29,11 @@ class TByteSink {
 // flushed and closed, each checked, before the rename. After any failure,
 // or dropped without Close(), the new file is removed and pPath left as it was.
 // EInOutError at once when the folder takes no new file or pPath is a folder.
-std::unique_ptr<TByteSink> CreateFileSink(const std::string& pPath);
+std::unique_ptr<TSumideroBytes> CreateFileSink(const std::string& pPath);
 
 class TTextWriter {
  public:
-  explicit TTextWriter(std::unique_ptr<TByteSink> pSink);
+  explicit TTextWriter(std::unique_ptr<TSumideroBytes> pSink);
   ~TTextWriter();  // without Close(), drops the sink: nothing written is kept
   TTextWriter(const TTextWriter&) = delete;
   TTextWriter& operator=(const TTextWriter&) = delete;
@@ -43,7 +43,7 @@ class TTextWriter {
   bool IsOpen() const { return FSink != nullptr; }
 
  private:
-  std::unique_ptr<TByteSink> FSink;
+  std::unique_ptr<TSumideroBytes> FSink;
 };
 
 // Reads such a file back line by line, as UTF-8 without the line end.

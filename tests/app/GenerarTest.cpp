@@ -15,7 +15,7 @@
 #include "Programa.h"
 #include "app/ProgresoTerminal.h"
 #include "app/Senales.h"
-#include "support/TestDatabase.h"
+#include "support/BasePrueba.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ namespace {
 // The same workflow over PostgreSQL: the database made by `db create`, the
 // credentials only in libpq's environment.
 TEST(GenerarPostgres, EscribeLaPlanillaDesdeUnaBaseDelServidor) {
-  if (std::string lPorQue = znm::TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+  if (std::string lPorQue = znm::TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
   setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
   setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);
   setenv("PGUSER", std::getenv("ZNM_PG_TEST_USER"), 1);

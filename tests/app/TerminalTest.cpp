@@ -12,7 +12,7 @@
 #include <libpq-fe.h>
 
 #include "Programa.h"
-#include "support/TestDatabase.h"
+#include "support/BasePrueba.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST_F(CargaLarga, TermYHupSonErroresQueDejanLaPlanillaAnterior) {
 class ClavePostgres : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::string lPorQue = znm::TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+    if (std::string lPorQue = znm::TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
     FTcp = std::string(std::getenv("ZNM_PG_TEST_HOST")) + ":" + std::getenv("ZNM_PG_TEST_PORT");
     FSocket = std::string(std::getenv("ZNM_PG_DIR")) + ":" + std::getenv("ZNM_PG_TEST_PORT");
     FUsuario = std::getenv("ZNM_PG_TEST_USER");

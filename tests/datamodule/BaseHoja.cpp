@@ -76,7 +76,7 @@ insert into nm_conce values (1, 1, 'SUELDO BASICO', 'I'), (1, 2, 'AUXILIO DE TRA
 }  // namespace
 
 // The engines differ by nature in two words of the schema.
-std::string EsquemaPara(const TTestDatabase& pDb) {
+std::string EsquemaPara(const TBasePrueba& pDb) {
   std::string lEsquema = KEsquema;
   auto Reemplazar = [&](const std::string& pDe, const std::string& pA) {
     for (size_t i = lEsquema.find(pDe); i != std::string::npos; i = lEsquema.find(pDe, i + pA.size()))

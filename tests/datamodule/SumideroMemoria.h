@@ -20,7 +20,7 @@ struct TSalidaMemoria {
   bool FallarCierre = false;
 };
 
-class TSumideroMemoria : public TByteSink {
+class TSumideroMemoria : public TSumideroBytes {
  public:
   explicit TSumideroMemoria(TSalidaMemoria& pSalida) : FSalida(pSalida) {}
   void Write(std::string_view pBytes) override {

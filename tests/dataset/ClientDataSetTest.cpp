@@ -8,9 +8,9 @@
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
 #include "dataset/ServidorRemoto.h"
+#include "support/BasePrueba.h"
 #include "support/PorMotor.h"
 #include "support/ServidorConFallos.h"
-#include "support/TestDatabase.h"
 
 namespace znm {
 namespace {

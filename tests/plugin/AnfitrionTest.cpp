@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/TestDatabase.h"
+#include "support/BasePrueba.h"
 
 namespace znm {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(Anfitrion, UnaOpcionDesconocidaEsUsoIncorrecto) {
 class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
-    if (std::string lPorQue = TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+    if (std::string lPorQue = TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
     Anfitrion::SetUp();
     setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
     setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);

@@ -15,9 +15,9 @@
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
+#include "support/BasePrueba.h"
 #include "support/PorMotor.h"
 #include "support/ServidorConFallos.h"
-#include "support/TestDatabase.h"
 
 namespace znm {
 
@@ -59,7 +59,7 @@ class FormaPrueba : public testing::Test {
   }
 
   TBaseConServidor FSqlite{"sqlite", ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr")};
-  TTestDatabase& FBase = FSqlite.Db();
+  TBasePrueba& FBase = FSqlite.Db();
   TServidorConFallos FServidor{FSqlite.Servidor()};
   TDtmNmRplns FDtm{FServidor};
   TFrmNmRPlns FForma{FDtm};

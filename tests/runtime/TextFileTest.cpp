@@ -16,20 +16,20 @@ namespace znm {
 namespace {
 
 // The 27 characters the code page places at 0x80 to 0x9F, with their bytes.
-struct TSpecial {
+struct TEspecial {
   const char* Utf8;
   char Byte;
 };
-const TSpecial Specials[] = {{"\u20ac", '\x80'}, {"\u201a", '\x82'}, {"\u0192", '\x83'}, {"\u201e", '\x84'},
-                             {"\u2026", '\x85'}, {"\u2020", '\x86'}, {"\u2021", '\x87'}, {"\u02c6", '\x88'},
-                             {"\u2030", '\x89'}, {"\u0160", '\x8a'}, {"\u2039", '\x8b'}, {"\u0152", '\x8c'},
-                             {"\u017d", '\x8e'}, {"\u2018", '\x91'}, {"\u2019", '\x92'}, {"\u201c", '\x93'},
-                             {"\u201d", '\x94'}, {"\u2022", '\x95'}, {"\u2013", '\x96'}, {"\u2014", '\x97'},
-                             {"\u02dc", '\x98'}, {"\u2122", '\x99'}, {"\u0161", '\x9a'}, {"\u203a", '\x9b'},
-                             {"\u0153", '\x9c'}, {"\u017e", '\x9e'}, {"\u0178", '\x9f'}};
+const TEspecial Specials[] = {{"\u20ac", '\x80'}, {"\u201a", '\x82'}, {"\u0192", '\x83'}, {"\u201e", '\x84'},
+                              {"\u2026", '\x85'}, {"\u2020", '\x86'}, {"\u2021", '\x87'}, {"\u02c6", '\x88'},
+                              {"\u2030", '\x89'}, {"\u0160", '\x8a'}, {"\u2039", '\x8b'}, {"\u0152", '\x8c'},
+                              {"\u017d", '\x8e'}, {"\u2018", '\x91'}, {"\u2019", '\x92'}, {"\u201c", '\x93'},
+                              {"\u201d", '\x94'}, {"\u2022", '\x95'}, {"\u2013", '\x96'}, {"\u2014", '\x97'},
+                              {"\u02dc", '\x98'}, {"\u2122", '\x99'}, {"\u0161", '\x9a'}, {"\u203a", '\x9b'},
+                              {"\u0153", '\x9c'}, {"\u017e", '\x9e'}, {"\u0178", '\x9f'}};
 
-TEST(Cp1252, MapsTheWholeCodePage) {
-  for (const TSpecial& lSpecial : Specials) {
+TEST(Cp1252, TraduceTodaLaPaginaDeCodigos) {
+  for (const TEspecial& lSpecial : Specials) {
     EXPECT_EQ(Utf8ToCp1252(lSpecial.Utf8), std::string(1, lSpecial.Byte)) << lSpecial.Utf8;
     EXPECT_EQ(Cp1252ToUtf8(std::string(1, lSpecial.Byte)), lSpecial.Utf8);
   }
@@ -43,7 +43,7 @@ TEST(Cp1252, MapsTheWholeCodePage) {
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(lAllBytes)), lAllBytes);
 }
 
-TEST(Cp1252, WritesAQuestionMarkForAnythingElse) {
+TEST(Cp1252, EscribeUnaInterrogacionParaLoDemas) {
   EXPECT_EQ(Utf8ToCp1252("\u4e2d\u0101\U0001F600"), "???");
   // The code points of the undefined bytes are control characters: blanks.
   EXPECT_EQ(Utf8ToCp1252("\u0081\u008d\u008f\u0090\u009d"), "     ");
@@ -54,7 +54,7 @@ TEST(Cp1252, WritesAQuestionMarkForAnythingElse) {
 }
 
 // ASCII goes across in bulk: the character after a run must convert at any offset.
-TEST(Cp1252, ConvertsTheCharacterAfterAnAsciiRunAtAnyOffset) {
+TEST(Cp1252, TraduceElCaracterTrasUnTramoAsciiEnCualquierPosicion) {
   const struct {
     const char* Utf8;
     const char* Byte;
@@ -68,7 +68,7 @@ TEST(Cp1252, ConvertsTheCharacterAfterAnAsciiRunAtAnyOffset) {
 }
 
 // The sheet holds no control character: each becomes one blank, at any offset of a run.
-TEST(Cp1252, ControlCharactersBecomeBlanks) {
+TEST(Cp1252, LosCaracteresDeControlQuedanEnBlanco) {
   const std::string lControls[] = {std::string(1, '\0'), "\t", "\n", "\r", "\x1b", "\x1f", "\x7f", "\u0085", "\u009f"};
   for (const std::string& lControl : lControls) {
     for (size_t lRun = 0; lRun <= 17; ++lRun) {
@@ -80,9 +80,9 @@ TEST(Cp1252, ControlCharactersBecomeBlanks) {
 }
 
 // Keeps what the writer hands over, or fails on demand.
-class TMemorySink : public TByteSink {
+class TSumideroMemoriaPrueba : public TSumideroBytes {
  public:
-  explicit TMemorySink(std::string& pBytes, bool pFailing = false) : FBytes(pBytes), FFailing(pFailing) {}
+  explicit TSumideroMemoriaPrueba(std::string& pBytes, bool pFailing = false) : FBytes(pBytes), FFailing(pFailing) {}
   void Write(std::string_view pBytes) override {
     if (FFailing) throw EInOutError("fallo de prueba");
     FBytes += pBytes;
@@ -94,10 +94,10 @@ class TMemorySink : public TByteSink {
   bool FFailing;
 };
 
-TEST(TextWriter, EndsEveryLineWithCrLfInTheCodePage) {
+TEST(EscritorTexto, TerminaCadaLineaConCrLfEnLaPaginaDeCodigos) {
   std::string lBytes;
   {
-    TTextWriter lWriter(std::make_unique<TMemorySink>(lBytes));
+    TTextWriter lWriter(std::make_unique<TSumideroMemoriaPrueba>(lBytes));
     lWriter.WriteLine("@Pe\u00f1a      |");
     lWriter.WriteLine("");
     lWriter.WriteLine("Mu\u00f1oz \u20ac |");
@@ -111,16 +111,16 @@ TEST(TextWriter, EndsEveryLineWithCrLfInTheCodePage) {
             "a      |\r\n\r\nMu\xf1oz \x80 |\r\n<closed>");
 }
 
-TEST(TextWriter, PassesSinkFailuresOnAndDropsTheSinkUnclosed) {
+TEST(EscritorTexto, PasaLosFallosDelSumideroYLoSueltaSinCerrar) {
   std::string lBytes;
   {
-    TTextWriter lWriter(std::make_unique<TMemorySink>(lBytes, true));
+    TTextWriter lWriter(std::make_unique<TSumideroMemoriaPrueba>(lBytes, true));
     EXPECT_THROW(lWriter.WriteLine("x"), EInOutError);
   }
   EXPECT_EQ(lBytes, "");
 }
 
-class TextFileTest : public testing::Test {
+class ArchivoTexto : public testing::Test {
  protected:
   void SetUp() override {
     std::string lTemplate = testing::TempDir() + "znm_textfile_XXXXXX";
@@ -161,7 +161,7 @@ class TextFileTest : public testing::Test {
   std::string FFolder;
 };
 
-TEST_F(TextFileTest, WritesAndReadsBackManyLines) {
+TEST_F(ArchivoTexto, EscribeYReleeMuchasLineas) {
   const std::string lPath = PathOf("ADMINZNmRplns.txt");
   std::vector<std::string> lLines;
   for (int i = 0; i < 5000; ++i)
@@ -178,7 +178,7 @@ TEST_F(TextFileTest, WritesAndReadsBackManyLines) {
 
 // Lines are converted straight into the file's buffer; one whose UTF-8 is larger than
 // the buffer is converted apart and must still land between its neighbours.
-TEST_F(TextFileTest, ALineLargerThanTheBufferKeepsItsPlace) {
+TEST_F(ArchivoTexto, UnaLineaMayorQueElBufferConservaSuLugar) {
   const std::string lPath = PathOf("large.txt");
   std::string lLarge;
   for (int i = 0; i < 10000; ++i) lLarge += "Pe\u00f1a \u20ac ";
@@ -192,7 +192,7 @@ TEST_F(TextFileTest, ALineLargerThanTheBufferKeepsItsPlace) {
   EXPECT_EQ(ReadLines(lPath), lLines);
 }
 
-TEST_F(TextFileTest, TheEarlierFileStaysWholeUntilTheNewOneIsClosed) {
+TEST_F(ArchivoTexto, ElArchivoAnteriorQuedaEnteroHastaQueSeCierraElNuevo) {
   const std::string lPath = PathOf("sheet.txt");
   WriteBytes(lPath, "old content that is longer\r\n");
   {
@@ -206,7 +206,7 @@ TEST_F(TextFileTest, TheEarlierFileStaysWholeUntilTheNewOneIsClosed) {
   EXPECT_EQ(Names(), std::vector<std::string>{"sheet.txt"});
 }
 
-TEST_F(TextFileTest, DroppedWithoutCloseTheNewFileGoesAndTheEarlierStays) {
+TEST_F(ArchivoTexto, SinCerrarSeVaElNuevoYQuedaElAnterior) {
   const std::string lPath = PathOf("sheet.txt");
   WriteBytes(lPath, "earlier\r\n");
   {
@@ -218,7 +218,7 @@ TEST_F(TextFileTest, DroppedWithoutCloseTheNewFileGoesAndTheEarlierStays) {
 }
 
 // What stands at the file's name is replaced, never followed or waited on.
-TEST_F(TextFileTest, ALinkOrAFifoAtTheNameIsReplacedNotFollowed) {
+TEST_F(ArchivoTexto, UnEnlaceOUnFifoConElNombreSeReemplazaSinSeguirlo) {
   const std::string lVictim = PathOf("victim");
   WriteBytes(lVictim, "not yours");
   const std::string lLink = PathOf("link.txt");
@@ -235,7 +235,7 @@ TEST_F(TextFileTest, ALinkOrAFifoAtTheNameIsReplacedNotFollowed) {
   EXPECT_EQ(ReadBytes(lVictim), "not yours");
 }
 
-TEST_F(TextFileTest, TheModeIsThatOfAPlainCreateUnderTheUmask) {
+TEST_F(ArchivoTexto, ElModoEsElDeUnaCreacionSimpleBajoLaUmask) {
   const std::string lPath = PathOf("sheet.txt");
   const mode_t lBefore = umask(027);
   {
@@ -248,7 +248,7 @@ TEST_F(TextFileTest, TheModeIsThatOfAPlainCreateUnderTheUmask) {
   EXPECT_EQ(lStat.st_mode & 07777, 0640u);
 }
 
-TEST_F(TextFileTest, ReaderSplitsAtLineFeedsAndDropsOneTrailingCarriageReturn) {
+TEST_F(ArchivoTexto, ElLectorPartePorSaltosYQuitaUnRetornoFinal) {
   struct TCase {
     std::string Bytes;
     std::vector<std::string> Lines;
@@ -270,7 +270,7 @@ TEST_F(TextFileTest, ReaderSplitsAtLineFeedsAndDropsOneTrailingCarriageReturn) {
   }
 }
 
-TEST_F(TextFileTest, FailuresToCreateOrOpenNameThePath) {
+TEST_F(ArchivoTexto, LosFallosAlCrearOAbrirNombranLaRuta) {
   const std::string lMissing = PathOf("no-such-folder/sheet.txt");
   try {
     CreateFileSink(lMissing);
@@ -293,7 +293,7 @@ TEST_F(TextFileTest, FailuresToCreateOrOpenNameThePath) {
 }
 
 // A disk of 8 KiB that already holds an earlier file of 4 KiB.
-class FullDisk : public testing::Test {
+class DiscoLleno : public testing::Test {
  protected:
   void SetUp() override {
     if (!FDisk.Ausente().empty()) GTEST_SKIP() << FDisk.Ausente();
@@ -312,7 +312,7 @@ class FullDisk : public testing::Test {
   const std::string FEarlier = std::string(4000, 'e') + "\r\n";
 };
 
-TEST_F(FullDisk, TheFlushAtCloseFails) {
+TEST_F(DiscoLleno, FallaElVaciadoAlCerrar) {
   TTextWriter lWriter(CreateFileSink(FPath));
   lWriter.WriteLine(std::string(6000, 'x'));
   try {
@@ -324,7 +324,7 @@ TEST_F(FullDisk, TheFlushAtCloseFails) {
   EXPECT_FALSE(lWriter.IsOpen());
 }
 
-TEST_F(FullDisk, AFullBufferFailsAtTheWriteThatFillsIt) {
+TEST_F(DiscoLleno, UnBufferLlenoFallaEnLaEscrituraQueLoLlena) {
   TTextWriter lWriter(CreateFileSink(FPath));
   const std::string lLine(998, 'x');
   int lWritten = 0;
@@ -338,7 +338,7 @@ TEST_F(FullDisk, AFullBufferFailsAtTheWriteThatFillsIt) {
   EXPECT_NO_THROW(lWriter.Close());
 }
 
-TEST_F(FullDisk, ALineLargerThanTheBufferFailsAtOnce) {
+TEST_F(DiscoLleno, UnaLineaMayorQueElBufferFallaEnElActo) {
   auto lSink = CreateFileSink(FPath);
   EXPECT_THROW(lSink->Write(std::string(100000, 'x')), EInOutError);
 }

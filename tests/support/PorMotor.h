@@ -1,6 +1,6 @@
 #pragma once
 // Test suites that run the same cases over both engines, each case on a throwaway
-// database of its own. PostgreSQL is skipped only where TTestDatabase::Ausente
+// database of its own. PostgreSQL is skipped only where TBasePrueba::Ausente
 // excuses it, so CI never skips.
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
 #include "dataset/ServidorRemoto.h"
-#include "support/TestDatabase.h"
+#include "support/BasePrueba.h"
 
 namespace znm {
 
@@ -30,8 +30,8 @@ class TBaseConServidor {
   explicit TBaseConServidor(std::string pMotor, std::vector<std::string> pProveedores = {KProveedor})
       : Proveedores(std::move(pProveedores)), FMotor(std::move(pMotor)) {}
 
-  TTestDatabase& Db() {
-    if (!FDb) FDb = std::make_unique<TTestDatabase>(FMotor);
+  TBasePrueba& Db() {
+    if (!FDb) FDb = std::make_unique<TBasePrueba>(FMotor);
     return *FDb;
   }
   TServidorRemoto& Servidor() {
@@ -44,7 +44,7 @@ class TBaseConServidor {
 
  private:
   std::string FMotor;
-  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TBasePrueba> FDb;
   std::unique_ptr<TServidorRemoto> FServidor;
 };
 
@@ -54,7 +54,7 @@ template <class TParametro>
 class TPorMotor : public testing::TestWithParam<TParametro> {
  protected:
   void SetUp() override {
-    if (std::string lMotivo = TTestDatabase::Ausente(Motor()); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
+    if (std::string lMotivo = TBasePrueba::Ausente(Motor()); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
   }
 
   const std::string& Motor() const {
@@ -64,7 +64,7 @@ class TPorMotor : public testing::TestWithParam<TParametro> {
       return std::get<0>(this->GetParam());
   }
   bool EsSqlite() const { return Motor() == "sqlite"; }
-  TTestDatabase& Db() { return FBase.Db(); }
+  TBasePrueba& Db() { return FBase.Db(); }
   TServidorRemoto& Servidor() { return FBase.Servidor(); }
   // Points q at Servidor() with pSql as its only line.
   void Preparar(SClientDataSet& q, const std::string& pSql) {

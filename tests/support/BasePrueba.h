@@ -15,12 +15,12 @@
 
 namespace znm {
 
-class TTestDatabase {
+class TBasePrueba {
  public:
-  explicit TTestDatabase(std::string pMotor);  // "sqlite" or "postgresql"; throws on failure
-  ~TTestDatabase();
-  TTestDatabase(const TTestDatabase&) = delete;
-  TTestDatabase& operator=(const TTestDatabase&) = delete;
+  explicit TBasePrueba(std::string pMotor);  // "sqlite" or "postgresql"; throws on failure
+  ~TBasePrueba();
+  TBasePrueba(const TBasePrueba&) = delete;
+  TBasePrueba& operator=(const TBasePrueba&) = delete;
 
   const std::string& Motor() const { return FMotor; }
   bool EsSqlite() const { return FMotor == "sqlite"; }

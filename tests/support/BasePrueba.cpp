@@ -1,4 +1,4 @@
-#include "support/TestDatabase.h"
+#include "support/BasePrueba.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -57,7 +57,7 @@ void ExecPostgres(PGconn* pConexion, std::string_view pSql) {
 
 }  // namespace
 
-struct TTestDatabase::TImpl {
+struct TBasePrueba::TImpl {
   std::string Nombre;
   std::filesystem::path Archivo;  // SQLite
   sqlite3* Sqlite = nullptr;
@@ -65,7 +65,7 @@ struct TTestDatabase::TImpl {
   PGconn* Postgres = nullptr;
 };
 
-TTestDatabase::TTestDatabase(std::string pMotor) : FMotor(std::move(pMotor)), FImpl(std::make_unique<TImpl>()) {
+TBasePrueba::TBasePrueba(std::string pMotor) : FMotor(std::move(pMotor)), FImpl(std::make_unique<TImpl>()) {
   FImpl->Nombre = NombreUnico();
   if (EsSqlite()) {
     FImpl->Archivo = std::filesystem::temp_directory_path() / (FImpl->Nombre + ".sqlite");
@@ -84,7 +84,7 @@ TTestDatabase::TTestDatabase(std::string pMotor) : FMotor(std::move(pMotor)), FI
   }
 }
 
-TTestDatabase::~TTestDatabase() {
+TBasePrueba::~TBasePrueba() {
   if (FImpl->Sqlite) {
     sqlite3_close_v2(FImpl->Sqlite);
     std::error_code lError;
@@ -99,7 +99,7 @@ TTestDatabase::~TTestDatabase() {
   }
 }
 
-void TTestDatabase::Exec(std::string_view pSql) {
+void TBasePrueba::Exec(std::string_view pSql) {
   if (FImpl->Postgres) return ExecPostgres(FImpl->Postgres, pSql);
   char* lError = nullptr;
   if (sqlite3_exec(FImpl->Sqlite, std::string(pSql).c_str(), nullptr, nullptr, &lError) != SQLITE_OK) {
@@ -109,13 +109,13 @@ void TTestDatabase::Exec(std::string_view pSql) {
   }
 }
 
-TConfiguracionConexion TTestDatabase::Config() const {
+TConfiguracionConexion TBasePrueba::Config() const {
   if (EsSqlite()) return {"sqlite", FImpl->Archivo.string(), "", "", ""};
   return {"postgresql", FImpl->Nombre, Variable("ZNM_PG_TEST_HOST") + ":" + Variable("ZNM_PG_TEST_PORT"),
           Variable("ZNM_PG_TEST_USER"), Variable("ZNM_PG_TEST_PASSWORD")};
 }
 
-std::string TTestDatabase::Ausente(std::string_view pMotor) {
+std::string TBasePrueba::Ausente(std::string_view pMotor) {
   if (pMotor != "postgresql" || !Variable("ZNM_PG_TEST_REQUIRED").empty()) return "";
   if (Variable("ZNM_PG_TEST_HOST").empty())
     return "sin servidor PostgreSQL de pruebas: source scripts/pg-test-server; "
