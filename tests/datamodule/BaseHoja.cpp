@@ -202,6 +202,8 @@ class TVistaRegistro : public TVistaInfoP50 {
  public:
   TVistaRegistro(TRegistroProgreso& r, TFrmInfoP50& f) : R(r) { R.Frm = &f; }
   ~TVistaRegistro() override { R.Frm = nullptr; }
+  TVistaRegistro(const TVistaRegistro&) = delete;
+  TVistaRegistro& operator=(const TVistaRegistro&) = delete;
   void Mostrar(TFrmInfoP50&) override { ++R.Mostrado; }
   void Ocultar(TFrmInfoP50&) override { ++R.Ocultado; }
   void Repintar(TFrmInfoP50& f, TEtiquetaInfoP50 e) override {

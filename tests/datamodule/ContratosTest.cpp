@@ -18,7 +18,7 @@ ZNM_EN_AMBOS_MOTORES(Contratos);
 std::vector<std::string> Sueldos(const std::vector<std::string>& pLineas) {
   std::vector<std::string> lSueldos;
   for (const std::string& l : pLineas)
-    if (l.rfind("@", 0) == 0 && Col(l, 108, 16) == "   SUELDO BASICO") lSueldos.push_back(Trim(Col(l, 124)));
+    if (l.rfind('@', 0) == 0 && Col(l, 108, 16) == "   SUELDO BASICO") lSueldos.push_back(Trim(Col(l, 124)));
   return lSueldos;
 }
 
@@ -30,9 +30,9 @@ std::string SueldoDeLaConsulta(TDtmNmRplns& d, double pEmpleado, const std::stri
   q.ParamByName("P_COD_EMPL").SetAsFloat(pEmpleado);
   q.ParamByName("P_NRO_CONT").SetAsString(pContrato);
   q.Open();
-  const std::string lSueldo = q.RecordCount() > 0 ? FormatFloat("###,###,###.00", q.FieldByName("sue_basi").AsFloat(),
-                                                                TFormatSettings::Colombia())
-                                                  : "(ninguno)";
+  std::string lSueldo = q.RecordCount() > 0 ? FormatFloat("###,###,###.00", q.FieldByName("sue_basi").AsFloat(),
+                                                          TFormatSettings::Colombia())
+                                            : "(ninguno)";
   q.Close();
   return lSueldo;
 }

@@ -15,7 +15,7 @@ ZNM_EN_AMBOS_MOTORES(UnaInstantanea);
 std::vector<std::string> Sueldos(const std::vector<std::string>& pLineas) {
   std::vector<std::string> lSueldos;
   for (const std::string& l : pLineas)
-    if (l.rfind("@", 0) == 0 && Col(l, 108, 16) == "   SUELDO BASICO") lSueldos.push_back(Col(l, 124));
+    if (l.rfind('@', 0) == 0 && Col(l, 108, 16) == "   SUELDO BASICO") lSueldos.push_back(Col(l, 124));
   return lSueldos;
 }
 

@@ -59,6 +59,8 @@ class TVistaGrabadora : public TVistaInfoP50 {
  public:
   explicit TVistaGrabadora(TRegistro& pRegistro) : FRegistro(pRegistro) {}
   ~TVistaGrabadora() override { FRegistro.Eventos.push_back("Liberada"); }
+  TVistaGrabadora(const TVistaGrabadora&) = delete;
+  TVistaGrabadora& operator=(const TVistaGrabadora&) = delete;
   void Mostrar(TFrmInfoP50&) override { FRegistro.Eventos.push_back("Mostrar"); }
   void Ocultar(TFrmInfoP50&) override { FRegistro.Eventos.push_back("Ocultar"); }
   void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override {
