@@ -177,8 +177,26 @@ TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
   return lPedido;
 }
 
+// Every request, the snapshot and the stop go through; the requests are counted.
+class TSesionNomina::TServidorContado : public TServidorRemoto {
+ public:
+  explicit TServidorContado(TServidorRemoto& pMotor) : FMotor(pMotor) {}
+  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
+    ++Peticiones;
+    FMotor.Ejecutar(pSolicitud, pDestino);
+  }
+  void IniciarInstantanea() override { FMotor.IniciarInstantanea(); }
+  void FinalizarInstantanea() noexcept override { FMotor.FinalizarInstantanea(); }
+  void Interrumpir() noexcept override { FMotor.Interrumpir(); }
+  int64_t Peticiones = 0;
+
+ private:
+  TServidorRemoto& FMotor;
+};
+
 TSesionNomina::TSesionNomina(const TConfiguracionConexion& pConfig, const TPedidoNomina& pPedido)
-    : FServidor(CrearServidor(pConfig, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"))),
+    : FMotor(CrearServidor(pConfig, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"))),
+      FServidor(std::make_unique<TServidorContado>(*FMotor)),
       FDtm(std::make_unique<TDtmNmRplns>(*FServidor)) {
   FDtm->Formato = TFormatSettings::Colombia();
   FForma = std::make_unique<TFrmNmRPlns>(*FDtm);
@@ -199,6 +217,8 @@ TSesionNomina::TSesionNomina(const TConfiguracionConexion& pConfig, const TPedid
 
 // The form goes first: it unhooks itself from the data module's data source.
 TSesionNomina::~TSesionNomina() { FForma.reset(); }
+
+int64_t TSesionNomina::Peticiones() const { return FServidor->Peticiones; }
 
 void TSesionNomina::AbrirNomina() {
   FForma->EstructurarSQl();
@@ -345,20 +365,7 @@ TReferenciaPostgres::TReferenciaPostgres(const std::string& pBase) : FImpl(std::
 
 TReferenciaPostgres::~TReferenciaPostgres() = default;
 
-TLecturaCruda TReferenciaPostgres::LeerDeUnaVez(SClientDataSet& pQry) {
-  const TComandoMotor lCruda = Traducir(pQry, '$');
-  const TValoresTexto lValores(lCruda.Parametros);
-  TLecturaCruda lLectura;
-  PGresult* lResultado = FImpl->Exigir(PQexecParams(FImpl->Conexion, lCruda.Texto.c_str(), lValores.Cantidad(), nullptr,
-                                                    lValores.Valores(), nullptr, nullptr, 0),
-                                       PGRES_TUPLES_OK);
-  std::vector<bool> lNumeros;
-  TImpl::Tocar(lResultado, lNumeros, lLectura);
-  PQclear(lResultado);
-  return lLectura;
-}
-
-TLecturaCruda TReferenciaPostgres::LeerFilaAFila(SClientDataSet& pQry) {
+TLecturaCruda TReferenciaPostgres::Leer(SClientDataSet& pQry) {
   const TComandoMotor lCruda = Traducir(pQry, '$');
   const TValoresTexto lValores(lCruda.Parametros);
   TLecturaCruda lLectura;

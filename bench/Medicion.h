@@ -78,9 +78,13 @@ class TSesionNomina {
   // EstructurarSQl, then VerOrd with the first ordering: the one open of the payroll
   // query that "Generar" makes, the statement of ten lines.
   void AbrirNomina();
+  // Requests the module has sent to the server so far, the company change's included.
+  int64_t Peticiones() const;
 
  private:
-  std::unique_ptr<TServidorRemoto> FServidor;
+  class TServidorContado;
+  std::unique_ptr<TServidorRemoto> FMotor;
+  std::unique_ptr<TServidorContado> FServidor;
   std::unique_ptr<TDtmNmRplns> FDtm;
   std::unique_ptr<TFrmNmRPlns> FForma;
 };
@@ -118,12 +122,10 @@ class TReferenciaPostgres {
   ~TReferenciaPostgres();
   TReferenciaPostgres(const TReferenciaPostgres&) = delete;
   TReferenciaPostgres& operator=(const TReferenciaPostgres&) = delete;
-  // The whole result in one PQexecParams, markers as "$n" sent as untyped texts,
-  // PQgetvalue and PQgetlength of every cell.
-  TLecturaCruda LeerDeUnaVez(SClientDataSet& pQry);
-  // The engine's own protocol: a read-only transaction, PQsendQueryParams in
-  // single-row mode, every cell touched the same way.
-  TLecturaCruda LeerFilaAFila(SClientDataSet& pQry);
+  // The engine's own protocol: a read-only transaction, PQsendQueryParams with the
+  // markers as "$n" sent as untyped texts, in single-row mode, PQgetvalue and
+  // PQgetlength of every cell.
+  TLecturaCruda Leer(SClientDataSet& pQry);
 
  private:
   struct TImpl;

@@ -1,6 +1,7 @@
 // Data access on the large demo database: opening the payroll query on each engine
 // against that engine's C API reading the same statement, the open dataset's memory
-// against its raw data, and Locate in a small and a large lookup.
+// against its raw data, Locate in a small and a large lookup, and a lookup read again
+// and again inside one snapshot and outside.
 //
 // Uso: bench_datos --sqlite ARCHIVO [--postgresql BASE] [--repeticiones N]
 // PostgreSQL is reached through libpq's environment (PGHOST, PGPORT, PGUSER, PGPASSWORD).
@@ -86,8 +87,46 @@ void MedirMemoria(TSesionNomina& pSesion, TReferenciaSqlite& pReferencia) {
 struct TTiempos {
   std::vector<double> Apertura;
   std::vector<double> Referencia;
-  std::vector<double> Otra;
 };
+
+// The module's contract query read once for each of the first contracts of the
+// payroll rows, as the walk reads one per block: inside one snapshot against the
+// same reads each in a transaction of its own (on SQLite its lock and journal check,
+// on PostgreSQL a BEGIN and a COMMIT, each a round trip).
+void MedirContratos(TSesionNomina& pSesion, const char* pNumero, const char* pMotor, int pRepeticiones, double pMeta) {
+  constexpr int KContratos = 2000;
+  SClientDataSet& lNomina = pSesion.QryNomina();
+  std::vector<std::pair<double, std::string>> lClaves;
+  for (lNomina.First(); !lNomina.Eof() && int(lClaves.size()) < KContratos; lNomina.Next())
+    lClaves.emplace_back(lNomina.FieldByName("cod_empl").AsFloat(), lNomina.FieldByName("nro_cont").AsString());
+  SClientDataSet& lContrato = pSesion.Dtm().QryNmContr;
+  auto lLeer = [&] {
+    for (const auto& [lEmpleado, lNumero] : lClaves) {
+      lContrato.Close();
+      lContrato.ParamByName("P_COD_EMPR").SetAsSmallInt(1);
+      lContrato.ParamByName("P_COD_EMPL").SetAsFloat(lEmpleado);
+      lContrato.ParamByName("P_NRO_CONT").SetAsString(lNumero);
+      lContrato.Open();
+    }
+  };
+  std::vector<double> lDentro, lFuera;
+  for (int i = 0; i < pRepeticiones; ++i) {
+    lFuera.push_back(Cronometrar(lLeer));
+    lDentro.push_back(Cronometrar([&] {
+      TInstantanea lInstantanea(*lContrato.RemoteServer);
+      lLeer();
+    }));
+  }
+  const double lConInstantanea = Mediana(lDentro);
+  const double lSinInstantanea = Mediana(lFuera);
+  char lMedida[120], lMeta[32];
+  std::snprintf(lMedida, sizeof lMedida, "[%s] %zu contratos leídos uno a uno sobre %s, en una instantánea", pNumero,
+                lClaves.size(), pMotor);
+  std::snprintf(lMeta, sizeof lMeta, "<= %.2g", pMeta);
+  ImprimirResultado({lMedida, TextoSegundos(lConInstantanea),
+                     "cada uno en su propia transacción " + TextoSegundos(lSinInstantanea),
+                     lConInstantanea / lSinInstantanea, lMeta, lConInstantanea <= pMeta * lSinInstantanea});
+}
 
 void MedirSqlite(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
   TReferenciaSqlite lReferencia(pOpciones.Sqlite);
@@ -106,33 +145,31 @@ void MedirSqlite(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
   ImprimirResultado({"[1] Abrir QryNomina sobre SQLite (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
                      "sqlite3 preparando y recorriendo la misma sentencia " + TextoSegundos(lCruda), lApertura / lCruda,
                      "<= 1.2", lApertura <= 1.2 * lCruda});
+  MedirContratos(lSesion, "5", "SQLite", pOpciones.Repeticiones, 0.8);
 }
 
+// The reference is what the engine itself does with libpq: a read-only transaction
+// and the rows in single-row mode, planned for the values given.
 void MedirPostgres(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
   TReferenciaPostgres lReferencia(pOpciones.Postgres);
   TSesionNomina lSesion({"postgresql", pOpciones.Postgres, "", "", ""}, pPedido);
   SClientDataSet& lQry = lSesion.QryNomina();
   lSesion.AbrirNomina();
-  ComprobarFilas(lQry, lReferencia.LeerDeUnaVez(lQry), "PostgreSQL");
+  ComprobarFilas(lQry, lReferencia.Leer(lQry), "PostgreSQL");
 
   TTiempos lTiempos;
   for (int i = 0; i < pOpciones.Repeticiones; ++i) {
     lQry.Close();
     lTiempos.Apertura.push_back(Cronometrar([&] { lSesion.AbrirNomina(); }));
-    lTiempos.Referencia.push_back(Cronometrar([&] { lReferencia.LeerDeUnaVez(lQry); }));
-    lTiempos.Otra.push_back(Cronometrar([&] { lReferencia.LeerFilaAFila(lQry); }));
+    lTiempos.Referencia.push_back(Cronometrar([&] { lReferencia.Leer(lQry); }));
   }
   const double lApertura = Mediana(lTiempos.Apertura);
-  const double lDeUnaVez = Mediana(lTiempos.Referencia);
-  const double lFilaAFila = Mediana(lTiempos.Otra);
+  const double lReferenciaMediana = Mediana(lTiempos.Referencia);
   ImprimirResultado({"[2] Abrir QryNomina sobre PostgreSQL (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
-                     "libpq, un PQexecParams y PQgetvalue de cada celda " + TextoSegundos(lDeUnaVez),
-                     lApertura / lDeUnaVez, "<= 1.2", lApertura <= 1.2 * lDeUnaVez});
-  char lDetalle[200];
-  std::snprintf(lDetalle, sizeof lDetalle,
-                "libpq fila a fila como el motor (transacción de lectura, modo de una fila): %s, razón %.3f",
-                TextoSegundos(lFilaAFila).c_str(), lApertura / lFilaAFila);
-  ImprimirDetalle(lDetalle);
+                     "libpq en modo de una fila, como el motor " + TextoSegundos(lReferenciaMediana),
+                     lApertura / lReferenciaMediana, "<= 1.2", lApertura <= 1.2 * lReferenciaMediana});
+  // One round trip for each contract instead of three.
+  MedirContratos(lSesion, "6", "PostgreSQL", pOpciones.Repeticiones, 0.7);
 }
 
 // An in-memory lookup of pFilas rows whose integer keys are spread and inserted in

@@ -1,8 +1,8 @@
 // The payroll sheet on the large demo database: the generation's walk against the raw
-// sqlite3 fetch of the same rows, and the whole `znmrplns generate` process against
-// that fetch, in time and in peak memory.
+// sqlite3 fetch of the same rows. The whole `znmrplns generate` process is measured by
+// bench_generar.
 //
-// Uso: bench_planilla --sqlite ARCHIVO --znmrplns PROGRAMA [--repeticiones N]
+// Uso: bench_planilla --sqlite ARCHIVO [--repeticiones N]
 
 #include <fcntl.h>
 #include <getopt.h>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Medicion.h"
+#include "Proceso.h"
 #include "framework/Ugnproce.h"
 
 extern char** environ;
@@ -31,29 +32,25 @@ namespace {
 
 struct TOpciones {
   std::string Sqlite;
-  std::string Programa;
   int Repeticiones = 5;  // medians of at least 5, each walk paired with its reference
 };
 
 TOpciones LeerOpciones(int argc, char** argv) {
   static const option lLargas[] = {
       {"sqlite", required_argument, nullptr, 's'},
-      {"znmrplns", required_argument, nullptr, 'z'},
       {"repeticiones", required_argument, nullptr, 'r'},
       {nullptr, 0, nullptr, 0},
   };
   TOpciones lOpciones;
   int c;
-  while ((c = getopt_long(argc, argv, "s:z:r:", lLargas, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, "s:r:", lLargas, nullptr)) != -1) {
     switch (c) {
       case 's': lOpciones.Sqlite = optarg; break;
-      case 'z': lOpciones.Programa = optarg; break;
       case 'r': lOpciones.Repeticiones = std::max(5, std::atoi(optarg)); break;
-      default: throw EMedicion("uso: bench_planilla --sqlite ARCHIVO --znmrplns PROGRAMA [--repeticiones N]");
+      default: throw EMedicion("uso: bench_planilla --sqlite ARCHIVO [--repeticiones N]");
     }
   }
-  if (lOpciones.Sqlite.empty() || lOpciones.Programa.empty())
-    throw EMedicion("faltan --sqlite ARCHIVO y --znmrplns PROGRAMA");
+  if (lOpciones.Sqlite.empty()) throw EMedicion("falta --sqlite ARCHIVO");
   return lOpciones;
 }
 
@@ -74,65 +71,6 @@ class TVistaContadora : public TVistaInfoP50 {
  private:
   TCuentas& FCuentas;
 };
-
-// A folder of its own for the sheets, removed at the end.
-class TCarpetaTemporal {
- public:
-  TCarpetaTemporal() {
-    std::string lPlantilla = (std::filesystem::temp_directory_path() / "znm-bench.XXXXXX").string();
-    if (mkdtemp(lPlantilla.data()) == nullptr) throw EMedicion("no se pudo crear la carpeta temporal");
-    FRuta = lPlantilla;
-  }
-  ~TCarpetaTemporal() {
-    std::error_code lError;
-    std::filesystem::remove_all(FRuta, lError);
-  }
-  TCarpetaTemporal(const TCarpetaTemporal&) = delete;
-  TCarpetaTemporal& operator=(const TCarpetaTemporal&) = delete;
-  const std::string& Ruta() const { return FRuta; }
-
- private:
-  std::string FRuta;
-};
-
-struct TProceso {
-  double Segundos = 0;
-  double CpuSegundos = 0;
-  double PicoBytes = 0;  // ru_maxrss
-};
-
-// Runs the program to its end with its standard output discarded and its standard
-// error kept in pErrores, shown only when it fails.
-TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores) {
-  std::vector<char*> lArgv;
-  for (const std::string& lArgumento : pArgumentos) lArgv.push_back(const_cast<char*>(lArgumento.c_str()));
-  lArgv.push_back(nullptr);
-  posix_spawn_file_actions_t lAcciones;
-  posix_spawn_file_actions_init(&lAcciones);
-  posix_spawn_file_actions_addopen(&lAcciones, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&lAcciones, STDERR_FILENO, pErrores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  TProceso lProceso;
-  int lEstado = 0;
-  rusage lUso{};
-  int lError = 0;
-  lProceso.Segundos = Cronometrar([&] {
-    pid_t lHijo = 0;
-    lError = posix_spawn(&lHijo, lArgv[0], &lAcciones, nullptr, lArgv.data(), environ);
-    if (lError == 0) wait4(lHijo, &lEstado, 0, &lUso);
-  });
-  posix_spawn_file_actions_destroy(&lAcciones);
-  if (lError != 0) throw EMedicion("no se pudo ejecutar " + pArgumentos[0]);
-  if (!WIFEXITED(lEstado) || WEXITSTATUS(lEstado) != 0) {
-    std::ifstream lArchivo(pErrores);
-    const std::string lMensaje((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
-    throw EMedicion(pArgumentos[0] + " generate terminó con el código " +
-                    std::to_string(WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1) + ": " + lMensaje);
-  }
-  lProceso.CpuSegundos =
-      double(lUso.ru_utime.tv_sec + lUso.ru_stime.tv_sec) + double(lUso.ru_utime.tv_usec + lUso.ru_stime.tv_usec) / 1e6;
-  lProceso.PicoBytes = double(lUso.ru_maxrss) * 1024.0;
-  return lProceso;
-}
 
 std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr(0, 10); }
 
@@ -172,47 +110,6 @@ int Ejecutar(int argc, char** argv) {
                 static_cast<long long>(lVista.Repintados / lOpciones.Repeticiones),
                 static_cast<long long>(lVista.Mensajes / lOpciones.Repeticiones));
   ImprimirDetalle(lDetalle);
-  lSesion.QryNomina().Close();
-
-  const std::vector<std::string> lArgumentos = {lOpciones.Programa,
-                                                "generate",
-                                                "--quiet",
-                                                "--database",
-                                                lOpciones.Sqlite,
-                                                "--company",
-                                                std::to_string(lPedido.Empresa),
-                                                "--from",
-                                                FechaIso(lPedido.Desde),
-                                                "--to",
-                                                FechaIso(lPedido.Hasta),
-                                                "--source",
-                                                NombreDeFuente(lPedido.Fuente),
-                                                "--order",
-                                                "identificacion",
-                                                "--types",
-                                                "NEACPXVD",
-                                                "--output",
-                                                lCarpeta.Ruta(),
-                                                "--user-code",
-                                                "BENCH"};
-  std::vector<double> lProcesos, lCpu;
-  double lPico = 0;
-  for (int i = 0; i < lOpciones.Repeticiones; ++i) {
-    const TProceso lProceso = EjecutarProceso(lArgumentos, lCarpeta.Ruta() + "/errores.txt");
-    lProcesos.push_back(lProceso.Segundos);
-    lCpu.push_back(lProceso.CpuSegundos);
-    lPico = std::max(lPico, lProceso.PicoBytes);
-  }
-  const double lProceso = Mediana(lProcesos);
-  ImprimirResultado({"[6] Proceso znmrplns generate --quiet, de principio a fin", TextoSegundos(lProceso),
-                     lTextoCrudo + " (en este proceso)", lProceso / lTiempoCrudo, "<= 1.6",
-                     lProceso <= 1.6 * lTiempoCrudo});
-  ImprimirDetalle("CPU del proceso (usuario y sistema): " + TextoSegundos(Mediana(lCpu)));
-  const double lCrudos = double(lCruda.BytesCrudos);
-  const double lPresupuesto = 2 * lCrudos + 50e6;
-  ImprimirResultado({"[7] Pico de memoria de znmrplns generate (ru_maxrss, el mayor)", TextoMB(lPico),
-                     "datos crudos " + TextoMB(lCrudos), lPico / lCrudos,
-                     "<= 2 x crudos + 50 MB = " + TextoMB(lPresupuesto), lPico <= lPresupuesto});
   return 0;
 }
 

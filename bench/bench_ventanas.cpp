@@ -14,6 +14,10 @@
 #include <getopt.h>
 #include <malloc.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -43,13 +47,16 @@
 #include "windows/UINFOP50.h"
 #include "windows/UNmRplnS.h"
 
+// Bytes allocated and not yet freed by this process, counted by operator new.
+std::atomic<int64_t> gBytesVivos{0};
+
 namespace znm {
 namespace {
 
 struct TOpciones {
   std::string Sqlite;
   std::string Capturas;
-  int Repeticiones = 3;
+  int Repeticiones = 7;
 };
 
 TOpciones LeerOpciones(int argc, char** argv) {
@@ -87,6 +94,8 @@ struct TModulo {
     Forma = std::make_unique<ventanas::TFrmNmRPlns>(*Dtm, Conexion);
   }
   ~TModulo() { Forma.reset(); }
+  TModulo(const TModulo&) = delete;
+  TModulo& operator=(const TModulo&) = delete;
 
   template <class T>
   T* Hijo(const char* pNombre) {
@@ -112,15 +121,13 @@ struct TModulo {
   std::unique_ptr<ventanas::TFrmNmRPlns> Forma;
 };
 
-// Answers the folder dialog with pCarpeta and any message box with OK, noting when
-// the folder was chosen.
+// Answers the folder dialog with pCarpeta and any message box with OK.
 class TRespondedor {
  public:
   explicit TRespondedor(QString pCarpeta) : FCarpeta(std::move(pCarpeta)) {
     QObject::connect(&FTemporizador, &QTimer::timeout, [this] { Revisar(); });
     FTemporizador.start(1);
   }
-  std::chrono::steady_clock::time_point Elegida() const { return FElegida; }
 
  private:
   void Revisar() {
@@ -128,7 +135,6 @@ class TRespondedor {
     if (auto* lDialogo = qobject_cast<QFileDialog*>(lModal)) {
       lDialogo->setDirectory(FCarpeta);
       lDialogo->selectFile(FCarpeta);
-      FElegida = std::chrono::steady_clock::now();
       static_cast<QDialog*>(lDialogo)->accept();
     } else if (auto* lCaja = qobject_cast<QMessageBox*>(lModal)) {
       lCaja->button(QMessageBox::Ok)->click();
@@ -136,7 +142,24 @@ class TRespondedor {
   }
   QString FCarpeta;
   QTimer FTemporizador;
-  std::chrono::steady_clock::time_point FElegida;
+};
+
+// The moment the form locks its buttons: the folder dialog has returned its folder and
+// the generation starts.
+class TInicioGeneracion : public QObject {
+ public:
+  explicit TInicioGeneracion(QWidget& pBoton) { pBoton.installEventFilter(this); }
+  std::chrono::steady_clock::time_point Momento() const { return FMomento; }
+
+ protected:
+  bool eventFilter(QObject* pObjeto, QEvent* pEvento) override {
+    if (pEvento->type() == QEvent::EnabledChange && !static_cast<QWidget*>(pObjeto)->isEnabled())
+      FMomento = std::chrono::steady_clock::now();
+    return false;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point FMomento;
 };
 
 // Lets the event loop run, so that what was shown is painted.
@@ -193,14 +216,30 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   TRespondedor lRespondedor(QString::fromStdString(lCarpeta));
   m.Forma->BitBtnAcepta()->click();  // the first one orders the query; the next ones only generate
 
+  TInicioGeneracion lInicio(*m.Forma->BitBtnAcepta());
+  std::chrono::steady_clock::time_point lTerminada;
+  QObject::connect(m.Forma.get(), &ventanas::TFrmNmRPlns::GeneracionTerminada,
+                   [&] { lTerminada = std::chrono::steady_clock::now(); });
   std::vector<double> lConVentana, lSinVista;
-  for (int i = 0; i < o.Repeticiones; ++i) {
+  auto ConVentana = [&] {
     m.Forma->BitBtnAcepta()->click();
-    lConVentana.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - lRespondedor.Elegida()).count());
+    lConVentana.push_back(std::chrono::duration<double>(lTerminada - lInicio.Momento()).count());
+  };
+  auto SinVista = [&] {
     m.Dtm->CrearVistaProgreso = {};
     lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta); }));
     m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
+  };
+  // Alternating which goes first, so that a machine that speeds up or slows down
+  // during the run favours neither.
+  for (int i = 0; i < o.Repeticiones; ++i) {
+    if (i % 2 == 0) {
+      ConVentana();
+      SinVista();
+    } else {
+      SinVista();
+      ConVentana();
+    }
   }
   const double lVentana = Mediana(lConVentana), lReferencia = Mediana(lSinVista);
   ImprimirResultado({"Generación desde el formulario con la ventana de progreso (" +
@@ -210,12 +249,12 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
 
   // The grid: the table model's heap at the full row count against one at a few rows.
   auto MemoriaModelo = [&](SClientDataSet& pQry) {
-    const size_t lAntes = mallinfo2().uordblks;
+    const int64_t lAntes = gBytesVivos;
     auto lModelo = std::make_unique<ventanas::TModeloDataSet>(
         pQry, std::vector<ventanas::TModeloDataSet::TColumna>{{"cod_empl"}, {"nro_cont"}, {"ape_empl"}, {"cod_niv7"}},
         m.Dtm->Formato);
     for (int f = 0; f < lModelo->rowCount(); f += 997) lModelo->data(lModelo->index(f, 2));
-    return double(mallinfo2().uordblks - lAntes);
+    return double(gBytesVivos - lAntes);
   };
   SClientDataSet& lQry = m.Dtm->QryNomina;
   const int lFilas = lQry.RecordCount();
@@ -226,8 +265,8 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   ImprimirResultado({"Memoria del modelo de la rejilla con " + std::to_string(lFilas) + " filas",
                      std::to_string(int64_t(lMemoriaTodas)) + " B",
                      "sin filas " + std::to_string(int64_t(lMemoriaNinguna)) + " B",
-                     lMemoriaTodas / std::max(lMemoriaNinguna, 1.0), "<= 1 y < 1 MB",
-                     lMemoriaTodas <= lMemoriaNinguna && lMemoriaTodas < 1e6});
+                     lMemoriaTodas / std::max(lMemoriaNinguna, 1.0), "la misma (± 1 KB) y < 1 MB",
+                     std::abs(lMemoriaTodas - lMemoriaNinguna) <= 1024 && lMemoriaTodas < 1e6});
 
   // A jump from the first row to the last, repainted, against the first page repainted.
   auto* lRejilla = m.Forma->findChild<QTableView*>("DBGrid1");
@@ -249,6 +288,18 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
 
 }  // namespace
 }  // namespace znm
+
+void* operator new(size_t pBytes) {
+  void* p = std::malloc(pBytes ? pBytes : 1);
+  if (!p) throw std::bad_alloc();
+  gBytesVivos += int64_t(malloc_usable_size(p));
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p) gBytesVivos -= int64_t(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 int main(int argc, char** argv) {
   using namespace znm;

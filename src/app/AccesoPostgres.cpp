@@ -85,7 +85,7 @@ void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string
   if (lCorchetes) pHost.erase(0, 1);
 }
 
-TAccesoPostgres::TAccesoPostgres(std::string pServidor, std::string pUsuario) : FUsuario(std::move(pUsuario)) {
+TAccesoPostgres::TAccesoPostgres(const std::string& pServidor, std::string pUsuario) : FUsuario(std::move(pUsuario)) {
   SepararPuerto(pServidor, FHost, FPuerto);
 }
 

@@ -18,7 +18,7 @@ using TConexionPostgres = std::unique_ptr<PGconn, TCerrarPostgres>;
 
 class TAccesoPostgres {
  public:
-  TAccesoPostgres(std::string pServidor, std::string pUsuario);
+  TAccesoPostgres(const std::string& pServidor, std::string pUsuario);
 
   // An open connection to the database pBase; EDatabaseError naming the database,
   // the user and the server when it cannot be had.

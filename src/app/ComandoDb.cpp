@@ -17,6 +17,7 @@
 #include "app/Comandos.h"
 #include "app/Esquemas.h"
 #include "app/OpcionesConexion.h"
+#include "app/Terminal.h"
 #include "dataset/DataErrors.h"
 
 namespace znm {
@@ -441,7 +442,7 @@ std::string Resumen(const TOpcionesBaseDemo& o, const TResumenDemo& r) {
                 "%9lld movimientos en nm_preno (Prenómina de %02d/%04d)\n"
                 "%9lld movimientos en nm_acumu (Acumulados de %02d/%04d)\n"
                 "%9lld movimientos en nm_hacum (Histórico Acum. de los meses anteriores)\n",
-                Entre(o.Destino).c_str(), o.Motor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL",
+                Entre(Visible(o.Destino)).c_str(), o.Motor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL",
                 static_cast<unsigned long long>(o.Datos.Semilla), r.Empresas, static_cast<long long>(r.Empleados),
                 static_cast<long long>(r.Contratos), r.Conceptos, r.Periodos, static_cast<long long>(r.Prenomina),
                 o.Datos.Mes, o.Datos.Anio, static_cast<long long>(r.Acumulados), lMesAnterior, lAnioAnterior,

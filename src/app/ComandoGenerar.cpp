@@ -19,6 +19,7 @@
 #include "app/ServidorConCarga.h"
 #include "app/Terminal.h"
 #include "datamodule/DNmRplns.h"
+#include "dataset/DataErrors.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
@@ -118,12 +119,6 @@ struct EUso : EUsoIncorrecto {
   explicit EUso(const std::string& pMensaje) : EUsoIncorrecto(KComando, pMensaje) {}
 };
 
-// Ctrl-C while the rows were loading: nothing was written.
-class EDetenidoEnCarga : public Exception {
- public:
-  using Exception::Exception;
-};
-
 // The company asked for is not in the database, or cannot be a company code.
 class EEmpresaDesconocida : public Exception {
  public:
@@ -169,6 +164,8 @@ void ComprobarCodigoUsuario(const std::string& pCodigo) {
   if (pCodigo.empty()) throw EUso("el código de usuario no puede estar vacío (use -u CODIGO)");
   if (Visible(pCodigo) != pCodigo)
     throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener caracteres de control");
+  if (pCodigo.find_first_of("/\\") != std::string::npos)
+    throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener \"/\" ni \"\\\"");
 }
 
 TOpciones LeerOpciones(int argc, char** argv) {
@@ -324,8 +321,16 @@ void AvisarSinMovimientos(TServidorRemoto& pServidor, const TDtmNmRplns& pDtm, c
   Avisar("Meses con movimientos de la empresa " + IntToStr(o.Empresa) + " en " + lTabla + ": " + lLista + ".");
 }
 
+// The name as a person writes it: the padding of the fixed-width columns goes.
+std::string NombreLegible(const std::string& pNombre) {
+  std::string lNombre;
+  for (char c : Trim(pNombre))
+    if (c != ' ' || lNombre.empty() || lNombre.back() != ' ') lNombre += c;
+  return lNombre;
+}
+
 std::string LineaDeError(const TErrorGeneracion& e, const TFormatSettings& pFormato) {
-  return FloatToStr(e.Empleado, pFormato) + " " + Trim(e.Nombre) + ": " + e.Mensaje;
+  return FloatToStr(e.Empleado, pFormato) + " " + NombreLegible(e.Nombre) + ": " + e.Mensaje;
 }
 
 // Every error of the run, one line each with its employee: after the summary, or into
@@ -367,6 +372,17 @@ void ImprimirRuta(const std::string& pRuta) {
     throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»; el archivo quedó escrito.");
 }
 
+// While it lives, every signal also stops the statement that runs.
+class TInterrupcionDeCarga {
+ public:
+  explicit TInterrupcionDeCarga(TServidorRemoto& pServidor) {
+    TSenales::AlRecibir([](void* p) { static_cast<TServidorRemoto*>(p)->Interrumpir(); }, &pServidor);
+  }
+  ~TInterrupcionDeCarga() { TSenales::AlRecibir(nullptr, nullptr); }
+  TInterrupcionDeCarga(const TInterrupcionDeCarga&) = delete;
+  TInterrupcionDeCarga& operator=(const TInterrupcionDeCarga&) = delete;
+};
+
 int Generar(const TOpciones& o) {
   ComprobarEmpresaEnRango(o.Empresa);
   TSenales lSenales;
@@ -378,40 +394,47 @@ int Generar(const TOpciones& o) {
   lConexion.ServerGUID = gStServerGUID;
   lConexion.ServerName = gStServerName;
   TProgresoTerminal lProgreso(stderr, !o.Silencio && EsTerminal(stderr));
-  TServidorConCarga lServidor(lConexion, [&lProgreso](int64_t pFilas) {
-    TSenales::ExigirSinTerminacion();
-    if (TSenales::Interrupcion()) throw EDetenidoEnCarga("");
-    lProgreso.Cargando(pFilas);
-  });
+  TServidorConCarga lServidor(lConexion, [&lProgreso](int64_t pFilas) { lProgreso.Cargando(pFilas); });
   TDtmNmRplns lDtm(lServidor);
   lDtm.Formato = o.Formato;
   lDtm.CrearVistaProgreso = [&lProgreso](TFrmInfoP50& pFrm) { return lProgreso.CrearVista(pFrm); };
   TFrmNmRPlns lFrm(lDtm);
-  Application().Tag = o.Empresa;
-  lFrm.cmbEmpresaChange();
-  ComprobarEmpresaExiste(lDtm, o);
-  ElegirParametros(lFrm, o);
-  try {
-    lFrm.VerificarDatos();
-  } catch (const EValidacion& e) {
-    return InformarValidacion(e.what(), lFrm, o);
+  TResumenGeneracion r;
+  {
+    // The lookups, the payroll rows and the walk read one state of the database; the
+    // snapshot ends with the sheet, before the PDF.
+    TInstantanea lInstantanea(lServidor);
+    Application().Tag = o.Empresa;
+    lFrm.cmbEmpresaChange();
+    ComprobarEmpresaExiste(lDtm, o);
+    ElegirParametros(lFrm, o);
+    try {
+      lFrm.VerificarDatos();
+    } catch (const EValidacion& e) {
+      return InformarValidacion(e.what(), lFrm, o);
+    }
+    // "Datos" builds the statement and "Generar" puts the ordering in; with no grid to
+    // fill, the rows are fetched once, already ordered.
+    lFrm.EstructurarSQl();
+    lDtm.gByOrden = uint8_t(o.Orden);
+    try {
+      {
+        // Only while the rows load does a signal end the running statement at once;
+        // during the walk Ctrl-C lets the employee at hand finish.
+        TInterrupcionDeCarga lCarga(lServidor);
+        lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
+      }
+      lProgreso.CargaTerminada();
+      r = lDtm.GenerarPlanilla(o.Carpeta);
+    } catch (const ECancelado&) {
+      lProgreso.CargaTerminada();
+      TSenales::ExigirSinTerminacion();
+      Avisar("Proceso detenido por el usuario mientras se cargaban los movimientos; no se escribió la planilla.");
+      return SalidaDetenido;
+    }
+    ImprimirResumen(r, o);
+    if (lDtm.QryNomina.RecordCount() == 0) AvisarSinMovimientos(lConexion, lDtm, o);
   }
-  // "Datos" builds the statement and "Generar" puts the ordering in; with no grid to
-  // fill, the rows are fetched once, already ordered.
-  lFrm.EstructurarSQl();
-  lDtm.gByOrden = uint8_t(o.Orden);
-  try {
-    lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
-  } catch (const EDetenidoEnCarga&) {
-    lProgreso.CargaTerminada();
-    Avisar("Proceso detenido por el usuario mientras se cargaban los movimientos; no se escribió la planilla.");
-    return SalidaDetenido;
-  }
-  lProgreso.CargaTerminada();
-  const bool lSinMovimientos = lDtm.QryNomina.RecordCount() == 0;
-  const TResumenGeneracion r = lDtm.GenerarPlanilla(o.Carpeta);
-  ImprimirResumen(r, o);
-  if (lSinMovimientos) AvisarSinMovimientos(lConexion, lDtm, o);
   ImprimirRuta(r.Archivo);
   if (!o.Pdf.empty() && !r.Detenido) {
     if (!EscribirPdf(lDtm, r.Archivo, o.Pdf, !o.Silencio && EsTerminal(stderr))) return SalidaDetenido;

@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 #include <pwd.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -10,10 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 
 #include "app/Comandos.h"
+#include "app/OpcionesConexion.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -34,11 +33,12 @@ tomado de la base de datos y el pie de página en cada página.
 Conexión:
       --engine=MOTOR        sqlite (predeterminado) o postgresql
   -d, --database=BASE       archivo SQLite (predeterminado: demo.db) o nombre de la
-                            base PostgreSQL
+                            base PostgreSQL (predeterminado: znm_demo)
       --server=HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)
       --db-user=USUARIO     usuario PostgreSQL (predeterminado: PGUSER)
                             La clave nunca va en la línea de órdenes: se toma de
-                            PGPASSWORD o ~/.pgpass, o se pregunta en la terminal.
+                            PGPASSWORD o ~/.pgpass y, solo si el servidor la pide,
+                            se pregunta en la terminal.
 Reporte:
   -c, --company=CODIGO      empresa del encabezado (predeterminado: 1)
   -u, --user-code=CODIGO    código de usuario del pie de página
@@ -56,15 +56,12 @@ Ctrl-C detiene la exportación y deja el PDF anterior como estaba.
 Códigos de salida: 0 PDF escrito; 1 error; 2 uso incorrecto; 4 detenido por el usuario.
 )";
 
-enum { KOptEngine = 256, KOptServer, KOptDbUser, KOptDateFormat, KOptTimeFormat };
+enum { KOptDateFormat = 256, KOptTimeFormat };
 
 constexpr int SalidaDetenido = 4;
 
 struct TOpciones {
-  std::string Motor = "sqlite";
-  std::string Base = "demo.db";
-  std::string Servidor;
-  std::string UsuarioBase;
+  TOpcionesConexion Conexion;
   int Empresa = 1;
   std::string CodigoUsuario;
   std::string Hoja;
@@ -86,10 +83,10 @@ std::string NombreDeIngreso() {
 
 TOpciones LeerOpciones(int argc, char** argv) {
   static const option lLargas[] = {
-      {"engine", required_argument, nullptr, KOptEngine},
+      {"engine", required_argument, nullptr, KOpcionMotor},
       {"database", required_argument, nullptr, 'd'},
-      {"server", required_argument, nullptr, KOptServer},
-      {"db-user", required_argument, nullptr, KOptDbUser},
+      {"server", required_argument, nullptr, KOpcionServidor},
+      {"db-user", required_argument, nullptr, KOpcionUsuarioBase},
       {"company", required_argument, nullptr, 'c'},
       {"user-code", required_argument, nullptr, 'u'},
       {"output", required_argument, nullptr, 'o'},
@@ -105,15 +102,8 @@ TOpciones LeerOpciones(int argc, char** argv) {
   opterr = 0;
   int c;
   while ((c = getopt_long(argc, argv, ":d:c:u:o:qh", lLargas, nullptr)) != -1) {
+    if (LeerOpcionConexion(c, optarg, o.Conexion, "pdf")) continue;
     switch (c) {
-      case KOptEngine:
-        o.Motor = LowerCase(optarg);
-        if (o.Motor != "sqlite" && o.Motor != "postgresql")
-          throw EUso(std::string("valor no válido para --engine: \"") + optarg + "\"");
-        break;
-      case 'd': o.Base = optarg; break;
-      case KOptServer: o.Servidor = optarg; break;
-      case KOptDbUser: o.UsuarioBase = optarg; break;
       case 'c': try { o.Empresa = StrToInt(optarg);
         } catch (const EConvertError&) {
           throw EUso(std::string("código de empresa no válido: \"") + optarg + "\"");
@@ -133,41 +123,6 @@ TOpciones LeerOpciones(int argc, char** argv) {
   if (optind < argc) throw EUso(std::string("argumento de más: \"") + argv[optind] + "\"");
   if (o.Pdf.empty()) throw EUso("falta el PDF de salida (-o ARCHIVO.pdf)");
   return o;
-}
-
-std::string PedirClave() {
-  if (!isatty(STDIN_FILENO)) return "";
-  std::fputs("Clave de la base de datos: ", stderr);
-  termios lAntes{};
-  tcgetattr(STDIN_FILENO, &lAntes);
-  termios lSinEco = lAntes;
-  lSinEco.c_lflag &= ~tcflag_t(ECHO);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &lSinEco);
-  std::string lClave;
-  std::getline(std::cin, lClave);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &lAntes);
-  std::fputc('\n', stderr);
-  return lClave;
-}
-
-bool HayArchivoDeClaves() {
-  if (const char* f = std::getenv("PGPASSFILE")) return access(f, R_OK) == 0;
-  const char* lHome = std::getenv("HOME");
-  return lHome && access((std::string(lHome) + "/.pgpass").c_str(), R_OK) == 0;
-}
-
-void PrepararSesion(const TOpciones& o) {
-  gStProtocolo = o.Motor;
-  gStAliasCnx = o.Base;
-  gStParSrv = o.Servidor;
-  gStParUsu = o.UsuarioBase;
-  gStParPas.clear();
-  if (o.Motor == "postgresql" && !std::getenv("PGPASSWORD") && !HayArchivoDeClaves()) gStParPas = PedirClave();
-  gStParEmp = IntToStr(o.Empresa);
-  gStCodiUsua = o.CodigoUsuario;
-  gStNombProg = "ZNmRplns";
-  gStServerGUID = "{E20332DE-1726-4106-BCE5-514DE9CE9AAF}";
-  gStServerName = "ZNmRplns.ZNmRplnsDmr";
 }
 
 // The toolkit's own notices (English, about the platform) are not for the user of a
@@ -247,7 +202,10 @@ int EjecutarPdf(int argc, char** argv) {
     std::fputs(KAyuda, stdout);
     return SalidaCorrecta;
   }
-  PrepararSesion(o);
+  PrepararConexion(o.Conexion);
+  gStParEmp = IntToStr(o.Empresa);
+  gStCodiUsua = o.CodigoUsuario;
+  gStNombProg = "ZNmRplns";
   TSDCOMConnection lConexion;
   lConexion.ServerGUID = gStServerGUID;
   lConexion.ServerName = gStServerName;

@@ -19,6 +19,8 @@ class TProgresoTerminal::TVista : public TVistaInfoP50 {
     FTerminal.FVista = this;
   }
   ~TVista() override { FTerminal.FVista = nullptr; }
+  TVista(const TVista&) = delete;
+  TVista& operator=(const TVista&) = delete;
 
   void Mostrar(TFrmInfoP50&) override {
     if (!FVisible) FInicio = std::chrono::steady_clock::now();

@@ -57,8 +57,7 @@ int TSenales::Terminacion() { return gTerminacion; }
 
 void TSenales::ExigirSinTerminacion() {
   if (gTerminacion == 0) return;
-  throw ETerminado(std::string("Proceso terminado por la señal ") + (gTerminacion == SIGHUP ? "HUP" : "TERM") +
-                   "; la planilla anterior queda como estaba.");
+  throw ETerminado(std::string("Proceso terminado por la señal ") + (gTerminacion == SIGHUP ? "HUP" : "TERM") + ".");
 }
 
 void TSenales::AlRecibir(void (*pInterrumpir)(void*), void* pDato) {

@@ -5,7 +5,7 @@ namespace {
 
 // One line per subcommand.
 constexpr znm::TComando Comandos[] = {
-    {"db", "base de datos de demostración (db create)", znm::EjecutarDb},
+    {"db", "la base de datos: la de demostración (db create) y lo que tiene (db info)", znm::EjecutarDb},
     {"generate", "escribe la planilla de nómina de una empresa y un período", znm::EjecutarGenerar},
     {"pdf", "escribe en PDF el reporte de una planilla generada", znm::EjecutarPdf},
 };

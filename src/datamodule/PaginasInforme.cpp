@@ -63,10 +63,7 @@ void CargarInforme(SClientDataSet& pCdsInforme, TTextReader& pArchivo) {
 }
 
 TPaginasInforme::TPaginasInforme(SClientDataSet& pCdsInforme, int pLineasPorPagina)
-    : FCds(pCdsInforme),
-      FCampo(-1),
-      FLineas(pCdsInforme.RecordCount()),
-      FLineasPorPagina(std::max(1, pLineasPorPagina)) {
+    : FCds(pCdsInforme), FLineas(pCdsInforme.RecordCount()), FLineasPorPagina(std::max(1, pLineasPorPagina)) {
   const TField& lRegistro = pCdsInforme.FieldByName("Registro");
   for (int i = 0; i < pCdsInforme.FieldCount(); ++i)
     if (&pCdsInforme.Fields(i) == &lRegistro) FCampo = i;

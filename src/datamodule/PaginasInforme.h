@@ -69,7 +69,7 @@ class TPaginasInforme {
 
  private:
   const SClientDataSet& FCds;
-  int FCampo;  // Registro
+  int FCampo = -1;  // Registro
   int FLineas;
   int FLineasPorPagina;
 

@@ -67,13 +67,13 @@ void ComprobarCantidad(SClientDataSet& pDataSet, const std::vector<TValor>& pVal
 // The value's own kind decides, for parameters whose declared type does not.
 void AsignarPorTipoDelValor(TParam& pParam, const TValor& pValor) {
   switch (pValor.Tipo()) {
-    case TTipoValor::Int16: pParam.SetAsSmallInt(int16_t(pValor.ComoEntero())); break;
+    case TTipoValor::Int16: pParam.AsignarEntero16(pValor); break;
     case TTipoValor::Int32:
     case TTipoValor::Int8:
     case TTipoValor::UInt8:
     case TTipoValor::UInt16:
     case TTipoValor::UInt32:
-    case TTipoValor::UInt64: pParam.SetAsInteger(int32_t(pValor.ComoEntero())); break;
+    case TTipoValor::UInt64: pParam.AsignarEntero32(pValor); break;
     case TTipoValor::Single:
     case TTipoValor::Double:
     case TTipoValor::Currency: pParam.SetAsFloat(pValor.ComoReal()); break;
@@ -86,12 +86,12 @@ void AsignarPorTipoDelValor(TParam& pParam, const TValor& pValor) {
 void Asignar(TParam& pParam, const TValor& pValor) {
   switch (pParam.DataType) {
     case TFieldType::ftString: pParam.SetAsString(pValor.ComoTexto()); break;
-    case TFieldType::ftSmallint: pParam.SetAsSmallInt(int16_t(uint16_t(uint64_t(pValor.ComoEntero()) & 0xFFFF))); break;
+    case TFieldType::ftSmallint: pParam.AsignarEntero16(pValor); break;
     case TFieldType::ftInteger:
     case TFieldType::ftWord:
     case TFieldType::ftLongWord:
     case TFieldType::ftShortint:
-    case TFieldType::ftByte: pParam.SetAsInteger(int32_t(pValor.ComoEntero())); break;
+    case TFieldType::ftByte: pParam.AsignarEntero32(pValor); break;
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftSingle: pParam.SetAsFloat(pValor.ComoReal()); break;

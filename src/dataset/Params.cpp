@@ -1,5 +1,6 @@
 #include "dataset/Params.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "dataset/DataErrors.h"
@@ -77,6 +78,25 @@ void TParam::SetAsDate(TDateTime v) {
 void TParam::SetAsDateTime(TDateTime v) {
   FValue = TValor::Date(v);
   DataType = TFieldType::ftDateTime;
+}
+
+void TParam::AsignarEntero16(const TValor& pValor) {
+  SetAsSmallInt(int16_t(EnteroEnRango(pValor, INT16_MIN, INT16_MAX, 16)));
+}
+
+void TParam::AsignarEntero32(const TValor& pValor) {
+  SetAsInteger(int32_t(EnteroEnRango(pValor, INT32_MIN, INT32_MAX, 32)));
+}
+
+int64_t TParam::EnteroEnRango(const TValor& pValor, int64_t pMinimo, int64_t pMaximo, int pBits) const {
+  const int64_t lEntero = pValor.ComoEntero();
+  // An unsigned value above the signed range reads as a negative one.
+  const bool lFuera = pValor.Tipo() == TTipoValor::UInt64 ? uint64_t(lEntero) > uint64_t(pMaximo)
+                                                          : lEntero < pMinimo || lEntero > pMaximo;
+  if (!lFuera) return lEntero;
+  throw EDatabaseError("El valor " + pValor.ComoTexto() + " no cabe en el parámetro " + FName + ", un entero de " +
+                       std::to_string(pBits) + " bits (de " + std::to_string(pMinimo) + " a " +
+                       std::to_string(pMaximo) + ")");
 }
 
 void TParam::SetValue(const TValor& v) {

@@ -32,12 +32,19 @@ class TParam {
   void SetAsDateTime(TDateTime v);
   // The value as it is; DataType takes the value's own kind.
   void SetValue(const TValor& v);
+  // A value converted to a whole number of 16 or 32 bits. One that does not fit
+  // raises EDatabaseError naming the parameter: cut to fit, a company's code would
+  // select another company's rows.
+  void AsignarEntero16(const TValor& pValor);
+  void AsignarEntero32(const TValor& pValor);
 
   int32_t AsInteger() const { return int32_t(FValue.ComoEntero()); }
   double AsFloat() const { return FValue.ComoReal(); }
   std::string AsString() const { return FValue.ComoTexto(); }
 
  private:
+  int64_t EnteroEnRango(const TValor& pValor, int64_t pMinimo, int64_t pMaximo, int pBits) const;
+
   std::string FName;
   TValor FValue;
 };

@@ -143,6 +143,8 @@ class TServidorPostgres final : public TServidorMotor {
   TServidorPostgres(TConfiguracionConexion pConfig, std::vector<std::string> pProveedores)
       : TServidorMotor(std::move(pProveedores)), FConfig(std::move(pConfig)) {}
   ~TServidorPostgres() override { Desconectar(); }
+  TServidorPostgres(const TServidorPostgres&) = delete;
+  TServidorPostgres& operator=(const TServidorPostgres&) = delete;
 
  protected:
   char PrefijoMarcador() const override { return '$'; }
@@ -381,9 +383,13 @@ class TServidorPostgres final : public TServidorMotor {
     lPoner("port", lPuerto.c_str());
     lPoner("user", FConfig.Usuario.c_str());
     lPoner("password", FConfig.Clave.c_str());
-    // A table locked by another connection fails the read after 5 s, as SQLite's busy timeout does.
+    // A table locked by another connection fails the read after 5 s, as SQLite's busy
+    // timeout does. Every statement is planned for its values: on its sixth run a
+    // prepared statement would switch to a generic plan, twice as slow for the
+    // payroll rows; planning again costs some 45 us a statement.
     lPoner("options",
-           "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s");
+           "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
+           " -c plan_cache_mode=force_custom_plan");
     lPoner("client_encoding", "UTF8");
     lPoner("application_name", "znmrplns");
     lClaves.push_back(nullptr);
@@ -439,13 +445,23 @@ class TServidorPostgres final : public TServidorMotor {
     return SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get()));
   }
 
-  // The password may come back inside a message that quotes the connection's values.
+  // Only a connection setting quoted in a message can hold the password; the rest of
+  // the text, a server's message above all, stays as it is.
   std::string SinClave(std::string_view pMensaje) const {
     std::string lTexto = Trim(pMensaje);
-    if (FConfig.Clave.empty()) return lTexto;
-    for (size_t lPos = lTexto.find(FConfig.Clave); lPos != std::string::npos;
-         lPos = lTexto.find(FConfig.Clave, lPos + 3))
-      lTexto.replace(lPos, FConfig.Clave.size(), "***");
+    static constexpr std::string_view KAjuste = "password=";
+    for (size_t lPos = lTexto.find(KAjuste); lPos != std::string::npos; lPos = lTexto.find(KAjuste, lPos + 1)) {
+      const size_t lValor = lPos + KAjuste.size();
+      size_t lFin = lValor;
+      if (lFin < lTexto.size() && lTexto[lFin] == '\'') {
+        for (++lFin; lFin < lTexto.size() && lTexto[lFin] != '\''; ++lFin)
+          if (lTexto[lFin] == '\\') ++lFin;
+        lFin = std::min(lFin + 1, lTexto.size());
+      } else {
+        while (lFin < lTexto.size() && lTexto[lFin] != ' ' && lTexto[lFin] != '\n') ++lFin;
+      }
+      lTexto.replace(lValor, lFin - lValor, "***");
+    }
     return lTexto;
   }
 

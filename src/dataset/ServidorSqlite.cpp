@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -93,10 +96,18 @@ struct TReinicio {
   }
 };
 
+std::string Absoluta(const std::string& pRuta) {
+  std::error_code lError;
+  std::filesystem::path lAbsoluta = std::filesystem::absolute(pRuta, lError);
+  return lError ? pRuta : lAbsoluta.string();
+}
+
 class TServidorSqlite final : public TServidorMotor {
  public:
-  TServidorSqlite(std::string pArchivo, std::vector<std::string> pProveedores)
-      : TServidorMotor(std::move(pProveedores)), FArchivo(std::move(pArchivo)) {}
+  // The alias is a file name made absolute, never a URI, whose parameters could open
+  // the file without locking it.
+  TServidorSqlite(const std::string& pAlias, std::vector<std::string> pProveedores)
+      : TServidorMotor(std::move(pProveedores)), FArchivo(Absoluta(pAlias)) {}
 
  protected:
   char PrefijoMarcador() const override { return '?'; }
@@ -153,6 +164,7 @@ class TServidorSqlite final : public TServidorMotor {
 
   void Conectar(std::string_view pDataSet) {
     if (FBase) return;
+    ComprobarArchivo(pDataSet);
     sqlite3* lBase = nullptr;
     // One thread uses a connection, so SQLite need not lock it around every call.
     int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -164,6 +176,31 @@ class TServidorSqlite final : public TServidorMotor {
     sqlite3_busy_timeout(lBase, KEsperaBloqueo);
     FBase = std::move(lDueno);
     FBaseActiva.store(lBase);
+  }
+
+  // SQLite takes a directory or an empty file for an empty database, and a file that
+  // is none for one until the first read: each would fail later with a message that
+  // does not say why.
+  void ComprobarArchivo(std::string_view pDataSet) {
+    std::error_code lError;
+    const std::filesystem::file_type lTipo = std::filesystem::status(FArchivo, lError).type();
+    if (lTipo == std::filesystem::file_type::not_found)
+      ErrorDeArchivo(pDataSet, "La base de datos \"" + FArchivo + "\" no existe: créela con \"znmrplns db create\"");
+    if (lTipo == std::filesystem::file_type::directory)
+      ErrorDeArchivo(pDataSet, "\"" + FArchivo + "\" es una carpeta, no una base de datos SQLite");
+    std::ifstream lArchivo(FArchivo, std::ios::binary);
+    if (!lArchivo) return;  // SQLite says why it cannot be read
+    char lCabecera[100] = {};
+    lArchivo.read(lCabecera, sizeof lCabecera);
+    if (lArchivo.gcount() == 0)
+      ErrorDeArchivo(pDataSet, "El archivo \"" + FArchivo + "\" está vacío: no es una base de datos SQLite");
+    if (lArchivo.gcount() < std::streamsize(sizeof lCabecera) || std::memcmp(lCabecera, "SQLite format 3", 16) != 0)
+      ErrorDeArchivo(pDataSet, "El archivo \"" + FArchivo + "\" no es una base de datos SQLite");
+    FModoWal = lCabecera[18] == 2;  // the read version of the format
+  }
+
+  [[noreturn]] static void ErrorDeArchivo(std::string_view pDataSet, const std::string& pMensaje) {
+    throw EDatabaseError(pMensaje + " (" + std::string(pDataSet) + ")");
   }
 
   // The cached statement of the text, prepared and checked on first use; the least
@@ -275,6 +312,15 @@ class TServidorSqlite final : public TServidorMotor {
   [[noreturn]] void Fallo(std::string_view pDataSet) {
     switch (sqlite3_errcode(FBase.get())) {
       case SQLITE_INTERRUPT: Cancelado(pDataSet);
+      case SQLITE_READONLY:
+      case SQLITE_CANTOPEN:
+        // Reading a WAL database writes its shared-memory file beside it.
+        if (FModoWal)
+          ErrorDeArchivo(pDataSet,
+                         "La base de datos \"" + FArchivo +
+                             "\" está en modo WAL: para leerla hace falta permiso de escritura en su carpeta, "
+                             "y este usuario solo puede leerla");
+        ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
       case SQLITE_BUSY:
         ErrorDeMotor(pDataSet, "la base de datos está bloqueada: otro proceso escribe en ella y no terminó en " +
                                    std::to_string(KEsperaBloqueo / 1000) + " segundos");
@@ -288,7 +334,8 @@ class TServidorSqlite final : public TServidorMotor {
   // Declared before the cache: statements are finalized before their connection closes.
   std::unique_ptr<sqlite3, TCerrarBase> FBase;
   std::atomic<sqlite3*> FBaseActiva{nullptr};  // FBase, for Interrumpir
-  bool FTransaccion = false;                   // the snapshot's read transaction began
+  bool FModoWal = false;
+  bool FTransaccion = false;  // the snapshot's read transaction began
   TCacheTextos<TPreparada> FCache{32};
 };
 

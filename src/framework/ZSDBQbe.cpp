@@ -44,7 +44,7 @@ size_t BuscarPalabra(const std::string& pTexto, const std::string& pPalabra, siz
 // The column as the statement names it: "a.cod_empl" where the select list qualifies
 // it, so a condition is not ambiguous between the joined tables.
 std::string Columna(const std::string& pSentencia, const std::string& pCampo) {
-  const std::string lCampo = LowerCase(pCampo);
+  std::string lCampo = LowerCase(pCampo);
   for (size_t i = BuscarPalabra(pSentencia, lCampo); i != std::string::npos;
        i = BuscarPalabra(pSentencia, lCampo, i + 1)) {
     if (i < 2 || pSentencia[i - 1] != '.') continue;
@@ -203,8 +203,8 @@ void TZSDBQbe::Aplicar(const std::vector<TCondicionQbe>& pCondiciones) {
       case TOperadorQbe::Menor: lCondicion = lColumna + " < " + Marcador(Convertir(*lCampo, c.Valor, Formato)); break;
       case TOperadorQbe::Mayor: lCondicion = lColumna + " > " + Marcador(Convertir(*lCampo, c.Valor, Formato)); break;
       case TOperadorQbe::Entre: {
-        const std::string lDesde = Marcador(Convertir(*lCampo, c.Valor, Formato));
-        lCondicion = lColumna + " between " + lDesde + " and " + Marcador(Convertir(*lCampo, c.Valor2, Formato));
+        lCondicion = lColumna + " between " + Marcador(Convertir(*lCampo, c.Valor, Formato));
+        lCondicion += " and " + Marcador(Convertir(*lCampo, c.Valor2, Formato));
         break;
       }
       case TOperadorQbe::EmpiezaPor:
@@ -214,7 +214,10 @@ void TZSDBQbe::Aplicar(const std::vector<TCondicionQbe>& pCondiciones) {
             "lower(" + lColumna + ") like lower(" + Marcador(TValor::Text(PatronEmpiezaPor(c.Valor))) + ") escape '\\'";
         break;
     }
-    lLineas.push_back((lHayWhere ? " and    (" : " where  (") + lCondicion + ") ");
+    std::string lLinea = lHayWhere ? " and    (" : " where  (";
+    lLinea += lCondicion;
+    lLinea += ") ";
+    lLineas.push_back(std::move(lLinea));
     lHayWhere = true;
   }
   if (!lOrden.empty()) lLineas.push_back(lOrden);

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -111,8 +112,6 @@ TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre)
   resize(lDeseado.boundedTo(lPantalla.size()));
 }
 
-TFrmVistaPrevia::~TFrmVistaPrevia() = default;
-
 void TFrmVistaPrevia::CrearBarra() {
   auto* lBarra = new QToolBar(this);
   layout()->addWidget(lBarra);
@@ -124,24 +123,31 @@ void TFrmVistaPrevia::CrearBarra() {
     connect(a, &QAction::triggered, this, pSlot);
     return a;
   };
-  AccImprimir = Accion(QStyle::SP_DialogSaveButton, QStringLiteral("Imprimir"), QKeySequence::Print,
-                       &TFrmVistaPrevia::PedirImpresion);
-  AccImprimir->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), AccImprimir->icon()));
+  // The style has no picture for these: a short word says it better than a wrong one.
+  auto Palabra = [&](const QString& pPalabra, const QString& pTexto, const QKeySequence& pTecla, auto pSlot) {
+    QAction* a = Accion(QStyle::SP_CustomBase, pTexto, pTecla, pSlot);
+    a->setIcon(QIcon());
+    a->setIconText(pPalabra);
+    static_cast<QToolButton*>(lBarra->widgetForAction(a))->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return a;
+  };
+  AccImprimir = Palabra(QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QKeySequence::Print,
+                        &TFrmVistaPrevia::PedirImpresion);
   AccAbrir = Accion(QStyle::SP_DialogOpenButton, QStringLiteral("Abrir planilla"), QKeySequence::Open,
                     &TFrmVistaPrevia::PedirHoja);
-  AccExportar =
-      Accion(QStyle::SP_FileIcon, QStringLiteral("Exportar a PDF"), QKeySequence(), &TFrmVistaPrevia::PedirExportacion);
-  AccConfigurarPagina = Accion(QStyle::SP_FileDialogDetailedView, QStringLiteral("Configurar página"), QKeySequence(),
-                               [this] { QPageSetupDialog(&FImpresora, this).exec(); });
+  AccExportar = Palabra(QStringLiteral("PDF"), QStringLiteral("Exportar a PDF"), QKeySequence(),
+                        &TFrmVistaPrevia::PedirExportacion);
+  AccConfigurarPagina = Palabra(QStringLiteral("Página…"), QStringLiteral("Configurar página"), QKeySequence(),
+                                [this] { QPageSetupDialog(&FImpresora, this).exec(); });
   lBarra->addSeparator();
-  AccAlejar = Accion(QStyle::SP_ArrowDown, QStringLiteral("Alejar"), QKeySequence::ZoomOut,
-                     [this] { CambiarZoom(FZoom / KPasoZoom); });
-  AccAcercar = Accion(QStyle::SP_ArrowUp, QStringLiteral("Acercar"), QKeySequence::ZoomIn,
-                      [this] { CambiarZoom(FZoom * KPasoZoom); });
-  AccAnchoPagina = Accion(QStyle::SP_TitleBarMaxButton, QStringLiteral("Ancho de página"), QKeySequence(),
-                          &TFrmVistaPrevia::AjustarAncho);
-  AccPaginaCompleta = Accion(QStyle::SP_TitleBarNormalButton, QStringLiteral("Página completa"), QKeySequence(),
-                             &TFrmVistaPrevia::AjustarPagina);
+  AccAlejar = Palabra(QStringLiteral("−"), QStringLiteral("Alejar"), QKeySequence::ZoomOut,
+                      [this] { CambiarZoom(FZoom / KPasoZoom); });
+  AccAcercar = Palabra(QStringLiteral("+"), QStringLiteral("Acercar"), QKeySequence::ZoomIn,
+                       [this] { CambiarZoom(FZoom * KPasoZoom); });
+  AccAnchoPagina = Palabra(QStringLiteral("Ancho"), QStringLiteral("Ancho de página"), QKeySequence(),
+                           &TFrmVistaPrevia::AjustarAncho);
+  AccPaginaCompleta = Palabra(QStringLiteral("Completa"), QStringLiteral("Página completa"), QKeySequence(),
+                              &TFrmVistaPrevia::AjustarPagina);
   lBarra->addSeparator();
   EdtBuscar = new QLineEdit(lBarra);
   EdtBuscar->setPlaceholderText(QStringLiteral("Buscar"));

@@ -28,7 +28,6 @@ class TFrmVistaPrevia : public QDialog {
  public:
   // pInforme must outlive the window.
   explicit TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre = nullptr);
-  ~TFrmVistaPrevia() override;
 
   QAction* AccImprimir;
   QAction* AccAbrir;

@@ -1,6 +1,7 @@
 #include "preview/InformePlanilla.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -17,7 +18,7 @@ namespace znm {
 namespace {
 
 // Millimetres of the template.
-constexpr double KAnchoPagina = 279.4, KAltoPagina = 215.9, KMargen = 10;
+constexpr double KAltoPagina = 215.9, KMargen = 10;
 constexpr double KAltoArea = KAltoPagina - 2 * KMargen;
 constexpr double KAltoEncabezado = 25, KAltoNombre = 5, KAltoBanda = 7, KAltoPie = 4;
 constexpr double KAnchoRegistro = 254;
@@ -39,12 +40,24 @@ QString Q(const std::string& pTexto) { return QString::fromUtf8(pTexto.data(), q
 
 QRectF Caja(double k, double x, double y, double w, double h) { return QRectF(x * k, y * k, w * k, h * k); }
 
+// A memo whose text fits its box is drawn at its place; only one that wraps or is cut
+// needs the box's layout and clip, which cost the PDF a good deal on every page.
 void Memo(QPainter& p, double k, const QFont& pFuente, QRectF pCajaMm, int pAlineacion, const QString& pTexto) {
   p.setFont(pFuente);
-  p.drawText(Caja(k, pCajaMm.x(), pCajaMm.y(), pCajaMm.width(), pCajaMm.height()), pAlineacion, pTexto);
+  const QRectF lCaja = Caja(k, pCajaMm.x(), pCajaMm.y(), pCajaMm.width(), pCajaMm.height());
+  const QFontMetricsF lMetricas(pFuente, p.device());
+  const double lAncho = lMetricas.horizontalAdvance(pTexto);
+  if ((pAlineacion & Qt::TextWordWrap) || lAncho > lCaja.width() || lMetricas.height() > lCaja.height()) {
+    p.drawText(lCaja, pAlineacion, pTexto);
+    return;
+  }
+  const double x = (pAlineacion & Qt::AlignRight) ? lCaja.right() - lAncho : lCaja.left();
+  const double lArriba =
+      (pAlineacion & Qt::AlignVCenter) ? lCaja.top() + (lCaja.height() - lMetricas.height()) / 2 : lCaja.top();
+  p.drawText(QPointF(x, lArriba + lMetricas.ascent()), pTexto);
 }
 
-QString Escapar(QString pTexto) { return pTexto.toHtmlEscaped(); }
+QString Escapar(const QString& pTexto) { return pTexto.toHtmlEscaped(); }
 
 // QPdfWriter has a title and a creator but neither author nor subject: those go in
 // the document's XMP packet, which then must carry the title too.
@@ -180,30 +193,71 @@ void TInformePlanilla::PintarEncabezado(QPainter& p, double k, int pPagina) {
   Memo(p, k, FFuenteSistema, QRectF(170, 16, 26, 4), lSistema, FHora);
 }
 
+void TInformePlanilla::PrepararFuentesLinea(int pDpi) {
+  if (FLinea.Dpi == pDpi) return;
+  auto Cruda = [pDpi](const QFont& pFuente) {
+    QRawFont lCruda = QRawFont::fromFont(pFuente);
+    lCruda.setPixelSize(pFuente.pointSizeF() * pDpi / 72.0);
+    return lCruda;
+  };
+  FLinea.Dpi = pDpi;
+  FLinea.Normal = Cruda(FFuenteLinea);
+  FLinea.Negrita = Cruda(FFuenteLineaNegrita);
+  const quint32 lCero = FLinea.Normal.glyphIndexesForString(QStringLiteral("0")).value(0);
+  FLinea.Avance = FLinea.Normal.advancesForGlyphIndexes(QList<quint32>{lCero}).value(0).x();
+  FLinea.Ascenso = FLinea.Normal.ascent();
+  FLinea.Glifos[0].clear();
+  FLinea.Glifos[1].clear();
+}
+
+quint32 TInformePlanilla::Glifo(bool pNegrita, QChar pCaracter) {
+  QHash<char16_t, quint32>& lGlifos = FLinea.Glifos[pNegrita];
+  auto it = lGlifos.constFind(pCaracter.unicode());
+  if (it != lGlifos.constEnd()) return *it;
+  const QRawFont& lCruda = pNegrita ? FLinea.Negrita : FLinea.Normal;
+  const quint32 lGlifo = lCruda.glyphIndexesForString(QString(pCaracter)).value(0);
+  lGlifos.insert(pCaracter.unicode(), lGlifo);
+  return lGlifo;
+}
+
+// The sheet's columns are padded with blanks, and the PDF writer spends as much on a
+// blank as on a letter: in a fixed-pitch font every letter has its column, so a line
+// is drawn as one run of its non-blank glyphs, each at its column, without shaping.
+// A line wider than its band is cut at the band's edge, never wrapped.
 void TInformePlanilla::PintarLineas(QPainter& p, double k, int pPagina, const TCoincidencia* pResaltado) {
-  const QFontMetricsF lMetricas(FFuenteLinea, p.device());
-  const double lAvance = lMetricas.horizontalAdvance(QLatin1Char('0'));
-  const double lAscenso = lMetricas.ascent();
+  PrepararFuentesLinea(p.device()->logicalDpiY());
+  const double lAvance = FLinea.Avance;
   const double lAnchoCaja = KAnchoRegistro * k;
   const int lPrimera = FPaginas->PrimeraLinea(pPagina);
   const int lCuantas = FPaginas->LineasEnPagina(pPagina);
-  bool lNegrita = false;
-  p.setFont(FFuenteLinea);
+  QList<quint32> lGlifos;
+  QList<QPointF> lPosiciones;
+  QGlyphRun lTramo;
   for (int i = 0; i < lCuantas; ++i) {
     const TLineaInforme lLinea = FPaginas->Linea(lPrimera + i);
     const QString lTexto = Q(lLinea.Texto);
-    const double x = 3 * k, y = (FEncabezado.Alto + i * KAltoBanda + 1) * k;
+    const QRectF lCaja(3 * k, (FEncabezado.Alto + i * KAltoBanda + 1) * k, lAnchoCaja, 5 * k);
     if (pResaltado && pResaltado->Linea == lPrimera + i)
-      p.fillRect(QRectF(x + pResaltado->Columna * lAvance, y, pResaltado->Largo * lAvance, 5 * k),
-                 QColor(255, 220, 0, 160));
-    if (lLinea.Negrita != lNegrita) {
-      lNegrita = lLinea.Negrita;
-      p.setFont(lNegrita ? FFuenteLineaNegrita : FFuenteLinea);
+      p.fillRect(
+          QRectF(lCaja.x() + pResaltado->Columna * lAvance, lCaja.y(), pResaltado->Largo * lAvance, lCaja.height()),
+          QColor(255, 220, 0, 160));
+    lGlifos.clear();
+    lPosiciones.clear();
+    bool lCortar = false;
+    for (qsizetype c = 0; c < lTexto.size(); ++c) {
+      if (lTexto[c] == QLatin1Char(' ')) continue;
+      const double x = double(c) * lAvance;
+      if (x >= lAnchoCaja) break;
+      lCortar = lCortar || x + lAvance > lAnchoCaja;
+      lGlifos.append(Glifo(lLinea.Negrita, lTexto[c]));
+      lPosiciones.append(QPointF(x, 0));
     }
-    // A line wider than its band is cut at the band's edge, never wrapped.
-    const bool lCortar = lTexto.size() * lAvance > lAnchoCaja;
-    if (lCortar) p.setClipRect(QRectF(x, y, lAnchoCaja, 5 * k));
-    p.drawText(QPointF(x, y + lAscenso), lTexto);
+    if (lGlifos.isEmpty()) continue;
+    lTramo.setRawFont(lLinea.Negrita ? FLinea.Negrita : FLinea.Normal);
+    lTramo.setGlyphIndexes(lGlifos);
+    lTramo.setPositions(lPosiciones);
+    if (lCortar) p.setClipRect(lCaja);
+    p.drawGlyphRun(QPointF(lCaja.x(), lCaja.y() + FLinea.Ascenso), lTramo);
     if (lCortar) p.setClipping(false);
   }
 }

@@ -6,8 +6,10 @@
 // Thread: the GUI thread (fonts and images need the QGuiApplication).
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
+#include <QRawFont>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -60,12 +62,22 @@ class TInformePlanilla {
   QFont FFuenteNombre, FFuenteEncabezado, FFuenteSistema, FFuentePie, FFuentePieCursiva, FFuenteLinea,
       FFuenteLineaNegrita;
   TEncabezado FEncabezado{};
+  // The fixed-pitch fonts of the lines at the resolution of the device at hand, and
+  // the glyph of each character met so far.
+  struct TFuentesLinea {
+    int Dpi = 0;
+    QRawFont Normal, Negrita;
+    double Avance = 0, Ascenso = 0;
+    QHash<char16_t, quint32> Glifos[2];
+  } FLinea;
   std::unique_ptr<TPaginasInforme> FPaginas;
 
   TEncabezado MedirEncabezado() const;
   void PintarEncabezado(QPainter& pPintor, double k, int pPagina);
   void PintarLineas(QPainter& pPintor, double k, int pPagina, const TCoincidencia* pResaltado);
   void PintarPie(QPainter& pPintor, double k);
+  void PrepararFuentesLinea(int pDpi);
+  quint32 Glifo(bool pNegrita, QChar pCaracter);
 };
 
 // Prints the pages of the printer's range (every page when none), as many copies as

@@ -20,8 +20,8 @@ void Mostrar(QWidget* pPadre, QMessageBox::Icon pIcono, const char* pNombre, con
 
 }  // namespace
 
-void MostrarInformacion(QWidget* pPadre, const QString& pTexto, const QString& pDetalles) {
-  Mostrar(pPadre, QMessageBox::Information, "CajaInformacion", "Información", pTexto, pDetalles);
+void MostrarInformacion(QWidget* pPadre, const QString& pTexto, const QString& pDetalles, const QString& pTitulo) {
+  Mostrar(pPadre, QMessageBox::Information, "CajaInformacion", pTitulo, pTexto, pDetalles);
 }
 
 void MostrarError(QWidget* pPadre, const QString& pTexto) {

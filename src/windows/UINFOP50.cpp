@@ -21,17 +21,20 @@ namespace {
 constexpr int KAncho = 507;
 constexpr int KAltoPSuperior = 89;
 constexpr int KAltoPSuperior1 = 26;
-constexpr int KArribaEnCaja = 15;  // below the group box's caption
+constexpr int KArribaEnCaja = 17;  // below the group box's caption
 constexpr int KAltoPInferior = 31;
 constexpr int KAltoEtiqueta = 13;
+constexpr int KIntervaloMinimo = 50;
 
 QString Texto(const std::string& pTexto) { return QString::fromStdString(pTexto); }
 
-// Repaints at most once a frame of the display.
+// Repaints at most once a frame of the display, and at most 20 times a second: the
+// labels change faster than anyone reads them, and every frame costs the run a trip
+// to the display server.
 int IntervaloPintura() {
   const QScreen* lPantalla = QGuiApplication::primaryScreen();
   const double lFrecuencia = lPantalla && lPantalla->refreshRate() > 1 ? lPantalla->refreshRate() : 60.0;
-  return std::max(1, int(std::lround(1000.0 / lFrecuencia)));
+  return std::max(KIntervaloMinimo, int(std::lround(1000.0 / lFrecuencia)));
 }
 
 QWidget* Panel(QWidget* pPadre, const char* pNombre) {
@@ -118,11 +121,10 @@ TFrmInfoP50::TFrmInfoP50(znm::TFrmInfoP50& pModelo)
 
   FTemporizador.setSingleShot(true);
   FTemporizador.setInterval(IntervaloPintura());
-  connect(&FTemporizador, &QTimer::timeout, this, [this] { PintarPendientes(); });
+  // The frame's marks go to the labels; Qt paints them with the next pending messages.
+  connect(&FTemporizador, &QTimer::timeout, this, [this] { AplicarPendientes(); });
   Distribuir();
 }
-
-TFrmInfoP50::~TFrmInfoP50() = default;
 
 QLabel* TFrmInfoP50::Etiqueta(QWidget* pPadre, const char* pNombre, const char* pTexto, int pIzquierda, int pArriba,
                               int pAncho) {
@@ -137,7 +139,8 @@ QLabel* TFrmInfoP50::Etiqueta(QWidget* pPadre, const char* pNombre, const char* 
   return lEtiqueta;
 }
 
-QToolButton* TFrmInfoP50::Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, QIcon pGlifo) {
+QToolButton* TFrmInfoP50::Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho,
+                                const QIcon& pGlifo) {
   auto* lBoton = new QToolButton(FPInferior);
   lBoton->setObjectName(pNombre);
   lBoton->setText(pTexto);
@@ -201,11 +204,15 @@ void TFrmInfoP50::Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
   if (!FTemporizador.isActive()) FTemporizador.start();
 }
 
-void TFrmInfoP50::PintarPendientes() {
+void TFrmInfoP50::AplicarPendientes() {
   FTemporizador.stop();
   for (size_t i = 0; i < FPendientes.size(); ++i)
     if (FPendientes.test(i)) Pintar(TEtiquetaInfoP50(i));
   FPendientes.reset();
+}
+
+void TFrmInfoP50::PintarPendientes() {
+  AplicarPendientes();
   if (isVisible()) repaint();
 }
 

@@ -3,9 +3,9 @@
 //
 // Painting every label on every row would make the window the slowest part of a
 // generation, so a changed label is only marked; the marks are painted at most at the
-// display's rate, by a timer that runs while pending messages are processed. The
-// buttons' states (a run starting or finishing), a stop and Finalizar are painted at
-// once.
+// display's rate and 20 times a second, by a timer that runs while pending messages
+// are processed. The buttons' states (a run starting or finishing), a stop and
+// Finalizar are painted at once.
 
 #include <QColor>
 #include <QTimer>
@@ -49,7 +49,6 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   // A top-level window, as the application object's windows are, made by the
   // progress logic pModelo for its own life.
   explicit TFrmInfoP50(znm::TFrmInfoP50& pModelo);
-  ~TFrmInfoP50() override;
 
   void Mostrar(znm::TFrmInfoP50& pFrm) override;
   void Ocultar(znm::TFrmInfoP50& pFrm) override;
@@ -57,11 +56,13 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
 
   // Every marked label painted now.
   void PintarPendientes();
+  // Every marked label given its text, painted when Qt next processes its messages.
+  void AplicarPendientes();
   TGauge* GBarraDeAvance() const { return FGBarraDeAvance; }
 
  private:
   QLabel* Etiqueta(QWidget* pPadre, const char* pNombre, const char* pTexto, int pIzquierda, int pArriba, int pAncho);
-  QToolButton* Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, QIcon pGlifo);
+  QToolButton* Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, const QIcon& pGlifo);
   void Pintar(TEtiquetaInfoP50 pEtiqueta);
   void Distribuir();
   void Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,7 +19,9 @@
 #include <QTableView>
 
 #include "datamodule/DNmRplns.h"
+#include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
+#include "preview/FrmVistaPrevia.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 #include "windows/ModeloDataSet.h"
@@ -65,6 +68,15 @@ QPushButton* Boton(QWidget* pPadre, const char* pNombre, const QString& pTexto, 
   return lBoton;
 }
 
+// The rows inside a group box, below its caption whatever the style draws.
+QGridLayout* Rejilla(QGroupBox* pCaja) {
+  auto* lRejilla = new QGridLayout(pCaja);
+  lRejilla->setContentsMargins(Escalar(8), Escalar(1), Escalar(4), Escalar(2));
+  lRejilla->setVerticalSpacing(0);
+  lRejilla->setHorizontalSpacing(Escalar(6));
+  return lRejilla;
+}
+
 // A radio group: a group box of radio buttons in item order, laid out in columns
 // filled from top to bottom; the button's id is its item index.
 QGroupBox* GrupoRadio(QWidget* pPadre, const char* pNombre, const QString& pTitulo, const QRect& pLugar,
@@ -73,13 +85,12 @@ QGroupBox* GrupoRadio(QWidget* pPadre, const char* pNombre, const QString& pTitu
   lCaja->setObjectName(pNombre);
   lCaja->setGeometry(pLugar);
   pGrupo = new QButtonGroup(lCaja);
+  QGridLayout* lRejilla = Rejilla(lCaja);
   const int lPorColumna = (int(pItems.size()) + pColumnas - 1) / pColumnas;
-  const int lAnchoColumna = (pLugar.width() - Escalar(16)) / pColumnas;
   for (int i = 0; i < pItems.size(); ++i) {
     auto* lBoton = new QRadioButton(pItems[i], lCaja);
     lBoton->setObjectName(QString("%1_%2").arg(pNombre).arg(i));
-    lBoton->setGeometry(Escalar(8) + (i / lPorColumna) * lAnchoColumna, Escalar(18 + 17 * (i % lPorColumna)),
-                        lAnchoColumna, Escalar(17));
+    lRejilla->addWidget(lBoton, i % lPorColumna, i / lPorColumna);
     pGrupo->addButton(lBoton, i);
   }
   return lCaja;
@@ -117,6 +128,7 @@ class TFrmNmRPlns::TBloqueoGeneracion {
     if (FVentana && FVentana != &FForma) FVentana->removeEventFilter(&FForma);
     for (const auto& [w, lHabilitado] : FControles)
       if (w) w->setEnabled(lHabilitado);
+    emit FForma.GeneracionTerminada();
   }
   TBloqueoGeneracion(const TBloqueoGeneracion&) = delete;
   TBloqueoGeneracion& operator=(const TBloqueoGeneracion&) = delete;
@@ -161,8 +173,6 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   MostrarEstado();
 }
 
-TFrmNmRPlns::~TFrmNmRPlns() = default;
-
 void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
   FBevel4 = new QFrame(pArea);
   FBevel4->setObjectName("Bevel4");
@@ -182,10 +192,10 @@ void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
   FZsFechaFinal = new TZsFecha("ZsFechaFinal", pArea);
   FZsFechaFinal->setGeometry(Escalar(274, 36, 22, 21));
 
-  FRdGrpTablas = GrupoRadio(pArea, "RdGrpTablas", "Fuente Datos", Escalar(396, 18, 257, 52),
+  FRdGrpTablas = GrupoRadio(pArea, "RdGrpTablas", "Fuente Datos", Escalar(396, 16, 257, 55),
                             {"Prenómina", "Acumulados", "Histórico Acum."}, 2, FGrupoTablas);
   FRdGrpOrden = GrupoRadio(
-      pArea, "RdGrpOrden", "Ordenamiento", Escalar(396, 71, 257, 70),
+      pArea, "RdGrpOrden", "Ordenamiento", Escalar(396, 72, 257, 70),
       {"Nivel 2/Centro Costo/Identificación", "Nivel 2/Centro Costo/Clase Nomina", "Nivel 2/Centro Costo/Alfabetico"},
       1, FGrupoOrden);
   FBtnParametros = Boton(pArea, "BtnParametros", "Párametros", Escalar(467, 144, 75, 25));
@@ -197,12 +207,12 @@ void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
 void TFrmNmRPlns::CrearTiposNomina(QWidget* pArea) {
   FGrpBoxtip_nomi = new QGroupBox(" Tipos de Nómina ", pArea);
   FGrpBoxtip_nomi->setObjectName("GrpBoxtip_nomi");
-  FGrpBoxtip_nomi->setGeometry(Escalar(8, 64, 380, 77));
-  auto Casilla = [this](const char* pNombre, const char* pTexto, int pColumna, int pFila) {
+  FGrpBoxtip_nomi->setGeometry(Escalar(8, 63, 380, 78));
+  QGridLayout* lRejilla = Rejilla(FGrpBoxtip_nomi);
+  auto Casilla = [&](const char* pNombre, const char* pTexto, int pColumna, int pFila) {
     auto* lCasilla = new QCheckBox(pTexto, FGrpBoxtip_nomi);
     lCasilla->setObjectName(pNombre);
-    const int lIzquierda[] = {10, 132, 262};
-    lCasilla->setGeometry(Escalar(lIzquierda[pColumna], 18 + 18 * pFila, pColumna == 1 ? 128 : 112, 17));
+    lRejilla->addWidget(lCasilla, pFila, pColumna);
     return lCasilla;
   };
   FChkBoxnom_norm = Casilla("ChkBoxnom_norm", "Normal", 0, 0);
@@ -324,8 +334,17 @@ void TFrmNmRPlns::BtnDatosClick() {
 void TFrmNmRPlns::BitBtnAceptaClick() {
   Proteger(this, [this] {
     std::unique_ptr<TBloqueoGeneracion> lBloqueo;
-    const std::optional<TResumenGeneracion> lResumen = FModelo.BitBtnAceptaClick([&]() -> std::optional<std::string> {
-      std::optional<std::string> lCarpeta = ElegirCarpeta();
+    std::optional<std::string> lCarpeta;
+    // The folder is remembered once the run is over: no disk write between the choice
+    // and the sheet.
+    struct TRecordar {
+      std::optional<std::string>& Carpeta;
+      ~TRecordar() {
+        if (Carpeta) RecordarCarpeta(*Carpeta);
+      }
+    } lRecordar{lCarpeta};
+    const std::optional<TResumenGeneracion> lResumen = FModelo.BitBtnAceptaClick([&] {
+      lCarpeta = ElegirCarpeta();
       if (lCarpeta) lBloqueo = std::make_unique<TBloqueoGeneracion>(*this);
       return lCarpeta;
     });
@@ -334,7 +353,17 @@ void TFrmNmRPlns::BitBtnAceptaClick() {
   });
 }
 
-void TFrmNmRPlns::BtBtnReporteClick() {}
+void TFrmNmRPlns::BtBtnReporteClick() {
+  Proteger(this, [this] {
+    FModelo.BtBtnReporteClick(
+        [this] {
+          std::optional<std::string> lCarpeta = ElegirCarpeta();
+          if (lCarpeta) RecordarCarpeta(*lCarpeta);
+          return lCarpeta;
+        },
+        [this] { MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), this); });
+  });
+}
 
 void TFrmNmRPlns::ZsFchaInicioClick() {
   Proteger(this, [this] {
@@ -351,16 +380,18 @@ void TFrmNmRPlns::ZsFechaFinalClick() {
 }
 
 std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
-  QSettings lPreferencias("ZNmRplns", "ZNmRplns");
+  const QSettings lPreferencias("ZNmRplns", "ZNmRplns");
   QFileDialog lDialogo(this, "Seleccione la carpeta");
   lDialogo.setObjectName("OpDlgDirectorioCliente");
   lDialogo.setFileMode(QFileDialog::Directory);
   lDialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   lDialogo.setDirectory(lPreferencias.value(KClaveCarpeta, QDir::homePath()).toString());
   if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return std::nullopt;
-  const QString lCarpeta = lDialogo.selectedFiles().first();
-  lPreferencias.setValue(KClaveCarpeta, lCarpeta);
-  return lCarpeta.toStdString();
+  return lDialogo.selectedFiles().first().toStdString();
+}
+
+void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) {
+  QSettings("ZNmRplns", "ZNmRplns").setValue(KClaveCarpeta, QTexto(pCarpeta));
 }
 
 void TFrmNmRPlns::MostrarEstado() {
@@ -408,8 +439,7 @@ void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
 }
 
 QString TFrmNmRPlns::TextoAyuda() const {
-  return "Reporte Planilla de Nómina\n\n"
-         "1. Elija la empresa: las fechas toman el mes en curso.\n"
+  return "1. Elija la empresa: las fechas toman el mes en curso.\n"
          "2. Dé el periodo, la fuente de datos, el ordenamiento y los tipos de nómina, y pulse \"Datos\": "
          "la rejilla muestra los movimientos.\n"
          "3. \"Consultar\" filtra las filas; \"Párametros\" vuelve a los parámetros.\n"

@@ -37,12 +37,15 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   // pDtm's queries must be served by pDCOMCnction; both must outlive the form.
   // The form opens the company list and chooses the session's company at once.
   TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
-  ~TFrmNmRPlns() override;
 
   // The request as the form holds it; the handlers run through the widgets' slots.
   znm::TFrmNmRPlns& Modelo() { return FModelo; }
   std::string CodiUsua() const { return FModelo.CodiUsua(); }
   std::string NombProg() const { return FModelo.NombProg(); }
+
+ signals:
+  // A generation ended, its file closed, whatever the end; its summary follows.
+  void GeneracionTerminada();
 
  protected:
   void cmbEmpresaChange() override;
@@ -68,7 +71,9 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void MostrarEstado();
   void MostrarFechas();
   void MostrarResumen(const TResumenGeneracion& pResumen);
+  // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
+  static void RecordarCarpeta(const std::string& pCarpeta);
 
   TDtmNmRplns& FDtm;
   znm::TFrmNmRPlns FModelo;

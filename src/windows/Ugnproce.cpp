@@ -1,6 +1,7 @@
 #include "windows/Ugnproce.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,11 +86,12 @@ TFrmFormaProcesos::TFrmFormaProcesos(TSDCOMConnection& pDCOMCnction, QWidget* pP
   lFilaEstado->setContentsMargins(Escalar(6), Escalar(2), Escalar(6), Escalar(2));
   FPnlEstado = new QLabel(lEstado);
   FPnlEstado->setObjectName("PnlEstado");
+  // A long database path must not widen the form.
+  FPnlEstado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FLblMensajeEstado = new QLabel(lEstado);
   FLblMensajeEstado->setObjectName("LblMensajeEstado");
   FLblMensajeEstado->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lFilaEstado->addWidget(FPnlEstado);
-  lFilaEstado->addStretch();
+  lFilaEstado->addWidget(FPnlEstado, 1);
   lFilaEstado->addWidget(FLblMensajeEstado);
 
   auto* lColumna = new QVBoxLayout(this);
@@ -102,11 +104,10 @@ TFrmFormaProcesos::TFrmFormaProcesos(TSDCOMConnection& pDCOMCnction, QWidget* pP
 
   connect(FCmbEmpresa, &QComboBox::activated, this, [this](int pIndice) { EmpresaElegida(pIndice); });
   connect(FBitBtnCancela, &QPushButton::clicked, this, [this] { emit CerrarSolicitado(); });
-  connect(FBitBtnAyuda, &QPushButton::clicked, this,
-          [this] { Proteger(this, [this] { MostrarInformacion(this, TextoAyuda()); }); });
+  connect(FBitBtnAyuda, &QPushButton::clicked, this, [this] {
+    Proteger(this, [this] { MostrarInformacion(this, TextoAyuda(), {}, QTexto(NotasZuldar.TituloForma)); });
+  });
 }
-
-TFrmFormaProcesos::~TFrmFormaProcesos() = default;
 
 void TFrmFormaProcesos::TamanoDiseno(int pAncho, int pAlto) {
   FAreaCliente->setMinimumSize(Escalar(pAncho), Escalar(pAlto));
@@ -163,8 +164,11 @@ QString TFrmFormaProcesos::TextoAyuda() const {
 
 void TFrmFormaProcesos::MostrarSesion() {
   const QString lEmpresa = FCmbEmpresa->currentIndex() >= 0 ? FCmbEmpresa->currentText() : QString("-");
+  // A file's folders would not fit: its name, the whole path in the tooltip.
+  const QString lBase = QFileInfo(QTexto(gStAliasCnx)).fileName();
   FPnlEstado->setText(QString("Usuario: %1   Empresa: %2   Motor: %3   Base: %4")
-                          .arg(QTexto(gStCodiUsua), lEmpresa, QTexto(gStProtocolo), QTexto(gStAliasCnx)));
+                          .arg(QTexto(gStCodiUsua), lEmpresa, QTexto(gStProtocolo), lBase));
+  FPnlEstado->setToolTip(QTexto(gStAliasCnx));
 }
 
 }  // namespace znm::ventanas

@@ -36,7 +36,6 @@ class TFrmFormaProcesos : public QWidget {
   // pDCOMCnction serves CdsGnEmpre and every query of the descendant; it must
   // outlive the form.
   explicit TFrmFormaProcesos(TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
-  ~TFrmFormaProcesos() override;
 
   // The host's resize exports, in device-independent pixels.
   void CambiarTamano(int pAncho, int pAlto);

@@ -64,19 +64,9 @@ const TDlgZSDBQbe::TFila* TDlgZSDBQbe::Fila(const std::string& pCampo) const {
   return nullptr;
 }
 
-QComboBox* TDlgZSDBQbe::Operador(const std::string& pCampo) const {
-  const TFila* f = Fila(pCampo);
-  return f ? f->Operador : nullptr;
-}
-
 QLineEdit* TDlgZSDBQbe::Valor(const std::string& pCampo) const {
   const TFila* f = Fila(pCampo);
   return f ? f->Valor : nullptr;
-}
-
-QLineEdit* TDlgZSDBQbe::Valor2(const std::string& pCampo) const {
-  const TFila* f = Fila(pCampo);
-  return f ? f->Valor2 : nullptr;
 }
 
 std::vector<TCondicionQbe> TDlgZSDBQbe::Condiciones() const {
@@ -129,7 +119,6 @@ void TBtnZSDBQbe::Abrir() {
   lDialogo.PonerCondiciones(FUltimas);
   if (lDialogo.exec() != QDialog::Accepted) return;
   FUltimas = lDialogo.Condiciones();
-  emit Aplicado();
 }
 
 }  // namespace znm::ventanas

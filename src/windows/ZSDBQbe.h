@@ -22,10 +22,8 @@ class TDlgZSDBQbe : public QDialog {
   // The conditions as the rows of the dialog hold them.
   std::vector<TCondicionQbe> Condiciones() const;
   void PonerCondiciones(const std::vector<TCondicionQbe>& pCondiciones);
-  // The row of a field, for the tests: its operator, its value and the second value.
-  QComboBox* Operador(const std::string& pCampo) const;
+  // The value edit of a field's row.
   QLineEdit* Valor(const std::string& pCampo) const;
-  QLineEdit* Valor2(const std::string& pCampo) const;
 
  private:
   struct TFila {
@@ -50,10 +48,6 @@ class TBtnZSDBQbe : public QPushButton {
   // The model the button drives; until then a click does nothing.
   void Enlazar(TZSDBQbe& pQbe) { FQbe = &pQbe; }
   TZSDBQbe* Qbe() const { return FQbe; }
-
- signals:
-  // The dataset was reopened with other conditions.
-  void Aplicado();
 
  private:
   void Abrir();

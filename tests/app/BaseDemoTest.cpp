@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
 #include "runtime/Format.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 namespace {
@@ -29,44 +29,10 @@ constexpr int Anio = 2025;
 constexpr int Mes = 6;
 
 using TFilas = std::vector<std::vector<std::optional<std::string>>>;
-struct TParametro {
-  const char* Nombre;
-  std::string Valor;
-};
-
-// ":NAME" markers become the engine's placeholders, in order of appearance; a "::"
-// cast stays, and the statements here hold no colon inside a literal.
-std::string Marcadores(const std::string& pSql, const std::vector<TParametro>& pParametros, bool pSqlite,
-                       std::vector<std::string>& pValores) {
-  std::string lSalida;
-  for (size_t i = 0; i < pSql.size(); ++i) {
-    if (pSql.compare(i, 2, "::") == 0) {
-      lSalida += "::";
-      ++i;
-      continue;
-    }
-    if (pSql[i] != ':') {
-      lSalida += pSql[i];
-      continue;
-    }
-    size_t lFin = i + 1;
-    while (lFin < pSql.size() && (std::isalnum(static_cast<unsigned char>(pSql[lFin])) || pSql[lFin] == '_')) ++lFin;
-    std::string lNombre = pSql.substr(i + 1, lFin - i - 1);
-    const TParametro* lParametro = nullptr;
-    for (const TParametro& p : pParametros)
-      if (strcasecmp(p.Nombre, lNombre.c_str()) == 0) lParametro = &p;
-    if (!lParametro) throw std::runtime_error("parámetro sin valor: " + lNombre);
-    pValores.push_back(lParametro->Valor);
-    lSalida += pSqlite ? "?" : "$" + std::to_string(pValores.size());
-    i = lFin - 1;
-  }
-  return lSalida;
-}
-
 class TBase {
  public:
   virtual ~TBase() = default;
-  virtual TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) = 0;
+  virtual TFilas Consultar(const std::string& pSql) = 0;
 };
 
 class TBaseSqlite : public TBase {
@@ -79,21 +45,11 @@ class TBaseSqlite : public TBase {
   TBaseSqlite(const TBaseSqlite&) = delete;
   TBaseSqlite& operator=(const TBaseSqlite&) = delete;
 
-  TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) override {
-    std::vector<std::string> lValores;
-    std::string lSql = Marcadores(pSql, pParametros, true, lValores);
+  TFilas Consultar(const std::string& pSql) override {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(FDb, lSql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(FDb, pSql.c_str(), -1, &s, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(FDb));
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> lSentencia(s, sqlite3_finalize);
-    for (size_t i = 0; i < lValores.size(); ++i) {
-      char* lFin = nullptr;
-      long long lEntero = std::strtoll(lValores[i].c_str(), &lFin, 10);
-      if (!lValores[i].empty() && *lFin == '\0')
-        sqlite3_bind_int64(s, int(i + 1), lEntero);
-      else
-        sqlite3_bind_text(s, int(i + 1), lValores[i].c_str(), -1, SQLITE_TRANSIENT);
-    }
     TFilas lFilas;
     int lPaso;
     while ((lPaso = sqlite3_step(s)) == SQLITE_ROW) {
@@ -124,15 +80,8 @@ class TBasePostgres : public TBase {
   TBasePostgres(const TBasePostgres&) = delete;
   TBasePostgres& operator=(const TBasePostgres&) = delete;
 
-  TFilas Consultar(const std::string& pSql, const std::vector<TParametro>& pParametros = {}) override {
-    std::vector<std::string> lValores;
-    std::string lSql = Marcadores(pSql, pParametros, false, lValores);
-    std::vector<const char*> lPunteros;
-    for (const std::string& v : lValores) lPunteros.push_back(v.c_str());
-    // Untyped parameters, as the module sends them: the server infers each type.
-    std::unique_ptr<PGresult, decltype(&PQclear)> r(
-        PQexecParams(FConexion, lSql.c_str(), int(lPunteros.size()), nullptr, lPunteros.data(), nullptr, nullptr, 0),
-        PQclear);
+  TFilas Consultar(const std::string& pSql) override {
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(FConexion, pSql.c_str()), PQclear);
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(FConexion));
     TFilas lFilas;
     for (int f = 0; f < PQntuples(r.get()); ++f) {
@@ -229,16 +178,14 @@ TDemo& Demo(TMotorDemo pMotor) {
   return *lDemo;
 }
 
-class BaseDemo : public testing::TestWithParam<TMotorDemo> {
+class BaseDemo : public PorMotor {
  protected:
   void SetUp() override {
-    if (GetParam() == TMotorDemo::Postgresql && !PrepararPostgres()) {
-      if (Entorno("ZNM_PG_TEST_REQUIRED") == "1") FAIL() << "falta el servidor PostgreSQL de pruebas";
-      GTEST_SKIP() << "sin servidor PostgreSQL de pruebas (scripts/test lo inicia)";
-    }
+    PorMotor::SetUp();
+    if (!IsSkipped() && !EsSqlite()) PrepararPostgres();
   }
-  TBase& Base() { return *Demo(GetParam()).Base; }
-  bool EsSqlite() const { return GetParam() == TMotorDemo::Sqlite; }
+  TMotorDemo MotorDemo() const { return EsSqlite() ? TMotorDemo::Sqlite : TMotorDemo::Postgresql; }
+  TBase& Base() { return *Demo(MotorDemo()).Base; }
 };
 
 int FinDeMes(int pMes) {
@@ -292,7 +239,7 @@ TConfiguracionConexion ConfigDemo(const TDemo& pDemo) {
 }
 
 TEST_P(BaseDemo, LasConsultasDelModuloCorrenSobreLaBaseDemo) {
-  TModuloDemo m(ConfigDemo(Demo(GetParam())));
+  TModuloDemo m(ConfigDemo(Demo(MotorDemo())));
   TDtmNmRplns& d = m.Dtm;
   d.ReabrirConsultasEmpresa();
   const std::pair<SClientDataSet*, int> lBusquedas[] = {{&d.QryGnEmpre, 1}, {&d.QryNmConce, 30}, {&d.QryBiCargo, 10},
@@ -323,7 +270,7 @@ TEST_P(BaseDemo, LasConsultasDelModuloCorrenSobreLaBaseDemo) {
 }
 
 TEST_P(BaseDemo, UnContratoRellenoDeBlancosEncuentraSuFila) {
-  TModuloDemo m(ConfigDemo(Demo(GetParam())));
+  TModuloDemo m(ConfigDemo(Demo(MotorDemo())));
   TDtmNmRplns& d = m.Dtm;
   m.AbrirNomina(0, Mes, 0);
   ASSERT_GT(d.QryNomina.RecordCount(), 0);
@@ -409,10 +356,16 @@ constexpr TCamino Caminos[] = {
      13},
 };
 
-std::string Sustituir(std::string pSql, const std::string& pTabla) {
-  const std::string lMes = "a.cod_empr = 1 and a.fec_acum >= :INI and a.fec_acum <= :FIN";
-  for (size_t i; (i = pSql.find("{T}")) != std::string::npos;) pSql.replace(i, 3, pTabla);
-  for (size_t i; (i = pSql.find("{M}")) != std::string::npos;) pSql.replace(i, 3, lMes);
+// {T}: the payroll table; {M}: its movements of company 1 in the month; :INI and :FIN
+// the month's first and last day.
+std::string Sustituir(std::string pSql, const std::string& pTabla, int pMes) {
+  const std::pair<std::string, std::string> lValores[] = {
+      {"{T}", pTabla},
+      {"{M}", "a.cod_empr = 1 and a.fec_acum >= :INI and a.fec_acum <= :FIN"},
+      {":INI", "'" + Fecha(1, pMes) + "'"},
+      {":FIN", "'" + Fecha(FinDeMes(pMes), pMes) + "'"}};
+  for (const auto& [lMarca, lValor] : lValores)
+    for (size_t i; (i = pSql.find(lMarca)) != std::string::npos;) pSql.replace(i, lMarca.size(), lValor);
   return pSql;
 }
 
@@ -422,10 +375,9 @@ TEST_P(BaseDemo, LosDatosRecorrenCadaCaminoDeLaPlanilla) {
     int Mes;
   } lTablas[] = {{"nm_preno", Mes}, {"nm_acumu", Mes - 1}, {"nm_hacum", Mes - 2}};
   for (const auto& t : lTablas) {
-    std::vector<TParametro> lPeriodo = {{"INI", Fecha(1, t.Mes)}, {"FIN", Fecha(FinDeMes(t.Mes), t.Mes)}};
     for (const TCamino& c : Caminos) {
       SCOPED_TRACE(std::string(t.Tabla) + ": " + c.Nombre);
-      TFilas lFilas = Base().Consultar(Sustituir(c.Sql, t.Tabla), lPeriodo);
+      TFilas lFilas = Base().Consultar(Sustituir(c.Sql, t.Tabla, t.Mes));
       ASSERT_EQ(lFilas.size(), 1u);
       EXPECT_GE(std::stol(lFilas[0][0].value_or("0")), c.Minimo);
     }
@@ -444,10 +396,7 @@ TEST_P(BaseDemo, CadaEmpresaTieneSuLogoPng) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, BaseDemo, testing::Values(TMotorDemo::Sqlite, TMotorDemo::Postgresql),
-                         [](const testing::TestParamInfo<TMotorDemo>& pInfo) {
-                           return pInfo.param == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL";
-                         });
+ZNM_EN_AMBOS_MOTORES(BaseDemo);
 
 // The two schemas describe the same tables and columns, in the same order.
 TEST(EsquemasDemo, AmbosMotoresTienenLasMismasColumnas) {
@@ -516,4 +465,5 @@ TEST(CrearBaseDemo, NoReemplazaUnaBasePostgresSinForzar) {
 }
 
 }  // namespace
+
 }  // namespace znm

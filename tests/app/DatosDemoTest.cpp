@@ -80,6 +80,8 @@ struct TCasoTamano {
   int64_t Minimo;
   int64_t Maximo;
 };
+// ctest's list names the case, not the bytes of its value.
+void PrintTo(const TCasoTamano& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class TamanoDemo : public testing::TestWithParam<TCasoTamano> {};
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include "Programa.h"
 #include "app/ProgresoTerminal.h"
@@ -50,7 +52,7 @@ std::vector<std::string> LineasCrLf(const std::string& pRuta) {
   return lLineas;
 }
 
-TEST_F(Generar, WritesTheDemoCompanysSheetAndSaysWhere) {
+TEST_F(Generar, EscribeLaPlanillaDeLaEmpresaDemoYDiceDonde) {
   TSalida s = Ejecutar("generate" + Base() + "-u DEMO");
   ASSERT_EQ(s.Codigo, 0) << s.Texto;
   const std::string lRuta = FCarpeta + "/DEMOZNmRplns.txt";
@@ -63,7 +65,7 @@ TEST_F(Generar, WritesTheDemoCompanysSheetAndSaysWhere) {
   for (const std::string& lLinea : l) EXPECT_LE(lLinea.size(), 250u);
 }
 
-TEST_F(Generar, RegionalSettingsCanBeSetForOneRun) {
+TEST_F(Generar, LosFormatosRegionalesSeEligenParaUnaEjecucion) {
   TSalida s =
       Ejecutar("generate" + Base() + "-u PUNTO --order alfabetico --decimal . --thousands , --date-format yyyy-mm-dd");
   ASSERT_EQ(s.Codigo, 0) << s.Texto;
@@ -80,10 +82,12 @@ struct TCaso {
   int Codigo;
   const char* Contiene;
 };
+// ctest's list names the case, not the bytes of its value.
+void PrintTo(const TCaso& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class GenerarCasos : public Generar, public testing::WithParamInterface<TCaso> {};
 
-TEST_P(GenerarCasos, AnswersWithItsCodeAndMessage) {
+TEST_P(GenerarCasos, RespondeConSuCodigoYSuMensaje) {
   const TCaso& c = GetParam();
   TSalida s = Ejecutar(std::string("generate") + Base() + c.Argumentos);
   EXPECT_EQ(s.Codigo, c.Codigo) << s.Texto;
@@ -101,13 +105,146 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"FechaInvalida", "--from 31/02/2024x", 3,
                           "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!"},
                     TCaso{"FechaRegional", "--from 01/05/2024 --to 31/05/2024 -u MAYO", 0, "MAYOZNmRplns.txt"},
-                    TCaso{"CodigoDeUsuarioConSeparador", "-u ../fuera", 1, "no sirve para nombrar la planilla"},
+                    TCaso{"CodigoDeUsuarioConSeparador", "-u ../fuera", 2, "\"../fuera\" no puede tener \"/\""},
                     TCaso{"CarpetaInexistente", "-o /no/existe", 1, "/no/existe"},
-                    TCaso{"BaseInexistente", "-d /no/existe.db", 1, "/no/existe.db"}),
+                    TCaso{"BaseInexistente", "-d /no/existe.db", 1, "/no/existe.db"},
+                    TCaso{"EmpresaDesconocida", "-c 9", 1, "La empresa 9 no existe en la base de datos"},
+                    TCaso{"EmpresaCero", "-c 0", 1, "La empresa 0 no existe"},
+                    TCaso{"EmpresaNegativa", "-c -1", 1, "La empresa -1 no existe"},
+                    TCaso{"EmpresaMayorQue16Bits", "-c 32768", 1, "La empresa 32768 no existe"},
+                    TCaso{"EmpresaQueDaLaVueltaA1", "-c 65537", 1, "La empresa 65537 no existe"},
+                    TCaso{"CarpetaVacia", "-o ''", 2, "--output no puede estar vacío"},
+                    TCaso{"CodigoDeUsuarioVacio", "-u ''", 2, "el código de usuario no puede estar vacío"},
+                    TCaso{"CodigoDeUsuarioConSaltoDeLinea", "-u \"$(printf 'a\\nb')\"", 2,
+                          "el código de usuario \"a\\nb\" no puede tener caracteres de control"},
+                    TCaso{"CodigoDeUsuarioConEscape", "-u \"$(printf 'a\\033[2Jb')\"", 2, "\"a\\x1B[2Jb\""},
+                    TCaso{"DecimalVacio", "--decimal ''", 2, "--decimal no puede estar vacío"},
+                    TCaso{"MilesVacio", "--thousands ''", 2, "--thousands no puede estar vacío"},
+                    TCaso{"SeparadoresIguales", "--decimal . --thousands .", 2, "no pueden ser el mismo separador"},
+                    TCaso{"SeparadorDeDosCaracteres", "--decimal ',,'", 2, "--decimal debe ser un solo carácter"},
+                    TCaso{"SeparadorDeControl", "--thousands \"$(printf '\\t')\"", 2,
+                          "--thousands no puede ser un carácter de control"},
+                    TCaso{"FormatoSinDia", "--date-format mm/yyyy", 2, "--date-format debe tener día"},
+                    TCaso{"FormatoSinAnio", "--date-format dd/mmmm", 2, "--date-format debe tener día"},
+                    TCaso{"FormatoSoloConNombreDelDia", "--date-format 'dddd mm yyyy'", 2, "--date-format debe"},
+                    TCaso{"FormatoDeFechaVacio", "--date-format ''", 2, "--date-format debe tener día"},
+                    TCaso{"FormatoDeHoraVacio", "--time-format ''", 2, "--time-format no puede estar vacío"},
+                    TCaso{"AnioIsoConFormatoDeDosCifras", "--date-format dd/mm/yy --from 1950-12-01 -u ANIO", 0,
+                          "ANIOZNmRplns.txt"},
+                    TCaso{"MesConNombre", "--date-format 'dd \"de\" mmmm \"de\" yyyy' -u MES", 0, "MESZNmRplns.txt"},
+                    TCaso{"ErroresEnArchivoVacio", "--errors ''", 2, "--errors no puede estar vacío"}),
     [](const testing::TestParamInfo<TCaso>& pInfo) { return std::string(pInfo.param.Nombre); });
 
+// The empty sheet is written, as the form writes it, and the user learns where the
+// company's movements are.
+TEST_F(Generar, SinMovimientosEscribeLaPlanillaVaciaYDiceQueMesesHay) {
+  TSalida s = Ejecutar("generate" + Base() + "-u VACIO --from 2001-01-01 --to 2001-01-31");
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_TRUE(std::filesystem::exists(FCarpeta + "/VACIOZNmRplns.txt"));
+  EXPECT_NE(s.Texto.find("Ningún movimiento de la empresa 1 en nm_preno (Prenómina) del 01/01/2001 al 31/01/2001"),
+            std::string::npos)
+      << s.Texto;
+  EXPECT_TRUE(
+      std::regex_search(s.Texto, std::regex("Meses con movimientos de la empresa 1 en nm_preno \\(Prenómina\\): "
+                                            "\\d{4}-\\d\\d \\(\\d+ filas\\)\\.")))
+      << s.Texto;
+}
+
+// The lines listed after "Errores: N" on standard error, without their indent.
+std::vector<std::string> ErroresListados(const std::string& pTexto, size_t& pCantidad) {
+  std::smatch lCuenta;
+  pCantidad = std::regex_search(pTexto, lCuenta, std::regex("Errores: (\\d+)")) ? std::stoul(lCuenta[1]) : 0;
+  std::vector<std::string> lLineas;
+  std::istringstream lEntrada(pTexto.substr(lCuenta.empty() ? pTexto.size() : size_t(lCuenta.position(0))));
+  std::string l;
+  std::getline(lEntrada, l);
+  while (std::getline(lEntrada, l) && l.starts_with("  ")) lLineas.push_back(l.substr(2));
+  return lLineas;
+}
+
+// The demo company's cases that a sheet cannot show (a missing contract, prototype
+// groups missing or without pay periods) are all listed, each with its employee, on
+// standard error or in the file asked for.
+TEST_F(Generar, CadaErrorSeListaConSuEmpleado) {
+  TSalida s = Ejecutar("generate" + Base() + "-u ERRORES");
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  size_t lCantidad = 0;
+  const std::vector<std::string> lListados = ErroresListados(s.Texto, lCantidad);
+  EXPECT_GE(lCantidad, 2u) << s.Texto;
+  ASSERT_EQ(lListados.size(), lCantidad) << s.Texto;
+  for (const std::string& l : lListados) EXPECT_TRUE(std::regex_search(l, std::regex("^\\d+ \\S.*: \\S"))) << l;
+
+  const std::string lArchivo = FCarpeta + "/errores.txt";
+  TSalida lEnArchivo = Ejecutar("generate" + Base() + "-u ERRORES --errors '" + lArchivo + "'");
+  ASSERT_EQ(lEnArchivo.Codigo, 0) << lEnArchivo.Texto;
+  EXPECT_NE(lEnArchivo.Texto.find("Errores: " + std::to_string(lCantidad) + ", en «" + lArchivo + "»\n"),
+            std::string::npos)
+      << lEnArchivo.Texto;
+  std::ifstream lLeido(lArchivo);
+  std::vector<std::string> lEnElArchivo;
+  for (std::string l; std::getline(lLeido, l);) lEnElArchivo.push_back(l);
+  EXPECT_EQ(lEnElArchivo, lListados);
+}
+
+// Moves one movement of company 1 to 10:00 of its day; gives the day.
+std::string MoverALasDiez(const std::string& pBase) {
+  sqlite3* lDb = nullptr;
+  sqlite3_open(pBase.c_str(), &lDb);
+  sqlite3_exec(lDb,
+               "update nm_preno set fec_acum = substr(fec_acum, 1, 10) || ' 10:00:00' "
+               "where rowid = (select min(rowid) from nm_preno where cod_empr = 1)",
+               nullptr, nullptr, nullptr);
+  std::string lDia;
+  sqlite3_stmt* lSentencia = nullptr;
+  sqlite3_prepare_v2(lDb, "select substr(fec_acum, 1, 10) from nm_preno where fec_acum like '% 10:00:00'", -1,
+                     &lSentencia, nullptr);
+  if (sqlite3_step(lSentencia) == SQLITE_ROW) lDia = reinterpret_cast<const char*>(sqlite3_column_text(lSentencia, 0));
+  sqlite3_finalize(lSentencia);
+  sqlite3_close(lDb);
+  return lDia;
+}
+
+// A movement at 10:00 on the last day is inside a period that ends at 23:59:59 of it.
+TEST_F(Generar, UnaHoraIsoIncluyeElMovimientoDelUltimoDia) {
+  const std::string lBase = FCarpeta + "/hora.db";
+  std::filesystem::copy_file(FBase, lBase, std::filesystem::copy_options::overwrite_existing);
+  const std::string lDia = MoverALasDiez(lBase);
+  ASSERT_TRUE(std::regex_match(lDia, std::regex("\\d{4}-\\d\\d-\\d\\d"))) << lDia;
+  const std::string lOpciones = " -d '" + lBase + "' -o '" + FCarpeta + "' -q -u HORA --from " + lDia + " --to ";
+  TSalida lSinHora = Ejecutar("generate" + lOpciones + lDia);
+  TSalida lConHora = Ejecutar("generate" + lOpciones + "'" + lDia + " 23:59:59'");
+  ASSERT_EQ(lSinHora.Codigo, 0) << lSinHora.Texto;
+  ASSERT_EQ(lConHora.Codigo, 0) << lConHora.Texto;
+  std::smatch lSin, lCon;
+  ASSERT_TRUE(std::regex_search(lSinHora.Texto, lSin, std::regex("(\\d+) filas")));
+  ASSERT_TRUE(std::regex_search(lConHora.Texto, lCon, std::regex("(\\d+) filas")));
+  EXPECT_EQ(std::stoi(lCon[1]), std::stoi(lSin[1]) + 1) << lSinHora.Texto << lConHora.Texto;
+}
+
+// A script reads the path: when it cannot be handed over the command fails, and the
+// sheet it wrote stays.
+TEST_F(Generar, LaRutaQueNoSePuedeEscribirEsUnError) {
+  for (const char* lSalida : {">/dev/full", ">&-"}) {
+    const std::string lHoja = FCarpeta + "/RUTAZNmRplns.txt";
+    std::filesystem::remove(lHoja);
+    TSalida s = Ejecutar("generate" + Base() + "-u RUTA " + lSalida);
+    EXPECT_EQ(s.Codigo, 1) << lSalida << s.Texto;
+    EXPECT_NE(s.Texto.find("No se pudo escribir en la salida estándar la ruta"), std::string::npos) << s.Texto;
+    EXPECT_GT(std::filesystem::file_size(lHoja), 0u) << lSalida;
+  }
+}
+
+TEST_F(Generar, DbInfoMuestraLasEmpresasYLosMesesDeCadaTabla) {
+  TSalida s = Ejecutar("db info -d '" + FBase + "'");
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_NE(s.Texto.find("      1  Comercializadora Andina de Alimentos S.A.S.\n"), std::string::npos) << s.Texto;
+  for (const char* lTabla : {"nm_preno (Prenómina):", "nm_acumu (Acumulados):", "nm_hacum (Histórico Acum.):"})
+    EXPECT_NE(s.Texto.find(lTabla), std::string::npos) << s.Texto;
+  EXPECT_TRUE(std::regex_search(s.Texto, std::regex("  empresa +1  \\d{4}-\\d\\d +\\d+ filas"))) << s.Texto;
+}
+
 // Ctrl-C is the progress window's stop button: the process stops at the next item.
-TEST(ProgresoTerminal, CtrlCAsksTheProcessToStop) {
+TEST(ProgresoTerminal, CtrlCPideDetenerElProceso) {
   znm::TSenales lSenales;
   znm::TProgresoTerminal lTerminal(stderr, false);
   znm::TFrmInfoP50 lFrm([] { return 0.0; }, znm::TFormatSettings::Colombia(),
@@ -127,7 +264,7 @@ namespace {
 
 // The same workflow over PostgreSQL: the database made by `db create`, the
 // credentials only in libpq's environment.
-TEST(GenerarPostgres, WritesTheSheetFromAServerDatabase) {
+TEST(GenerarPostgres, EscribeLaPlanillaDesdeUnaBaseDelServidor) {
   if (std::string lPorQue = znm::TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
   setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
   setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);

@@ -12,7 +12,8 @@ struct TSalida {
 };
 
 inline TSalida Ejecutar(const std::string& pArgumentos) {
-  std::string lComando = std::string("'") + ZNM_PROGRAMA + "' " + pArgumentos + " 2>&1";
+  // The group takes the arguments' own redirections of standard output.
+  std::string lComando = std::string("{ '") + ZNM_PROGRAMA + "' " + pArgumentos + "; } 2>&1";
   std::FILE* lTubo = popen(lComando.c_str(), "r");
   if (!lTubo) return {-1, "popen"};
   TSalida lSalida{0, {}};

@@ -18,6 +18,8 @@ struct TCaso {
   int Codigo;
   const char* Contiene;
 };
+// ctest's list names the case, not the bytes of its value.
+void PrintTo(const TCaso& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class Programa : public testing::TestWithParam<TCaso> {};
 
@@ -31,6 +33,12 @@ TEST_P(Programa, RespondeConSuCodigoYSuMensaje) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, Programa,
     testing::Values(TCaso{"Ayuda", "--help", 0, "Códigos de salida"}, TCaso{"AyudaDeDb", "db --help", 0, "create"},
+                    TCaso{"Version", "--version", 0, "znmrplns " ZNM_VERSION "\n"},
+                    TCaso{"FaltaLaAccion", "db", 2, "falta la acción (create o info)"},
+                    TCaso{"AyudaDeDbInfo", "db info --help", 0, "los meses con movimientos"},
+                    TCaso{"DbInfoConArgumentoDeMas", "db info sobra", 2, "argumento de más: sobra"},
+                    TCaso{"DbInfoMotorDesconocido", "db info --engine oracle", 2, "--engine debe ser sqlite"},
+                    TCaso{"DbInfoBaseInexistente", "db info -d /no/existe.db", 1, "/no/existe.db"},
                     TCaso{"AyudaDeDbCreate", "db create --help", 0, "--engine MOTOR"},
                     TCaso{"SinComando", "", 2, "znmrplns: falta el comando"},
                     TCaso{"OpcionDesconocida", "--bogus", 2, "znmrplns: opción no válida: --bogus"},

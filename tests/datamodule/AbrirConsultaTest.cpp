@@ -15,15 +15,11 @@ class AbrirConsultaPorMotor : public PorMotor {
   void SetUp() override {
     PorMotor::SetUp();
     if (IsSkipped()) return;
-    FDb = std::make_unique<TTestDatabase>(GetParam());
-    FDb->Exec("create table t (a smallint, b timestamp, c double precision, x integer)");
-    FDb->Exec(
+    Db().Exec("create table t (a smallint, b timestamp, c double precision, x integer)");
+    Db().Exec(
         "insert into t values (4464, '2024-05-01 00:00:00', 3, 1), (4464, '2024-05-01 00:00:00', 3, 2),"
         " (4464, '2024-05-01 00:00:00', 4, 3), (7, '2024-05-01 00:00:00', 4, 4)");
-    FServidor = CrearServidor(FDb->Config(), {"DtsPPrueba"});
-    FQry.RemoteServer = FServidor.get();
-    FQry.ProviderName = "DtsPPrueba";
-    FQry.SQL().Add("select x from t where a = :P_A and b = :P_B and c = :P_C order by x");
+    Preparar(FQry, "select x from t where a = :P_A and b = :P_B and c = :P_C order by x");
     FQry.ParamByName("P_A").DataType = TFieldType::ftSmallint;
     FQry.ParamByName("P_B").DataType = TFieldType::ftDateTime;
     FQry.ParamByName("P_C").DataType = TFieldType::ftFloat;
@@ -31,8 +27,6 @@ class AbrirConsultaPorMotor : public PorMotor {
   }
   int X() { return FQry.FieldByName("x").AsInteger(); }
 
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TServidorRemoto> FServidor;
   SClientDataSet FQry{"QryPrueba"};
   TSuscripcion FSuscripcion;
   int FAperturas = 0;
@@ -41,8 +35,7 @@ class AbrirConsultaPorMotor : public PorMotor {
 ZNM_EN_AMBOS_MOTORES(AbrirConsultaPorMotor);
 
 TEST_P(AbrirConsultaPorMotor, ReabreSoloSiCambiaUnValorYQuedaEnLaPrimeraFila) {
-  // 70000 cut to its low 16 bits is 4464.
-  AbrirConsulta(FQry, {TValor::Int32(70000), TValor::Date(FDia), TValor::Int32(3)});
+  AbrirConsulta(FQry, {TValor::Int32(4464), TValor::Date(FDia), TValor::Int32(3)});
   EXPECT_EQ(FAperturas, 1);
   EXPECT_EQ(FQry.RecordCount(), 2);
   EXPECT_EQ(FQry.Params()[0].DataType, TFieldType::ftSmallint);
@@ -73,6 +66,16 @@ TEST_P(AbrirConsultaPorMotor, UnParametroDeEntradaSinValorSeDetieneConSuPosicion
   }
   EXPECT_FALSE(FQry.Active());
   EXPECT_EQ(FQry.Params()[0].AsInteger(), 7) << "the values assigned stay";
+}
+
+// Cut to its low 16 bits, 70000 would read the rows of 4464.
+TEST_P(AbrirConsultaPorMotor, UnValorQueNoCabeEnSuParametroNoLeeLasFilasDeOtro) {
+  EXPECT_EQ(Mensaje([&] {
+              AbrirConsulta(FQry, {TValor::Int32(70000), TValor::Date(FDia), TValor::Int32(3)});
+            }),
+            "El valor 70000 no cabe en el parámetro P_A, un entero de 16 bits (de -32768 a 32767)");
+  EXPECT_FALSE(FQry.Active());
+  EXPECT_EQ(FAperturas, 0);
 }
 
 class ConsultasModulo : public PorMotor {};

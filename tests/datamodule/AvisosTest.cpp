@@ -138,9 +138,11 @@ TEST(AvisosSqlite, UnCodigoFueraDelRangoDeSuCampoSeLeeComoLoConvierteYSeDice) {
   EXPECT_EQ(b.Resumen().Errores[0].Mensaje, "El concepto 99999999 está fuera del rango de su campo; se lee como -7937");
 }
 
-TEST(AvisosPostgres, UnImporteQueNoEsNumeroSeDiceYNoTumbaLaGeneracion) {
-  if (std::string lPorQue = TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
-  TBaseHoja b("postgresql");
+class AvisosPostgres : public PorMotor {};
+ZNM_EN_POSTGRESQL(AvisosPostgres);
+
+TEST_P(AvisosPostgres, UnImporteQueNoEsNumeroSeDiceYNoTumbaLaGeneracion) {
+  TBaseHoja b(GetParam());
   b.Empleado(7, "RÍOS", "ANA");
   b.Contrato(7, "C-1", 1, "C01", 0);
   b.Empleado(8, "LUNA", "EVA");

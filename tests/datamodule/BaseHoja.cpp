@@ -87,14 +87,15 @@ std::string EsquemaPara(const TTestDatabase& pDb) {
   return lEsquema;
 }
 
-TBaseHoja::TBaseHoja(const std::string& pMotor) : FDb(pMotor) {
+TBaseHoja::TBaseHoja(const std::string& pMotor) : FBase(pMotor) {
+  FBase.Proveedores = ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr");
   std::string lNombre = testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : lNombre)
     if (c == '/') c = '_';
   FCarpeta = std::filesystem::temp_directory_path() / ("znm-hoja-" + std::to_string(::getpid()) + "-" + lNombre);
   std::filesystem::remove_all(FCarpeta);
   std::filesystem::create_directories(FCarpeta);
-  Exec(EsquemaPara(FDb));
+  Exec(EsquemaPara(FBase.Db()));
   // Concepts 101..140: plenty of earnings, 201..240 of deductions, for the column rules.
   for (int i = 1; i <= 40; ++i) {
     Exec("insert into nm_conce values (1, " + std::to_string(100 + i) + ", 'DEVENGO " + std::to_string(i) + "', 'I')");
@@ -109,11 +110,10 @@ TBaseHoja::TBaseHoja(const std::string& pMotor) : FDb(pMotor) {
 
 TBaseHoja::~TBaseHoja() {
   FModulo.reset();
-  FServidor.reset();
   std::filesystem::remove_all(FCarpeta);
 }
 
-void TBaseHoja::Exec(const std::string& pSql) { FDb.Exec(pSql); }
+void TBaseHoja::Exec(const std::string& pSql) { FBase.Db().Exec(pSql); }
 
 namespace {
 std::string Q(const std::string& s) { return "'" + s + "'"; }
@@ -150,8 +150,7 @@ void TBaseHoja::Movimientos(const std::vector<TMov>& pMovs, const std::string& p
 
 TDtmNmRplns& TBaseHoja::Modulo() {
   if (!FModulo) {
-    FServidor = CrearServidor(FDb.Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
-    FModulo = std::make_unique<TDtmNmRplns>(*FServidor);
+    FModulo = std::make_unique<TDtmNmRplns>(FBase.Servidor());
     FModulo->Formato = TFormatSettings::Colombia();
     FModulo->Reloj = [] { return EncodeDateTime(2024, 6, 3, 14, 5, 9, 0); };
   }

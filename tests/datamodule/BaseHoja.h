@@ -38,7 +38,7 @@ class TBaseHoja {
   TBaseHoja& operator=(const TBaseHoja&) = delete;
 
   void Exec(const std::string& pSql);
-  bool EsSqlite() const { return FDb.EsSqlite(); }
+  bool EsSqlite() { return FBase.Db().EsSqlite(); }
   void Empleado(double pCodigo, const std::string& pApellidos, const std::string& pNombres);
   void Contrato(double pEmpleado, const std::string& pContrato, int pGrupo, const std::string& pCargo, double pSueldo);
   void Movimientos(const std::vector<TMov>& pMovs, const std::string& pTabla = "nm_preno");
@@ -59,8 +59,7 @@ class TBaseHoja {
  private:
   TGlobales FGlobales;  // first: the globals come back after everything else is gone
   std::filesystem::path FCarpeta;
-  TTestDatabase FDb;
-  std::unique_ptr<TServidorRemoto> FServidor;
+  TBaseConServidor FBase;
   std::unique_ptr<TDtmNmRplns> FModulo;
   TResumenGeneracion FResumen;
 };

@@ -67,17 +67,11 @@ struct TCasoClave {
   const char* Nomina;
 };
 
-class ClavesDeContrato : public testing::TestWithParam<std::tuple<const char*, TCasoClave>> {
- protected:
-  void SetUp() override {
-    if (std::string lPorQue = TTestDatabase::Ausente(std::get<0>(GetParam())); !lPorQue.empty())
-      GTEST_SKIP() << lPorQue;
-  }
-};
+class ClavesDeContrato : public PorMotorYCaso<TCasoClave> {};
 
 TEST_P(ClavesDeContrato, ComoElIgualDelMotor) {
   const TCasoClave& c = std::get<1>(GetParam());
-  TBaseHoja b(std::get<0>(GetParam()));
+  TBaseHoja b(Motor());
   b.Empleado(c.Empleado, "APELLIDO", "NOMBRE");
   b.Contrato(c.Empleado, c.Guardado, 1, "C01", 1234);
   b.Movimientos({{c.Empleado, c.Nomina, 1, 100}});
@@ -91,13 +85,12 @@ TEST_P(ClavesDeContrato, ComoElIgualDelMotor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ClavesDeContrato,
-    testing::Combine(testing::Values("sqlite", "postgresql"),
-                     testing::Values(TCasoClave{"Igual", 7, "C-1", "C-1"},
-                                     TCasoClave{"BlancosAlFinal", 7, "C-1  ", "C-1"},
-                                     TCasoClave{"BlancosAlComienzo", 7, " C-1", "C-1"},
-                                     TCasoClave{"Mayusculas", 7, "c-1", "C-1"},
-                                     TCasoClave{"IdentificacionConDecimales", 1001.5, "C-1", "C-1"})),
-    [](const auto& pInfo) { return std::string(std::get<0>(pInfo.param)) + "_" + std::get<1>(pInfo.param).Nombre; });
+    testing::Combine(AmbosMotores(), testing::Values(TCasoClave{"Igual", 7, "C-1", "C-1"},
+                                                     TCasoClave{"BlancosAlFinal", 7, "C-1  ", "C-1"},
+                                                     TCasoClave{"BlancosAlComienzo", 7, " C-1", "C-1"},
+                                                     TCasoClave{"Mayusculas", 7, "c-1", "C-1"},
+                                                     TCasoClave{"IdentificacionConDecimales", 1001.5, "C-1", "C-1"})),
+    [](const auto& pInfo) { return std::get<0>(pInfo.param) + "_" + std::get<1>(pInfo.param).Nombre; });
 
 TEST_P(Contratos, UnaClaveRepetidaDaLaFilaQueLaConsultaLeePrimero) {
   TBaseHoja b(GetParam());

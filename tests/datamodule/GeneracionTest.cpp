@@ -50,17 +50,11 @@ TFormatSettings Punto() {
   return f;
 }
 
-class GeneracionRegional : public testing::TestWithParam<std::tuple<const char*, TRegional>> {
- protected:
-  void SetUp() override {
-    if (std::string lPorQue = TTestDatabase::Ausente(std::get<0>(GetParam())); !lPorQue.empty())
-      GTEST_SKIP() << lPorQue;
-  }
-};
+class GeneracionRegional : public PorMotorYCaso<TRegional> {};
 
 TEST_P(GeneracionRegional, UnBloqueSeEscribeByteAByte) {
   const TRegional& r = std::get<1>(GetParam());
-  TBaseHoja b(std::get<0>(GetParam()));
+  TBaseHoja b(Motor());
   b.Modulo().Formato = r.Formato;
   b.Empleado(1001, "PEÑA GÓMEZ", "JOSÉ ÁNGEL");
   b.Contrato(1001, "C-1", 1, "C01", 1300000);
@@ -94,7 +88,7 @@ TEST_P(GeneracionRegional, UnBloqueSeEscribeByteAByte) {
 INSTANTIATE_TEST_SUITE_P(
     Ajustes, GeneracionRegional,
     testing::Combine(
-        testing::Values("sqlite", "postgresql"),
+        AmbosMotores(),
         testing::Values(TRegional{"ComaDecimal", TFormatSettings::Colombia(), "03/06/2024 14:05:09",
                                   "01/05/2024 - 30/06/2024", "1.300.000,00", "52.000,50", "162.000,00",
                                   "Total Devengado: 1.462.000  Total Deducciones: 52.001  Neto a Pagar: 1.410.000  "
@@ -103,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "1,300,000.00", "52,000.50", "162,000.00",
                                   "Total Devengado: 1,462,000  Total Deducciones: 52,001  Neto a Pagar: 1,410,000  "
                                   "1 Periodo: 1,462,000  "})),
-    [](const auto& pInfo) { return std::string(std::get<0>(pInfo.param)) + "_" + std::get<1>(pInfo.param).Nombre; });
+    [](const auto& pInfo) { return std::get<0>(pInfo.param) + "_" + std::get<1>(pInfo.param).Nombre; });
 
 }  // namespace
 }  // namespace znm

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <ostream>
 
 #include "SumideroMemoria.h"
 #include "datamodule/DNmRplns.h"
 #include "dataset/ServidorRemoto.h"
+#include "framework/SDCOMConnection.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
 #include "support/Globales.h"
+#include "support/ServidorConFallos.h"
+#include "support/TestDatabase.h"
 
 namespace znm {
 namespace {
@@ -25,10 +29,21 @@ TFormatSettings Punto() {
   return lFormato;
 }
 
-// The body writers read no query: a server that answers nothing is enough.
-class TServidorMudo : public TServidorRemoto {
+// The body writers read no query: the module's server over an empty SQLite database,
+// which no request may reach.
+class TServidorSinConsultas {
  public:
-  void Ejecutar(const TSolicitud&, TDestinoFilas&) override { ADD_FAILURE() << "no query is expected"; }
+  TServidorSinConsultas() = default;
+  TServidorSinConsultas(const TServidorSinConsultas&) = delete;
+  TServidorSinConsultas& operator=(const TServidorSinConsultas&) = delete;
+  ~TServidorSinConsultas() { EXPECT_EQ(Servidor.Peticiones.size(), 0u) << "no query is expected"; }
+
+ private:
+  TTestDatabase FDb{"sqlite"};
+  std::unique_ptr<TServidorRemoto> FMotor = CrearServidor(FDb.Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
+
+ public:
+  TServidorConFallos Servidor{*FMotor};
 };
 
 class THoja : public ConGlobales {
@@ -59,8 +74,8 @@ class THoja : public ConGlobales {
 
   // Declared before the module, whose sheet writes into it until the end.
   TSalidaMemoria FSalida;
-  TServidorMudo FServidor;
-  TDtmNmRplns FModulo{FServidor};
+  TServidorSinConsultas FServidor;
+  TDtmNmRplns FModulo{FServidor.Servidor};
 };
 
 struct TCasoCelda {
@@ -310,8 +325,8 @@ TEST_F(THoja, UnCierreFallidoLlegaAlLlamadorUnaSolaVez) {
 }
 
 TEST(HojaSinAbrir, CerrarNoHaceNadaYEscribirFalla) {
-  TServidorMudo lServidor;
-  TDtmNmRplns lModulo(lServidor);
+  TServidorSinConsultas lServidor;
+  TDtmNmRplns lModulo(lServidor.Servidor);
   EXPECT_NO_THROW(lModulo.CerrarHoja());
   EXPECT_THROW(lModulo.EscribirLinea("x"), EInOutError);
   EXPECT_EQ(lModulo.gByNumeroLineas, 0);
@@ -319,8 +334,8 @@ TEST(HojaSinAbrir, CerrarNoHaceNadaYEscribirFalla) {
 
 TEST(HojaReabierta, AbrirOtraCierraLaAnterior) {
   TSalidaMemoria lPrimera, lSegunda;
-  TServidorMudo lServidor;
-  TDtmNmRplns lModulo(lServidor);
+  TServidorSinConsultas lServidor;
+  TDtmNmRplns lModulo(lServidor.Servidor);
   lModulo.AbrirHoja(std::make_unique<TSumideroMemoria>(lPrimera));
   lModulo.EscribirLinea("a");
   lModulo.AbrirHoja(std::make_unique<TSumideroMemoria>(lSegunda));

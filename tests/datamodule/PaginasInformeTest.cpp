@@ -40,7 +40,7 @@ class Informe : public testing::Test {
     }
   }
   std::string Bytes(const std::string& pNombre, const std::string& pBytes) {
-    const std::string lRuta = (FCarpeta / pNombre).string();
+    std::string lRuta = (FCarpeta / pNombre).string();
     std::ofstream(lRuta, std::ios::binary) << pBytes;
     return lRuta;
   }

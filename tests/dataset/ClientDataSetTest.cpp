@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "dataset/DataErrors.h"
 #include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
+#include "support/ServidorConFallos.h"
+#include "support/TestDatabase.h"
 
 namespace znm {
 namespace {
@@ -18,46 +21,74 @@ struct TFecha {
 using TCelda = std::variant<std::monostate, int64_t, double, std::string, TFecha>;
 const TCelda N{};  // null
 
-// Replays a fixed result through the destination, as an engine would, and keeps the
-// last request.
-class TServidorFijo : public TServidorRemoto {
+// The rows a test gives, written by Escribir to a real SQLite table "t" declared from
+// the columns; the dataset then reads what SQLite delivers through the module's server.
+// The faults come from TServidorConFallos.
+class TTablaSqlite {
  public:
   std::vector<TColumnaServidor> Columnas;
   std::vector<std::vector<TCelda>> Filas;
-  int FallarTrasFilas = -1;
-  std::string DataSet, Proveedor, Comando, Parametros;
 
-  void Ejecutar(const TSolicitud& s, TDestinoFilas& d) override {
-    DataSet = s.DataSet;
-    Proveedor = s.Proveedor;
-    Comando = s.Comando;
-    Parametros.clear();
-    for (int i = 0; i < s.Params.Count(); ++i) Parametros += s.Params[i].Name() + "=" + s.Params[i].AsString() + ";";
-    d.Columnas(Columnas);
-    int lFilas = 0;
-    for (const auto& lFila : Filas) {
-      if (lFilas++ == FallarTrasFilas) throw EDatabaseError(DataSet + ": conexión perdida");
-      for (size_t c = 0; c < lFila.size(); ++c) {
-        const int i = int(c);
-        std::visit(
-            [&](const auto& v) {
-              using T = std::decay_t<decltype(v)>;
-              if constexpr (std::is_same_v<T, std::monostate>)
-                d.Nulo(i);
-              else if constexpr (std::is_same_v<T, int64_t>)
-                d.Entero(i, v);
-              else if constexpr (std::is_same_v<T, double>)
-                d.Real(i, v);
-              else if constexpr (std::is_same_v<T, std::string>)
-                d.Texto(i, v);
-              else
-                d.Fecha(i, v.Valor);
-            },
-            lFila[c]);
-      }
-      d.FinFila();
+ private:
+  static std::string Declarado(const TColumnaServidor& c) {
+    switch (c.Tipo) {
+      case TTipoColumna::Entero: return "integer";
+      case TTipoColumna::Real: return "double precision";
+      case TTipoColumna::FechaHora: return "timestamp";
+      case TTipoColumna::Bytes: return "blob";
+      case TTipoColumna::Texto: break;
     }
+    if (c.Tamano == 0) return "text";
+    return (c.Fijo ? "char(" : "varchar(") + std::to_string(c.Tamano) + ")";
   }
+
+  static std::string Citado(const std::string& pTexto) {
+    std::string lCitado = "'";
+    for (char c : pTexto) lCitado += c == '\'' ? "''" : std::string(1, c);
+    return lCitado + "'";
+  }
+
+  static std::string Literal(const TCelda& pCelda) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::monostate>)
+            return "null";
+          else if constexpr (std::is_same_v<T, int64_t>)
+            return std::to_string(v);
+          else if constexpr (std::is_same_v<T, double>)
+            return TValor::Double(v).ComoTexto();
+          else if constexpr (std::is_same_v<T, std::string>)
+            return Citado(v);
+          else
+            return "'" + DateTimeToSqlText(v.Valor) + "'";
+        },
+        pCelda);
+  }
+
+ public:
+  void Escribir() {
+    std::string lSql = "drop table if exists t; create table t (";
+    for (size_t i = 0; i < Columnas.size(); ++i)
+      lSql += (i ? ", " : "") + ("\"" + Columnas[i].Nombre + "\" ") + Declarado(Columnas[i]);
+    lSql += ");";
+    if (!Filas.empty()) {
+      lSql += "insert into t values ";
+      for (size_t f = 0; f < Filas.size(); ++f) {
+        lSql += f ? ", (" : "(";
+        for (size_t c = 0; c < Filas[f].size(); ++c) lSql += (c ? ", " : "") + Literal(Filas[f][c]);
+        lSql += ")";
+      }
+    }
+    FDb.Exec(lSql);
+  }
+
+ private:
+  TTestDatabase FDb{"sqlite"};
+  std::unique_ptr<TServidorRemoto> FMotor = CrearServidor(FDb.Config(), {"DtsPPrueba"});
+
+ public:
+  TServidorConFallos Servidor{*FMotor};
 };
 
 TColumnaServidor Col(std::string pNombre, TTipoColumna pTipo, int pTamano = 0, bool pFijo = false) {
@@ -78,44 +109,52 @@ class DataSetBase : public ::testing::Test {
   void Preparar(SClientDataSet& q) {
     q.RemoteServer = &Servidor;
     q.ProviderName = "DtsPPrueba";
+    if (q.SQL().Count() == 0) q.SQL().Add("select * from t");
   }
-  TServidorFijo Servidor;
+  TTablaSqlite Tabla;
+  TServidorConFallos& Servidor = Tabla.Servidor;
 };
 
 // A lookup-like result: rows 1..6 with a parent group, a name, a float and a fixed code.
 class Periodos : public DataSetBase {
  protected:
   void SetUp() override {
-    Servidor.Columnas = {Col("cod_empr", TTipoColumna::Entero), Col("cod_pare", TTipoColumna::Entero),
-                         Col("nom", TTipoColumna::Texto, 20), Col("val", TTipoColumna::Real),
-                         Col("cod", TTipoColumna::Texto, 4, true)};
-    Servidor.Filas = {{int64_t(1), int64_t(12), std::string("Ana"), 1.5, std::string("A1  ")},
-                      {int64_t(1), int64_t(7), std::string("O'Neil"), -2.0, std::string("B2  ")},
-                      {int64_t(0), int64_t(12), std::string("Beto"), 0.0, std::string("C3  ")},
-                      {int64_t(2), N, std::string("ana"), N, std::string("A1  ")},
-                      {int64_t(2), int64_t(12), N, 10.0, std::string("D")},
-                      {int64_t(-1), int64_t(7), std::string("Zoe"), 5.0, std::string("E5  ")}};
+    Tabla.Columnas = {Col("cod_empr", TTipoColumna::Entero), Col("cod_pare", TTipoColumna::Entero),
+                      Col("nom", TTipoColumna::Texto, 20), Col("val", TTipoColumna::Real),
+                      Col("cod", TTipoColumna::Texto, 4, true)};
+    Tabla.Filas = {{int64_t(1), int64_t(12), std::string("Ana"), 1.5, std::string("A1  ")},
+                   {int64_t(1), int64_t(7), std::string("O'Neil"), -2.0, std::string("B2  ")},
+                   {int64_t(0), int64_t(12), std::string("Beto"), 0.0, std::string("C3  ")},
+                   {int64_t(2), N, std::string("ana"), N, std::string("A1  ")},
+                   {int64_t(2), int64_t(12), N, 10.0, std::string("D")},
+                   {int64_t(-1), int64_t(7), std::string("Zoe"), 5.0, std::string("E5  ")}};
     Preparar(q);
-    q.SQL().Add("select * from nm_perio where cod_empr = :P_COD_EMPR");
+    Tabla.Escribir();
     q.Open();
   }
   SClientDataSet q{"QryNmPerio"};
 };
 
-TEST_F(DataSetBase, OpenEnviaNombreProveedorComandoYParametros) {
+TEST_F(DataSetBase, OpenEnviaSuComandoConSusParametrosAlProveedor) {
   SClientDataSet q("QryGnEmpre");
+  q.SQL().Assign({"select cod_empr from t", "where   cod_empr = :pcodempr"});
   Preparar(q);
-  q.SQL().Assign({"select * from gn_empre", "where   cod_empr = :pcodempr"});
   q.ParamByName("PCODEMPR").SetAsInteger(4);
-  Servidor.Columnas = {Col("cod_empr", TTipoColumna::Entero)};
+  Tabla.Columnas = {Col("cod_empr", TTipoColumna::Entero)};
+  Tabla.Filas = {{int64_t(3)}, {int64_t(4)}};
+  Tabla.Escribir();
   q.Open();
   EXPECT_TRUE(q.Active());
-  EXPECT_EQ(Servidor.DataSet, "QryGnEmpre");
-  EXPECT_EQ(Servidor.Proveedor, "DtsPPrueba");
-  EXPECT_EQ(Servidor.Comando, "select * from gn_empre\r\nwhere   cod_empr = :pcodempr\r\n");
-  EXPECT_EQ(Servidor.Parametros, "pcodempr=4;");
+  EXPECT_EQ(Columna(q, "cod_empr"), "4");
+  q.Close();
+  q.ParamByName("PCODEMPR").SetAsInteger(5);
+  q.Open();
   EXPECT_EQ(q.RecordCount(), 0);
   EXPECT_TRUE(q.Eof());
+  q.Close();
+  q.ProviderName = "DtsPGnEmpre";
+  EXPECT_EQ(Mensaje([&] { q.Open(); }),
+            "QryGnEmpre: el proveedor \"DtsPGnEmpre\" no existe en el servidor de aplicaciones");
 }
 
 TEST_F(DataSetBase, OpenSinServidorOProveedorFallaNombrandoElDataSet) {
@@ -133,9 +172,10 @@ TEST_F(DataSetBase, ErrorDuranteLaLecturaDejaCerrado) {
   Preparar(q);
   int lAvisos = 0;
   TSuscripcion lSuscripcion = q.SuscribirEstado([&] { ++lAvisos; });
-  Servidor.Columnas = {Col("a", TTipoColumna::Entero)};
-  Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero)};
+  Tabla.Filas = {{int64_t(1)}, {int64_t(2)}};
   Servidor.FallarTrasFilas = 1;
+  Tabla.Escribir();
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: conexión perdida");
   EXPECT_FALSE(q.Active());
   EXPECT_EQ(q.RecordCount(), 0);
@@ -150,9 +190,10 @@ TEST_F(DataSetBase, CamposPersistentesSeEnlazanSinMayusculas) {
   Preparar(q);
   TField& lEmpl = q.AddField("cod_empl", TFieldType::ftFloat);
   TField& lCont = q.AddField("NRO_CONT", TFieldType::ftString, 12);
-  Servidor.Columnas = {Col("COD_EMPR", TTipoColumna::Entero), Col("nro_cont", TTipoColumna::Texto),
-                       Col("COD_EMPL", TTipoColumna::Entero)};
-  Servidor.Filas = {{int64_t(1), std::string("C-1"), int64_t(900)}};
+  Tabla.Columnas = {Col("COD_EMPR", TTipoColumna::Entero), Col("nro_cont", TTipoColumna::Texto),
+                    Col("COD_EMPL", TTipoColumna::Entero)};
+  Tabla.Filas = {{int64_t(1), std::string("C-1"), int64_t(900)}};
+  Tabla.Escribir();
   q.Open();
   EXPECT_EQ(lEmpl.AsFloat(), 900.0);
   EXPECT_EQ(lCont.AsString(), "C-1");
@@ -164,7 +205,8 @@ TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
   SClientDataSet q("QryX");
   Preparar(q);
   q.AddField("cod_x", TFieldType::ftInteger);
-  Servidor.Columnas = {Col("cod_y", TTipoColumna::Entero)};
+  Tabla.Columnas = {Col("cod_y", TTipoColumna::Entero)};
+  Tabla.Escribir();
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: no se encontró el campo \"cod_x\"");
   EXPECT_FALSE(q.Active());
 }
@@ -172,9 +214,10 @@ TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
 TEST_F(DataSetBase, SinCamposPersistentesUnCampoPorColumna) {
   SClientDataSet q("QryX");
   Preparar(q);
-  Servidor.Columnas = {Col("a", TTipoColumna::Entero),    Col("b", TTipoColumna::Real),
-                       Col("c", TTipoColumna::Texto, 30), Col("d", TTipoColumna::Texto, 3, true),
-                       Col("e", TTipoColumna::FechaHora), Col("f", TTipoColumna::Bytes)};
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero),    Col("b", TTipoColumna::Real),
+                    Col("c", TTipoColumna::Texto, 30), Col("d", TTipoColumna::Texto, 3, true),
+                    Col("e", TTipoColumna::FechaHora), Col("f", TTipoColumna::Bytes)};
+  Tabla.Escribir();
   q.Open();
   const TFieldType lTipos[] = {TFieldType::ftLargeint,  TFieldType::ftFloat,    TFieldType::ftString,
                                TFieldType::ftFixedChar, TFieldType::ftDateTime, TFieldType::ftBlob};
@@ -188,12 +231,14 @@ TEST_F(DataSetBase, SinCamposPersistentesUnCampoPorColumna) {
 TEST_F(DataSetBase, CampoDeUnaConsultaSinPersistentesSobreviveAlReabrir) {
   SClientDataSet q("QryNmConce");
   Preparar(q);
-  Servidor.Columnas = {Col("tip_conc", TTipoColumna::Texto, 1)};
-  Servidor.Filas = {{std::string("I")}};
+  Tabla.Columnas = {Col("tip_conc", TTipoColumna::Texto, 1)};
+  Tabla.Filas = {{std::string("I")}};
+  Tabla.Escribir();
   q.Open();
   TField& lTipo = q.FieldByName("tip_conc");
   q.Close();
-  Servidor.Filas = {{std::string("D")}};
+  Tabla.Filas = {{std::string("D")}};
+  Tabla.Escribir();
   q.Open();
   EXPECT_EQ(lTipo.AsString(), "D");
 }
@@ -205,12 +250,13 @@ TEST_F(DataSetBase, ValoresSeConviertenAlTipoDelCampoEnCadaFila) {
   TField& lReal = q.AddField("rea", TFieldType::ftFloat);
   TField& lFecha = q.AddField("fec", TFieldType::ftDateTime);
   TField& lTexto = q.AddField("tex", TFieldType::ftString, 10);
-  Servidor.Columnas = {Col("ent", TTipoColumna::Entero), Col("rea", TTipoColumna::Real),
-                       Col("fec", TTipoColumna::FechaHora), Col("tex", TTipoColumna::Texto)};
+  Tabla.Columnas = {Col("ent", TTipoColumna::Entero), Col("rea", TTipoColumna::Real),
+                    Col("fec", TTipoColumna::FechaHora), Col("tex", TTipoColumna::Texto)};
   const TDateTime lDia = EncodeDateTime(2024, 3, 1, 10, 30, 0, 0);
-  Servidor.Filas = {{int64_t(5), int64_t(5), std::string("2024-03-01 10:30:00"), int64_t(5)},
-                    {5.0, 5.5, lDia, 5.5},
-                    {std::string("7"), std::string("2.25"), TFecha{lDia}, TFecha{lDia}}};
+  Tabla.Filas = {{int64_t(5), int64_t(5), std::string("2024-03-01 10:30:00"), int64_t(5)},
+                 {5.0, 5.5, lDia, 5.5},
+                 {std::string("7"), std::string("2.25"), TFecha{lDia}, TFecha{lDia}}};
+  Tabla.Escribir();
   q.Open();
   const std::string lEsperado[][4] = {
       {"5", "5", "fecha", "5"}, {"5", "5.5", "fecha", "5.5"}, {"7", "2.25", "fecha", "2024-03-01 10:30:00"}};
@@ -229,8 +275,9 @@ TEST_F(DataSetBase, ValorQueNoConvierteFallaNombrandoCampo) {
   SClientDataSet q("QryX");
   Preparar(q);
   q.AddField("ent", TFieldType::ftInteger);
-  Servidor.Columnas = {Col("ent", TTipoColumna::Texto)};
-  Servidor.Filas = {{std::string("12x")}};
+  Tabla.Columnas = {Col("ent", TTipoColumna::Texto)};
+  Tabla.Filas = {{std::string("12x")}};
+  Tabla.Escribir();
   EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: el valor \"12x\" no es válido para el campo \"ent\"");
   EXPECT_FALSE(q.Active());
 }
@@ -239,8 +286,9 @@ TEST_F(DataSetBase, TextoFijoSeLeeRellenoHastaSuTamanoEnCaracteres) {
   SClientDataSet q("QryNomina");
   Preparar(q);
   TField& lApellido = q.AddField("ape_empl", TFieldType::ftFixedChar, 8, true);
-  Servidor.Columnas = {Col("ape_empl", TTipoColumna::Texto, 8, true)};
-  Servidor.Filas = {{std::string("Muñoz")}, {std::string("Peña    ")}, {N}, {std::string("")}};
+  Tabla.Columnas = {Col("ape_empl", TTipoColumna::Texto, 8, true)};
+  Tabla.Filas = {{std::string("Muñoz")}, {std::string("Peña    ")}, {N}, {std::string("")}};
+  Tabla.Escribir();
   q.Open();
   EXPECT_EQ(Columna(q, "ape_empl"), "Muñoz   ,Peña    ,null,        ");
   q.First();
@@ -257,6 +305,8 @@ struct TCasoFiltro {
   const char* Filtro;
   const char* Codigos;  // "cod" of the visible rows
 };
+// The case's name, in ctest's list and in failures, never its bytes.
+void PrintTo(const TCasoFiltro& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class FiltroValido : public Periodos, public ::testing::WithParamInterface<TCasoFiltro> {};
 
@@ -393,7 +443,8 @@ TEST_F(Periodos, LocateVeSoloLasFilasDelFiltroActual) {
 TEST_F(Periodos, LocateTrasReabrirUsaLasFilasNuevas) {
   ASSERT_TRUE(q.Locate("nom", TValor::Text("Beto")));
   q.Close();
-  Servidor.Filas = {{int64_t(5), int64_t(1), std::string("Beto"), 3.0, std::string("X")}};
+  Tabla.Filas = {{int64_t(5), int64_t(1), std::string("Beto"), 3.0, std::string("X")}};
+  Tabla.Escribir();
   q.Open();
   ASSERT_TRUE(q.Locate("nom", TValor::Text("Beto")));
   EXPECT_EQ(q.FieldByName("cod_empr").AsInteger(), 5);
@@ -474,14 +525,15 @@ TEST_F(Informe, SinCamposNoSeCrea) {
 TEST_F(DataSetBase, AvisosTrasAbrirCrearYCerrar) {
   SClientDataSet q("QryNomina");
   Preparar(q);
-  Servidor.Columnas = {Col("a", TTipoColumna::Entero)};
-  Servidor.Filas = {{int64_t(1)}, {int64_t(2)}};
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero)};
+  Tabla.Filas = {{int64_t(1)}, {int64_t(2)}};
   TDataSource lFuente(q);
   std::vector<std::string> lVistos;
   lFuente.OnStateChange = [&](TDataSource& s) {
     lVistos.push_back(std::string(s.DataSet().Active() ? "abierto " : "cerrado ") +
                       std::to_string(s.DataSet().RecordCount()));
   };
+  Tabla.Escribir();
   q.Open();
   q.Open();
   q.Close();
@@ -505,17 +557,18 @@ TEST_F(DataSetBase, MemoriaCercanaALosDatos) {
   q.AddField("fec_acum", TFieldType::ftDateTime);
   q.AddField("nro_cont", TFieldType::ftFixedChar, 12, true);
   q.AddField("ape_empl", TFieldType::ftFixedChar, 25, true);
-  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Real), Col("cod_conc", TTipoColumna::Entero),
-                       Col("fec_acum", TTipoColumna::FechaHora), Col("nro_cont", TTipoColumna::Texto, 12, true),
-                       Col("ape_empl", TTipoColumna::Texto, 25, true)};
+  Tabla.Columnas = {Col("cod_empl", TTipoColumna::Real), Col("cod_conc", TTipoColumna::Entero),
+                    Col("fec_acum", TTipoColumna::FechaHora), Col("nro_cont", TTipoColumna::Texto, 12, true),
+                    Col("ape_empl", TTipoColumna::Texto, 25, true)};
   const int lFilas = 50000;  // enough for the large columns to be mapped
   size_t lCrudo = 0;
   for (int i = 0; i < lFilas; ++i) {
     std::string lContrato = "C" + std::to_string(i % 900);
     std::string lApellido = i % 3 ? "Gómez Muñoz" : "Pérez";
     lCrudo += 3 * 8 + lContrato.size() + lApellido.size();
-    Servidor.Filas.push_back({double(i), int64_t(i % 90), TFecha{45000.0 + i % 30}, lContrato, lApellido});
+    Tabla.Filas.push_back({double(i), int64_t(i % 90), TFecha{45000.0 + i % 30}, lContrato, lApellido});
   }
+  Tabla.Escribir();
   q.Open();
   ASSERT_EQ(q.RecordCount(), lFilas);
   EXPECT_LE(q.MemoriaFilas(), size_t(1.25 * double(lCrudo)) + 16 * size_t(lFilas));
@@ -531,19 +584,20 @@ TEST_F(DataSetBase, NulosYValoresTardiosSeLeenCeldaACelda) {
   TField& lTexto = q.AddField("nom_empl", TFieldType::ftString, 20);
   TField& lHueco = q.AddField("cod_conc", TFieldType::ftSmallint);
   TField& lFijo = q.AddField("nro_cont", TFieldType::ftFixedChar, 6, true);
-  Servidor.Columnas = {Col("cod_niv4", TTipoColumna::Entero), Col("val_acum", TTipoColumna::Real),
-                       Col("nom_empl", TTipoColumna::Texto, 20), Col("cod_conc", TTipoColumna::Entero),
-                       Col("nro_cont", TTipoColumna::Texto, 6, true)};
+  Tabla.Columnas = {Col("cod_niv4", TTipoColumna::Entero), Col("val_acum", TTipoColumna::Real),
+                    Col("nom_empl", TTipoColumna::Texto, 20), Col("cod_conc", TTipoColumna::Entero),
+                    Col("nro_cont", TTipoColumna::Texto, 6, true)};
   const int lFilas = 3000;
   auto lTieneTarde = [](int i) { return i >= 1000; };
   auto lTieneTexto = [](int i) { return i >= 70 && i % 5 != 0; };
   auto lTieneHueco = [](int i) { return i != 130 && i != 2999; };
   auto lTieneFijo = [](int i) { return i == 63 || i == 64; };
   for (int i = 0; i < lFilas; ++i)
-    Servidor.Filas.push_back({N, lTieneTarde(i) ? TCelda(i + 0.5) : N,
-                              lTieneTexto(i) ? TCelda("n" + std::to_string(i)) : N,
-                              lTieneHueco(i) ? TCelda(int64_t(i % 100)) : N,
-                              lTieneFijo(i) ? TCelda(std::string("C") + std::to_string(i)) : N});
+    Tabla.Filas.push_back({N, lTieneTarde(i) ? TCelda(i + 0.5) : N,
+                           lTieneTexto(i) ? TCelda("n" + std::to_string(i)) : N,
+                           lTieneHueco(i) ? TCelda(int64_t(i % 100)) : N,
+                           lTieneFijo(i) ? TCelda(std::string("C") + std::to_string(i)) : N});
+  Tabla.Escribir();
   q.Open();
   ASSERT_EQ(q.RecordCount(), lFilas);
   int i = 0;
@@ -573,11 +627,12 @@ TEST_F(DataSetBase, ColumnaSiempreNulaNoOcupaUnValorPorFila) {
   Preparar(q);
   q.AddField("cod_empl", TFieldType::ftFloat);
   for (const char* lNivel : {"cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7"}) q.AddField(lNivel, TFieldType::ftInteger);
-  Servidor.Columnas = {Col("cod_empl", TTipoColumna::Real)};
+  Tabla.Columnas = {Col("cod_empl", TTipoColumna::Real)};
   for (const char* lNivel : {"cod_niv4", "cod_niv5", "cod_niv6", "cod_niv7"})
-    Servidor.Columnas.push_back(Col(lNivel, TTipoColumna::Entero));
+    Tabla.Columnas.push_back(Col(lNivel, TTipoColumna::Entero));
   const size_t lFilas = 50000;
-  for (size_t i = 0; i < lFilas; ++i) Servidor.Filas.push_back({double(i), N, N, N, N});
+  for (size_t i = 0; i < lFilas; ++i) Tabla.Filas.push_back({double(i), N, N, N, N});
+  Tabla.Escribir();
   q.Open();
   ASSERT_EQ(q.RecordCount(), int(lFilas));
   // The numbers, the visible index and a null bit per cell of the four levels.
@@ -589,13 +644,13 @@ TEST_F(DataSetBase, ColumnaSiempreNulaNoOcupaUnValorPorFila) {
 TEST_F(DataSetBase, ReabrirNoMuestraNadaDeLaAperturaAnterior) {
   SClientDataSet q("QryNmContr");
   Preparar(q);
-  q.SQL().Add("select cod_gpro, cod_carg from nm_contr");
   TField& lGrupo = q.AddField("cod_gpro", TFieldType::ftSmallint);
   TField& lCargo = q.AddField("cod_carg", TFieldType::ftString, 6);
   auto lAbrir = [&](std::vector<TColumnaServidor> pColumnas, std::vector<std::vector<TCelda>> pFilas) {
-    Servidor.Columnas = std::move(pColumnas);
-    Servidor.Filas = std::move(pFilas);
+    Tabla.Columnas = std::move(pColumnas);
+    Tabla.Filas = std::move(pFilas);
     q.Close();
+    Tabla.Escribir();
     q.Open();
     return Columna(q, "cod_gpro") + "/" + Columna(q, "cod_carg");
   };

@@ -46,20 +46,16 @@ TEST_P(Instantanea, UnEscritorQueConfirmaEntreDosLecturasNoSeVe) {
   EXPECT_EQ(Leer(), 2);
 }
 
-TEST(InstantaneaSqlite, EnModoDiarioElEscritorEsperaAQueTermine) {
-  TTestDatabase lDb("sqlite");
-  lDb.Exec("create table t (n integer)");
-  auto lServidor = CrearServidor(lDb.Config(), {"DtsPPrueba"});
-  SClientDataSet q("QryPrueba");
-  q.RemoteServer = lServidor.get();
-  q.ProviderName = "DtsPPrueba";
-  q.SQL().Add("select n from t");
+class InstantaneaSqlite : public Instantanea {};
+ZNM_EN_SQLITE(InstantaneaSqlite);
+
+TEST_P(InstantaneaSqlite, EnModoDiarioElEscritorEsperaAQueTermine) {
   {
-    TInstantanea lInstantanea(*lServidor);
-    q.Open();
-    EXPECT_THROW(lDb.Exec("insert into t values (1)"), std::runtime_error) << "the writer's lock is refused";
+    TInstantanea lInstantanea(Servidor());
+    EXPECT_EQ(Leer(), 1);
+    EXPECT_THROW(Db().Exec("insert into t values (2, 'dos')"), std::runtime_error) << "the writer's lock is refused";
   }
-  lDb.Exec("insert into t values (1)");
+  Db().Exec("insert into t values (2, 'dos')");
 }
 
 TEST_P(Instantanea, LasInstantaneasAnidadasSonLaExterior) {
@@ -135,30 +131,22 @@ TEST_P(Instantanea, InterrumpirFueraDeUnaInstantaneaCancelaSoloLaSiguienteLectur
   EXPECT_EQ(Leer(), 1);
 }
 
-TEST(InstantaneaPostgres, UnaConexionPerdidaEsUnErrorNuncaOtraSesion) {
-  if (std::string lMotivo = TTestDatabase::Ausente("postgresql"); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
-  TTestDatabase lDb("postgresql");
-  lDb.Exec("create table t (n integer)");
-  lDb.Exec("insert into t values (1)");
-  auto lServidor = CrearServidor(lDb.Config(), {"DtsPPrueba"});
-  SClientDataSet q("QryPrueba");
-  q.RemoteServer = lServidor.get();
-  q.ProviderName = "DtsPPrueba";
-  q.SQL().Add("select n from t");
+class InstantaneaPostgres : public Instantanea {};
+ZNM_EN_POSTGRESQL(InstantaneaPostgres);
+
+TEST_P(InstantaneaPostgres, UnaConexionPerdidaEsUnErrorNuncaOtraSesion) {
   {
-    TInstantanea lInstantanea(*lServidor);
-    q.Open();
-    q.Close();
-    lDb.Exec(
+    TInstantanea lInstantanea(Servidor());
+    EXPECT_EQ(Leer(), 1);
+    Db().Exec(
         "select pg_terminate_backend(pid) from pg_stat_activity"
         " where datname = current_database() and application_name = 'znmrplns'");
-    EXPECT_EQ(Mensaje([&] { q.Open(); }),
+    EXPECT_EQ(Mensaje([&] { Leer(); }),
               "QryPrueba: se perdió la conexión con el servidor: terminating connection due to administrator command");
-    EXPECT_EQ(Mensaje([&] { q.Open(); }),
+    EXPECT_EQ(Mensaje([&] { Leer(); }),
               "QryPrueba: la lectura de la base de datos no puede seguir después de un error anterior");
   }
-  q.Open();
-  EXPECT_EQ(q.FieldByName("n").AsInteger(), 1) << "a new snapshot may connect again";
+  EXPECT_EQ(Leer(), 1) << "a new snapshot may connect again";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "dataset/DataErrors.h"
 #include "dataset/Params.h"
 #include "dataset/Valor.h"
+#include "support/PorMotor.h"
 
 namespace znm {
 namespace {
@@ -16,6 +18,8 @@ struct TCasoMarcadores {
   const char* Texto;
   std::vector<std::string> Marcadores;
 };
+// The case's name, in ctest's list and in failures, never its bytes.
+void PrintTo(const TCasoMarcadores& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class Marcadores : public ::testing::TestWithParam<TCasoMarcadores> {};
 
@@ -126,11 +130,53 @@ TEST(Param, SetValueTomaElTipoDelValor) {
   }
 }
 
+// The bounds of each width, and the values just past them, which once wrapped.
+TEST(Param, UnEnteroQueNoCabeEsUnErrorNuncaOtroNumero) {
+  struct TCaso {
+    TValor Valor;
+    int Bits;
+    const char* Error;  // nullptr: it fits
+  };
+  const TCaso lCasos[] = {
+      {TValor::Int32(32767), 16, nullptr},
+      {TValor::Int32(-32768), 16, nullptr},
+      {TValor::Int32(65537), 16, "El valor 65537 no cabe en el parámetro P, un entero de 16 bits (de -32768 a 32767)"},
+      {TValor::Int32(-32769), 16,
+       "El valor -32769 no cabe en el parámetro P, un entero de 16 bits (de -32768 a 32767)"},
+      {TValor::Double(32767.4), 16, nullptr},
+      {TValor::Text("40000"), 16, "El valor 40000 no cabe en el parámetro P, un entero de 16 bits (de -32768 a 32767)"},
+      {TValor::Int64(2147483647), 32, nullptr},
+      {TValor::Int64(4294967297), 32,
+       "El valor 4294967297 no cabe en el parámetro P, un entero de 32 bits (de -2147483648 a 2147483647)"},
+      {TValor::UInt64(UINT64_MAX), 32,
+       "El valor 18446744073709551615 no cabe en el parámetro P, un entero de 32 bits (de -2147483648 a 2147483647)"},
+  };
+  for (const TCaso& lCaso : lCasos) {
+    TParam p("P");
+    p.SetAsInteger(5);
+    const std::string lMensaje = Mensaje([&] {
+      if (lCaso.Bits == 16)
+        p.AsignarEntero16(lCaso.Valor);
+      else
+        p.AsignarEntero32(lCaso.Valor);
+    });
+    if (lCaso.Error == nullptr) {
+      EXPECT_EQ(lMensaje, "(sin error)");
+      EXPECT_EQ(p.Value().ComoEntero(), lCaso.Valor.ComoEntero()) << lCaso.Valor.ComoTexto();
+    } else {
+      EXPECT_EQ(lMensaje, lCaso.Error);
+      EXPECT_EQ(p.AsInteger(), 5) << "the parameter keeps its value";
+    }
+  }
+}
+
 struct TCasoIgualdad {
   const char* Nombre;
   TValor A, B;
   bool Iguales;
 };
+// The case's name, in ctest's list and in failures, never its bytes.
+void PrintTo(const TCasoIgualdad& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
 class Igualdad : public ::testing::TestWithParam<TCasoIgualdad> {};
 

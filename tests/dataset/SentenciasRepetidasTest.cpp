@@ -47,26 +47,22 @@ class SentenciasRepetidas : public PorMotor {
   void SetUp() override {
     PorMotor::SetUp();
     if (IsSkipped()) return;
-    FDb = std::make_unique<TTestDatabase>(GetParam());
-    FServidor = CrearServidor(FDb->Config(), {"DtsPPrueba"});
   }
 
   TFilas Leer(const std::string& pSql, size_t pFallarEnFila = 0) {
     TFilas lFilas;
     lFilas.FallarEnFila = pFallarEnFila;
-    FServidor->Ejecutar({"QryPrueba", "DtsPPrueba", pSql, FParams}, lFilas);
+    Servidor().Ejecutar({"QryPrueba", "DtsPPrueba", pSql, FParams}, lFilas);
     return lFilas;
   }
   std::vector<std::string> Filas(const std::string& pSql) { return Leer(pSql).Filas; }
 
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TServidorRemoto> FServidor;
   TParams FParams;
 };
 
 TEST_P(SentenciasRepetidas, CadaEjecucionUsaSusPropiosValores) {
-  FDb->Exec("create table contr (cod integer, nro varchar(12), sue integer)");
-  FDb->Exec("insert into contr values (1, 'C-1', 100), (1, 'C-2', 200), (2, 'C-1', 300)");
+  Db().Exec("create table contr (cod integer, nro varchar(12), sue integer)");
+  Db().Exec("insert into contr values (1, 'C-1', 100), (1, 'C-2', 200), (2, 'C-1', 300)");
   TParam& lCod = FParams.Add("P_COD");
   TParam& lNro = FParams.Add("P_NRO");
   const std::string lSql = "select sue from contr where cod = :P_COD and nro = :P_NRO";
@@ -102,15 +98,15 @@ TEST_P(SentenciasRepetidas, TextosDistintosNoSeConfunden) {
 
 // Another connection replaces the table between two runs of the same text.
 TEST_P(SentenciasRepetidas, TablaCambiadaEntreEjecuciones) {
-  FDb->Exec("create table t (a integer, b varchar(5))");
-  FDb->Exec("insert into t values (1, 'x')");
+  Db().Exec("create table t (a integer, b varchar(5))");
+  Db().Exec("insert into t values (1, 'x')");
   TFilas lAntes = Leer("select * from t");
   EXPECT_EQ(lAntes.Esquema, "a:I b:T");
   EXPECT_EQ(lAntes.Filas, std::vector<std::string>{"1|'x'"});
 
-  FDb->Exec("drop table t");
-  FDb->Exec("create table t (a varchar(5), b integer, c integer)");
-  FDb->Exec("insert into t values ('y', 2, 3)");
+  Db().Exec("drop table t");
+  Db().Exec("create table t (a varchar(5), b integer, c integer)");
+  Db().Exec("insert into t values ('y', 2, 3)");
   TFilas lDespues = Leer("select * from t");
   EXPECT_EQ(lDespues.Esquema, "a:T b:I c:I");
   EXPECT_EQ(lDespues.Filas, std::vector<std::string>{"'y'|2|3"});
@@ -119,43 +115,37 @@ TEST_P(SentenciasRepetidas, TablaCambiadaEntreEjecuciones) {
 // A run that stops halfway holds nothing open: another connection writes at once,
 // and the same text then reads every row again from the first.
 TEST_P(SentenciasRepetidas, EjecucionInterrumpidaNoRetieneLaBase) {
-  FDb->Exec("create table t (n integer)");
-  FDb->Exec(
+  Db().Exec("create table t (n integer)");
+  Db().Exec(
       "insert into t with recursive s(n) as (select 1 union all select n + 1 from s"
       " where n < 1000) select n from s");
   const std::string lSql = "select n from t order by n";
   EXPECT_THROW(Leer(lSql, 100), EDatabaseError);
-  FDb->Exec("insert into t values (1001)");
+  Db().Exec("insert into t values (1001)");
   std::vector<std::string> lFilas = Filas(lSql);
   ASSERT_EQ(lFilas.size(), 1001u);
   EXPECT_EQ(lFilas.front(), "1");
   EXPECT_EQ(lFilas.back(), "1001");
-  FDb->Exec("delete from t where n > 10");
+  Db().Exec("delete from t where n > 10");
   EXPECT_EQ(Filas(lSql).size(), 10u);
 }
 
 TEST_P(SentenciasRepetidas, EscrituraSigueRechazadaAlRepetirla) {
-  FDb->Exec("create table t (n integer)");
+  Db().Exec("create table t (n integer)");
   for (int i = 0; i < 2; ++i) EXPECT_THROW(Leer("delete from t"), EDatabaseError);
-  FDb->Exec("insert into t values (5)");
+  Db().Exec("insert into t values (5)");
   EXPECT_EQ(Filas("select n from t"), std::vector<std::string>{"5"});
 }
 
 ZNM_EN_AMBOS_MOTORES(SentenciasRepetidas);
 
-class SentenciasRepetidasPostgres : public SentenciasRepetidas {
- protected:
-  void SetUp() override {
-    if (std::string lMotivo = TTestDatabase::Ausente("postgresql"); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
-    FDb = std::make_unique<TTestDatabase>("postgresql");
-    FServidor = CrearServidor(FDb->Config(), {"DtsPPrueba"});
-  }
-};
+class SentenciasRepetidasPostgres : public SentenciasRepetidas {};
+ZNM_EN_POSTGRESQL(SentenciasRepetidasPostgres);
 
 // A command that drops the session's prepared statements costs the later runs nothing.
-TEST_F(SentenciasRepetidasPostgres, SentenciasDescartadasSePreparanOtraVez) {
-  FDb->Exec("create table t (n integer)");
-  FDb->Exec("insert into t values (4)");
+TEST_P(SentenciasRepetidasPostgres, SentenciasDescartadasSePreparanOtraVez) {
+  Db().Exec("create table t (n integer)");
+  Db().Exec("insert into t values (4)");
   EXPECT_EQ(Filas("select n from t"), std::vector<std::string>{"4"});
   EXPECT_EQ(Filas("select n + 1 from t"), std::vector<std::string>{"5"});
   Leer("deallocate all");

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,21 +23,20 @@ class ConsultaPorEjemplo : public PorMotor {
   void SetUp() override {
     PorMotor::SetUp();
     if (IsSkipped()) return;
-    FDb = std::make_unique<TTestDatabase>(GetParam());
-    const std::string lRtrim = FDb->EsSqlite() ? " collate rtrim" : "";
-    FDb->Exec("create table nm_preno (cod_empr smallint, cod_empl double precision, nro_cont char(12)" + lRtrim +
+    const std::string lRtrim = Db().EsSqlite() ? " collate rtrim" : "";
+    Db().Exec("create table nm_preno (cod_empr smallint, cod_empl double precision, nro_cont char(12)" + lRtrim +
               ", cod_conc smallint, fec_acum timestamp, act_usua char(8)" + lRtrim + ")");
-    FDb->Exec("create table bi_emple (cod_empr smallint, cod_empl double precision, ape_empl char(30)" + lRtrim + ")");
-    FDb->Exec(
+    Db().Exec("create table bi_emple (cod_empr smallint, cod_empl double precision, ape_empl char(30)" + lRtrim + ")");
+    Db().Exec(
         "insert into bi_emple values (1, 1001, 'PEÑA'), (1, 1002, 'perez'), (1, 1003, 'A_B'), (1, 1004, 'AXB'),"
         " (1, 1005, 'O''BRIEN; DROP TABLE bi_emple'), (1, 1006, '100% LÓPEZ'), (1, 1007, '1000 RUIZ')");
-    FDb->Exec(
+    Db().Exec(
         "insert into nm_preno values (1, 1001, 'C-1', 5, '2024-05-10 00:00:00', 'ANA'),"
         " (1, 1002, 'C-2', 7, '2024-05-16 08:30:00', 'ANA'), (1, 1003, 'C-3', 9, '2024-05-20 00:00:00', 'LUIS'),"
         " (1, 1004, 'C-4', 5, '2024-05-21 00:00:00', 'LUIS'), (1, 1005, 'C-5', 6, '2024-05-22 00:00:00', 'ANA'),"
         " (1, 1006, 'C-6', 8, '2024-05-23 00:00:00', 'ANA'), (1, 1007, 'C-7', 8, '2024-05-24 00:00:00', 'ANA')");
-    FServidor = CrearServidor(FDb->Config(), {"DtsPNomina"});
-    q.RemoteServer = FServidor.get();
+    Proveedores = {"DtsPNomina"};
+    q.RemoteServer = &Servidor();
     q.ProviderName = "DtsPNomina";
     q.AddField("cod_empl", TFieldType::ftFloat, 0, false, "Identificación");
     q.AddField("nro_cont", TFieldType::ftFixedChar, 12, true, "Nro. Contrato");
@@ -69,8 +67,6 @@ class ConsultaPorEjemplo : public PorMotor {
 
   std::vector<std::string> Lineas() const { return {q.SQL().begin(), q.SQL().end()}; }
 
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TServidorRemoto> FServidor;
   SClientDataSet q{"QryNomina"};
   TZSDBQbe FQbe;
   std::vector<std::string> FBase;

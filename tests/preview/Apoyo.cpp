@@ -57,7 +57,7 @@ void ConInforme::Cargar(const std::vector<std::string>& pLineas) {
 }
 
 std::string ConInforme::Hoja(const std::string& pNombre, const std::vector<std::string>& pLineas) {
-  const std::string lRuta = Ruta(pNombre);
+  std::string lRuta = Ruta(pNombre);
   TTextWriter lEscritor(CreateFileSink(lRuta));
   for (const std::string& l : pLineas) lEscritor.WriteLine(l);
   lEscritor.Close();

@@ -27,6 +27,10 @@ QApplication& Aplicacion();
 
 // A folder of its own for each test, removed at the end.
 class ConInforme : public testing::Test {
+ public:
+  ConInforme(const ConInforme&) = delete;
+  ConInforme& operator=(const ConInforme&) = delete;
+
  protected:
   ConInforme();
   ~ConInforme() override;
@@ -66,6 +70,8 @@ class TGrabadora : public QPaintDevice {
  public:
   TGrabadora();
   ~TGrabadora() override;
+  TGrabadora(const TGrabadora&) = delete;
+  TGrabadora& operator=(const TGrabadora&) = delete;
   QPaintEngine* paintEngine() const override;
   std::vector<TTextoDibujado> Textos;
   std::vector<QRectF> Imagenes;  // mm

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 
 #include "Apoyo.h"
@@ -15,8 +16,6 @@
 
 namespace znm {
 namespace {
-
-constexpr double KTolerancia = 0.6;  // mm: a baseline sits below its box's top
 
 TEmpresaInforme Empresa(std::string pImagen = {}) {
   return {"Comercializadora Andina S.A.S.", "900123456", std::move(pImagen)};
@@ -90,26 +89,65 @@ TEST_F(Pagina, EncabezadoYPieConSusTextosFuentesYPosiciones) {
   EXPECT_LT(lPrograma->X, 40);
 }
 
-TEST_F(Pagina, LasLineasConArrobaSalenEnNegritaSinElla) {
-  Cargar({"@P L A N I L L A  D E  N O M I N A", " @Regional", "@", "normal"});
+class Pdf : public ConInforme {};
+
+// The lines' fonts and places as the PDF has them: pdffonts names the faces a page
+// uses, pdftotext -bbox gives each word's box in points.
+struct TCasoNegrita {
+  const char* Nombre;
+  const char* Linea;
+  const char* Impresa;  // pdftotext's words, "" for none
+  const char* Fuente;   // the fixed-pitch face, "" for none
+};
+
+class Negrita : public ConInforme, public testing::WithParamInterface<TCasoNegrita> {};
+
+TEST_P(Negrita, SoloLaArrobaInicialPoneNegritaYNoSeImprime) {
+  Cargar({GetParam().Linea});
   TInformePlanilla lInforme(FDtm, Empresa());
-  Pintar(lInforme, 0);
-  const TTextoDibujado* lTitulo = g.Buscar("P L A N I L L A  D E  N O M I N A");
-  ASSERT_NE(lTitulo, nullptr);
-  EXPECT_TRUE(lTitulo->Negrita);
-  EXPECT_EQ(lTitulo->Familia, "Liberation Mono");
-  EXPECT_DOUBLE_EQ(lTitulo->Puntos, 8);
-  EXPECT_NEAR(lTitulo->X, 3, 0.01);
-  EXPECT_NEAR(lTitulo->Y, 25 + 1, 5);
-  const TTextoDibujado* lRegional = g.Buscar(" @Regional");
-  ASSERT_NE(lRegional, nullptr);
-  EXPECT_FALSE(lRegional->Negrita);
-  EXPECT_NEAR(lRegional->Y - lTitulo->Y, 7, 0.01) << "one 7 mm band per line";
-  EXPECT_EQ(g.Buscar("@"), nullptr) << "a lone @ is an empty bold line";
-  const TTextoDibujado* lNormal = g.Buscar("normal");
-  ASSERT_NE(lNormal, nullptr);
-  EXPECT_FALSE(lNormal->Negrita);
-  EXPECT_NEAR(lNormal->Y - lTitulo->Y, 21, 0.01) << "the empty line keeps its band";
+  const std::string lPdf = Ruta("negrita.pdf");
+  ASSERT_TRUE(ExportarPdf(lInforme, QString::fromStdString(lPdf)));
+  std::vector<std::string> lMono;
+  for (const std::string& l : Lineas(Salida("pdffonts '" + lPdf + "'")))
+    if (l.starts_with("LiberationMono")) lMono.push_back(l.substr(0, l.find(' ')));
+  EXPECT_EQ(lMono, GetParam().Fuente[0] ? std::vector<std::string>{GetParam().Fuente} : std::vector<std::string>{});
+  const std::string lTexto = Salida("pdftotext -layout '" + lPdf + "' -");
+  const std::string lLinea = Lineas(lTexto).at(7);  // below the four lines of the company header
+  EXPECT_EQ(UnBlanco(lLinea.substr(std::min(lLinea.size(), lLinea.find_first_not_of(' ')))), GetParam().Impresa);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Negrita,
+                         testing::Values(TCasoNegrita{"Titulo", "@P L A N I L L A  D E  N O M I N A",
+                                                      "P L A N I L L A D E N O M I N A", "LiberationMono-Bold"},
+                                         TCasoNegrita{"BlancoAntesDeLaArroba", " @Regional", "@Regional",
+                                                      "LiberationMono"},
+                                         TCasoNegrita{"SoloArroba", "@", "", ""},
+                                         TCasoNegrita{"Normal", "linea", "linea", "LiberationMono"}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST_F(Pdf, CadaLineaEnSuBandaDeSieteMilimetrosYCortadaAlAnchoDeLaBanda) {
+  Cargar({"@uno", "dos", "", std::string(160, 'x') + "FIN"});
+  TInformePlanilla lInforme(FDtm, Empresa());
+  const std::string lPdf = Ruta("bandas.pdf");
+  ASSERT_TRUE(ExportarPdf(lInforme, QString::fromStdString(lPdf)));
+  const std::string lCajas = Salida("pdftotext -bbox '" + lPdf + "' -");
+  auto Caja = [&](const std::string& pPalabra) {
+    const size_t p = lCajas.find(">" + pPalabra);
+    EXPECT_NE(p, std::string::npos) << pPalabra;
+    const size_t lInicio = lCajas.rfind("<word", p);
+    const std::string lEtiqueta = lCajas.substr(lInicio, p - lInicio);
+    auto Valor = [&](const char* pNombre) {
+      return std::stod(lEtiqueta.substr(lEtiqueta.find(pNombre) + std::strlen(pNombre) + 2));
+    };
+    return QRectF(QPointF(Valor("xMin"), Valor("yMin")), QPointF(Valor("xMax"), Valor("yMax")));
+  };
+  constexpr double KPunto = 72 / 25.4;
+  const QRectF lUno = Caja("uno"), lDos = Caja("dos"), lLarga = Caja(std::string(100, 'x'));
+  EXPECT_NEAR(lUno.left(), (10 + 3) * KPunto, 0.5) << "the band's memo begins 3 mm in";
+  EXPECT_NEAR(lDos.top() - lUno.top(), 7 * KPunto, 0.1);
+  EXPECT_NEAR(lLarga.top() - lUno.top(), 21 * KPunto, 0.1) << "the empty line keeps its band";
+  EXPECT_LT(lLarga.right(), (10 + 3 + 254) * KPunto + 0.5);
+  EXPECT_EQ(lCajas.find("FIN"), std::string::npos) << "cut at the band's width, not wrapped";
 }
 
 TEST_F(Pagina, UnNombreLargoCreceHaciaAbajoYEmpujaLoDeDebajo) {
@@ -171,8 +209,6 @@ INSTANTIATE_TEST_SUITE_P(Casos, Imagen,
                                                      [] { return std::string("\x89PNG no es una imagen", 21); },
                                                      false}),
                          [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
-
-class Pdf : public ConInforme {};
 
 TEST_F(Pdf, DaLasLineasSinArrobaConLasFuentesIncrustadasYLasPropiedades) {
   std::vector<std::string> lHoja = HojaDe(50);

@@ -31,7 +31,6 @@ class ConsultaNomina : public FormaPrueba {
   // "Datos" with February 2024, company 7, nm_preno, type N: the rebuilt statement, opened once.
   void CargarDatos() {
     ParametrosValidos();
-    FServidor.FilasNomina = 3;
     ASSERT_EQ(FForma.BtnDatosClick(), std::nullopt);
   }
 
@@ -244,6 +243,8 @@ class TClics {
     Application().OnProcesarMensajes = [this] { Procesar(); };
   }
   ~TClics() { Application().OnProcesarMensajes = nullptr; }
+  TClics(const TClics&) = delete;
+  TClics& operator=(const TClics&) = delete;
   std::vector<std::string> Rechazos;
 
   void Procesar() {
@@ -271,7 +272,7 @@ TEST_F(ConsultaNomina, NadaQueToqueLaConsultaEmpiezaDuranteUnaGeneracion) {
   const std::filesystem::path lCarpeta = lPlantilla;
   gStCodiUsua = "JPEREZ";
   CargarDatos();
-  FServidor.FilasNomina = 0;
+  FBase.Exec("delete from nm_preno");
   TClics lVista(FForma);
   const int lPeticiones = int(FServidor.Peticiones.size());
 

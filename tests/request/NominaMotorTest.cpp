@@ -8,7 +8,6 @@
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
 #include "support/PorMotor.h"
-#include "support/TestDatabase.h"
 
 namespace znm {
 namespace {
@@ -41,10 +40,9 @@ class NominaMotor : public PorMotor {
   void SetUp() override {
     PorMotor::SetUp();
     if (IsSkipped()) return;
-    FBase = std::make_unique<TTestDatabase>(GetParam());
-    FBase->Exec(KDatos);
-    FServidor = CrearServidor(FBase->Config(), ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"));
-    FDtm = std::make_unique<TDtmNmRplns>(*FServidor);
+    Db().Exec(KDatos);
+    Proveedores = ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr");
+    FDtm = std::make_unique<TDtmNmRplns>(Servidor());
     FDtm->Formato = TFormatSettings::Colombia();
     FForma = std::make_unique<TFrmNmRPlns>(*FDtm);
     Application().Tag = 7;
@@ -68,8 +66,6 @@ class NominaMotor : public PorMotor {
     return lFilas;
   }
 
-  std::unique_ptr<TTestDatabase> FBase;
-  std::unique_ptr<TServidorRemoto> FServidor;
   std::unique_ptr<TDtmNmRplns> FDtm;
   std::unique_ptr<TFrmNmRPlns> FForma;
 };

@@ -8,13 +8,13 @@
 namespace znm {
 namespace {
 
-struct TTranslation {
+struct TTraduccionFormato {
   const char* Strftime;
-  const char* Format;
+  const char* Formato;
 };
 
 TEST(StrftimeToFormat, TraduceLasConversionesDeFechaYHora) {
-  const TTranslation lCases[] = {
+  const TTraduccionFormato lCasos[] = {
       {"%d/%m/%Y", "dd/mm/yyyy"},
       {"%m/%d/%y", "mm/dd/yy"},
       {"%D", "mm/dd/yy"},
@@ -32,54 +32,54 @@ TEST(StrftimeToFormat, TraduceLasConversionesDeFechaYHora) {
       {"%Y\u5e74%m\u6708%d\u65e5", "yyyy\u5e74mm\u6708dd\u65e5"},
       {"100%%", "100%"},
   };
-  for (const TTranslation& lCase : lCases) {
-    std::string lFormat;
-    ASSERT_TRUE(StrftimeToFormat(lCase.Strftime, lFormat)) << lCase.Strftime;
-    EXPECT_EQ(lFormat, lCase.Format) << lCase.Strftime;
+  for (const TTraduccionFormato& lCaso : lCasos) {
+    std::string lFormato;
+    ASSERT_TRUE(StrftimeToFormat(lCaso.Strftime, lFormato)) << lCaso.Strftime;
+    EXPECT_EQ(lFormato, lCaso.Formato) << lCaso.Strftime;
   }
-  for (const char* lUnknown : {"%d %h", "%Ey", "%", "", "%k:%M"}) {
-    std::string lFormat = "kept";
-    EXPECT_FALSE(StrftimeToFormat(lUnknown, lFormat)) << lUnknown;
+  for (const char* lDesconocido : {"%d %h", "%Ey", "%", "", "%k:%M"}) {
+    std::string lFormato = "kept";
+    EXPECT_FALSE(StrftimeToFormat(lDesconocido, lFormato)) << lDesconocido;
   }
 }
 
 // Sets the locale variables for one test and puts the old values back.
-class TLocaleEnvironment {
+class TEntornoLocale {
  public:
-  explicit TLocaleEnvironment(const char* pLcAll) {
-    for (const char* lName : Names) {
-      const char* lValue = std::getenv(lName);
-      FSaved.push_back(lValue ? std::optional<std::string>(lValue) : std::nullopt);
-      unsetenv(lName);
+  explicit TEntornoLocale(const char* pLcAll) {
+    for (const char* lNombre : KNombres) {
+      const char* lValor = std::getenv(lNombre);
+      FGuardados.push_back(lValor ? std::optional<std::string>(lValor) : std::nullopt);
+      unsetenv(lNombre);
     }
     setenv("LC_ALL", pLcAll, 1);
   }
-  TLocaleEnvironment(const TLocaleEnvironment&) = delete;
-  TLocaleEnvironment& operator=(const TLocaleEnvironment&) = delete;
-  ~TLocaleEnvironment() {
-    for (size_t i = 0; i < std::size(Names); ++i) {
-      if (FSaved[i])
-        setenv(Names[i], FSaved[i]->c_str(), 1);
+  TEntornoLocale(const TEntornoLocale&) = delete;
+  TEntornoLocale& operator=(const TEntornoLocale&) = delete;
+  ~TEntornoLocale() {
+    for (size_t i = 0; i < std::size(KNombres); ++i) {
+      if (FGuardados[i])
+        setenv(KNombres[i], FGuardados[i]->c_str(), 1);
       else
-        unsetenv(Names[i]);
+        unsetenv(KNombres[i]);
     }
   }
 
  private:
-  static constexpr const char* Names[] = {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"};
-  std::vector<std::optional<std::string>> FSaved;
+  static constexpr const char* KNombres[] = {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"};
+  std::vector<std::optional<std::string>> FGuardados;
 };
 
-void ExpectColombia(const TFormatSettings& pSettings) {
+void EsperarColombia(const TFormatSettings& pConfiguracion) {
   const TFormatSettings lColombia = TFormatSettings::Colombia();
-  EXPECT_EQ(pSettings.DecimalSeparator, lColombia.DecimalSeparator);
-  EXPECT_EQ(pSettings.ThousandSeparator, lColombia.ThousandSeparator);
-  EXPECT_EQ(pSettings.ShortDateFormat, lColombia.ShortDateFormat);
-  EXPECT_EQ(pSettings.LongTimeFormat, lColombia.LongTimeFormat);
-  EXPECT_EQ(pSettings.TimeAMString, lColombia.TimeAMString);
-  EXPECT_EQ(pSettings.TimePMString, lColombia.TimePMString);
-  EXPECT_EQ(pSettings.LongMonthNames, lColombia.LongMonthNames);
-  EXPECT_EQ(pSettings.ShortDayNames, lColombia.ShortDayNames);
+  EXPECT_EQ(pConfiguracion.DecimalSeparator, lColombia.DecimalSeparator);
+  EXPECT_EQ(pConfiguracion.ThousandSeparator, lColombia.ThousandSeparator);
+  EXPECT_EQ(pConfiguracion.ShortDateFormat, lColombia.ShortDateFormat);
+  EXPECT_EQ(pConfiguracion.LongTimeFormat, lColombia.LongTimeFormat);
+  EXPECT_EQ(pConfiguracion.TimeAMString, lColombia.TimeAMString);
+  EXPECT_EQ(pConfiguracion.TimePMString, lColombia.TimePMString);
+  EXPECT_EQ(pConfiguracion.LongMonthNames, lColombia.LongMonthNames);
+  EXPECT_EQ(pConfiguracion.ShortDayNames, lColombia.ShortDayNames);
 }
 
 TEST(FormatSettings, ConvencionesColombianas) {
@@ -94,9 +94,9 @@ TEST(FormatSettings, ConvencionesColombianas) {
 
 TEST(FormatSettings, ElLocaleCYUnoDesconocidoCaenEnColombia) {
   for (const char* lLocale : {"C", "POSIX", "C.UTF-8", "xx_NOWHERE.UTF-8"}) {
-    const TLocaleEnvironment lEnvironment(lLocale);
+    const TEntornoLocale lEntorno(lLocale);
     SCOPED_TRACE(lLocale);
-    ExpectColombia(TFormatSettings::FromEnvironment());
+    EsperarColombia(TFormatSettings::FromEnvironment());
   }
 }
 

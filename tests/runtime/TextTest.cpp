@@ -21,12 +21,12 @@ TEST(Texto, MayusculasYMinusculasSoloEnLetrasAscii) {
 }
 
 TEST(Texto, SplitConservaLasPartesVacias) {
-  using TParts = std::vector<std::string>;
-  EXPECT_EQ(SplitString("a;;b", ';'), (TParts{"a", "", "b"}));
-  EXPECT_EQ(SplitString("", ';'), (TParts{""}));
-  EXPECT_EQ(SplitString(";", ';'), (TParts{"", ""}));
-  EXPECT_EQ(SplitString("1.0;2024-01-01;", ';'), (TParts{"1.0", "2024-01-01", ""}));
-  EXPECT_EQ(SplitString("abc", ';'), (TParts{"abc"}));
+  using TPartes = std::vector<std::string>;
+  EXPECT_EQ(SplitString("a;;b", ';'), (TPartes{"a", "", "b"}));
+  EXPECT_EQ(SplitString("", ';'), (TPartes{""}));
+  EXPECT_EQ(SplitString(";", ';'), (TPartes{"", ""}));
+  EXPECT_EQ(SplitString("1.0;2024-01-01;", ';'), (TPartes{"1.0", "2024-01-01", ""}));
+  EXPECT_EQ(SplitString("abc", ';'), (TPartes{"abc"}));
 }
 
 TEST(Texto, SameTextIgnoraMayusculasAscii) {
@@ -38,10 +38,10 @@ TEST(Texto, SameTextIgnoraMayusculasAscii) {
 }
 
 TEST(Texto, LengthYCopyCuentanPuntosDeCodigo) {
-  struct TCase {
-    std::string Text;
-    size_t Length;
-  } const lCases[] = {
+  struct TCaso {
+    std::string Texto;
+    size_t Longitud;
+  } const lCasos[] = {
       {"", 0},
       {"abc", 3},
       {"a\u00f1\u00e1", 3},
@@ -52,37 +52,37 @@ TEST(Texto, LengthYCopyCuentanPuntosDeCodigo) {
       {"\xed\xa0\x80", 3},  // encoded surrogate
       {"\xe2\x82x", 3},     // lead byte followed by ASCII
   };
-  for (const TCase& lCase : lCases) EXPECT_EQ(Utf8Length(lCase.Text), lCase.Length) << lCase.Text;
-  const std::string lName = "Pe\u00f1a Mu\u00f1oz";
-  EXPECT_EQ(Utf8Copy(lName, 0, 4), "Pe\u00f1a");
-  EXPECT_EQ(Utf8Copy(lName, 5, 100), "Mu\u00f1oz");
-  EXPECT_EQ(Utf8Copy(lName, 2, 1), "\u00f1");
-  EXPECT_EQ(Utf8Copy(lName, 20, 3), "");
+  for (const TCaso& lCaso : lCasos) EXPECT_EQ(Utf8Length(lCaso.Texto), lCaso.Longitud) << lCaso.Texto;
+  const std::string lNombre = "Pe\u00f1a Mu\u00f1oz";
+  EXPECT_EQ(Utf8Copy(lNombre, 0, 4), "Pe\u00f1a");
+  EXPECT_EQ(Utf8Copy(lNombre, 5, 100), "Mu\u00f1oz");
+  EXPECT_EQ(Utf8Copy(lNombre, 2, 1), "\u00f1");
+  EXPECT_EQ(Utf8Copy(lNombre, 20, 3), "");
   EXPECT_EQ(Utf8Copy("\xff\u00f1z", 1, 1), "\u00f1");
 }
 
 // Long ASCII runs are scanned a word at a time: a character past the run must be found
 // at any offset, whether it is well formed or a stray byte.
 TEST(Texto, LengthYCopyHallanElCaracterTrasUnTramoAsciiEnCualquierPosicion) {
-  for (const std::string lOther : {"\u00f1", "\u20ac", "\xff"}) {
-    for (size_t lRun = 0; lRun <= 20; ++lRun) {
-      const std::string lPrefix(lRun, 'a');
-      const std::string lText = lPrefix + lOther + "bcdefghijk";
-      EXPECT_EQ(Utf8Length(lText), lRun + 11) << lRun;
-      EXPECT_EQ(Utf8Copy(lText, 0, lRun), lPrefix);
-      EXPECT_EQ(Utf8Copy(lText, lRun, 1), lOther);
-      EXPECT_EQ(Utf8Copy(lText, lRun / 2, lRun + 2),
-                std::string(lRun - lRun / 2, 'a') + lOther + std::string("bcdefghijk").substr(0, lRun / 2 + 1));
-      EXPECT_EQ(Utf8Copy(lText, lRun + 1, 100), "bcdefghijk");
+  for (const std::string lOtro : {"\u00f1", "\u20ac", "\xff"}) {
+    for (size_t lTramo = 0; lTramo <= 20; ++lTramo) {
+      const std::string lPrefijo(lTramo, 'a');
+      const std::string lTexto = lPrefijo + lOtro + "bcdefghijk";
+      EXPECT_EQ(Utf8Length(lTexto), lTramo + 11) << lTramo;
+      EXPECT_EQ(Utf8Copy(lTexto, 0, lTramo), lPrefijo);
+      EXPECT_EQ(Utf8Copy(lTexto, lTramo, 1), lOtro);
+      EXPECT_EQ(Utf8Copy(lTexto, lTramo / 2, lTramo + 2),
+                std::string(lTramo - lTramo / 2, 'a') + lOtro + std::string("bcdefghijk").substr(0, lTramo / 2 + 1));
+      EXPECT_EQ(Utf8Copy(lTexto, lTramo + 1, 100), "bcdefghijk");
     }
   }
 }
 
 TEST(Texto, LasConversionesUtf16VanYVuelvenYReemplazanUnidadesInvalidas) {
-  const std::string lText = "Ni\u00f1o \u20ac \U0001F600";
-  const std::u16string lWide = Utf8ToUtf16(lText);
-  EXPECT_EQ(lWide, u"Ni\u00f1o \u20ac \U0001F600");
-  EXPECT_EQ(Utf16ToUtf8(lWide), lText);
+  const std::string lTexto = "Ni\u00f1o \u20ac \U0001F600";
+  const std::u16string lAncho = Utf8ToUtf16(lTexto);
+  EXPECT_EQ(lAncho, u"Ni\u00f1o \u20ac \U0001F600");
+  EXPECT_EQ(Utf16ToUtf8(lAncho), lTexto);
   EXPECT_EQ(Utf8ToUtf16("a\xffz"), u"a\uFFFDz");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'z'}), "a\uFFFDz");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00)}), "\uFFFD");

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "dataset/ClientDataSet.h"
@@ -17,24 +20,51 @@
 
 namespace znm {
 
-class PorMotor : public testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    if (std::string lMotivo = TTestDatabase::Ausente(GetParam()); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
-  }
+// A throwaway database on one engine and the server over it that serves Proveedores.
+// Both are made on first use, the server after the test has written its schema; the
+// server goes first.
+class TBaseConServidor {
+ public:
+  static constexpr const char* KProveedor = "DtsPPrueba";
 
-  bool EsSqlite() const { return GetParam() == "sqlite"; }
-  // Made on first use, so that a suite that brings its own pays nothing.
+  explicit TBaseConServidor(std::string pMotor) : FMotor(std::move(pMotor)) {}
+
   TTestDatabase& Db() {
-    if (!FDb) FDb = std::make_unique<TTestDatabase>(GetParam());
+    if (!FDb) FDb = std::make_unique<TTestDatabase>(FMotor);
     return *FDb;
   }
-  // The module's server over Db(), serving KProveedor; made on first use, after the
-  // test has written its schema.
   TServidorRemoto& Servidor() {
-    if (!FServidor) FServidor = CrearServidor(Db().Config(), {KProveedor});
+    if (!FServidor) FServidor = CrearServidor(Db().Config(), Proveedores);
     return *FServidor;
   }
+
+  // What Servidor() serves; change it before the first use.
+  std::vector<std::string> Proveedores{KProveedor};
+
+ private:
+  std::string FMotor;
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TServidorRemoto> FServidor;
+};
+
+// The parameter is the engine's name, or a tuple whose first member is, for a suite
+// that crosses the engines with a table of cases (PorMotorYCaso, AmbosMotores).
+template <class TParametro>
+class TPorMotor : public testing::TestWithParam<TParametro> {
+ protected:
+  void SetUp() override {
+    if (std::string lMotivo = TTestDatabase::Ausente(Motor()); !lMotivo.empty()) GTEST_SKIP() << lMotivo;
+  }
+
+  const std::string& Motor() const {
+    if constexpr (std::is_same_v<TParametro, std::string>)
+      return this->GetParam();
+    else
+      return std::get<0>(this->GetParam());
+  }
+  bool EsSqlite() const { return Motor() == "sqlite"; }
+  TTestDatabase& Db() { return FBase.Db(); }
+  TServidorRemoto& Servidor() { return FBase.Servidor(); }
   // Points q at Servidor() with pSql as its only line.
   void Preparar(SClientDataSet& q, const std::string& pSql) {
     q.RemoteServer = &Servidor();
@@ -42,16 +72,29 @@ class PorMotor : public testing::TestWithParam<std::string> {
     q.SQL().Assign({pSql});
   }
 
-  static constexpr const char* KProveedor = "DtsPPrueba";
+  static constexpr const char* KProveedor = TBaseConServidor::KProveedor;
 
  private:
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TServidorRemoto> FServidor;
+  TBaseConServidor FBase{Motor()};
+
+ protected:
+  // What Servidor() serves; a suite may change it before the first use.
+  std::vector<std::string>& Proveedores = FBase.Proveedores;
 };
 
-#define ZNM_EN_AMBOS_MOTORES(Suite)                                                 \
-  INSTANTIATE_TEST_SUITE_P(Motores, Suite, testing::Values("sqlite", "postgresql"), \
-                           [](const auto& pInfo) { return pInfo.param; })
+using PorMotor = TPorMotor<std::string>;
+// GetParam() is (engine, case).
+template <class TCaso>
+using PorMotorYCaso = TPorMotor<std::tuple<std::string, TCaso>>;
+
+inline auto AmbosMotores() { return testing::Values(std::string("sqlite"), std::string("postgresql")); }
+
+#define ZNM_EN_MOTORES(Suite, ...) \
+  INSTANTIATE_TEST_SUITE_P(Motores, Suite, testing::Values(__VA_ARGS__), [](const auto& pInfo) { return pInfo.param; })
+#define ZNM_EN_AMBOS_MOTORES(Suite) ZNM_EN_MOTORES(Suite, "sqlite", "postgresql")
+// Cases of what only one engine does.
+#define ZNM_EN_SQLITE(Suite) ZNM_EN_MOTORES(Suite, "sqlite")
+#define ZNM_EN_POSTGRESQL(Suite) ZNM_EN_MOTORES(Suite, "postgresql")
 
 // The message of the data error that pAccion raises, or "(sin error)".
 inline std::string Mensaje(const std::function<void()>& pAccion) {

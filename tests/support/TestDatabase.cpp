@@ -72,6 +72,8 @@ TTestDatabase::TTestDatabase(std::string pMotor) : FMotor(std::move(pMotor)), FI
     if (sqlite3_open_v2(FImpl->Archivo.c_str(), &FImpl->Sqlite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
       throw std::runtime_error("no se pudo crear " + FImpl->Archivo.string());
+    // Written at once, so that a database without tables is not an empty file.
+    Exec("pragma user_version = 1");
   } else if (FMotor == "postgresql") {
     FImpl->Administrador = ConectarPostgres("postgres");
     ExecPostgres(FImpl->Administrador, "CREATE DATABASE " + FImpl->Nombre +

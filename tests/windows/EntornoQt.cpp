@@ -63,7 +63,7 @@ TRespondedor::TRespuesta AceptarCaja() {
   };
 }
 
-TRespondedor::TRespuesta ElegirCarpeta(QString pCarpeta) {
+TRespondedor::TRespuesta ElegirCarpeta(const QString& pCarpeta) {
   return [pCarpeta](QWidget& w) {
     auto* lDialogo = qobject_cast<QFileDialog*>(&w);
     if (!lDialogo) return;

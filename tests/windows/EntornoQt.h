@@ -16,6 +16,8 @@ inline void PrintTo(const QColor& pColor, std::ostream* pSalida) {
   *pSalida << "(" << pColor.red() << ", " << pColor.green() << ", " << pColor.blue() << ")";
 }
 
+inline void PrintTo(const QString& pTexto, std::ostream* pSalida) { *pSalida << '"' << pTexto.toStdString() << '"'; }
+
 namespace znm::ventanas {
 
 // Processes events until pCondicion holds or pMilisegundos pass; whether it held.
@@ -53,8 +55,8 @@ class TRespondedor {
 };
 
 // The answers of the usual kinds.
-TRespondedor::TRespuesta AceptarCaja();                    // OK of a message box
-TRespondedor::TRespuesta ElegirCarpeta(QString pCarpeta);  // the folder dialog
+TRespondedor::TRespuesta AceptarCaja();                           // OK of a message box
+TRespondedor::TRespuesta ElegirCarpeta(const QString& pCarpeta);  // the folder dialog
 TRespondedor::TRespuesta CancelarDialogo();
 
 }  // namespace znm::ventanas

@@ -1,13 +1,18 @@
 // `znmrplns pdf` and `generate --pdf` as a user runs them, over the demo database.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "Programa.h"
+
+extern char** environ;
 
 namespace {
 
@@ -59,7 +64,7 @@ TEST_F(Pdf, EscribeElReporteDeLaHojaConLaEmpresaDeLaBase) {
   EXPECT_NE(lPrimera.find("Usuario: ADMIN"), std::string::npos) << lPrimera;
   EXPECT_NE(lPrimera.find("ZuldaR: ZNmRplns"), std::string::npos) << lPrimera;
   EXPECT_NE(lPrimera.find("P L A N I L L A"), std::string::npos) << lPrimera;
-  EXPECT_EQ(lPrimera.find("@"), std::string::npos) << lPrimera;
+  EXPECT_EQ(lPrimera.find('@'), std::string::npos) << lPrimera;
   const std::string lImagenes = Herramienta("pdfimages -list '" + lPdf + "'");
   EXPECT_EQ(std::count(lImagenes.begin(), lImagenes.end(), '\n'), lPaginas + 2) << "the logo on every page";
 }
@@ -74,6 +79,43 @@ TEST_F(Pdf, GenerateConPdfEscribeLaHojaYSuReporte) {
   const int lPaginas = int(std::ceil(LineasDe(lCarpeta + "/DEMOZNmRplns.txt") / 23.0));
   EXPECT_NE(Herramienta("pdfinfo '" + lPdf + "'").find("Pages:           " + std::to_string(lPaginas) + "\n"),
             std::string::npos);
+}
+
+TEST_F(Pdf, CtrlCDetieneLaExportacionYDejaElPdfAnterior) {
+  // A sheet long enough for the export to be under way when the signal arrives.
+  const std::string lHoja = FCarpeta + "/LARGAZNmRplns.txt";
+  {
+    std::ofstream f(lHoja, std::ios::binary);
+    for (int i = 0; i < 100000; ++i) f << (i % 23 == 0 ? "@" : "") << "linea " << i << std::string(100, 'x') << "\r\n";
+  }
+  const std::string lCarpeta = FCarpeta + "/ctrlc";
+  std::filesystem::create_directory(lCarpeta);
+  const std::string lPdf = lCarpeta + "/x.pdf";
+  std::ofstream(lPdf) << "anterior";
+  const std::vector<std::string> lArgumentos = {ZNM_PROGRAMA, "pdf", "-q", "-d", FBase, lHoja, "-o", lPdf};
+  std::vector<char*> lArgv;
+  for (const std::string& a : lArgumentos) lArgv.push_back(const_cast<char*>(a.c_str()));
+  lArgv.push_back(nullptr);
+  pid_t lHijo = 0;
+  ASSERT_EQ(posix_spawn(&lHijo, lArgv[0], nullptr, nullptr, lArgv.data(), environ), 0);
+  // The export has begun, Ctrl-C handled, once the program holds its unnamed temporary
+  // file in the PDF's folder open.
+  auto EnCurso = [&] {
+    std::error_code e;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(lHijo) + "/fd", e))
+      if (std::filesystem::read_symlink(fd.path(), e).string().starts_with(lCarpeta + "/")) return true;
+    return false;
+  };
+  for (int i = 0; i < 2000 && !EnCurso(); ++i) usleep(5000);
+  ASSERT_TRUE(EnCurso());
+  kill(lHijo, SIGINT);
+  int lEstado = 0;
+  waitpid(lHijo, &lEstado, 0);
+  ASSERT_TRUE(WIFEXITED(lEstado));
+  EXPECT_EQ(WEXITSTATUS(lEstado), 4);
+  std::ifstream f(lPdf);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()), "anterior");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta), {}), 1) << "no temporary file left";
 }
 
 struct TCasoError {

@@ -13,34 +13,33 @@ namespace {
 
 // Client datasets over a real engine: a movements table with fixed-width texts, a
 // contracts table keyed by the padded contract number, and concepts for lookups.
-class EnginesDataSet : public PorMotor {
+class DataSetSobreMotor : public PorMotor {
  protected:
   void SetUp() override {
     PorMotor::SetUp();
     if (IsSkipped()) return;
-    FDb = std::make_unique<TTestDatabase>(GetParam());
-    std::string lRtrim = FDb->EsSqlite() ? " collate rtrim" : "";
-    FDb->Exec("create table nm_preno (cod_empl double precision, nro_cont char(12)" + lRtrim +
+    Proveedores = {"DtsPNomina", "DtsPNmContr", "DtsPNmConce"};
+    std::string lRtrim = Db().EsSqlite() ? " collate rtrim" : "";
+    Db().Exec("create table nm_preno (cod_empl double precision, nro_cont char(12)" + lRtrim +
               ", cod_conc smallint, val_acum numeric(14,2), fec_acum timestamp,"
               " ape_empl char(25)" +
               lRtrim + ")");
-    FDb->Exec(
+    Db().Exec(
         "insert into nm_preno values"
         " (1001, 'C-1', 5, 5, '2024-05-15 00:00:00', 'PEÑA'),"
         " (1001, 'C-1', 7, 5.5, '2024-05-16 08:30:00', 'PEÑA'),"
         " (1002, 'C-2', 5, -120.25, '2024-05-20 00:00:00', 'ÁLVAREZ')");
-    FDb->Exec("create table nm_contr (cod_empl double precision, nro_cont char(12)" + lRtrim +
+    Db().Exec("create table nm_contr (cod_empl double precision, nro_cont char(12)" + lRtrim +
               ", sue_basi double precision)");
-    FDb->Exec("insert into nm_contr values (1001, 'C-1', 1300000), (1002, 'C-2', 2600000)");
-    FDb->Exec("create table nm_conce (cod_empr integer, cod_conc bigint, nom_conc varchar(40))");
-    FDb->Exec(
+    Db().Exec("insert into nm_contr values (1001, 'C-1', 1300000), (1002, 'C-2', 2600000)");
+    Db().Exec("create table nm_conce (cod_empr integer, cod_conc bigint, nom_conc varchar(40))");
+    Db().Exec(
         "insert into nm_conce values (1, 5, 'SALARIO BÁSICO'), (1, 7, 'AUXILIO DE TRANSPORTE'),"
         " (1, 0, 'SIN CONCEPTO')");
-    FServidor = CrearServidor(FDb->Config(), {"DtsPNomina", "DtsPNmContr", "DtsPNmConce"});
   }
 
   void Preparar(SClientDataSet& q, const char* pProveedor) {
-    q.RemoteServer = FServidor.get();
+    q.RemoteServer = &Servidor();
     q.ProviderName = pProveedor;
   }
 
@@ -54,12 +53,9 @@ class EnginesDataSet : public PorMotor {
     }
     return lTexto;
   }
-
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TServidorRemoto> FServidor;
 };
 
-TEST_P(EnginesDataSet, CamposPersistentesConviertenCadaFila) {
+TEST_P(DataSetSobreMotor, CamposPersistentesConviertenCadaFila) {
   SClientDataSet q("QryNomina");
   Preparar(q, "DtsPNomina");
   q.AddField("cod_empl", TFieldType::ftFloat);
@@ -91,7 +87,7 @@ TEST_P(EnginesDataSet, CamposPersistentesConviertenCadaFila) {
 }
 
 // The contract number read padded from one query finds its row in another.
-TEST_P(EnginesDataSet, ContratoRellenadoComoParametroEncuentraSuFila) {
+TEST_P(DataSetSobreMotor, ContratoRellenadoComoParametroEncuentraSuFila) {
   SClientDataSet lNomina("QryNomina");
   Preparar(lNomina, "DtsPNomina");
   lNomina.AddField("cod_empl", TFieldType::ftFloat);
@@ -116,7 +112,7 @@ TEST_P(EnginesDataSet, ContratoRellenadoComoParametroEncuentraSuFila) {
 }
 
 // PostgreSQL answers "select *" in lower case; the Parts spell fields in upper case.
-TEST_P(EnginesDataSet, ConsultaSinPersistentesFiltroYLocate) {
+TEST_P(DataSetSobreMotor, ConsultaSinPersistentesFiltroYLocate) {
   SClientDataSet q("QryNmConce");
   Preparar(q, "DtsPNmConce");
   q.SQL().Assign({"select * from nm_conce ", "where cod_empr = :EMPR", "order by nom_conc"});
@@ -135,7 +131,7 @@ TEST_P(EnginesDataSet, ConsultaSinPersistentesFiltroYLocate) {
   EXPECT_THROW(q.SetFilter("no_existe = 1"), EDatabaseError);
 }
 
-TEST_P(EnginesDataSet, ErrorDelServidorDejaElDataSetCerrado) {
+TEST_P(DataSetSobreMotor, ErrorDelServidorDejaElDataSetCerrado) {
   SClientDataSet q("QryNmConce");
   Preparar(q, "DtsPNmConce");
   q.SQL().Add("delete from nm_conce");
@@ -148,7 +144,7 @@ TEST_P(EnginesDataSet, ErrorDelServidorDejaElDataSetCerrado) {
   EXPECT_FALSE(q.Active());
 }
 
-ZNM_EN_AMBOS_MOTORES(EnginesDataSet);
+ZNM_EN_AMBOS_MOTORES(DataSetSobreMotor);
 
 }  // namespace
 }  // namespace znm

@@ -131,7 +131,7 @@ class TClicReporte {
 
 TEST_F(Reporte, NoEmpiezaMientrasCorreUnaGeneracion) {
   ParametrosValidos();
-  FServidor.FilasNomina = 0;
+  FBase.Exec("delete from nm_preno");
   ASSERT_EQ(FForma.BtnDatosClick(), std::nullopt);
   {
     TClicReporte lClic(FForma, FCarpeta.string());

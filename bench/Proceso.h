@@ -1,0 +1,33 @@
+#pragma once
+// What the benchmarks of whole processes share: a folder for their sheets, and one run
+// of a program with its time, CPU and peak memory.
+
+#include <string>
+#include <vector>
+
+namespace znm {
+
+// A folder of its own for the sheets, removed at the end.
+class TCarpetaTemporal {
+ public:
+  TCarpetaTemporal();
+  ~TCarpetaTemporal();
+  TCarpetaTemporal(const TCarpetaTemporal&) = delete;
+  TCarpetaTemporal& operator=(const TCarpetaTemporal&) = delete;
+  const std::string& Ruta() const { return FRuta; }
+
+ private:
+  std::string FRuta;
+};
+
+struct TProceso {
+  double Segundos = 0;
+  double CpuSegundos = 0;
+  double PicoBytes = 0;  // ru_maxrss
+};
+
+// Runs the program to its end with its standard output discarded and its standard
+// error kept in pErrores, shown only when it fails (EMedicion).
+TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores);
+
+}  // namespace znm

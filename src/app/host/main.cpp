@@ -1,0 +1,117 @@
+// znmrplns-host: the suite's part on the desktop. It reads the session, loads the
+// module, embeds its request form and unloads it when its window closes.
+
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "OpcionesAnfitrion.h"
+#include "VentanaAnfitrion.h"
+
+namespace {
+
+constexpr int KSalidaError = 1;
+constexpr int KSalidaUso = 2;
+
+// The module takes the native window id of its form, so the host runs where that is an
+// X11 window id.
+bool HayPantalla() {
+  QByteArray lPlataforma = qgetenv("QT_QPA_PLATFORM");
+  if (lPlataforma.isEmpty()) {
+    lPlataforma = "xcb";
+    qputenv("QT_QPA_PLATFORM", lPlataforma);
+  }
+  if (lPlataforma == "offscreen") return true;
+  if (lPlataforma != "xcb") {
+    std::fprintf(stderr, "znmrplns-host: la plataforma \"%s\" no sirve; use xcb (X11) u offscreen\n",
+                 lPlataforma.constData());
+    return false;
+  }
+  if (qgetenv("DISPLAY").isEmpty()) {
+    std::fputs(
+        "znmrplns-host: no hay pantalla: DISPLAY no está definida (abra una sesión X11, use xvfb-run o "
+        "QT_QPA_PLATFORM=offscreen)\n",
+        stderr);
+    return false;
+  }
+  return true;
+}
+
+// The user code and the audit flag belong to the suite's framework, which the module
+// carries inside: it reads them from the environment that the host leaves it.
+void EntregarUsuario(const TOpcionesAnfitrion& o) {
+  if (!o.CodigoUsuario.isEmpty()) qputenv("ZNM_CODIGO_USUARIO", o.CodigoUsuario.toUtf8());
+  qputenv("ZNM_USUARIO_AUDITOR", o.Auditor ? "1" : "0");
+}
+
+// PGPASSWORD and ~/.pgpass are libpq's; the user is asked only when the server wants a
+// password that neither gives. Nothing: the user cancelled.
+std::optional<QString> ClaveSiHaceFalta(const TOpcionesAnfitrion& o) {
+  if (o.Motor != "postgresql") return QString();
+  QString lHost = o.Servidor, lPuerto;
+  if (const qsizetype lDosPuntos = lHost.lastIndexOf(':'); lDosPuntos > 0 && lHost.count(':') == 1) {
+    lPuerto = lHost.mid(lDosPuntos + 1);
+    lHost.truncate(lDosPuntos);
+  }
+  const QByteArray lBase = o.Base.toUtf8(), lServidor = lHost.toUtf8(), lNumero = lPuerto.toUtf8(),
+                   lUsuario = o.UsuarioBase.toUtf8();
+  const char* lClaves[5];
+  const char* lValores[5];
+  int n = 0;
+  for (auto [lClave, lValor] : {std::pair{"dbname", &lBase}, std::pair{"host", &lServidor}, std::pair{"port", &lNumero},
+                                std::pair{"user", &lUsuario}}) {
+    if (lValor->isEmpty()) continue;
+    lClaves[n] = lClave;
+    lValores[n++] = lValor->constData();
+  }
+  lClaves[n] = lValores[n] = nullptr;
+  const std::unique_ptr<PGconn, decltype(&PQfinish)> lSonda(PQconnectdbParams(lClaves, lValores, 0), PQfinish);
+  if (!lSonda || PQstatus(lSonda.get()) == CONNECTION_OK || !PQconnectionNeedsPassword(lSonda.get())) return QString();
+  bool lAceptada = false;
+  const QString lClave = QInputDialog::getText(nullptr, "Clave de la base de datos",
+                                               QString("El servidor pide la clave de la base \"%1\":").arg(o.Base),
+                                               QLineEdit::Password, QString(), &lAceptada);
+  if (!lAceptada) return std::nullopt;
+  return lClave;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOpcionesAnfitrion o;
+  try {
+    o = LeerOpcionesAnfitrion(argc, argv);
+  } catch (const EUsoAnfitrion& e) {
+    std::fprintf(stderr, "znmrplns-host: %s\nPruebe \"znmrplns-host --help\".\n", e.what());
+    return KSalidaUso;
+  }
+  if (o.Ayuda) {
+    std::fputs(KAyudaAnfitrion, stdout);
+    return 0;
+  }
+  if (!HayPantalla()) return KSalidaError;
+
+  QApplication lAplicacion(argc, argv);
+  if (o.Biblioteca.isEmpty()) o.Biblioteca = QCoreApplication::applicationDirPath() + "/libCNmRplns.so";
+  TExportes lExportes;
+  try {
+    lExportes = AbrirModulo(o.Biblioteca);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "znmrplns-host: %s\n", e.what());
+    QMessageBox::critical(nullptr, "ZNmRplns", QString::fromUtf8(e.what()));
+    return KSalidaError;
+  }
+  EntregarUsuario(o);
+  const std::optional<QString> lClave = ClaveSiHaceFalta(o);
+  if (!lClave) return KSalidaError;
+
+  TVentanaAnfitrion lVentana(lExportes, o);
+  if (!lVentana.Cargar(*lClave)) return KSalidaError;
+  lVentana.show();
+  return lAplicacion.exec();
+}

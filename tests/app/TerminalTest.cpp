@@ -1,0 +1,204 @@
+// znmrplns at a terminal: the progress line, the messages, the password prompt.
+
+#include "Terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <libpq-fe.h>
+
+#include "Programa.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+class EnTerminal : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char lPlantilla[] = "/tmp/znm-terminal-XXXXXX";
+    FCarpeta = mkdtemp(lPlantilla);
+    FBase = FCarpeta + "/demo.db";
+    TSalida s = Ejecutar("db create --target '" + FBase + "'");
+    ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
+  static std::vector<std::string> Generar(std::vector<std::string> pMas) {
+    std::vector<std::string> a{"generate", "-d", FBase, "-o", FCarpeta, "-u", "TERMINAL"};
+    a.insert(a.end(), pMas.begin(), pMas.end());
+    return a;
+  }
+
+  static std::string FCarpeta;
+  static std::string FBase;
+};
+std::string EnTerminal::FCarpeta;
+std::string EnTerminal::FBase;
+
+size_t Columnas(const std::string& pTexto) {
+  size_t n = 0;
+  for (unsigned char c : pTexto) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Every redraw starts with a carriage return and fits the 40 columns, so it never
+// wraps; the summary starts on a line of its own.
+TEST_F(EnTerminal, LaLineaDeProgresoCabeYTerminaAntesDelResumen) {
+  const TEnTerminal s = EjecutarEnTerminal(Generar({}), 40);
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_NE(s.Texto.find("\rCargando movimientos... 0 filas\033[K"), std::string::npos) << s.Texto;
+  size_t lRedibujos = 0;
+  for (size_t i = s.Texto.find('\r'); i != std::string::npos; i = s.Texto.find('\r', i + 1)) {
+    const size_t lFin = s.Texto.find("\033[K", i);
+    if (lFin == std::string::npos || s.Texto.find_first_of("\r\n", i + 1) < lFin) continue;
+    ++lRedibujos;
+    EXPECT_LE(Columnas(s.Texto.substr(i + 1, lFin - i - 1)), 39u) << s.Texto.substr(i + 1, lFin - i - 1);
+  }
+  EXPECT_GE(lRedibujos, 2u) << s.Texto;
+  const size_t lResumen = s.Texto.find("Planilla escrita: ");
+  ASSERT_NE(lResumen, std::string::npos) << s.Texto;
+  EXPECT_EQ(s.Texto.substr(lResumen - 2, 2), "\r\n") << s.Texto;
+}
+
+TEST_F(EnTerminal, LaValidacionAgregaElValorYElFormatoEsperado) {
+  const TEnTerminal s = EjecutarEnTerminal(Generar({"--from", "31/02/2024x"}), 120);
+  EXPECT_EQ(s.Codigo, 3) << s.Texto;
+  EXPECT_NE(s.Texto.find("Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!\r\n"
+                         "  --from \"31/02/2024x\": se espera dd/mm/yyyy o aaaa-mm-dd"),
+            std::string::npos)
+      << s.Texto;
+}
+
+// Enough rows that their loading lasts beyond a keystroke, and an earlier sheet in place.
+class CargaLarga : public EnTerminal {
+ protected:
+  static void SetUpTestSuite() {
+    EnTerminal::SetUpTestSuite();
+    FGrande = FCarpeta + "/grande.db";
+    TSalida s = Ejecutar("db create --size 300000 --target '" + FGrande + "'");
+    ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  }
+  void SetUp() override { std::ofstream(Hoja(), std::ios::binary) << "PLANILLA ANTERIOR\r\n"; }
+  static std::string Hoja() { return FCarpeta + "/CARGAZNmRplns.txt"; }
+  static std::string Anterior() {
+    std::ifstream lArchivo(Hoja(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(lArchivo), {});
+  }
+  static std::vector<std::string> Historico() {
+    return {"generate", "-d",        FGrande,  "-o",         FCarpeta, "-u",        "CARGA",
+            "--source", "historico", "--from", "2000-01-01", "--to",   "2099-12-31"};
+  }
+  static std::string FGrande;
+};
+std::string CargaLarga::FGrande;
+
+TEST_F(CargaLarga, CtrlCInterrumpeLaCargaEnElActoYNoTocaLaPlanilla) {
+  const auto lInicio = std::chrono::steady_clock::now();
+  const TEnTerminal s = EjecutarEnTerminal(Historico(), 120, {{"Cargando movimientos...", "\x03"}});
+  EXPECT_EQ(s.Codigo, 4) << s.Texto;
+  EXPECT_NE(s.Texto.find("Proceso detenido por el usuario mientras se cargaban los movimientos"), std::string::npos)
+      << s.Texto;
+  EXPECT_EQ(Anterior(), "PLANILLA ANTERIOR\r\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - lInicio, std::chrono::seconds(5));
+}
+
+// TERM and HUP end the run as an error, while the rows load or during the walk; the
+// earlier sheet stays and no temporary file is left beside it.
+TEST_F(CargaLarga, TermYHupSonErroresQueDejanLaPlanillaAnterior) {
+  struct {
+    const char* Cuando;
+    int Senal;
+    const char* Nombre;
+  } const lCasos[] = {
+      {"Cargando movimientos...", SIGTERM, "TERM"}, {"filas/s", SIGTERM, "TERM"}, {"filas/s", SIGHUP, "HUP"}};
+  for (const auto& c : lCasos) {
+    SCOPED_TRACE(std::string(c.Nombre) + " en «" + c.Cuando + "»");
+    std::ofstream(Hoja(), std::ios::binary) << "PLANILLA ANTERIOR\r\n";
+    const TEnTerminal s = EjecutarEnTerminal(Historico(), 120, {{c.Cuando, "", c.Senal}});
+    EXPECT_EQ(s.Codigo, 1) << s.Texto;
+    EXPECT_NE(s.Texto.find(std::string("Proceso terminado por la señal ") + c.Nombre + "."), std::string::npos)
+        << s.Texto;
+    EXPECT_EQ(Anterior(), "PLANILLA ANTERIOR\r\n");
+    for (const auto& lEntrada : std::filesystem::directory_iterator(FCarpeta))
+      EXPECT_EQ(lEntrada.path().filename().string().find("CARGAZNmRplns.txt."), std::string::npos) << lEntrada.path();
+  }
+}
+
+// The test server trusts its socket and asks a password over TCP.
+class ClavePostgres : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string lPorQue = znm::TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+    FTcp = std::string(std::getenv("ZNM_PG_TEST_HOST")) + ":" + std::getenv("ZNM_PG_TEST_PORT");
+    FSocket = std::string(std::getenv("ZNM_PG_DIR")) + ":" + std::getenv("ZNM_PG_TEST_PORT");
+    FUsuario = std::getenv("ZNM_PG_TEST_USER");
+    FClave = std::getenv("ZNM_PG_TEST_PASSWORD");
+  }
+  void TearDown() override {
+    if (FBaseCreada.empty()) return;
+    const std::string lConexion = "host=" + std::string(std::getenv("ZNM_PG_DIR")) +
+                                  " port=" + std::getenv("ZNM_PG_TEST_PORT") + " user=" + FUsuario + " dbname=postgres";
+    if (PGconn* c = PQconnectdb(lConexion.c_str())) {
+      PQclear(PQexec(c, ("drop database if exists " + FBaseCreada + " with (force)").c_str()));
+      PQfinish(c);
+    }
+  }
+  // No password from the environment, nor a server or user but the ones given.
+  static std::vector<std::string> SinClave() {
+    return {"PGPASSWORD", "PGHOST", "PGPORT", "PGUSER", "PGPASSFILE=/dev/null"};
+  }
+  std::string Pregunta() const { return "Clave de PostgreSQL del usuario «" + FUsuario + "» en «" + FTcp + "»: "; }
+
+  std::string FTcp, FSocket, FUsuario, FClave, FBaseCreada;
+};
+
+TEST_F(ClavePostgres, SePideSoloCuandoElServidorLaPideYUnaVez) {
+  FBaseCreada = "znm_clave_" + std::to_string(getpid());
+  const TEnTerminal lCreada = EjecutarEnTerminal(
+      {"db", "create", "--engine", "postgresql", "--target", FBaseCreada, "--server", FTcp, "--db-user", FUsuario}, 120,
+      {{Pregunta(), FClave + "\n"}}, SinClave());
+  ASSERT_EQ(lCreada.Codigo, 0) << lCreada.Texto;
+  EXPECT_EQ(lCreada.Texto.find(Pregunta()), lCreada.Texto.rfind(Pregunta())) << lCreada.Texto;
+  EXPECT_EQ(lCreada.Texto.find(FClave), std::string::npos);
+
+  char lPlantilla[] = "/tmp/znm-clave-XXXXXX";
+  const std::string lCarpeta = mkdtemp(lPlantilla);
+  const TEnTerminal lConfiada = EjecutarEnTerminal({"generate", "--engine", "postgresql", "-d", FBaseCreada, "--server",
+                                                    FSocket, "--db-user", FUsuario, "-o", lCarpeta, "-q"},
+                                                   120, {}, SinClave());
+  EXPECT_EQ(lConfiada.Codigo, 0) << lConfiada.Texto;
+  EXPECT_EQ(lConfiada.Texto.find("Clave de PostgreSQL"), std::string::npos) << lConfiada.Texto;
+
+  const TEnTerminal lInfo = EjecutarEnTerminal(
+      {"db", "info", "--engine", "postgresql", "-d", FBaseCreada, "--server", FSocket, "--db-user", FUsuario}, 120, {},
+      SinClave());
+  EXPECT_EQ(lInfo.Codigo, 0) << lInfo.Texto;
+  EXPECT_NE(lInfo.Texto.find("«" + FBaseCreada + "» (PostgreSQL)"), std::string::npos) << lInfo.Texto;
+  EXPECT_TRUE(std::regex_search(lInfo.Texto, std::regex("nm_hacum \\(Histórico Acum\\.\\):\r\n  empresa +1  "
+                                                        "\\d{4}-\\d\\d +\\d+ filas")))
+      << lInfo.Texto;
+
+  const TEnTerminal lErrada = EjecutarEnTerminal({"generate", "--engine", "postgresql", "-d", FBaseCreada, "--server",
+                                                  FTcp, "--db-user", FUsuario, "-o", lCarpeta, "-q"},
+                                                 120, {{Pregunta(), "no-es-la-clave\n"}}, SinClave());
+  EXPECT_EQ(lErrada.Codigo, 1) << lErrada.Texto;
+  EXPECT_EQ(lErrada.Texto.find(Pregunta()), lErrada.Texto.rfind(Pregunta())) << lErrada.Texto;
+  EXPECT_NE(lErrada.Texto.find("No se pudo conectar con la base de datos PostgreSQL «" + FBaseCreada + "» como «" +
+                               FUsuario + "» en «" + FTcp + "»"),
+            std::string::npos)
+      << lErrada.Texto;
+  std::filesystem::remove_all(lCarpeta);
+}
+
+// Both commands name the same demo database when none is given.
+TEST_F(ClavePostgres, GenerateYDbCreateTomanLaMismaBasePredeterminada) {
+  const TEnTerminal s = EjecutarEnTerminal(
+      {"generate", "--engine", "postgresql", "--server", FSocket, "--db-user", FUsuario, "-q"}, 120, {}, SinClave());
+  EXPECT_EQ(s.Codigo, 1) << s.Texto;
+  EXPECT_NE(s.Texto.find("«znm_demo»"), std::string::npos) << s.Texto;
+}
+
+}  // namespace

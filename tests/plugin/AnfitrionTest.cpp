@@ -1,0 +1,128 @@
+// znmrplns-host as a user starts it, on the offscreen platform, with a timer that
+// closes its window.
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/TestDatabase.h"
+
+namespace znm {
+namespace {
+
+struct TSalida {
+  int Codigo = -1;
+  std::string Texto;  // standard output and error
+};
+
+TSalida Ejecutar(const std::string& pEntorno, const std::string& pArgumentos) {
+  const std::string lOrden =
+      pEntorno + " timeout 120 '" + std::string(ZNM_ANFITRION) + "' " + pArgumentos + " 2>&1 </dev/null";
+  FILE* lTubo = popen(lOrden.c_str(), "r");
+  TSalida lSalida;
+  char lBloque[4096];
+  for (size_t n; (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lSalida.Texto.append(lBloque, n);
+  const int lEstado = pclose(lTubo);
+  lSalida.Codigo = WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1;
+  return lSalida;
+}
+
+class Anfitrion : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(FCarpeta);
+    const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine sqlite --size small --seed 1 " +
+                               "--force --target '" + FBase + "' >/dev/null";
+    ASSERT_EQ(std::system(lOrden.c_str()), 0);
+  }
+  void TearDown() override { std::filesystem::remove_all(FCarpeta); }
+
+  // Its own settings folder, so a user's file never changes what the test sees.
+  std::string Entorno() const { return "env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME='" + FCarpeta.string() + "'"; }
+
+  const std::filesystem::path FCarpeta =
+      std::filesystem::temp_directory_path() / ("znm-anfitrion-" + std::to_string(getpid()));
+  const std::string FBase = (FCarpeta / "demo.db").string();
+};
+
+TEST_F(Anfitrion, IncrustaElFormularioYDescargaElModuloAlCerrar) {
+  const TSalida s = Ejecutar(Entorno(), "-v --close-after 300 -d '" + FBase + "'");
+  EXPECT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_NE(s.Texto.find("znmrplns-host: formulario FrmNmRPlns incrustado"), std::string::npos) << s.Texto;
+  EXPECT_NE(s.Texto.find("znmrplns-host: módulo descargado"), std::string::npos) << s.Texto;
+}
+
+TEST_F(Anfitrion, TomaLaSesionDelArchivoDeConfiguracion) {
+  std::filesystem::create_directories(FCarpeta / "znmrplns");
+  std::ofstream(FCarpeta / "znmrplns" / "anfitrion.ini") << "[sesion]\ndatabase=" << FBase << "\ncompany=1\n";
+  const TSalida s = Ejecutar(Entorno(), "-v --close-after 300");
+  EXPECT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_NE(s.Texto.find("incrustado"), std::string::npos) << s.Texto;
+}
+
+TEST_F(Anfitrion, SinPantallaLoDiceYTerminaConError) {
+  const TSalida s = Ejecutar("env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY", "-d '" + FBase + "'");
+  EXPECT_EQ(s.Codigo, 1);
+  EXPECT_NE(s.Texto.find("no hay pantalla"), std::string::npos) << s.Texto;
+}
+
+TEST_F(Anfitrion, UnaOpcionDesconocidaEsUsoIncorrecto) {
+  const TSalida s = Ejecutar(Entorno(), "--password secreto");
+  EXPECT_EQ(s.Codigo, 2);
+  EXPECT_NE(s.Texto.find("opción desconocida: --password"), std::string::npos) << s.Texto;
+}
+
+// Over PostgreSQL the password comes from libpq's own sources; the host asks for none
+// (a question would wait on the closed standard input until the time limit).
+class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    if (std::string lPorQue = TTestDatabase::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+    Anfitrion::SetUp();
+    setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
+    setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);
+    setenv("PGUSER", std::getenv("ZNM_PG_TEST_USER"), 1);
+    setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
+    const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine postgresql --size small " +
+                               "--seed 1 --force --target " + FBasePg + " >/dev/null";
+    ASSERT_EQ(std::system(lOrden.c_str()), 0);
+    if (GetParam() == "ArchivoDeClaves") {
+      const std::filesystem::path lArchivo = FCarpeta / "pgpass";
+      std::ofstream(lArchivo) << std::getenv("PGHOST") << ':' << std::getenv("PGPORT") << ":*:" << std::getenv("PGUSER")
+                              << ':' << std::getenv("PGPASSWORD") << '\n';
+      std::filesystem::permissions(lArchivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+      setenv("PGPASSFILE", lArchivo.c_str(), 1);
+      unsetenv("PGPASSWORD");
+    }
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
+    if (PGconn* c = PQconnectdb("dbname=postgres")) {
+      PQclear(PQexec(c, ("drop database if exists " + FBasePg + " with (force)").c_str()));
+      PQfinish(c);
+    }
+    Anfitrion::TearDown();
+  }
+
+  const std::string FBasePg = "znm_anfitrion_" + std::to_string(getpid());
+};
+
+TEST_P(AnfitrionPostgres, CargaSinPreguntarLaClave) {
+  const TSalida s = Ejecutar(Entorno(), "-v --close-after 300 --engine postgresql -d " + FBasePg);
+  EXPECT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_NE(s.Texto.find("incrustado"), std::string::npos) << s.Texto;
+  EXPECT_NE(s.Texto.find("módulo descargado"), std::string::npos) << s.Texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Claves, AnfitrionPostgres, testing::Values("VariableDeEntorno", "ArchivoDeClaves"),
+                         [](const auto& pInfo) { return pInfo.param; });
+
+}  // namespace
+}  // namespace znm

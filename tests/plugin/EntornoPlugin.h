@@ -1,0 +1,50 @@
+#pragma once
+// What the plug-in tests share: the host's QApplication on the offscreen platform,
+// made once and kept to the end as a host keeps its own, a demo database for one test,
+// and waiting for the event loop.
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace znm {
+
+inline QApplication& AplicacionQt() {
+  static int lArgc = 1;
+  static char lNombre[] = "test_plugin";
+  static char* lArgv[] = {lNombre, nullptr};
+  static QApplication* lAplicacion = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(lArgc, lArgv);
+  }();
+  return *lAplicacion;
+}
+
+// The program's demo database, written for one test; the caller removes it.
+inline std::string CrearBaseDemo() {
+  std::string lArchivo =
+      (std::filesystem::temp_directory_path() / ("znm-plugin-" + std::to_string(getpid()) + ".db")).string();
+  const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine sqlite --size small --seed 1 " +
+                             "--force --target '" + lArchivo + "' >/dev/null";
+  if (std::system(lOrden.c_str()) != 0) throw std::runtime_error("no se pudo crear " + lArchivo);
+  return lArchivo;
+}
+
+// Processes events until pCondicion holds or pMilisegundos pass; whether it held.
+inline bool Esperar(const std::function<bool()>& pCondicion, int pMilisegundos = 5000) {
+  QElapsedTimer lReloj;
+  lReloj.start();
+  while (!pCondicion()) {
+    if (lReloj.elapsed() > pMilisegundos) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+}  // namespace znm

@@ -1,0 +1,92 @@
+#pragma once
+// Faults that an engine cannot produce on demand, put in front of a real server: the
+// rows come from the engine, and the connection breaks where the test says. It also
+// keeps every request that passes, for the tests that count what reached the server.
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dataset/DataErrors.h"
+#include "dataset/ServidorRemoto.h"
+
+namespace znm {
+
+struct TPeticion {
+  std::string DataSet;
+  std::string Comando;
+  std::map<std::string, TValor> Parametros;
+};
+
+class TServidorConFallos : public TServidorRemoto {
+ public:
+  explicit TServidorConFallos(TServidorRemoto& pMotor) : FMotor(pMotor) {}
+
+  // The connection is lost before the row of this number (from 0) arrives; -1: never.
+  int FallarTrasFilas = -1;
+  // Every request, in the order they came, with the values of their parameters.
+  std::vector<TPeticion> Peticiones;
+
+  int PeticionesDe(const std::string& pDataSet) const {
+    return int(
+        std::count_if(Peticiones.begin(), Peticiones.end(), [&](const TPeticion& p) { return p.DataSet == pDataSet; }));
+  }
+  const TPeticion& UltimaDe(const std::string& pDataSet) const {
+    auto lUltima =
+        std::find_if(Peticiones.rbegin(), Peticiones.rend(), [&](const TPeticion& p) { return p.DataSet == pDataSet; });
+    if (lUltima != Peticiones.rend()) return *lUltima;
+    throw std::runtime_error("sin peticiones de " + pDataSet);
+  }
+
+  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
+    Grabar(pSolicitud);
+    TDestinoConFallos lDestino(pDestino, FallarTrasFilas, pSolicitud.DataSet);
+    FMotor.Ejecutar(pSolicitud, lDestino);
+  }
+  void IniciarInstantanea() override { FMotor.IniciarInstantanea(); }
+  void FinalizarInstantanea() noexcept override { FMotor.FinalizarInstantanea(); }
+  void Interrumpir() noexcept override { FMotor.Interrumpir(); }
+
+ private:
+  class TDestinoConFallos : public TDestinoFilas {
+   public:
+    TDestinoConFallos(TDestinoFilas& pDestino, int pFallarTrasFilas, std::string_view pDataSet)
+        : FDestino(pDestino), FRestantes(pFallarTrasFilas), FDataSet(pDataSet) {}
+    void Columnas(std::vector<TColumnaServidor> pColumnas) override {
+      FDestino.Columnas(std::move(pColumnas));
+      Comprobar();
+    }
+    void Nulo(int c) override { FDestino.Nulo(c); }
+    void Entero(int c, int64_t v) override { FDestino.Entero(c, v); }
+    void Real(int c, double v) override { FDestino.Real(c, v); }
+    void Texto(int c, std::string_view v) override { FDestino.Texto(c, v); }
+    void Fecha(int c, TDateTime v) override { FDestino.Fecha(c, v); }
+    void FinFila() override {
+      FDestino.FinFila();
+      --FRestantes;
+      Comprobar();
+    }
+
+   private:
+    void Comprobar() const {
+      if (FRestantes == 0) throw EDatabaseError(std::string(FDataSet) + ": conexión perdida");
+    }
+    TDestinoFilas& FDestino;
+    int FRestantes;
+    std::string_view FDataSet;
+  };
+
+  void Grabar(const TSolicitud& pSolicitud) {
+    TPeticion lPeticion{std::string(pSolicitud.DataSet), std::string(pSolicitud.Comando), {}};
+    for (int i = 0; i < pSolicitud.Params.Count(); ++i)
+      lPeticion.Parametros[pSolicitud.Params[i].Name()] = pSolicitud.Params[i].Value();
+    Peticiones.push_back(std::move(lPeticion));
+  }
+
+  TServidorRemoto& FMotor;
+};
+
+}  // namespace znm

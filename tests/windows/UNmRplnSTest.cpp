@@ -1,0 +1,454 @@
+// The request form on the desktop over a demo database: its states, the company
+// change, the validation boxes, the grid, and generations chosen, cancelled and
+// stopped, each compared with what the program writes.
+
+#include "windows/UNmRplnS.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "EntornoQt.h"
+#include "datamodule/DNmRplns.h"
+#include "datamodule/UGnLibre.h"
+#include "framework/SDCOMConnection.h"
+#include "framework/Ugnproce.h"
+#include "runtime/Format.h"
+#include "windows/UINFOP50.h"
+#include "windows/ZSDBQbe.h"
+
+namespace znm::ventanas {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Ejecutar(const std::string& pArgumentos) {
+  const std::string lComando = std::string("'") + ZNM_PROGRAMA + "' " + pArgumentos + " 2>&1";
+  std::FILE* lTubo = popen(lComando.c_str(), "r");
+  std::string lSalida;
+  char lBloque[4096];
+  for (size_t n; lTubo && (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lSalida.append(lBloque, n);
+  const int lEstado = lTubo ? pclose(lTubo) : -1;
+  if (lEstado != 0) ADD_FAILURE() << lComando << "\n" << lSalida;
+  return lSalida;
+}
+
+// The sheet's bytes with the generation's date and time in the page headers blanked.
+std::string HojaSinHora(const fs::path& pRuta) {
+  std::ifstream lArchivo(pRuta, std::ios::binary);
+  std::string lBytes((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
+  const std::string KPagina = "  PAGINA";
+  const size_t KAncho = std::string("dd/mm/aaaa hh:nn:ss").size();
+  for (size_t i = lBytes.find(KPagina); i != std::string::npos; i = lBytes.find(KPagina, i + 1))
+    if (i >= KAncho) lBytes.replace(i - KAncho, KAncho, "dd/mm/aaaa hh:nn:ss");
+  return lBytes;
+}
+
+class Formulario : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char lPlantilla[] = "/tmp/znm-formulario-XXXXXX";
+    FCarpeta = mkdtemp(lPlantilla);
+    FBase = FCarpeta / "demo.db";
+    Ejecutar("db create --size medium --target '" + FBase.string() + "'");
+  }
+  static void TearDownTestSuite() { fs::remove_all(FCarpeta); }
+
+  Formulario() {
+    gStProtocolo = "sqlite";
+    gStAliasCnx = FBase.string();
+    gStParEmp = "1";
+    gStCodiUsua = "PRUEBA";
+    FConexion.ServerName = "ZNmRplns.ZNmRplnsDmr";
+    FDtm.Formato = TFormatSettings::Colombia();
+    FSalida = FCarpeta / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(FSalida);
+    FForma = std::make_unique<TFrmNmRPlns>(FDtm, FConexion);
+  }
+
+  template <class T>
+  T* Hijo(const char* pNombre) {
+    T* w = FForma->findChild<T*>(pNombre);
+    EXPECT_NE(w, nullptr) << pNombre;
+    return w;
+  }
+  QString Texto(const char* pEdicion) { return Hijo<QLineEdit>(pEdicion)->text(); }
+  void Clic(const char* pBoton) { Hijo<QAbstractButton>(pBoton)->click(); }
+
+  // The current month, every payroll type, the pre-payroll ordered by identification.
+  void ParametrosValidos() {
+    Clic("RdGrpTablas_0");
+    Clic("RdGrpOrden_0");
+    for (QCheckBox* c : FForma->findChildren<QCheckBox*>()) c->setChecked(true);
+  }
+  void CargarDatos() {
+    ParametrosValidos();
+    Clic("BtnDatos");
+    ASSERT_TRUE(FDtm.QryNomina.Active());
+  }
+
+  bool EstadoCargado() {
+    return !Hijo<QWidget>("EdtFechaInicio")->isEnabled() && !Hijo<QWidget>("RdGrpTablas")->isEnabled() &&
+           !Hijo<QWidget>("GrpBoxtip_nomi")->isEnabled() && !Hijo<QWidget>("ZsFchaInicio")->isEnabled() &&
+           Hijo<QWidget>("BitBtnAcepta")->isEnabled() && Hijo<QWidget>("ZSDBQbe1")->isEnabled();
+  }
+  bool EstadoParametros() {
+    return Hijo<QWidget>("EdtFechaInicio")->isEnabled() && Hijo<QWidget>("EdtFechaFinal")->isEnabled() &&
+           Hijo<QWidget>("RdGrpTablas")->isEnabled() && Hijo<QWidget>("RdGrpOrden")->isEnabled() &&
+           Hijo<QWidget>("GrpBoxtip_nomi")->isEnabled() && Hijo<QWidget>("ZsFechaFinal")->isEnabled() &&
+           !Hijo<QWidget>("BitBtnAcepta")->isEnabled() && !Hijo<QWidget>("ZSDBQbe1")->isEnabled();
+  }
+
+  // The sheet the program writes for the form's request, into its own folder.
+  // pSalida: what the program printed, its summary and errors.
+  std::string HojaDelPrograma(std::string* pSalida = nullptr) {
+    const fs::path lCarpeta = FSalida / "programa";
+    fs::create_directories(lCarpeta);
+    const std::string lSalida =
+        Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c 1 --from " +
+                 Texto("EdtFechaInicio").toStdString() + " --to " + Texto("EdtFechaFinal").toStdString() +
+                 " --source prenomina --order identificacion --types NEACPXVD --decimal , --thousands . "
+                 "--date-format dd/mm/yyyy --time-format hh:nn:ss");
+    if (pSalida) *pSalida = lSalida;
+    return HojaSinHora(lCarpeta / "PRUEBAZNmRplns.txt");
+  }
+
+  static fs::path FCarpeta;
+  static fs::path FBase;
+  fs::path FSalida;
+  TSDCOMConnection FConexion;
+  TDtmNmRplns FDtm{FConexion};
+  std::unique_ptr<TFrmNmRPlns> FForma;
+};
+fs::path Formulario::FCarpeta;
+fs::path Formulario::FBase;
+
+TEST_F(Formulario, AlCrearseEligeLaEmpresaYNoDejaGenerar) {
+  EXPECT_EQ(FForma->windowTitle(), "GESTION ADMON. DE REC. HUMANOS - Nómina - Reporte Planilla Nómina");
+  EXPECT_EQ(Hijo<QComboBox>("cmbEmpresa")->currentData().toInt(), 1);
+  EXPECT_EQ(Application().Tag, 1);
+  EXPECT_TRUE(EstadoParametros());
+  EXPECT_TRUE(Hijo<QWidget>("BtnParametros")->isEnabled());
+  EXPECT_TRUE(Hijo<QWidget>("BtnDatos")->isEnabled());
+  EXPECT_EQ(Hijo<QLabel>("LblRegistros")->text(), "Nro. Registros : ");
+  EXPECT_EQ(Hijo<QPushButton>("BitBtnAcepta")->text(), "&Generar");
+  for (const char* lGrupo : {"RdGrpTablas_0", "RdGrpTablas_1", "RdGrpTablas_2", "RdGrpOrden_0", "RdGrpOrden_2"})
+    EXPECT_FALSE(Hijo<QRadioButton>(lGrupo)->isChecked()) << lGrupo;
+  for (QCheckBox* c : FForma->findChildren<QCheckBox*>()) EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+  EXPECT_EQ(Texto("EdtFechaInicio").toStdString(), DateTimeToStr(PrimerDiaMes(Now()), FDtm.Formato));
+  EXPECT_EQ(Texto("EdtFechaFinal").toStdString(), DateTimeToStr(UltimoDiaMes(Now()), FDtm.Formato));
+  const QString lEstado = Hijo<QLabel>("PnlEstado")->text();
+  EXPECT_TRUE(lEstado.contains("PRUEBA") && lEstado.contains("sqlite")) << lEstado.toStdString();
+}
+
+TEST_F(Formulario, ElTabuladorSigueElOrdenDelDiseno) {
+  const std::vector<QString> lEsperado = {
+      "EdtFechaInicio", "EdtFechaFinal",  "RdGrpTablas_0",  "RdGrpTablas_1",  "RdGrpTablas_2",  "ChkBoxnom_norm",
+      "ChkBoxnom_adic", "ChkBoxnom_prim", "ChkBoxnom_vaca", "ChkBoxnom_cesa", "ChkBoxnom_extr", "ChkBoxnom_defi",
+      "ChkBoxnom_prix", "RdGrpOrden_0",   "RdGrpOrden_1",   "RdGrpOrden_2",   "BtnParametros",  "BtnDatos",
+      "DBGrid1",        "BitBtnAcepta",   "BtBtnReporte",   "BitBtnCancela",  "BitBtnAyuda",    "ZSDBQbe1"};
+  std::vector<QString> lCadena;
+  QWidget* w = Hijo<QWidget>("EdtFechaInicio");
+  for (size_t i = 0; i < lEsperado.size(); ++i, w = w->nextInFocusChain()) {
+    while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty()) w = w->nextInFocusChain();
+    lCadena.push_back(w->objectName());
+  }
+  EXPECT_EQ(lCadena, lEsperado);
+}
+
+TEST_F(Formulario, ElCambioDeEmpresaEscribeElMesYReabreLasBusquedasSinTocarLasFilas) {
+  CargarDatos();
+  const int lFilas = FDtm.QryNomina.RecordCount();
+  const TDateTime lInicio = gDtFechaInicio;
+  Hijo<QLineEdit>("EdtFechaInicio")->setText("01/01/2020");
+  auto* lEmpresas = Hijo<QComboBox>("cmbEmpresa");
+  lEmpresas->setCurrentIndex(1);
+  emit lEmpresas->activated(1);
+  EXPECT_EQ(Application().Tag, 2);
+  EXPECT_EQ(FForma->CdsGnEmpre.FieldByName("cod_empr").AsInteger(), 2);
+  EXPECT_EQ(FDtm.QryGnEmpre.FieldByName("cod_empr").AsInteger(), 2);
+  EXPECT_EQ(Texto("EdtFechaInicio").toStdString(), DateTimeToStr(PrimerDiaMes(Now()), FDtm.Formato));
+  EXPECT_TRUE(EstadoCargado());
+  EXPECT_EQ(FDtm.QryNomina.RecordCount(), lFilas);
+  EXPECT_EQ(gDtFechaInicio, lInicio);
+}
+
+struct TCasoValidacion {
+  const char* Nombre;
+  const char* Inicio;
+  const char* Final;
+  bool Orden, Fuente, Tipos;
+  const char* Mensaje;
+};
+
+class Validacion : public Formulario, public testing::WithParamInterface<TCasoValidacion> {};
+
+TEST_P(Validacion, MuestraElPrimerMensajeEnUnaCajaDeInformacion) {
+  const TCasoValidacion& c = GetParam();
+  Hijo<QLineEdit>("EdtFechaInicio")->setText(c.Inicio);
+  Hijo<QLineEdit>("EdtFechaFinal")->setText(c.Final);
+  if (c.Orden) Clic("RdGrpOrden_1");
+  if (c.Fuente) Clic("RdGrpTablas_2");
+  if (c.Tipos) Hijo<QCheckBox>("ChkBoxnom_vaca")->setChecked(true);
+  TRespondedor lRespuestas({AceptarCaja()});
+  Clic("BtnDatos");
+  EXPECT_EQ(lRespuestas.Vistos(), std::vector<QString>{QString("CajaInformacion: ") + c.Mensaje});
+  EXPECT_TRUE(EstadoParametros());
+  EXPECT_FALSE(FDtm.QryNomina.Active());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Validacion,
+    testing::Values(TCasoValidacion{"AmbasVacias", "", "", true, true, true,
+                                    "No Existe Fecha Inicial del Periodo Para Reporte!!"},
+                    TCasoValidacion{"FinalVacia", "01/05/2024", "", true, true, true,
+                                    "No Existe Fecha Final del Periodo Para Reporte!!"},
+                    TCasoValidacion{"InicioEnBlanco", "   ", "31/05/2024", true, true, true,
+                                    "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!"},
+                    TCasoValidacion{"InicioInvalidoSinNadaMas", "32/05/2024", "31/05/2024", false, false, false,
+                                    "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!"},
+                    TCasoValidacion{"FinalInvalido", "01/05/2024", "31-05-2024", true, true, true,
+                                    "Formato de Fecha Final del Periodo Para Reporte No Es Valido!!"},
+                    TCasoValidacion{"InvertidasPorLaHora", "31/05/2024 10:00:00", "31/05/2024 09:59:59", true, true,
+                                    true, "Fechas del Periodo Para Reporte No Son Consistentes!!"},
+                    TCasoValidacion{"SoloFechas", "01/05/2024", "31/05/2024", false, false, false,
+                                    "No Existe Ordenamiento de Datos Seleccionado!!!"},
+                    TCasoValidacion{"SinFuente", "01/05/2024", "31/05/2024", true, false, true,
+                                    "No Existe Fuente de Datos Seleccionada!!!"},
+                    TCasoValidacion{"SinTipos", "01/05/2024", "31/05/2024", true, true, false,
+                                    "No Existe Tipo de Nómina Seleccionada Para Reporte!!!"}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST_F(Formulario, DatosCargaLaRejillaSinMoverElCursorYParametrosVuelve) {
+  std::optional<Qt::CursorShape> lCursorAlAbrir;
+  const TSuscripcion lAlAbrir = FDtm.QryNomina.SuscribirEstado([&] {
+    if (FDtm.QryNomina.Active() && QApplication::overrideCursor())
+      lCursorAlAbrir = QApplication::overrideCursor()->shape();
+  });
+  CargarDatos();
+  EXPECT_EQ(lCursorAlAbrir, Qt::WaitCursor) << "busy while the rows load";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(EstadoCargado());
+  const int lFilas = FDtm.QryNomina.RecordCount();
+  ASSERT_GT(lFilas, 1000);
+  auto* lRejilla = Hijo<QTableView>("DBGrid1");
+  EXPECT_EQ(lRejilla->model()->rowCount(), lFilas);
+  EXPECT_EQ(Hijo<QLabel>("LblRegistros")->text(), "Nro. Registros : " + QString::number(lFilas));
+  EXPECT_EQ(lRejilla->model()->headerData(0, Qt::Horizontal).toString(), "Identificación");
+  EXPECT_EQ(lRejilla->model()->headerData(4, Qt::Horizontal).toString(), "Clase de Nómina");
+  EXPECT_EQ(lRejilla->horizontalHeader()->sectionSize(0), 92);
+  // Identifications as plain whole numbers; the last row read while the cursor stays on the first.
+  FDtm.QryNomina.First();
+  const QString lUltima = lRejilla->model()->index(lFilas - 1, 0).data().toString();
+  EXPECT_TRUE(!lUltima.isEmpty() && lUltima.toStdString().find_first_not_of("0123456789") == std::string::npos)
+      << lUltima.toStdString();
+  EXPECT_EQ(lUltima.toStdString(), FormatFloat("0", FDtm.QryNomina.ValorCelda(lFilas - 1, 0).ComoReal(), FDtm.Formato));
+  EXPECT_EQ(FDtm.QryNominacod_empl->AsFloat(), lRejilla->model()->index(0, 0).data().toDouble());
+
+  Clic("BtnDatos");  // again: the same statement, the same rows
+  EXPECT_EQ(FDtm.QryNomina.RecordCount(), lFilas);
+  Clic("BtnParametros");
+  EXPECT_TRUE(EstadoParametros());
+  EXPECT_EQ(lRejilla->model()->rowCount(), lFilas) << "the rows stay until the next \"Datos\"";
+}
+
+TEST_F(Formulario, GenerarEscribeLaPlanillaDelProgramaYResumeSusErrores) {
+  CargarDatos();
+  TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())), AceptarCaja()});
+  Clic("BitBtnAcepta");
+  ASSERT_TRUE(lRespuestas.Agotado()) << "the folder dialog, then the summary with the errors";
+  std::string lDelPrograma;
+  EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma(&lDelPrograma));
+  // The program lists "Errores: N" and then each error as "  <identification> <name>: <message>".
+  const size_t lErrores = lDelPrograma.find("Errores: ");
+  ASSERT_NE(lErrores, std::string::npos) << "the demo company's sheet has errors";
+  const std::string lCuenta = lDelPrograma.substr(lErrores, lDelPrograma.find('\n', lErrores) - lErrores);
+  const QString lResumen = lRespuestas.Vistos()[1];
+  EXPECT_TRUE(lResumen.startsWith("CajaInformacion: Planilla escrita: ")) << lResumen.toStdString();
+  EXPECT_TRUE(lResumen.contains(QString::fromStdString(lCuenta))) << lResumen.toStdString();
+  for (size_t i = lDelPrograma.find("\n  ", lErrores); i != std::string::npos; i = lDelPrograma.find("\n  ", i + 1)) {
+    const std::string lEmpleado = lDelPrograma.substr(i + 3, lDelPrograma.find(' ', i + 3) - i - 3);
+    EXPECT_TRUE(lResumen.contains(QString::fromStdString(lEmpleado))) << "every error with its employee: " << lEmpleado;
+  }
+  for (const char* lBoton : {"BitBtnAcepta", "BtnDatos", "BtnParametros", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
+    EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
+}
+
+TEST_F(Formulario, CarpetaCanceladaNoEscribeNadaPeroLaConsultaYaQuedoOrdenada) {
+  CargarDatos();
+  TRespondedor lRespuestas({CancelarDialogo()});
+  Clic("BitBtnAcepta");
+  EXPECT_TRUE(lRespuestas.Agotado());
+  EXPECT_TRUE(fs::is_empty(FSalida));
+  const TSqlLines& lSql = FDtm.QryNomina.SQL();
+  EXPECT_EQ(lSql[lSql.Count() - 1], ClausulaOrden(0));
+  EXPECT_TRUE(FDtm.QryNomina.Active());
+}
+
+TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) {
+  // Embedded as the host embeds it: the host's window may not close either.
+  QWidget lAnfitrion;
+  FForma->setParent(&lAnfitrion);
+  lAnfitrion.show();
+  CargarDatos();
+  // Once the progress window shows rows done: nothing else may start, then the stop.
+  std::vector<std::string> lDuranteLaGeneracion;
+  bool lDetenido = false;
+  QTimer lVigia;
+  QObject::connect(&lVigia, &QTimer::timeout, [&] {
+    TFrmInfoP50* lVentana = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "FrmInfoP50" && w->isVisible()) lVentana = dynamic_cast<TFrmInfoP50*>(w);
+    if (lDetenido || !lVentana) return;
+    // What the next frame would show: this many rows done.
+    lVentana->AplicarPendientes();
+    if (lVentana->GBarraDeAvance()->Posicion() < 1000) return;
+    for (const char* lBoton :
+         {"BitBtnAcepta", "BtnDatos", "BtnParametros", "BtBtnReporte", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
+      if (Hijo<QWidget>(lBoton)->isEnabled()) lDuranteLaGeneracion.push_back(lBoton);
+    Clic("BitBtnAcepta");  // disabled: a second generation does not start
+    EXPECT_FALSE(FForma->close());
+    EXPECT_FALSE(lAnfitrion.close());
+    lVentana->findChild<QToolButton*>("BDetenerProceso")->click();
+    lDetenido = true;
+  });
+  lVigia.start(0);
+  TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())), AceptarCaja()});
+  Clic("BitBtnAcepta");
+  ASSERT_TRUE(lDetenido);
+  EXPECT_TRUE(lDuranteLaGeneracion.empty()) << lDuranteLaGeneracion.front();
+  const std::string lDetenida = HojaSinHora(FSalida / "PRUEBAZNmRplns.txt");
+  const std::string lCompleta = HojaDelPrograma();
+  ASSERT_GT(lDetenida.size(), 144u * 46) << "stopped after some pages";
+  ASSERT_LT(lDetenida.size(), lCompleta.size());
+  EXPECT_EQ(lCompleta.compare(0, lDetenida.size(), lDetenida), 0) << "the stopped sheet is the start of the whole one";
+  // It ends where a block ends: on the rule under the employee's totals, and the blank
+  // lines that complete its page.
+  std::string lUltima;
+  for (size_t lFin = lDetenida.size() - 2; lFin > 0;) {
+    const size_t lInicio = lDetenida.rfind("\r\n", lFin - 1);
+    lUltima = lDetenida.substr(lInicio == std::string::npos ? 0 : lInicio + 2,
+                               lFin - (lInicio == std::string::npos ? 0 : lInicio + 2));
+    if (lUltima.find_first_not_of(' ') != std::string::npos || lInicio == std::string::npos) break;
+    lFin = lInicio;
+  }
+  EXPECT_EQ(lUltima, std::string(lUltima.size(), '_'));
+  const QString lEstado = Hijo<QLabel>("LblMensajeEstado")->text();
+  const bool lResumido = lEstado.startsWith("Proceso detenido por el usuario") ||
+                         (!lRespuestas.Vistos().empty() && lRespuestas.Vistos().back().contains("detenido"));
+  EXPECT_TRUE(lResumido) << lEstado.toStdString();
+  for (const char* lBoton : {"BitBtnAcepta", "BtnDatos", "BtnParametros", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
+    EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
+  FForma->setParent(nullptr);
+  EXPECT_TRUE(FForma->close());
+}
+
+TEST_F(Formulario, LaConsultaPorEjemploFiltraLaRejillaYLimpiarLaDevuelve) {
+  CargarDatos();
+  const int lTodas = FDtm.QryNomina.RecordCount();
+  const QString lEmpleado = Hijo<QTableView>("DBGrid1")->model()->index(0, 0).data().toString();
+  TRespondedor lRespuestas({[&](QWidget& w) {
+    auto& lDialogo = dynamic_cast<TDlgZSDBQbe&>(w);
+    lDialogo.Valor("cod_empl")->setText(lEmpleado);
+    lDialogo.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  }});
+  Clic("ZSDBQbe1");
+  const int lFiltradas = FDtm.QryNomina.RecordCount();
+  EXPECT_GT(lFiltradas, 0);
+  EXPECT_LT(lFiltradas, lTodas);
+  EXPECT_EQ(Hijo<QTableView>("DBGrid1")->model()->rowCount(), lFiltradas);
+  EXPECT_EQ(Hijo<QLabel>("LblRegistros")->text(), "Nro. Registros : " + QString::number(lFiltradas));
+
+  TRespondedor lLimpiar({[](QWidget& w) { w.findChild<QPushButton*>("BtnLimpiar")->click(); }});
+  Clic("ZSDBQbe1");
+  EXPECT_EQ(FDtm.QryNomina.RecordCount(), lTodas);
+}
+
+TEST_F(Formulario, ReporteMuestraLaPlanillaEscritaYSinPlanillaElErrorDeArchivo) {
+  const QString lCarpeta = QString::fromStdString(FSalida.string());
+  TRespondedor lSinHoja({ElegirCarpeta(lCarpeta), AceptarCaja()});
+  Clic("BtBtnReporte");
+  ASSERT_EQ(lSinHoja.Vistos().size(), 2u);
+  EXPECT_TRUE(lSinHoja.Vistos()[1].startsWith("CajaError: ")) << lSinHoja.Vistos()[1].toStdString();
+
+  CargarDatos();
+  TRespondedor lGenerar({ElegirCarpeta(lCarpeta), AceptarCaja()});
+  Clic("BitBtnAcepta");
+  QString lInicial;
+  TRespondedor lReporte({[&](QWidget& w) {
+                           lInicial = qobject_cast<QFileDialog*>(&w)->directory().absolutePath();
+                           ElegirCarpeta(lCarpeta)(w);
+                         },
+                         CancelarDialogo()});
+  Clic("BtBtnReporte");
+  EXPECT_EQ(lInicial, lCarpeta) << "the folder dialog starts in the folder last chosen";
+  ASSERT_TRUE(lReporte.Agotado()) << "the folder, then the preview";
+  EXPECT_FALSE(lReporte.Vistos()[1].startsWith("CajaError")) << lReporte.Vistos()[1].toStdString();
+  EXPECT_FALSE(FDtm.CdsInforme.Active()) << "closed once the preview is closed";
+}
+
+TEST_F(Formulario, ElSelectorDeFechaSoloEscribeUnaFechaElegida) {
+  Hijo<QLineEdit>("EdtFechaInicio")->setText("05/05/2024");
+  TRespondedor lCancelar({CancelarDialogo()});
+  Clic("ZsFchaInicio");
+  EXPECT_TRUE(lCancelar.Agotado());
+  EXPECT_EQ(Texto("EdtFechaInicio"), "05/05/2024") << "\"Unknown\" leaves the typed date";
+  TRespondedor lElegir({[](QWidget& w) {
+    w.findChild<QCalendarWidget*>("Calendario")->setSelectedDate(QDate(2024, 2, 29));
+    w.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  }});
+  Clic("ZsFechaFinal");
+  EXPECT_EQ(Texto("EdtFechaFinal"), "29/02/2024");
+  EXPECT_EQ(FForma->Modelo().EdtFechaFinal, "29/02/2024");
+}
+
+TEST_F(Formulario, AyudaCancelarYLosCambiosDeTamanoDelAnfitrion) {
+  QString lTitulo;
+  TRespondedor lAyuda({[&](QWidget& w) {
+    lTitulo = w.windowTitle();
+    AceptarCaja()(w);
+  }});
+  Clic("BitBtnAyuda");
+  EXPECT_EQ(lTitulo, "Reporte Planilla de Nómina");
+  bool lCerrar = false;
+  QObject::connect(FForma.get(), &TFrmFormaProcesos::CerrarSolicitado, [&] { lCerrar = true; });
+  Clic("BitBtnCancela");
+  EXPECT_TRUE(lCerrar);
+  FForma->CambiarTamano(800, 600);
+  EXPECT_EQ(FForma->size(), QSize(800, 600));
+  FForma->CambiarAltura(550);
+  EXPECT_EQ(FForma->size(), QSize(800, 550));
+}
+
+TEST(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
+  gStProtocolo = "sqlite";
+  gStAliasCnx = "/no/existe/demo.db";
+  TSDCOMConnection lConexion;
+  lConexion.ServerName = "ZNmRplns.ZNmRplnsDmr";
+  TDtmNmRplns lDtm(lConexion);
+  TRespondedor lRespuestas({AceptarCaja()});
+  TFrmNmRPlns lForma(lDtm, lConexion);
+  ASSERT_EQ(lRespuestas.Vistos().size(), 1u);
+  EXPECT_TRUE(lRespuestas.Vistos()[0].startsWith("CajaError: ")) << lRespuestas.Vistos()[0].toStdString();
+  EXPECT_EQ(lForma.findChild<QComboBox*>("cmbEmpresa")->count(), 0);
+}
+
+}  // namespace
+}  // namespace znm::ventanas
