@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dataset/ClientDataSet.h"
@@ -227,8 +228,12 @@ class TDtmNmRplns {
     std::string Texto;
     const TItemsContrato* Hallado;
   };
-  std::optional<TConsultaContrato> FConsultaContrato;  // the last one asked for
-  std::optional<int32_t> FParePeriodos;                // the group QryNmPerio is filtered by
+  std::optional<TConsultaContrato> FConsultaContrato;                // the last one asked for
+  std::optional<int32_t> FParePeriodos;                              // the group QryNmPerio is filtered by
+  std::optional<int32_t> FGrupoElegido;                              // the group FSinGrupo tells of
+  std::optional<std::pair<std::string, std::string>> FCargoElegido;  // a position's code and its text
+  TField* FPeriodoDesde = nullptr;                                   // QryNmPerio's fields while it is open
+  TField* FPeriodoHasta = nullptr;
   // The block being collected by the employee walk.
   struct TBloque {
     Extended Empleado = 0;
@@ -263,6 +268,7 @@ class TDtmNmRplns {
   void RecorrerNomina();
   void TomarEmpleado();
   void ElegirPeriodos();
+  const std::string& TextoCargo(const std::string& pCargo);
   void RestablecerPeriodos();
   void ReportarFila(Extended pEmpleado);
   void LeerConceptos();
