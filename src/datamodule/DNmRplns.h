@@ -201,6 +201,10 @@ class TDtmNmRplns {
   // column with "*"; the result says which did.
   TCifrasFuera ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre, Extended pUnidades,
                           Extended pImporte) const;
+  // The same, from the cell's code and name as InicioCelda lays them out.
+  TCifrasFuera ArmarCelda(std::string& pCelda, std::string_view pInicio, Extended pUnidades, Extended pImporte) const;
+  // How a concept's cells begin: its code and its name in their columns, the same in every block.
+  static std::string InicioCelda(std::string_view pCodigo, std::string_view pNombre);
   // False when the salary did not fit.
   bool ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
                           std::string_view pIdentificacion, Extended pSueldo) const;
@@ -252,6 +256,7 @@ class TDtmNmRplns {
     bool Devengo = false;  // tip_conc "I"
     std::string Codigo;    // its code as the cell shows it
     std::string Nombre;
+    std::string Inicio;  // its cells' code and name, as InicioCelda lays them out
   };
   std::unordered_map<int16_t, TConceptoHoja> FConceptos;  // read once per generation
   bool FConceptosLeidos = false;

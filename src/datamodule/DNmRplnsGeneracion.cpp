@@ -433,7 +433,8 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
                                         " no cabe en las tres columnas del bloque: solo está en los totales");
     return;
   }
-  const TCifrasFuera lFuera = ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
+  const TCifrasFuera lFuera = FConcepto ? ArmarCelda(*lCelda, FConcepto->Inicio, pUnidades, lImporte)
+                                        : ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
   if (lFuera.Cantidad) ReportarError(FBloque.Empleado, NumeroNoEscrito("La cantidad", pUnidades, Concepto(), Formato));
   if (lFuera.Importe) ReportarError(FBloque.Empleado, NumeroNoEscrito("El importe", lImporte, Concepto(), Formato));
 }
@@ -445,10 +446,12 @@ void TDtmNmRplns::LeerConceptos() {
   TField& lCodigo = QryNmConce.FieldByName("cod_conc");
   TField& lNombre = QryNmConce.FieldByName("nom_conc");
   TField& lTipo = QryNmConce.FieldByName("tip_conc");
-  for (QryNmConce.First(); !QryNmConce.Eof(); QryNmConce.Next())
-    FConceptos.try_emplace(
-        int16_t(lCodigo.AsInteger()),
-        TConceptoHoja{lTipo.AsString() == "I", FormatearNumero("", 0, lCodigo.AsInteger()), lNombre.AsString()});
+  for (QryNmConce.First(); !QryNmConce.Eof(); QryNmConce.Next()) {
+    std::string lTexto = FormatearNumero("", 0, lCodigo.AsInteger());
+    std::string lInicio = InicioCelda(lTexto, lNombre.AsString());
+    FConceptos.try_emplace(int16_t(lCodigo.AsInteger()), TConceptoHoja{lTipo.AsString() == "I", std::move(lTexto),
+                                                                       lNombre.AsString(), std::move(lInicio)});
+  }
   FConceptosLeidos = true;
 }
 
