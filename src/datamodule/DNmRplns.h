@@ -238,6 +238,7 @@ class TDtmNmRplns {
   std::optional<std::pair<std::string, std::string>> FCargoElegido;  // a position's code and its text
   TField* FPeriodoDesde = nullptr;                                   // QryNmPerio's fields while it is open
   TField* FPeriodoHasta = nullptr;
+  decltype(gArrPeriodo) FPeriodosGrupo{};  // QryNmPerio's periods under the group's filter, sums at 0
   // The block being collected by the employee walk.
   struct TBloque {
     Extended Empleado = 0;

@@ -243,6 +243,11 @@ void TDtmNmRplns::ElegirPeriodos() {
   if (FParePeriodos == lPare) return;
   QryNmPerio.SetFilter(std::string(KFiltroPeriodos) + " and COD_PARE = " + IntToStr(lPare));
   FParePeriodos = lPare;
+  QryNmPerio.First();
+  for (TPeriodo& lPeriodo : FPeriodosGrupo) {
+    lPeriodo = TPeriodo{FPeriodoDesde->AsDateTime(), FPeriodoHasta->AsDateTime(), 0, 0};
+    QryNmPerio.Next();
+  }
 }
 
 void TDtmNmRplns::RestablecerPeriodos() {
@@ -466,16 +471,12 @@ void TDtmNmRplns::AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImpor
   }
 }
 
+// The group's periods were read when its filter was set; each block sums them from 0.
 void TDtmNmRplns::CargarPeriodos() {
-  if (FSinGrupo) {
+  if (FSinGrupo)
     gArrPeriodo.fill(TPeriodo{});
-    return;
-  }
-  QryNmPerio.First();
-  for (TPeriodo& lPeriodo : gArrPeriodo) {
-    lPeriodo = TPeriodo{FPeriodoDesde->AsDateTime(), FPeriodoHasta->AsDateTime(), 0, 0};
-    QryNmPerio.Next();
-  }
+  else
+    gArrPeriodo = FPeriodosGrupo;
 }
 
 void TDtmNmRplns::LimpiarColumnas() {
