@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dataset/ClientDataSet.h"
@@ -200,6 +201,10 @@ class TDtmNmRplns {
   // column with "*"; the result says which did.
   TCifrasFuera ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre, Extended pUnidades,
                           Extended pImporte) const;
+  // The same, from the cell's code and name as InicioCelda lays them out.
+  TCifrasFuera ArmarCelda(std::string& pCelda, std::string_view pInicio, Extended pUnidades, Extended pImporte) const;
+  // How a concept's cells begin: its code and its name in their columns, the same in every block.
+  static std::string InicioCelda(std::string_view pCodigo, std::string_view pNombre);
   // False when the salary did not fit.
   bool ArmarLineaEmpleado(std::string& pLinea, std::string_view pNombre, std::string_view pCargo,
                           std::string_view pIdentificacion, Extended pSueldo) const;
@@ -227,8 +232,13 @@ class TDtmNmRplns {
     std::string Texto;
     const TItemsContrato* Hallado;
   };
-  std::optional<TConsultaContrato> FConsultaContrato;  // the last one asked for
-  std::optional<int32_t> FParePeriodos;                // the group QryNmPerio is filtered by
+  std::optional<TConsultaContrato> FConsultaContrato;                // the last one asked for
+  std::optional<int32_t> FParePeriodos;                              // the group QryNmPerio is filtered by
+  std::optional<int32_t> FGrupoElegido;                              // the group FSinGrupo tells of
+  std::optional<std::pair<std::string, std::string>> FCargoElegido;  // a position's code and its text
+  TField* FPeriodoDesde = nullptr;                                   // QryNmPerio's fields while it is open
+  TField* FPeriodoHasta = nullptr;
+  decltype(gArrPeriodo) FPeriodosGrupo{};  // QryNmPerio's periods under the group's filter, sums at 0
   // The block being collected by the employee walk.
   struct TBloque {
     Extended Empleado = 0;
@@ -247,6 +257,7 @@ class TDtmNmRplns {
     bool Devengo = false;  // tip_conc "I"
     std::string Codigo;    // its code as the cell shows it
     std::string Nombre;
+    std::string Inicio;  // its cells' code and name, as InicioCelda lays them out
   };
   std::unordered_map<int16_t, TConceptoHoja> FConceptos;  // read once per generation
   bool FConceptosLeidos = false;
@@ -263,6 +274,7 @@ class TDtmNmRplns {
   void RecorrerNomina();
   void TomarEmpleado();
   void ElegirPeriodos();
+  const std::string& TextoCargo(const std::string& pCargo);
   void RestablecerPeriodos();
   void ReportarFila(Extended pEmpleado);
   void LeerConceptos();

@@ -59,6 +59,9 @@ std::string NumeroNoEscrito(const char* pQue, Extended pValor, const std::string
 void TDtmNmRplns::AbrirPeriodos() {
   AbrirConsulta(QryNmPerio,
                 {TValor::Int32(Application().Tag), TValor::Date(gDtFechaInicio), TValor::Date(gDtFechaFinal)});
+  // Looked up by name once per open, not for each block.
+  FPeriodoDesde = &QryNmPerio.FieldByName("FEC_DESD");
+  FPeriodoHasta = &QryNmPerio.FieldByName("FEC_HAST");
 }
 
 TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestino) {
@@ -71,6 +74,7 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   // Each generation reads the contracts of its own snapshot, and the concept list as it is now.
   FContratosLeidos = false;
   FConceptosLeidos = false;
+  FCargoElegido.reset();
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
@@ -229,6 +233,9 @@ bool TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmplead
 // must not pick the periods of whatever group the list stands on: the employee is
 // written without periods, and the user is told.
 void TDtmNmRplns::ElegirPeriodos() {
+  // The list does not change during a walk: an employee of the group looked up last needs no lookup.
+  if (FGrupoElegido == gItems.CodGpro) return;
+  FGrupoElegido = gItems.CodGpro;
   FSinGrupo = !QryNmGprot.Locate("cod_gpro", TValor::Int32(gItems.CodGpro));
   if (FSinGrupo) return;
   // The filter of a group stays while the employees that follow share it.
@@ -236,9 +243,15 @@ void TDtmNmRplns::ElegirPeriodos() {
   if (FParePeriodos == lPare) return;
   QryNmPerio.SetFilter(std::string(KFiltroPeriodos) + " and COD_PARE = " + IntToStr(lPare));
   FParePeriodos = lPare;
+  QryNmPerio.First();
+  for (TPeriodo& lPeriodo : FPeriodosGrupo) {
+    lPeriodo = TPeriodo{FPeriodoDesde->AsDateTime(), FPeriodoHasta->AsDateTime(), 0, 0};
+    QryNmPerio.Next();
+  }
 }
 
 void TDtmNmRplns::RestablecerPeriodos() {
+  FGrupoElegido.reset();
   FParePeriodos.reset();
   QryNmPerio.SetFilter(KFiltroPeriodos);
 }
@@ -273,7 +286,7 @@ void TDtmNmRplns::AvisarFueraDeRango(const char* pQue, int64_t pCrudo, int64_t p
 }
 
 void TDtmNmRplns::IniciarBloque() {
-  FBloque.Contrato = QryNominanro_cont->AsString();
+  QryNominanro_cont->LeerTexto(FBloque.Contrato);
   FBloque.CentroCosto = int16_t(QryNominacod_ccos->AsInteger());
   FBloque.Nivel2 = CodigoOCero(*QryNominacod_niv2);
   FBloque.Devengado = 0;
@@ -293,7 +306,8 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
   if (!FConceptosLeidos) LeerConceptos();
   // The row the walk stands on, read once after each move.
   Extended lEmpleado = QryNominacod_empl->AsFloat();
-  std::string lContrato = QryNominanro_cont->AsString();
+  std::string lContrato;
+  QryNominanro_cont->LeerTexto(lContrato);
   int16_t lCentro = int16_t(QryNominacod_ccos->AsInteger());
   int16_t lConcepto = FConceptoActual;
   while (lEmpleado == pEmpleado && !QryNomina.Eof()) {
@@ -313,7 +327,7 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
     if (lCantidad > 0) lUnidades += lCantidad;
     ReportarFila(lEmpleado);
     lEmpleado = QryNominacod_empl->AsFloat();
-    lContrato = QryNominanro_cont->AsString();
+    QryNominanro_cont->LeerTexto(lContrato);
     lCentro = int16_t(QryNominacod_ccos->AsInteger());
     const int64_t lConceptoLeido = QryNominacod_conc->AsLargeInt();
     lConcepto = int16_t(lConceptoLeido);
@@ -385,15 +399,23 @@ void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmp
   if (!lExiste)
     if (const std::string lAviso = ContratoAusente(pContrato, pEmpleado); !lAviso.empty())
       ReportarError(pEmpleado, lAviso);
-  std::string lCargo = KNoExisteCargo;
-  if (QryBiCargo.Locate("cod_carg", TValor::Text(gItems.CodCarg)))
-    lCargo = gItems.CodCarg + "-" + std::string(Utf8Copy(QryBiCargo.FieldByName("nom_carg").AsString(), 0, 30));
+  const std::string& lCargo = TextoCargo(gItems.CodCarg);
   // Without a contract row the identification is still the employee's, from the payroll row.
   const std::string lIdentificacion = "CC " + FloatToStr(lExiste ? gItems.CodEmpl : pEmpleado, Formato);
   if (!ArmarLineaEmpleado(FLinea, gStNombre, lCargo, lIdentificacion, gItems.SueBasi))
     ReportarError(pEmpleado,
                   NumeroNoEscrito("El sueldo básico", gItems.SueBasi, "del contrato " + Trim(pContrato), Formato));
   EscribirLinea(FLinea);
+}
+
+// Blocks in a row mostly share a position: the text of the one looked up last is kept for the walk.
+const std::string& TDtmNmRplns::TextoCargo(const std::string& pCargo) {
+  if (FCargoElegido && FCargoElegido->first == pCargo) return FCargoElegido->second;
+  std::string lTexto = KNoExisteCargo;
+  if (QryBiCargo.Locate("cod_carg", TValor::Text(pCargo)))
+    lTexto = pCargo + "-" + std::string(Utf8Copy(QryBiCargo.FieldByName("nom_carg").AsString(), 0, 30));
+  FCargoElegido.emplace(pCargo, std::move(lTexto));
+  return FCargoElegido->second;
 }
 
 void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades) {
@@ -416,7 +438,8 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
                                         " no cabe en las tres columnas del bloque: solo está en los totales");
     return;
   }
-  const TCifrasFuera lFuera = ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
+  const TCifrasFuera lFuera = FConcepto ? ArmarCelda(*lCelda, FConcepto->Inicio, pUnidades, lImporte)
+                                        : ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
   if (lFuera.Cantidad) ReportarError(FBloque.Empleado, NumeroNoEscrito("La cantidad", pUnidades, Concepto(), Formato));
   if (lFuera.Importe) ReportarError(FBloque.Empleado, NumeroNoEscrito("El importe", lImporte, Concepto(), Formato));
 }
@@ -428,10 +451,12 @@ void TDtmNmRplns::LeerConceptos() {
   TField& lCodigo = QryNmConce.FieldByName("cod_conc");
   TField& lNombre = QryNmConce.FieldByName("nom_conc");
   TField& lTipo = QryNmConce.FieldByName("tip_conc");
-  for (QryNmConce.First(); !QryNmConce.Eof(); QryNmConce.Next())
-    FConceptos.try_emplace(
-        int16_t(lCodigo.AsInteger()),
-        TConceptoHoja{lTipo.AsString() == "I", FormatearNumero("", 0, lCodigo.AsInteger()), lNombre.AsString()});
+  for (QryNmConce.First(); !QryNmConce.Eof(); QryNmConce.Next()) {
+    std::string lTexto = FormatearNumero("", 0, lCodigo.AsInteger());
+    std::string lInicio = InicioCelda(lTexto, lNombre.AsString());
+    FConceptos.try_emplace(int16_t(lCodigo.AsInteger()), TConceptoHoja{lTipo.AsString() == "I", std::move(lTexto),
+                                                                       lNombre.AsString(), std::move(lInicio)});
+  }
   FConceptosLeidos = true;
 }
 
@@ -446,18 +471,12 @@ void TDtmNmRplns::AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImpor
   }
 }
 
+// The group's periods were read when its filter was set; each block sums them from 0.
 void TDtmNmRplns::CargarPeriodos() {
-  if (FSinGrupo) {
+  if (FSinGrupo)
     gArrPeriodo.fill(TPeriodo{});
-    return;
-  }
-  QryNmPerio.First();
-  TField& lDesde = QryNmPerio.FieldByName("FEC_DESD");
-  TField& lHasta = QryNmPerio.FieldByName("FEC_HAST");
-  for (TPeriodo& lPeriodo : gArrPeriodo) {
-    lPeriodo = TPeriodo{lDesde.AsDateTime(), lHasta.AsDateTime(), 0, 0};
-    QryNmPerio.Next();
-  }
+  else
+    gArrPeriodo = FPeriodosGrupo;
 }
 
 void TDtmNmRplns::LimpiarColumnas() {

@@ -239,14 +239,24 @@ std::string TDtmNmRplns::TextoPeriodos() const {
   return lTexto;
 }
 
+std::string TDtmNmRplns::InicioCelda(std::string_view pCodigo, std::string_view pNombre) {
+  std::string lInicio;
+  Justificar(lInicio, 6, pCodigo, "D", ' ', 'I');
+  lInicio += ' ';
+  Justificar(lInicio, 20, pNombre, "D", ' ', 'I');
+  lInicio += ' ';
+  return lInicio;
+}
+
 TCifrasFuera TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pCodigo, std::string_view pNombre,
                                      Extended pUnidades, Extended pImporte) const {
+  return ArmarCelda(pCelda, InicioCelda(pCodigo, pNombre), pUnidades, pImporte);
+}
+
+TCifrasFuera TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pInicio, Extended pUnidades,
+                                     Extended pImporte) const {
   TCifrasFuera lFuera;
-  pCelda.clear();
-  Justificar(pCelda, 6, pCodigo, "D", ' ', 'I');
-  pCelda += ' ';
-  Justificar(pCelda, 20, pNombre, "D", ' ', 'I');
-  pCelda += ' ';
+  pCelda.assign(pInicio);
   lFuera.Cantidad = !ColumnaNumero(pCelda, TextoCantidad(pUnidades), ".", 5);
   pCelda += ' ';
   lFuera.Importe =

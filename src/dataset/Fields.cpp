@@ -76,17 +76,29 @@ std::string TField::AsString() const { return TextoEn(FilaActual()); }
 
 TValor TField::AsValor() const { return ValorEn(FilaActual()); }
 
+void TField::LeerTexto(std::string& pDestino) const { TextoEn(FilaActual(), pDestino); }
+
 std::string TField::TextoEn(int64_t pFila) const {
-  const TColumnaAlmacen* c = Celda(pFila);
-  if (c == nullptr) return {};
-  if (c->Clase != TClaseColumna::Texto) return ValorEn(pFila).ComoTexto();
-  const uint32_t f = uint32_t(pFila);
-  std::string lTexto(c->Texto(f));
-  if (FFixed && FSize > 0) {
-    const size_t lLongitud = Utf8Length(lTexto);
-    if (lLongitud < size_t(FSize)) lTexto.append(size_t(FSize) - lLongitud, ' ');
-  }
+  std::string lTexto;
+  TextoEn(pFila, lTexto);
   return lTexto;
+}
+
+void TField::TextoEn(int64_t pFila, std::string& pDestino) const {
+  const TColumnaAlmacen* c = Celda(pFila);
+  if (c == nullptr) {
+    pDestino.clear();
+    return;
+  }
+  if (c->Clase != TClaseColumna::Texto) {
+    pDestino = ValorEn(pFila).ComoTexto();
+    return;
+  }
+  pDestino.assign(c->Texto(uint32_t(pFila)));
+  if (FFixed && FSize > 0) {
+    const size_t lLongitud = Utf8Length(pDestino);
+    if (lLongitud < size_t(FSize)) pDestino.append(size_t(FSize) - lLongitud, ' ');
+  }
 }
 
 TValor TField::ValorEn(int64_t pFila) const {

@@ -31,6 +31,8 @@ class TField {
   int64_t AsLargeInt() const;
   double AsFloat() const;
   std::string AsString() const;
+  // AsString into pDestino, whose buffer is reused: no allocation for each row read.
+  void LeerTexto(std::string& pDestino) const;
   TDateTime AsDateTime() const;
   TValor AsValor() const;  // null for a null field
 
@@ -48,6 +50,7 @@ class TField {
   const TColumnaAlmacen* Celda(int64_t pFila) const;
   TValor ValorEn(int64_t pFila) const;
   std::string TextoEn(int64_t pFila) const;
+  void TextoEn(int64_t pFila, std::string& pDestino) const;
 
   SClientDataSet& FDataSet;
   std::string FName;

@@ -30,9 +30,9 @@ std::string SueldoDeLaConsulta(TDtmNmRplns& d, double pEmpleado, const std::stri
   q.ParamByName("P_COD_EMPL").SetAsFloat(pEmpleado);
   q.ParamByName("P_NRO_CONT").SetAsString(pContrato);
   q.Open();
-  const std::string lSueldo = q.RecordCount() > 0 ? FormatFloat("###,###,###.00", q.FieldByName("sue_basi").AsFloat(),
-                                                                TFormatSettings::Colombia())
-                                                  : "(ninguno)";
+  std::string lSueldo = q.RecordCount() > 0 ? FormatFloat("###,###,###.00", q.FieldByName("sue_basi").AsFloat(),
+                                                          TFormatSettings::Colombia())
+                                            : "(ninguno)";
   q.Close();
   return lSueldo;
 }
