@@ -35,7 +35,7 @@ void Ayuda(std::span<const TComando> pComandos) {
       "  1  error durante la ejecución (el mensaje sale por la salida de errores)\n"
       "  2  uso incorrecto: comando, opción o valor no válido\n"
       "  3  parámetros del reporte no válidos (generate)\n"
-      "  4  proceso detenido por el usuario (generate)\n");
+      "  4  proceso detenido por el usuario (generate, pdf)\n");
 }
 
 int Ejecutar(int argc, char** argv, std::span<const TComando> pComandos) {
