@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -82,6 +85,16 @@ std::optional<QString> ClaveSiHaceFalta(const TOpcionesAnfitrion& o) {
   return lClave;
 }
 
+// The suite speaks Spanish, Qt's own dialogs and buttons included; the module finds
+// them translated and leaves them so.
+void InstalarEspanol(QApplication& pAplicacion) {
+  const QLocale lEspanol(QLocale::Spanish, QLocale::Colombia);
+  QLocale::setDefault(lEspanol);
+  auto* lTraductor = new QTranslator(&pAplicacion);
+  if (lTraductor->load(lEspanol, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(lTraductor);
+}
+
 // Beside the program in the build tree; installed, in the library folder beside bin.
 QString BibliotecaPredeterminada() {
   const QDir lCarpeta(QCoreApplication::applicationDirPath());
@@ -106,6 +119,7 @@ int main(int argc, char** argv) {
   if (!HayPantalla()) return KSalidaError;
 
   QApplication lAplicacion(argc, argv);
+  InstalarEspanol(lAplicacion);
   if (o.Biblioteca.isEmpty()) o.Biblioteca = BibliotecaPredeterminada();
   TExportes lExportes;
   try {
