@@ -43,7 +43,7 @@ TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std:
   int lError = 0;
   lProceso.Segundos = Cronometrar([&] {
     pid_t lHijo = 0;
-    lError = posix_spawn(&lHijo, lArgv[0], &lAcciones, nullptr, lArgv.data(), environ);
+    lError = posix_spawnp(&lHijo, lArgv[0], &lAcciones, nullptr, lArgv.data(), environ);
     if (lError == 0) wait4(lHijo, &lEstado, 0, &lUso);
   });
   posix_spawn_file_actions_destroy(&lAcciones);
@@ -51,7 +51,7 @@ TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std:
   if (!WIFEXITED(lEstado) || WEXITSTATUS(lEstado) != 0) {
     std::ifstream lArchivo(pErrores);
     const std::string lMensaje((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
-    throw EMedicion(pArgumentos[0] + " generate terminó con el código " +
+    throw EMedicion(pArgumentos[0] + " terminó con el código " +
                     std::to_string(WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1) + ": " + lMensaje);
   }
   lProceso.CpuSegundos =

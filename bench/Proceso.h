@@ -26,8 +26,9 @@ struct TProceso {
   double PicoBytes = 0;  // ru_maxrss
 };
 
-// Runs the program to its end with its standard output discarded and its standard
-// error kept in pErrores, shown only when it fails (EMedicion).
+// Runs the program (a path, or a name looked up in PATH) to its end with its standard
+// output discarded and its standard error kept in pErrores, shown only when it fails
+// (EMedicion).
 TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores);
 
 }  // namespace znm

@@ -5,12 +5,7 @@
 //
 // Uso: bench_vista_previa --sqlite ARCHIVO --znmrplns PROGRAMA [--repeticiones N]
 
-#include <fcntl.h>
 #include <getopt.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -21,18 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Medicion.h"
+#include "Proceso.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "preview/FrmVistaPrevia.h"
 #include "runtime/TextFile.h"
-
-extern char** environ;
 
 namespace znm {
 namespace {
@@ -62,59 +55,6 @@ TOpciones LeerOpciones(int argc, char** argv) {
   }
   if (o.Sqlite.empty() || o.Programa.empty()) throw EMedicion("faltan --sqlite ARCHIVO y --znmrplns PROGRAMA");
   return o;
-}
-
-class TCarpetaTemporal {
- public:
-  TCarpetaTemporal() {
-    std::string lPlantilla = (std::filesystem::temp_directory_path() / "znm-bench-pdf.XXXXXX").string();
-    if (mkdtemp(lPlantilla.data()) == nullptr) throw EMedicion("no se pudo crear la carpeta temporal");
-    FRuta = lPlantilla;
-  }
-  ~TCarpetaTemporal() {
-    std::error_code lError;
-    std::filesystem::remove_all(FRuta, lError);
-  }
-  TCarpetaTemporal(const TCarpetaTemporal&) = delete;
-  TCarpetaTemporal& operator=(const TCarpetaTemporal&) = delete;
-  const std::string& Ruta() const { return FRuta; }
-
- private:
-  std::string FRuta;
-};
-
-struct TProceso {
-  double Segundos = 0;
-  double PicoBytes = 0;  // ru_maxrss
-};
-
-// Runs a program to its end, its output discarded and its errors kept in pErrores.
-TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores) {
-  std::vector<char*> lArgv;
-  for (const std::string& a : pArgumentos) lArgv.push_back(const_cast<char*>(a.c_str()));
-  lArgv.push_back(nullptr);
-  posix_spawn_file_actions_t lAcciones;
-  posix_spawn_file_actions_init(&lAcciones);
-  posix_spawn_file_actions_addopen(&lAcciones, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&lAcciones, STDERR_FILENO, pErrores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  TProceso lProceso;
-  int lEstado = 0, lError = 0;
-  rusage lUso{};
-  lProceso.Segundos = Cronometrar([&] {
-    pid_t lHijo = 0;
-    lError = posix_spawnp(&lHijo, lArgv[0], &lAcciones, nullptr, lArgv.data(), environ);
-    if (lError == 0) wait4(lHijo, &lEstado, 0, &lUso);
-  });
-  posix_spawn_file_actions_destroy(&lAcciones);
-  if (lError != 0) throw EMedicion("no se pudo ejecutar " + pArgumentos[0]);
-  if (!WIFEXITED(lEstado) || WEXITSTATUS(lEstado) != 0) {
-    std::ifstream lArchivo(pErrores);
-    const std::string lMensaje((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
-    throw EMedicion(pArgumentos[0] + " terminó con el código " +
-                    std::to_string(WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1) + ": " + lMensaje);
-  }
-  lProceso.PicoBytes = double(lUso.ru_maxrss) * 1024.0;
-  return lProceso;
 }
 
 std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr(0, 10); }
