@@ -31,17 +31,21 @@ char Cp1252Byte(char32_t pCode) {
   return '?';
 }
 
-// Bytes from pPos on that are printable ASCII (0x20 to 0x7E); a word at a time.
+// Bytes from pPos on that are printable ASCII (0x20 to 0x7E); sixteen at a time, since
+// the whole sheet passes here.
 size_t PrintableRun(std::string_view pText, size_t pPos) {
-  constexpr uint64_t Ones = 0x0101010101010101ull;
-  constexpr uint64_t HighBits = 0x8080808080808080ull;
+  using TBloque = signed char __attribute__((vector_size(16)));
   const char* const lData = pText.data();
   size_t i = pPos;
-  for (uint64_t lWord; i + 8 <= pText.size(); i += 8) {
-    std::memcpy(&lWord, lData + i, 8);
-    const uint64_t lDel = lWord ^ (0x7F * Ones);
-    // A byte of 0x80 or more, below 0x20, or equal to 0x7F.
-    if ((lWord | ((lWord - 0x20 * Ones) & ~lWord) | ((lDel - Ones) & ~lDel)) & HighBits) break;
+  for (; i + sizeof(TBloque) <= pText.size(); i += sizeof(TBloque)) {
+    TBloque lBytes;
+    std::memcpy(&lBytes, lData + i, sizeof lBytes);
+    // As signed bytes, those of 0x80 or more are below 0x20 too.
+    const TBloque lFuera = (lBytes < 0x20) | (lBytes == 0x7F);
+    uint64_t lMitades[2];
+    std::memcpy(lMitades, &lFuera, sizeof lMitades);
+    if (lMitades[0] != 0) return i + size_t(__builtin_ctzll(lMitades[0]) / 8) - pPos;
+    if (lMitades[1] != 0) return i + 8 + size_t(__builtin_ctzll(lMitades[1]) / 8) - pPos;
   }
   while (i < pText.size() && static_cast<unsigned char>(lData[i]) >= 0x20 &&
          static_cast<unsigned char>(lData[i]) < 0x7F)
