@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "datamodule/IndiceContratos.h"
 #include "dataset/ClientDataSet.h"
 #include "progress/UINFOP50.h"
 #include "runtime/Format.h"
@@ -50,15 +51,6 @@ struct TPeriodo {
   Extended Deducido = 0;
 };
 
-// The contract values of the block at hand.
-struct TItemsContrato {
-  int32_t CodGpro = 0;   // prototype group
-  std::string CodCarg;   // position code
-  Extended SueBasi = 0;  // basic salary
-  Extended CodEmpl = 0;  // employee identification of the contract row
-  bool Cargado = false;
-};
-
 // What a sheet could not show, told to the progress window and kept for the caller.
 struct TErrorGeneracion {
   Extended Empleado = 0;  // identification of the employee at hand
@@ -85,6 +77,12 @@ constexpr int KFilasColumna = 12;
 constexpr int KAnchoCelda = 47;
 constexpr uint8_t KLineasPagina = 46;
 using TColumnaConceptos = std::array<std::string, KFilasColumna>;
+
+inline TColumnaConceptos ColumnaEnBlanco() {
+  TColumnaConceptos lColumna;
+  lColumna.fill(std::string(KAnchoCelda, ' '));
+  return lColumna;
+}
 
 class TDtmNmRplns {
  public:
@@ -142,10 +140,10 @@ class TDtmNmRplns {
   // break and for the page an employee block begins.
   int32_t gInNivel2 = 0;
 
-  // Block model.
-  TColumnaConceptos gArrDatosDevengoA;
-  TColumnaConceptos gArrDatosDeducirA;
-  TColumnaConceptos gArrDatosDeducirB;
+  // Block model. A column's cells from its order on are blank.
+  TColumnaConceptos gArrDatosDevengoA = ColumnaEnBlanco();
+  TColumnaConceptos gArrDatosDeducirA = ColumnaEnBlanco();
+  TColumnaConceptos gArrDatosDeducirB = ColumnaEnBlanco();
   uint8_t gByOrdenDevengoA = 0;
   uint8_t gByOrdenDeducirA = 0;
   uint8_t gByOrdenDeducirB = 0;
@@ -213,30 +211,44 @@ class TDtmNmRplns {
   void frxRptNmRplnsGetValue(const std::string& VarName, std::string& Value) const;
 
  private:
-  // A contract as QryNmContr finds it: the identification compared as a floating-point
-  // number, the contract number without its trailing blanks (a char column's "=").
-  struct TClaveContrato {
-    double Empleado;
-    std::string Contrato;
-    bool operator==(const TClaveContrato&) const = default;
-  };
-  struct THashContrato {
-    size_t operator()(const TClaveContrato& pClave) const;
-  };
-
   TServidorRemoto& FConexion;
-  std::unordered_map<TClaveContrato, TItemsContrato, THashContrato> FContratos;
+  TIndiceContratos FContratos;
   bool FContratosLeidos = false;
   struct TConsultaContrato {
     double Empleado;
     std::string Texto;
     const TItemsContrato* Hallado;
   };
-  std::optional<TConsultaContrato> FConsultaContrato;                // the last one asked for
-  std::optional<int32_t> FParePeriodos;                              // the group QryNmPerio is filtered by
-  std::optional<int32_t> FGrupoElegido;                              // the group FSinGrupo tells of
-  std::optional<std::pair<std::string, std::string>> FCargoElegido;  // a position's code and its text
-  TField* FPeriodoDesde = nullptr;                                   // QryNmPerio's fields while it is open
+  std::optional<TConsultaContrato> FConsultaContrato;  // the last one asked for
+  std::optional<int32_t> FParePeriodos;                // the group QryNmPerio is filtered by
+  std::optional<int32_t> FGrupoElegido;                // the group FSinGrupo tells of
+  // The text of the key asked for last, kept while the asks that follow share the key:
+  // blocks and pages in a row mostly do, and nothing a text is made from changes
+  // during a generation.
+  template <typename TClave>
+  class TUltimoTexto {
+   public:
+    template <typename TArmar>
+    const std::string& Dar(const TClave& pClave, TArmar&& pArmar) {
+      if (!FClave || !(*FClave == pClave)) {
+        FTexto = pArmar();
+        FClave = pClave;
+      }
+      return FTexto;
+    }
+    void Olvidar() { FClave.reset(); }
+
+   private:
+    std::optional<TClave> FClave;
+    std::string FTexto;
+  };
+  TUltimoTexto<std::string> FTextoCargo;  // a position's code and name
+  TUltimoTexto<TDateTime> FHoraPagina;    // the page header's date and time
+  TUltimoTexto<int32_t> FNombreNivel2;    // the page header's names
+  TUltimoTexto<int16_t> FNombreDependencia;
+  TUltimoTexto<std::pair<TDateTime, TDateTime>> FFechasProceso;
+  std::string FApellidos, FNombres;  // the employee's name fields at take-up
+  TField* FPeriodoDesde = nullptr;   // QryNmPerio's fields while it is open
   TField* FPeriodoHasta = nullptr;
   decltype(gArrPeriodo) FPeriodosGrupo{};  // QryNmPerio's periods under the group's filter, sums at 0
   // The block being collected by the employee walk.
@@ -288,7 +300,6 @@ class TDtmNmRplns {
   void IniciarBloque();
   bool CargarContrato(const std::string& pContrato, Extended pEmpleado);
   void LeerContratos();
-  static TClaveContrato ClaveContrato(double pEmpleado, std::string_view pContrato);
   std::string ContratoAusente(const std::string& pContrato, Extended pEmpleado);
 };
 

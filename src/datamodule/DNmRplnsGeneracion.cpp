@@ -74,7 +74,11 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   // Each generation reads the contracts of its own snapshot, and the concept list as it is now.
   FContratosLeidos = false;
   FConceptosLeidos = false;
-  FCargoElegido.reset();
+  FTextoCargo.Olvidar();
+  FHoraPagina.Olvidar();
+  FNombreNivel2.Olvidar();
+  FNombreDependencia.Olvidar();
+  FFechasProceso.Olvidar();
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
@@ -155,7 +159,12 @@ void TDtmNmRplns::RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro,
 }
 
 void TDtmNmRplns::TomarEmpleado() {
-  gStNombre = Trim(QryNominaape_empl->AsString() + " " + Trim(QryNominanom_empl->AsString()));
+  // Built in kept buffers: one take-up per employee, tens of thousands in a walk.
+  QryNominaape_empl->LeerTexto(FApellidos);
+  QryNominanom_empl->LeerTexto(FNombres);
+  FApellidos += ' ';
+  FApellidos += RecortarBlancos(FNombres);
+  gStNombre.assign(RecortarBlancos(FApellidos));
   FContratosAusentes.clear();
   const std::string lContrato = QryNominanro_cont->AsString();
   const Extended lEmpleado = QryNominacod_empl->AsFloat();
@@ -181,21 +190,10 @@ std::string TDtmNmRplns::ContratoAusente(const std::string& pContrato, Extended 
          " no existe: su línea no muestra cargo ni sueldo";
 }
 
-size_t TDtmNmRplns::THashContrato::operator()(const TClaveContrato& pClave) const {
-  return std::hash<double>()(pClave.Empleado) * 31 + std::hash<std::string>()(pClave.Contrato);
-}
-
-TDtmNmRplns::TClaveContrato TDtmNmRplns::ClaveContrato(double pEmpleado, std::string_view pContrato) {
-  const size_t lFin = pContrato.find_last_not_of(' ');
-  // -0 and 0 are one identification to "=", and must be one key.
-  return {pEmpleado == 0 ? 0.0 : pEmpleado,
-          std::string(pContrato.substr(0, lFin == std::string_view::npos ? 0 : lFin + 1))};
-}
-
 // One statement inside the generation's snapshot serves every take-up and every block.
 // Where a key repeats, the first row wins, as QryNmContr would read it first.
 void TDtmNmRplns::LeerContratos() {
-  FContratos.clear();
+  FContratos.Vaciar();
   FConsultaContrato.reset();
   SClientDataSet& q = QryNmContrEmpresa;
   q.Close();
@@ -206,10 +204,10 @@ void TDtmNmRplns::LeerContratos() {
   TField& lGrupo = q.FieldByName("cod_gpro");
   TField& lCargo = q.FieldByName("cod_carg");
   TField& lSueldo = q.FieldByName("sue_basi");
-  FContratos.reserve(size_t(q.RecordCount()));
+  FContratos.Reservar(size_t(q.RecordCount()));
   for (q.First(); !q.Eof(); q.Next())
-    FContratos.try_emplace(
-        ClaveContrato(lEmpleado.AsFloat(), lContrato.AsString()),
+    FContratos.Agregar(
+        lEmpleado.AsFloat(), lContrato.AsString(),
         TItemsContrato{lGrupo.AsInteger(), lCargo.AsString(), lSueldo.AsFloat(), lEmpleado.AsFloat(), true});
   q.Close();
   FContratosLeidos = true;
@@ -220,9 +218,8 @@ bool TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmplead
   if (!FContratosLeidos) LeerContratos();
   // The take-up and the employee's first block ask for the same contract.
   if (!FConsultaContrato || FConsultaContrato->Empleado != double(pEmpleado) || FConsultaContrato->Texto != pContrato) {
-    const auto lHallado = FContratos.find(ClaveContrato(double(pEmpleado), pContrato));
     FConsultaContrato =
-        TConsultaContrato{double(pEmpleado), pContrato, lHallado != FContratos.end() ? &lHallado->second : nullptr};
+        TConsultaContrato{double(pEmpleado), pContrato, FContratos.Buscar(double(pEmpleado), pContrato)};
   }
   gItems = FConsultaContrato->Hallado ? *FConsultaContrato->Hallado : TItemsContrato{};
   gItems.Cargado = true;
@@ -410,12 +407,10 @@ void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmp
 
 // Blocks in a row mostly share a position: the text of the one looked up last is kept for the walk.
 const std::string& TDtmNmRplns::TextoCargo(const std::string& pCargo) {
-  if (FCargoElegido && FCargoElegido->first == pCargo) return FCargoElegido->second;
-  std::string lTexto = KNoExisteCargo;
-  if (QryBiCargo.Locate("cod_carg", TValor::Text(pCargo)))
-    lTexto = pCargo + "-" + std::string(Utf8Copy(QryBiCargo.FieldByName("nom_carg").AsString(), 0, 30));
-  FCargoElegido.emplace(pCargo, std::move(lTexto));
-  return FCargoElegido->second;
+  return FTextoCargo.Dar(pCargo, [&] {
+    if (!QryBiCargo.Locate("cod_carg", TValor::Text(pCargo))) return std::string(KNoExisteCargo);
+    return pCargo + "-" + std::string(Utf8Copy(QryBiCargo.FieldByName("nom_carg").AsString(), 0, 30));
+  });
 }
 
 void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades) {
@@ -479,9 +474,13 @@ void TDtmNmRplns::CargarPeriodos() {
     gArrPeriodo = FPeriodosGrupo;
 }
 
+// Only the cells the last block filled: the rest are blank already.
 void TDtmNmRplns::LimpiarColumnas() {
-  for (TColumnaConceptos* lColumna : {&gArrDatosDevengoA, &gArrDatosDeducirA, &gArrDatosDeducirB})
-    for (std::string& lCelda : *lColumna) lCelda.assign(KAnchoCelda, ' ');
+  const std::pair<TColumnaConceptos*, uint8_t> lColumnas[] = {{&gArrDatosDevengoA, gByOrdenDevengoA},
+                                                              {&gArrDatosDeducirA, gByOrdenDeducirA},
+                                                              {&gArrDatosDeducirB, gByOrdenDeducirB}};
+  for (const auto& [lColumna, lOrden] : lColumnas)
+    for (size_t i = 0; i < lOrden; ++i) (*lColumna)[i].assign(KAnchoCelda, ' ');
 }
 
 }  // namespace znm

@@ -174,7 +174,9 @@ void TDtmNmRplns::EncabezadoPagina(bool pForzar) {
   FLinea.assign("@P L A N I L L A  D E  N O M I N A ");
   Justificar(FLinea, 40, QryGnEmprenom_empr->AsString(), "D", ' ', 'I');
   FLinea.append(32, ' ');
-  Justificar(FLinea, 20, DateToStr(lAhora, Formato) + " " + TimeToStr(lAhora, Formato), "D", ' ', 'I');
+  Justificar(FLinea, 20,
+             FHoraPagina.Dar(lAhora, [&] { return DateToStr(lAhora, Formato) + " " + TimeToStr(lAhora, Formato); }),
+             "D", ' ', 'I');
   FLinea += ' ';
   Justificar(FLinea, 15, "PAGINA " + IntToStr(gSmNumeroPagina), "D", ' ', 'I');
   EscribirLinea(FLinea);
@@ -182,20 +184,26 @@ void TDtmNmRplns::EncabezadoPagina(bool pForzar) {
   FLinea.assign("@Regional   : ");
   Justificar(FLinea, 11, IntToStr(gInNivel2), "D", ' ', 'D');
   FLinea += ' ';
-  Justificar(FLinea, 59, NombreBuscado(QryNiveles, "cod_nive", TValor::Int32(gInNivel2), "nom_nive"), "D", ' ', 'I');
+  Justificar(
+      FLinea, 59,
+      FNombreNivel2.Dar(gInNivel2,
+                        [&] { return NombreBuscado(QryNiveles, "cod_nive", TValor::Int32(gInNivel2), "nom_nive"); }),
+      "D", ' ', 'I');
   FLinea.append(49, ' ');
   EscribirLinea(FLinea);
 
   FLinea.assign("@Dependencia: ");
   Justificar(FLinea, 11, IntToStr(gSmDependencia), "D", ' ', 'D');
   FLinea += ' ';
-  Justificar(FLinea, 40, NombreBuscado(QryGnCCost, "cod_ccos", TValor::Int16(gSmDependencia), "nom_ccos"), "D", ' ',
-             'I');
+  Justificar(FLinea, 40,
+             FNombreDependencia.Dar(
+                 gSmDependencia,
+                 [&] { return NombreBuscado(QryGnCCost, "cod_ccos", TValor::Int16(gSmDependencia), "nom_ccos"); }),
+             "D", ' ', 'I');
   FLinea.append(31, ' ');
-  FLinea += "Fecha de Proceso: ";
-  FLinea += DateToStr(gDtFechaInicio, Formato);
-  FLinea += " - ";
-  FLinea += DateToStr(gDtFechaFinal, Formato);
+  FLinea += FFechasProceso.Dar({gDtFechaInicio, gDtFechaFinal}, [&] {
+    return "Fecha de Proceso: " + DateToStr(gDtFechaInicio, Formato) + " - " + DateToStr(gDtFechaFinal, Formato);
+  });
   EscribirLinea(FLinea);
 
   EscribirLinea(KBlancos);

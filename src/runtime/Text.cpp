@@ -78,13 +78,15 @@ size_t DecodeUtf8(std::string_view pText, size_t pPos, char32_t& pCode) {
   return lLength;
 }
 
-std::string Trim(std::string_view pText) {
+std::string_view RecortarBlancos(std::string_view pText) {
   size_t lStart = 0;
   size_t lEnd = pText.size();
   while (lStart < lEnd && IsBlank(pText[lStart])) ++lStart;
   while (lEnd > lStart && IsBlank(pText[lEnd - 1])) --lEnd;
-  return std::string(pText.substr(lStart, lEnd - lStart));
+  return pText.substr(lStart, lEnd - lStart);
 }
+
+std::string Trim(std::string_view pText) { return std::string(RecortarBlancos(pText)); }
 
 std::string TrimRight(std::string_view pText) {
   size_t lEnd = pText.size();

@@ -9,6 +9,8 @@ namespace znm {
 
 // Removes every character of code 32 or less at both ends.
 std::string Trim(std::string_view pText);
+// The same, as a view into pText.
+std::string_view RecortarBlancos(std::string_view pText);
 std::string TrimRight(std::string_view pText);
 
 // Upper-cases a to z only.
