@@ -17,6 +17,10 @@ const char* const KNoExiste = "NO EXISTE EN BASE DE DATOS";
 const std::string KBlancos(144, ' ');
 const std::string KSeparador(141, '_');
 constexpr int KAnchoNombreBuscado = 40;
+// Read once: every block writes numbers with them.
+const TPatronNumero KPatronImporte("##,###,###.00");
+const TPatronNumero KPatronSueldo("###,###,###.00");
+const TPatronNumero KPatronTotal("###,###,##0");
 
 // The name of a page header's code, or the notice that the lookup list lacks it.
 std::string NombreBuscado(SClientDataSet& pLista, std::string_view pClave, const TValor& pCodigo,
@@ -41,7 +45,7 @@ bool ColumnaNumero(std::string& pLinea, const std::optional<std::string>& pTexto
   return false;
 }
 
-std::optional<std::string> TextoFinito(std::string_view pPatron, Extended pValor, const TFormatSettings& pFormato) {
+std::optional<std::string> TextoFinito(const TPatronNumero& pPatron, Extended pValor, const TFormatSettings& pFormato) {
   if (!std::isfinite(pValor)) return std::nullopt;
   return FormatFloat(pPatron, pValor, pFormato);
 }
@@ -62,7 +66,7 @@ bool AgregarEntero(std::string& pLinea, Extended pValor, const TFormatSettings& 
     pLinea += '*';
     return false;
   }
-  pLinea += FormatFloat("###,###,##0", pValor, pFormato);
+  pLinea += FormatFloat(KPatronTotal, pValor, pFormato);
   return true;
 }
 
@@ -267,8 +271,7 @@ TCifrasFuera TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pInic
   pCelda.assign(pInicio);
   lFuera.Cantidad = !ColumnaNumero(pCelda, TextoCantidad(pUnidades), ".", 5);
   pCelda += ' ';
-  lFuera.Importe =
-      !ColumnaNumero(pCelda, TextoFinito("##,###,###.00", pImporte, Formato), Formato.DecimalSeparator, 12);
+  lFuera.Importe = !ColumnaNumero(pCelda, TextoFinito(KPatronImporte, pImporte, Formato), Formato.DecimalSeparator, 12);
   pCelda += ' ';
   return lFuera;
 }
@@ -282,7 +285,7 @@ bool TDtmNmRplns::ArmarLineaEmpleado(std::string& pLinea, std::string_view pNomb
   pLinea.append(4, ' ');
   Justificar(pLinea, 16, pIdentificacion, "D", ' ', 'D');
   pLinea += "   SUELDO BASICO";
-  return ColumnaNumero(pLinea, TextoFinito("###,###,###.00", pSueldo, Formato), Formato.DecimalSeparator, 15);
+  return ColumnaNumero(pLinea, TextoFinito(KPatronSueldo, pSueldo, Formato), Formato.DecimalSeparator, 15);
 }
 
 }  // namespace znm

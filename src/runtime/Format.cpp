@@ -13,40 +13,10 @@ namespace znm {
 
 namespace {
 
-struct TPatronNumero {
-  int MinIntDigits = 0;
-  bool Grouping = false;
-  int Decimals = 0;
-};
-
 using TUInt128 = __uint128_t;
 
 // Enough for 10^18 times a 64-bit mantissa in 128 bits.
 constexpr int MaxDecimals = 18;
-
-TPatronNumero ParseNumberPattern(std::string_view pPattern) {
-  TPatronNumero lPattern;
-  size_t i = 0;
-  bool lRequired = false;
-  for (; i < pPattern.size() && pPattern[i] != '.'; ++i) {
-    switch (pPattern[i]) {
-      case '0': lRequired = true; [[fallthrough]];
-      case '#':
-        if (lRequired) ++lPattern.MinIntDigits;
-        break;
-      case ',': lPattern.Grouping = true; break;
-      default: throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
-    }
-  }
-  if (i < pPattern.size()) {
-    for (++i; i < pPattern.size(); ++i) {
-      if (pPattern[i] != '0' || lPattern.Decimals == MaxDecimals)
-        throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
-      ++lPattern.Decimals;
-    }
-  }
-  return lPattern;
-}
 
 using TCifras = std::array<char, 5000>;  // the largest extended real has 4933 digits
 
@@ -166,9 +136,15 @@ std::string WholeText(const TPatronNumero& pPattern, bool pNegative, uint64_t pW
     for (int i = 0; i < pPattern.Decimals; ++i, lRest /= 10) *--lAt = char('0' + lRest % 10);
     PutBackwards(lAt, pSettings.DecimalSeparator);
   }
-  for (int lDigits = 0; lRest > 0 || lDigits < pPattern.MinIntDigits; ++lDigits, lRest /= 10) {
-    if (pPattern.Grouping && lDigits > 0 && lDigits % 3 == 0) PutBackwards(lAt, pSettings.ThousandSeparator);
-    *--lAt = char('0' + lRest % 10);
+  // The integer digits a group of three at a time: one 64-bit division per group.
+  for (int lDigits = 0; lRest > 0 || lDigits < pPattern.MinIntDigits;) {
+    if (pPattern.Grouping && lDigits > 0) PutBackwards(lAt, pSettings.ThousandSeparator);
+    uint32_t lGroup = uint32_t(lRest % 1000);
+    lRest /= 1000;
+    for (int k = 0; k < 3 && (lGroup > 0 || lRest > 0 || lDigits < pPattern.MinIntDigits); ++k, ++lDigits) {
+      *--lAt = char('0' + lGroup % 10);
+      lGroup /= 10;
+    }
   }
   if (pNegative && pWhole != 0) *--lAt = '-';
   return std::string(lAt, lEnd);
@@ -470,22 +446,47 @@ bool ScanTime(TExplorador& pScanner, std::string_view pFormat, const TFormatSett
 
 }  // namespace
 
+TPatronNumero::TPatronNumero(std::string_view pPattern) {
+  size_t i = 0;
+  bool lRequired = false;
+  for (; i < pPattern.size() && pPattern[i] != '.'; ++i) {
+    switch (pPattern[i]) {
+      case '0': lRequired = true; [[fallthrough]];
+      case '#':
+        if (lRequired) ++MinIntDigits;
+        break;
+      case ',': Grouping = true; break;
+      default: throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
+    }
+  }
+  if (i < pPattern.size()) {
+    for (++i; i < pPattern.size(); ++i) {
+      if (pPattern[i] != '0' || Decimals == MaxDecimals)
+        throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
+      ++Decimals;
+    }
+  }
+}
+
 Extended RoundHalfAway(Extended pValue) {
   return std::round(pValue) + 0.0L;  // no negative zero
 }
 
 std::string FormatFloat(std::string_view pPattern, Extended pValue, const TFormatSettings& pSettings) {
-  const TPatronNumero lPattern = ParseNumberPattern(pPattern);
+  return FormatFloat(TPatronNumero(pPattern), pValue, pSettings);
+}
+
+std::string FormatFloat(const TPatronNumero& pPattern, Extended pValue, const TFormatSettings& pSettings) {
   if (!std::isfinite(pValue)) return NonFinite(pValue);
-  if (uint64_t lWhole; FitsWholeText(lPattern, pSettings) && ScaledWhole(pValue, lPattern.Decimals, lWhole))
-    return WholeText(lPattern, pValue < 0, lWhole, pSettings);
+  if (uint64_t lWhole; FitsWholeText(pPattern, pSettings) && ScaledWhole(pValue, pPattern.Decimals, lWhole))
+    return WholeText(pPattern, pValue < 0, lWhole, pSettings);
   TCifras lBuffer;
-  const size_t lCount = ScaledDigits(pValue, lPattern.Decimals, lBuffer.data());
+  const size_t lCount = ScaledDigits(pValue, pPattern.Decimals, lBuffer.data());
   const std::string_view lDigits(lBuffer.data(), lCount);
-  const size_t lDecimals = size_t(lPattern.Decimals);
+  const size_t lDecimals = size_t(pPattern.Decimals);
   const std::string_view lInteger = lCount > lDecimals ? lDigits.substr(0, lCount - lDecimals) : "";
   const size_t lIntZeros =
-      lInteger.size() < size_t(lPattern.MinIntDigits) ? lPattern.MinIntDigits - lInteger.size() : 0;
+      lInteger.size() < size_t(pPattern.MinIntDigits) ? pPattern.MinIntDigits - lInteger.size() : 0;
   const size_t lFracZeros = lCount < lDecimals ? lDecimals - lCount : 0;
   const size_t lIntLength = lIntZeros + lInteger.size();
 
@@ -493,7 +494,7 @@ std::string FormatFloat(std::string_view pPattern, Extended pValue, const TForma
   lText.reserve(1 + lIntLength + (lIntLength / 3) * pSettings.ThousandSeparator.size() +
                 pSettings.DecimalSeparator.size() + lDecimals);
   if (pValue < 0 && lCount > 0) lText += '-';
-  AppendGrouped(lText, lIntZeros, lInteger, lPattern.Grouping, pSettings.ThousandSeparator);
+  AppendGrouped(lText, lIntZeros, lInteger, pPattern.Grouping, pSettings.ThousandSeparator);
   if (lDecimals > 0) {
     lText += pSettings.DecimalSeparator;
     lText.append(lFracZeros, '0');

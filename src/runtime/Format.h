@@ -24,6 +24,16 @@ Extended RoundHalfAway(Extended pValue);
 // A value that rounds to zero has no sign.
 std::string FormatFloat(std::string_view pPattern, Extended pValue, const TFormatSettings& pSettings);
 
+// A number pattern read once, for a caller that writes many numbers with it. Raises
+// EConvertError for a pattern FormatFloat does not take.
+struct TPatronNumero {
+  explicit TPatronNumero(std::string_view pPattern);
+  int MinIntDigits = 0;
+  bool Grouping = false;
+  int Decimals = 0;
+};
+std::string FormatFloat(const TPatronNumero& pPattern, Extended pValue, const TFormatSettings& pSettings);
+
 // General form: a whole number gives its plain integer text; otherwise the shortest
 // text with up to 15 significant digits; never "-0". As on the platform the exponent
 // form ("1,5E-7", "1,23456789012346E15") is used beyond 15 integer digits and below 0,0001.

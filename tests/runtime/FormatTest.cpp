@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasoNumero{"TotalMitadNegativa", KTotal, -0.5L, "-1", "-1"},
                     TCasoNumero{"TotalConAcarreo", KTotal, 999999.5L, "1.000.000", "1,000,000"},
                     TCasoNumero{"TotalNegativo", KTotal, -1234567.0L, "-1.234.567", "-1,234,567"},
+                    TCasoNumero{"CerosObligatoriosEnVariosGrupos", "000,000", 5.0L, "000.005", "000,005"},
+                    TCasoNumero{"GrupoInteriorDeCeros", KTotal, 1000007.0L, "1.000.007", "1,000,007"},
                     TCasoNumero{"SimpleRedondea", "0", 5.6L, "6", "6"},
                     TCasoNumero{"SimpleMitadNegativa", "0", -5.5L, "-6", "-6"},
                     TCasoNumero{"SimpleSinGrupos", "0", 123456789.0L, "123456789", "123456789"},
