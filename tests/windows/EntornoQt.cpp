@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -16,23 +18,28 @@ namespace znm::ventanas {
 namespace {
 
 // One application for the whole program, on the offscreen platform, its settings in
-// a folder of its own.
+// a folder of its own that goes with it.
 class TEntornoQt : public testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     char lPlantilla[] = "/tmp/znm-ventanas-XXXXXX";
-    qputenv("XDG_CONFIG_HOME", QByteArray(mkdtemp(lPlantilla)));
+    FConfiguracion = mkdtemp(lPlantilla);
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(FConfiguracion.string()));
     FAplicacion = new QApplication(FArgc, FArgv);
     InstalarEspanol();
   }
-  void TearDown() override { delete FAplicacion; }
+  void TearDown() override {
+    delete FAplicacion;
+    std::filesystem::remove_all(FConfiguracion);
+  }
 
  private:
   int FArgc = 1;
   char FNombre[16] = "test_windows";
   char* FArgv[2] = {FNombre, nullptr};
   QApplication* FAplicacion = nullptr;
+  std::filesystem::path FConfiguracion;
 };
 
 [[maybe_unused]] testing::Environment* const KEntorno = testing::AddGlobalTestEnvironment(new TEntornoQt);
