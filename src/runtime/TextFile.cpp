@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,12 @@ char Cp1252Byte(char32_t pCode) {
   return '?';
 }
 
+// The position in memory order of the first byte of pBytes that is not zero.
+size_t PrimerByteMarcado(uint64_t pBytes) {
+  const int lBits = std::endian::native == std::endian::little ? std::countr_zero(pBytes) : std::countl_zero(pBytes);
+  return size_t(lBits / 8);
+}
+
 // Bytes from pPos on that are printable ASCII (0x20 to 0x7E); sixteen at a time, since
 // the whole sheet passes here.
 size_t PrintableRun(std::string_view pText, size_t pPos) {
@@ -44,8 +51,8 @@ size_t PrintableRun(std::string_view pText, size_t pPos) {
     const TBloque lFuera = (lBytes < 0x20) | (lBytes == 0x7F);
     uint64_t lMitades[2];
     std::memcpy(lMitades, &lFuera, sizeof lMitades);
-    if (lMitades[0] != 0) return i + size_t(__builtin_ctzll(lMitades[0]) / 8) - pPos;
-    if (lMitades[1] != 0) return i + 8 + size_t(__builtin_ctzll(lMitades[1]) / 8) - pPos;
+    for (size_t h = 0; h < 2; ++h)
+      if (lMitades[h] != 0) return i + 8 * h + PrimerByteMarcado(lMitades[h]) - pPos;
   }
   while (i < pText.size() && static_cast<unsigned char>(lData[i]) >= 0x20 &&
          static_cast<unsigned char>(lData[i]) < 0x7F)

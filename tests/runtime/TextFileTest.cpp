@@ -53,14 +53,15 @@ TEST(Cp1252, EscribeUnaInterrogacionParaLoDemas) {
   EXPECT_EQ(Cp1252ToUtf8("\x81\x9d"), "\u0081\u009d");
 }
 
-// ASCII goes across in bulk: the character after a run must convert at any offset.
+// ASCII goes across in bulk, sixteen bytes at a time: the character after a run must
+// convert at any offset of the first blocks and of the tail.
 TEST(Cp1252, TraduceElCaracterTrasUnTramoAsciiEnCualquierPosicion) {
   const struct {
     const char* Utf8;
     const char* Byte;
   } lOthers[] = {{"\u00f1", "\xf1"}, {"\u20ac", "\x80"}, {"\u4e2d", "?"}, {"\xc3", "?"}};
   for (const auto& lOther : lOthers) {
-    for (size_t lRun = 0; lRun <= 20; ++lRun) {
+    for (size_t lRun = 0; lRun <= 40; ++lRun) {
       const std::string lPrefix(lRun, 'a');
       EXPECT_EQ(Utf8ToCp1252(lPrefix + lOther.Utf8 + "bcdefghijk"), lPrefix + lOther.Byte + "bcdefghijk") << lRun;
     }
@@ -71,7 +72,7 @@ TEST(Cp1252, TraduceElCaracterTrasUnTramoAsciiEnCualquierPosicion) {
 TEST(Cp1252, LosCaracteresDeControlQuedanEnBlanco) {
   const std::string lControls[] = {std::string(1, '\0'), "\t", "\n", "\r", "\x1b", "\x1f", "\x7f", "\u0085", "\u009f"};
   for (const std::string& lControl : lControls) {
-    for (size_t lRun = 0; lRun <= 17; ++lRun) {
+    for (size_t lRun = 0; lRun <= 40; ++lRun) {
       const std::string lPrefix(lRun, 'a');
       EXPECT_EQ(Utf8ToCp1252(lPrefix + lControl + "bcdefghijk"), lPrefix + " bcdefghijk") << lRun;
     }
