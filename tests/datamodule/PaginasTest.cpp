@@ -8,6 +8,7 @@
 #include "BaseHoja.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Errors.h"
+#include "runtime/Text.h"
 
 namespace znm {
 namespace {
@@ -51,6 +52,34 @@ TEST_P(Paginas, CadaCambioDeGrupoEmpiezaPaginaTrasLlenarLaAnterior) {
   EXPECT_EQ(l[48].substr(14, 11), Der("200", 11));
   EXPECT_EQ(l[93].substr(14, 11), Der("20", 11));
   EXPECT_EQ(b.Resumen().Paginas, 3);
+}
+
+// A generation keeps the header's names and time while pages share them: each page
+// still names its own group and cost centre, and shows the time it began.
+TEST_P(Paginas, CadaPaginaNombraSuRegionalSuDependenciaYSuHora) {
+  TBaseHoja b(GetParam());
+  EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
+  EmpleadoConConceptos(b, 2, "C-2", 1, 10, 200);
+  EmpleadoConConceptos(b, 3, "C-3", 1, 20, 200);
+  EmpleadoConConceptos(b, 4, "C-4", 1, 20, 100);
+  int lLecturas = 0;  // a second later at every reading
+  b.Modulo().Reloj = [&] {
+    ++lLecturas;
+    return EncodeDateTime(2024, 6, 3, 14, uint16_t(lLecturas / 60), uint16_t(lLecturas % 60), 0);
+  };
+  b.AbrirNomina(KOrdenIdentificacion);
+  std::vector<std::string> lNombres, lHoras;
+  for (const std::string& l : b.Generar()) {
+    if (l.rfind("@P L A N", 0) == 0) lHoras.push_back(Col(l, 108, 20));
+    if (l.rfind("@Regional", 0) == 0 || l.rfind("@Dependencia", 0) == 0) lNombres.push_back(Trim(Col(l, 1, 66)));
+  }
+  EXPECT_EQ(lNombres, (std::vector<std::string>{
+                          "@Regional   :          10 REGIONAL ANTIOQUIA", "@Dependencia:         100 ADMINISTRACIÓN",
+                          "@Regional   :          10 REGIONAL ANTIOQUIA", "@Dependencia:         200 PRODUCCIÓN",
+                          "@Regional   :          20 REGIONAL BOGOTÁ", "@Dependencia:         100 ADMINISTRACIÓN",
+                          "@Regional   :          20 REGIONAL BOGOTÁ", "@Dependencia:         200 PRODUCCIÓN"}));
+  ASSERT_EQ(lHoras.size(), 4u);
+  for (size_t i = 1; i < lHoras.size(); ++i) EXPECT_LT(lHoras[i - 1], lHoras[i]) << "page " << i + 1;
 }
 
 TEST_P(Paginas, UnBloqueQueNoCabeEmpiezaEnLaPaginaSiguiente) {
