@@ -1,5 +1,6 @@
 #include "datamodule/IndiceContratos.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
