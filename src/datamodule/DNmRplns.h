@@ -84,6 +84,11 @@ inline TColumnaConceptos ColumnaEnBlanco() {
   return lColumna;
 }
 
+// The sheet of a user in a folder, "<pCarpeta>/<pUsuario>ZNmRplns.txt": where the
+// generation writes it and "Reporte" reads it. Raises EInOutError for a user code with
+// a separator, which would reach elsewhere than the chosen folder.
+std::string RutaHoja(const std::string& pCarpeta, const std::string& pUsuario);
+
 class TDtmNmRplns {
  public:
   // pConexion serves every query; the data module does not own it.
@@ -214,14 +219,8 @@ class TDtmNmRplns {
   TServidorRemoto& FConexion;
   TIndiceContratos FContratos;
   bool FContratosLeidos = false;
-  struct TConsultaContrato {
-    double Empleado;
-    std::string Texto;
-    const TItemsContrato* Hallado;
-  };
-  std::optional<TConsultaContrato> FConsultaContrato;  // the last one asked for
-  std::optional<int32_t> FParePeriodos;                // the group QryNmPerio is filtered by
-  std::optional<int32_t> FGrupoElegido;                // the group FSinGrupo tells of
+  std::optional<int32_t> FParePeriodos;  // the group QryNmPerio is filtered by
+  std::optional<int32_t> FGrupoElegido;  // the group FSinGrupo tells of
   // The text of the key asked for last, kept while the asks that follow share the key:
   // blocks and pages in a row mostly do, and nothing a text is made from changes
   // during a generation.

@@ -36,15 +36,6 @@ class TGuardaVentana {
   TFrmInfoP50& FFrm;
 };
 
-// The user code comes from outside: a separator in it would write elsewhere than
-// the chosen folder.
-std::string RutaHoja(const std::string& pCarpeta, const std::string& pUsuario) {
-  if (pUsuario.find_first_of("/\\") != std::string::npos)
-    throw EInOutError("El código de usuario \"" + pUsuario +
-                      "\" no sirve para nombrar la planilla: contiene \"/\" o \"\\\"");
-  return pCarpeta + "/" + pUsuario + "ZNmRplns.txt";
-}
-
 int32_t CodigoOCero(const TField& pCampo) { return pCampo.IsNull() ? 0 : pCampo.AsInteger(); }
 
 // The notice of a number that could not be written: pQue, the value, pDeQuien, why.
@@ -55,6 +46,13 @@ std::string NumeroNoEscrito(const char* pQue, Extended pValor, const std::string
 }
 
 }  // namespace
+
+std::string RutaHoja(const std::string& pCarpeta, const std::string& pUsuario) {
+  if (pUsuario.find_first_of("/\\") != std::string::npos)
+    throw EInOutError("El código de usuario \"" + pUsuario +
+                      "\" no sirve para nombrar la planilla: contiene \"/\" o \"\\\"");
+  return pCarpeta + "/" + pUsuario + "ZNmRplns.txt";
+}
 
 void TDtmNmRplns::AbrirPeriodos() {
   AbrirConsulta(QryNmPerio,
@@ -194,7 +192,6 @@ std::string TDtmNmRplns::ContratoAusente(const std::string& pContrato, Extended 
 // Where a key repeats, the first row wins, as QryNmContr would read it first.
 void TDtmNmRplns::LeerContratos() {
   FContratos.Vaciar();
-  FConsultaContrato.reset();
   SClientDataSet& q = QryNmContrEmpresa;
   q.Close();
   q.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
@@ -216,14 +213,10 @@ void TDtmNmRplns::LeerContratos() {
 // A contract that is not there reads as 0 or empty text, as an empty QryNmContr would.
 bool TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmpleado) {
   if (!FContratosLeidos) LeerContratos();
-  // The take-up and the employee's first block ask for the same contract.
-  if (!FConsultaContrato || FConsultaContrato->Empleado != double(pEmpleado) || FConsultaContrato->Texto != pContrato) {
-    FConsultaContrato =
-        TConsultaContrato{double(pEmpleado), pContrato, FContratos.Buscar(double(pEmpleado), pContrato)};
-  }
-  gItems = FConsultaContrato->Hallado ? *FConsultaContrato->Hallado : TItemsContrato{};
+  const TItemsContrato* lHallado = FContratos.Buscar(double(pEmpleado), pContrato);
+  gItems = lHallado ? *lHallado : TItemsContrato{};
   gItems.Cargado = true;
-  return FConsultaContrato->Hallado != nullptr;
+  return lHallado != nullptr;
 }
 
 // The pay periods of the employee's prototype group. A group missing from the list

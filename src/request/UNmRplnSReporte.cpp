@@ -22,15 +22,6 @@ class TCierraInforme {
   SClientDataSet& FCds;
 };
 
-// The user code comes from outside: a separator in it would read elsewhere than the
-// chosen folder.
-std::string RutaHoja(const std::string& pCarpeta, const std::string& pUsuario) {
-  if (pUsuario.find_first_of("/\\") != std::string::npos)
-    throw EInOutError("El código de usuario \"" + pUsuario +
-                      "\" no sirve para nombrar la planilla: contiene \"/\" o \"\\\"");
-  return pCarpeta + "/" + pUsuario + "ZNmRplns.txt";
-}
-
 }  // namespace
 
 void TFrmNmRPlns::BtBtnReporteClick(const TElegirCarpeta& pElegirCarpeta, const TMostrarInforme& pMostrar) {
