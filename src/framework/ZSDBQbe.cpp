@@ -227,7 +227,6 @@ void TZSDBQbe::Aplicar(const std::vector<TCondicionQbe>& pCondiciones) {
   const bool lAbierta = lQry.Active();
   try {
     lQry.SQL().Assign(lLineas);
-    RestaurarParametros(lQry, lParametros);
     for (const auto& [lNombre, lValor] : lValores) lQry.ParamByName(lNombre).SetValue(lValor);
     if (OnSetupParametros) OnSetupParametros();
     lQry.Close();
