@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "dataset/DataErrors.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
