@@ -31,32 +31,22 @@ TComandoMotor Traducir(SClientDataSet& pQry, char pPrefijo) {
   return std::move(lTraduccion.Comando);
 }
 
-bool EsEntero(TTipoValor pClase) {
-  switch (pClase) {
-    case TTipoValor::Int8:
-    case TTipoValor::Int16:
-    case TTipoValor::Int32:
-    case TTipoValor::Int64:
-    case TTipoValor::UInt8:
-    case TTipoValor::UInt16:
-    case TTipoValor::UInt32:
-    case TTipoValor::UInt64:
-    case TTipoValor::Boolean: return true;
-    default: return false;
+// A parameter's value as the text libpq is sent, in the form the engines decide for
+// it: date-times in the stored 'YYYY-MM-DD HH:MM:SS' form, a null as no text.
+std::string TextoDeValor(const TParam& pParam, std::string_view pDataSet) {
+  const TValor& lValor = pParam.Value();
+  switch (FormaDe(pParam, pDataSet)) {
+    case TFormaValor::Nulo: break;
+    case TFormaValor::Entero: return std::to_string(lValor.ComoEntero());
+    case TFormaValor::Real: {
+      char lTexto[32];
+      auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, lValor.ComoReal());
+      return std::string(lTexto, lFin);
+    }
+    case TFormaValor::Texto: return lValor.ComoTexto();
+    case TFormaValor::Fecha: return DateTimeToSqlText(lValor.ComoReal());
   }
-}
-
-// A parameter's value as the text both engines are sent or bound: date-times in the
-// stored 'YYYY-MM-DD HH:MM:SS' form.
-std::string TextoDeValor(const TValor& pValor) {
-  if (pValor.Tipo() == TTipoValor::Date) return DateTimeToSqlText(pValor.ComoReal());
-  if (EsEntero(pValor.Tipo())) return std::to_string(pValor.ComoEntero());
-  if (pValor.EsNumerico()) {
-    char lTexto[32];
-    auto [lFin, lError] = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor.ComoReal());
-    return std::string(lTexto, lFin);
-  }
-  return pValor.ComoTexto();
+  return {};
 }
 
 bool EsFechaDeclarada(const char* pTipo) {
@@ -78,8 +68,8 @@ bool EsNumeroDeclarado(const char* pTipo) {
 // Parameter values as libpq takes them: texts, a null pointer for a null.
 class TValoresTexto {
  public:
-  explicit TValoresTexto(const std::vector<const TParam*>& pParametros) {
-    for (const TParam* lParam : pParametros) FTextos.push_back(TextoDeValor(lParam->Value()));
+  TValoresTexto(const std::vector<const TParam*>& pParametros, std::string_view pDataSet) {
+    for (const TParam* lParam : pParametros) FTextos.push_back(TextoDeValor(*lParam, pDataSet));
     for (size_t i = 0; i < pParametros.size(); ++i)
       FPunteros.push_back(pParametros[i]->Value().EsVacioONulo() ? nullptr : FTextos[i].c_str());
   }
@@ -231,16 +221,20 @@ TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
   if (sqlite3_prepare_v2(FImpl->Base, lCruda.Texto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK) FImpl->Fallo();
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> lDueno(lSentencia, sqlite3_finalize);
   for (size_t i = 0; i < lCruda.Parametros.size(); ++i) {
-    const TValor& lValor = lCruda.Parametros[i]->Value();
+    const TParam& lParam = *lCruda.Parametros[i];
+    const TValor& lValor = lParam.Value();
     const int lIndice = int(i) + 1;
-    if (lValor.EsVacioONulo())
-      sqlite3_bind_null(lSentencia, lIndice);
-    else if (EsEntero(lValor.Tipo()))
-      sqlite3_bind_int64(lSentencia, lIndice, lValor.ComoEntero());
-    else if (lValor.EsNumerico() && lValor.Tipo() != TTipoValor::Date)
-      sqlite3_bind_double(lSentencia, lIndice, lValor.ComoReal());
-    else
-      sqlite3_bind_text(lSentencia, lIndice, TextoDeValor(lValor).c_str(), -1, SQLITE_TRANSIENT);
+    switch (FormaDe(lParam, pQry.Name())) {
+      case TFormaValor::Nulo: sqlite3_bind_null(lSentencia, lIndice); break;
+      case TFormaValor::Entero: sqlite3_bind_int64(lSentencia, lIndice, lValor.ComoEntero()); break;
+      case TFormaValor::Real: sqlite3_bind_double(lSentencia, lIndice, lValor.ComoReal()); break;
+      case TFormaValor::Texto:
+        sqlite3_bind_text(lSentencia, lIndice, lValor.ComoTexto().c_str(), -1, SQLITE_TRANSIENT);
+        break;
+      case TFormaValor::Fecha:
+        sqlite3_bind_text(lSentencia, lIndice, DateTimeToSqlText(lValor.ComoReal()).c_str(), -1, SQLITE_TRANSIENT);
+        break;
+    }
   }
   const int lColumnas = sqlite3_column_count(lSentencia);
   std::vector<bool> lSonFechas, lSonNumeros;
@@ -352,7 +346,7 @@ TReferenciaPostgres::~TReferenciaPostgres() = default;
 
 TLecturaCruda TReferenciaPostgres::Leer(SClientDataSet& pQry) {
   const TComandoMotor lCruda = Traducir(pQry, '$');
-  const TValoresTexto lValores(lCruda.Parametros);
+  const TValoresTexto lValores(lCruda.Parametros, pQry.Name());
   TLecturaCruda lLectura;
   std::vector<bool> lNumeros;
   PGconn* lConexion = FImpl->Conexion;

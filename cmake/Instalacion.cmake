@@ -1,6 +1,6 @@
 # What `cmake --install` puts in place and what `cpack -G DEB` packs: the program, its
 # manual page and bash completion, and the host program, the plug-in library with its
-# public header and the desktop entry once they are built.
+# public header and the desktop entry.
 include(GNUInstallDirs)
 
 install(TARGETS znmrplns RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -8,16 +8,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/znmrplns.1 DESTINATION ${CMAKE_INS
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/znmrplns.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME znmrplns)
 
-if(TARGET znmrplns-host)
-  install(TARGETS znmrplns-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/znmrplns.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-endif()
-if(TARGET CNmRplns)
-  install(TARGETS CNmRplns LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/include/CNmRplns.h)
-  install(FILES ${PROJECT_SOURCE_DIR}/include/CNmRplns.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-endif()
+install(TARGETS znmrplns-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/znmrplns.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(TARGETS CNmRplns LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/CNmRplns.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(CPACK_PACKAGE_NAME znmrplns)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "dataset/DataErrors.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
@@ -225,18 +224,21 @@ class TServidorPostgres final : public TServidorMotor {
       FTransaccion = TTransaccionInstantanea::Abierta;
       ++FNumeroTransaccion;
     }
-    if (Preparada(pDataSet, pTexto).Transaccion == FNumeroTransaccion) {
-      Recibir(pDataSet, Preparada(pDataSet, pTexto).Nombre, pValores, pDestino, false);
+    // Neither running it nor the savepoint's commands touch the cache, so the entry stays put.
+    TPreparada* lPreparada = &Preparada(pDataSet, pTexto);
+    if (lPreparada->Transaccion == FNumeroTransaccion) {
+      Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, false);
       return;
     }
     Comando(pDataSet, "SAVEPOINT znm_preparada");
-    if (!Recibir(pDataSet, Preparada(pDataSet, pTexto).Nombre, pValores, pDestino, true)) {
+    if (!Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, true)) {
       Comando(pDataSet, "ROLLBACK TO SAVEPOINT znm_preparada");
       Olvidar(pTexto);
-      Recibir(pDataSet, Preparada(pDataSet, pTexto).Nombre, pValores, pDestino, false);
+      lPreparada = &Preparada(pDataSet, pTexto);
+      Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, false);
     }
     Comando(pDataSet, "RELEASE SAVEPOINT znm_preparada");
-    Preparada(pDataSet, pTexto).Transaccion = FNumeroTransaccion;
+    lPreparada->Transaccion = FNumeroTransaccion;
   }
 
   void Comando(std::string_view pDataSet, const char* pSql) {

@@ -153,7 +153,7 @@ std::vector<TCampoQbe> TZSDBQbe::Campos() const {
     const TField& f = lQry.Fields(i);
     const std::string lNombre = LowerCase(f.FieldName());
     bool lExcluido = !FUsuarioAuditor && lNombre.rfind("act_", 0) == 0;
-    for (const std::string& e : FExcluidos) lExcluido = lExcluido || LowerCase(e) == lNombre;
+    for (const std::string& e : FExcluidos) lExcluido = lExcluido || SameText(e, f.FieldName());
     if (lExcluido || f.DataType() == TFieldType::ftBlob) continue;
     lCampos.push_back({f.FieldName(), f.DisplayLabel().empty() ? f.FieldName() : f.DisplayLabel(), f.DataType()});
   }
@@ -186,7 +186,7 @@ void TZSDBQbe::Aplicar(const std::vector<TCondicionQbe>& pCondiciones) {
   for (const TCondicionQbe& c : pCondiciones) {
     const TCampoQbe* lCampo = nullptr;
     for (const TCampoQbe& f : lCampos)
-      if (LowerCase(f.Nombre) == LowerCase(c.Campo)) lCampo = &f;
+      if (SameText(f.Nombre, c.Campo)) lCampo = &f;
     if (!lCampo) throw EDatabaseError("El campo \"" + c.Campo + "\" no se puede consultar");
     const std::string lColumna = Columna(lTexto, lCampo->Nombre);
     auto Marcador = [&](const TValor& pValor) {
@@ -227,7 +227,6 @@ void TZSDBQbe::Aplicar(const std::vector<TCondicionQbe>& pCondiciones) {
   const bool lAbierta = lQry.Active();
   try {
     lQry.SQL().Assign(lLineas);
-    RestaurarParametros(lQry, lParametros);
     for (const auto& [lNombre, lValor] : lValores) lQry.ParamByName(lNombre).SetValue(lValor);
     if (OnSetupParametros) OnSetupParametros();
     lQry.Close();
