@@ -121,10 +121,8 @@ class TFrmNmRPlns::TBloqueoGeneracion {
     }
     FVentana = pForma.window();
     if (FVentana != &pForma) FVentana->installEventFilter(&pForma);
-    FForma.FGenerando = true;
   }
   ~TBloqueoGeneracion() {
-    FForma.FGenerando = false;
     if (FVentana && FVentana != &FForma) FVentana->removeEventFilter(&FForma);
     for (const auto& [w, lHabilitado] : FControles)
       if (w) w->setEnabled(lHabilitado);
@@ -451,7 +449,7 @@ QString TFrmNmRPlns::TextoAyuda() const {
 }
 
 void TFrmNmRPlns::closeEvent(QCloseEvent* pEvento) {
-  if (FGenerando) {
+  if (FModelo.Generando()) {
     pEvento->ignore();
     return;
   }
@@ -459,7 +457,7 @@ void TFrmNmRPlns::closeEvent(QCloseEvent* pEvento) {
 }
 
 bool TFrmNmRPlns::eventFilter(QObject* pObjeto, QEvent* pEvento) {
-  if (pEvento->type() == QEvent::Close && FGenerando) {
+  if (pEvento->type() == QEvent::Close && FModelo.Generando()) {
     pEvento->ignore();
     return true;
   }

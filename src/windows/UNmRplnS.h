@@ -103,7 +103,6 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   QTableView* FDBGrid1;
   TModeloDataSet* FModeloRejilla = nullptr;
   QPushButton* FBtBtnReporte;
-  bool FGenerando = false;
 };
 
 }  // namespace znm::ventanas
