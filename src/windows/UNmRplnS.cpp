@@ -61,13 +61,6 @@ QLineEdit* Edicion(QWidget* pPadre, const char* pNombre, const QRect& pLugar) {
   return lEdicion;
 }
 
-QPushButton* Boton(QWidget* pPadre, const char* pNombre, const QString& pTexto, const QRect& pLugar) {
-  auto* lBoton = new QPushButton(pTexto, pPadre);
-  lBoton->setObjectName(pNombre);
-  lBoton->setGeometry(pLugar);
-  return lBoton;
-}
-
 // The rows inside a group box, below its caption whatever the style draws.
 QGridLayout* Rejilla(QGroupBox* pCaja) {
   auto* lRejilla = new QGridLayout(pCaja);
