@@ -83,9 +83,7 @@ class TVistaPagina : public QWidget {
     lPintor.setRenderHint(QPainter::SmoothPixmapTransform);
     const QMarginsF lMargenes = TInformePlanilla::Disposicion().margins(QPageLayout::Millimeter);
     lPintor.translate(lMargenes.left() * PixelesPorMm(), lMargenes.top() * PixelesPorMm());
-    FInforme.PintarPagina(
-        lPintor, FPagina,
-        FResaltado && FResaltado->Linea / FInforme.Modelo().LineasPorPagina() == FPagina ? &*FResaltado : nullptr);
+    FInforme.PintarPagina(lPintor, FPagina, FResaltado ? &*FResaltado : nullptr);
   }
 };
 
