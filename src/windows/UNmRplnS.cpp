@@ -405,12 +405,7 @@ void TFrmNmRPlns::MostrarFechas() {
 }
 
 void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
-  const QString lResumen = QString("%1: %2 filas, %3 empleados, %4 bloques, %5 páginas")
-                               .arg(r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita")
-                               .arg(r.Filas)
-                               .arg(r.Empleados)
-                               .arg(r.Bloques)
-                               .arg(r.Paginas);
+  const QString lResumen = QTexto(TextoResumen(r));
   if (r.Errores.empty()) {
     MensajeEstado(lResumen);
     return;
