@@ -13,7 +13,6 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
