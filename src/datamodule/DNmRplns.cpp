@@ -243,6 +243,12 @@ void DefinirInforme(TDtmNmRplns& d) {
 
 }  // namespace
 
+std::string TextoResumen(const TResumenGeneracion& pResumen) {
+  return std::string(pResumen.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita") + ": " +
+         IntToStr(pResumen.Filas) + " filas, " + IntToStr(pResumen.Empleados) + " empleados, " +
+         IntToStr(pResumen.Bloques) + " bloques, " + IntToStr(pResumen.Paginas) + " páginas";
+}
+
 TDtmNmRplns::TDtmNmRplns(TServidorRemoto& pConexion) : FConexion(pConexion) {
   DefinirNomina(*this, pConexion);
   DefinirContrato(*this, pConexion);

@@ -67,6 +67,9 @@ struct TResumenGeneracion {
   std::string Archivo;
 };
 
+// The one line that sums a generation up: "Planilla escrita: 120 filas, ...".
+std::string TextoResumen(const TResumenGeneracion& pResumen);
+
 // The numbers of a concept cell that could not be shown.
 struct TCifrasFuera {
   bool Cantidad = false;

@@ -12,14 +12,6 @@ namespace {
 constexpr const char* KServerGUID = "{E20332DE-1726-4106-BCE5-514DE9CE9AAF}";
 constexpr const char* KServerName = "ZNmRplns.ZNmRplnsDmr";
 
-bool EsBlanco(char pCaracter) { return static_cast<unsigned char>(pCaracter) <= ' '; }
-
-std::string_view Recortar(std::string_view pTexto) {
-  while (!pTexto.empty() && EsBlanco(pTexto.front())) pTexto.remove_prefix(1);
-  while (!pTexto.empty() && EsBlanco(pTexto.back())) pTexto.remove_suffix(1);
-  return pTexto;
-}
-
 bool EmpiezaConAnd(std::string_view pElemento) {
   return pElemento.size() >= 3 && UpperCase(pElemento.substr(0, 3)) == "AND";
 }
@@ -30,22 +22,22 @@ bool EmpiezaConAnd(std::string_view pElemento) {
 std::vector<std::string> PartirElementos(std::string_view pTexto) {
   std::vector<std::string> lElementos;
   std::string_view lResto = pTexto;  // untrimmed at first: a leading space gives an empty item
-  while (!Recortar(lResto).empty()) {
+  while (!RecortarBlancos(lResto).empty()) {
     if (lResto.front() == '"') {
       lResto.remove_prefix(1);
       const size_t lCierre = lResto.find('"');
       if (lCierre == std::string_view::npos) {
         lElementos.emplace_back();
       } else {
-        lElementos.emplace_back(Recortar(lResto.substr(0, lCierre)));
+        lElementos.emplace_back(RecortarBlancos(lResto.substr(0, lCierre)));
         lResto.remove_prefix(lCierre + 1);
       }
     } else {
       const std::string_view lElemento = lResto.substr(0, lResto.find_first_of(" \""));
-      lElementos.emplace_back(Recortar(lElemento));
+      lElementos.emplace_back(RecortarBlancos(lElemento));
       lResto.remove_prefix(lElemento.size());
     }
-    lResto = Recortar(lResto);
+    lResto = RecortarBlancos(lResto);
   }
   return lElementos;
 }
@@ -71,7 +63,7 @@ void GuardarSesion(const TTextosCarga& pTextos) {
   gStParEmp = pTextos.Empresa;
   gStParHpv = pTextos.Parametros;
   gStAliasCnx = pTextos.AliasCnx;
-  if (!Recortar(gStParHpv).empty()) SepararParametros(gStParHpv);
+  if (!RecortarBlancos(gStParHpv).empty()) SepararParametros(gStParHpv);
   gStProtocolo = pTextos.Protocolo;
   gStServerGUID = KServerGUID;
   gStServerName = KServerName;

@@ -9,7 +9,6 @@
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
 #include "windows/Espanol.h"
-#include "windows/UINFOP50.h"
 
 namespace znm {
 
@@ -44,7 +43,6 @@ void CrearProceso() {
     throw ESinAplicacion(
         "El módulo necesita la aplicación Qt del programa anfitrión: créela (QApplication) antes de cargarlo");
   ventanas::InstalarEspanol();
-  ventanas::InstalarBombeoMensajes();
   TomarUsuarioDelAnfitrion();
   DtmNmRplns = new TModuloDatos(QCoreApplication::instance());
   FrmNmRPlns = new ventanas::TFrmNmRPlns(DtmNmRplns->Dtm, DtmNmRplns->DCOMCnction);

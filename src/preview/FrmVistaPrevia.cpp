@@ -13,7 +13,6 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
@@ -83,9 +82,7 @@ class TVistaPagina : public QWidget {
     lPintor.setRenderHint(QPainter::SmoothPixmapTransform);
     const QMarginsF lMargenes = TInformePlanilla::Disposicion().margins(QPageLayout::Millimeter);
     lPintor.translate(lMargenes.left() * PixelesPorMm(), lMargenes.top() * PixelesPorMm());
-    FInforme.PintarPagina(
-        lPintor, FPagina,
-        FResaltado && FResaltado->Linea / FInforme.Modelo().LineasPorPagina() == FPagina ? &*FResaltado : nullptr);
+    FInforme.PintarPagina(lPintor, FPagina, FResaltado ? &*FResaltado : nullptr);
   }
 };
 

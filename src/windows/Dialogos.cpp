@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <cmath>
 #include <exception>
@@ -48,6 +49,13 @@ int Escalar(int pPixeles) {
 
 QRect Escalar(int pIzquierda, int pArriba, int pAncho, int pAlto) {
   return QRect(Escalar(pIzquierda), Escalar(pArriba), Escalar(pAncho), Escalar(pAlto));
+}
+
+QPushButton* Boton(QWidget* pPadre, const char* pNombre, const QString& pTexto, const QRect& pLugar) {
+  auto* lBoton = new QPushButton(pTexto, pPadre);
+  lBoton->setObjectName(pNombre);
+  lBoton->setGeometry(pLugar);
+  return lBoton;
 }
 
 }  // namespace znm::ventanas

@@ -1,12 +1,13 @@
 #pragma once
-// What every window of the module shares: its message boxes, the guard of its slots
-// and the scale of the design.
+// What every window of the module shares: its message boxes, the guard of its slots,
+// the scale of the design and its buttons.
 
 #include <QRect>
 #include <QString>
 #include <functional>
 #include <string>
 
+class QPushButton;
 class QWidget;
 
 namespace znm::ventanas {
@@ -26,5 +27,8 @@ void Proteger(QWidget* pPadre, const std::function<void()>& pTrabajo) noexcept;
 // density gets it scaled, so texts in points still fit their controls.
 int Escalar(int pPixeles);
 QRect Escalar(int pIzquierda, int pArriba, int pAncho, int pAlto);
+
+// A push button placed at pLugar, named for the tests.
+QPushButton* Boton(QWidget* pPadre, const char* pNombre, const QString& pTexto, const QRect& pLugar);
 
 }  // namespace znm::ventanas

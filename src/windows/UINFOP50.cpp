@@ -26,8 +26,6 @@ constexpr int KAltoPInferior = 31;
 constexpr int KAltoEtiqueta = 13;
 constexpr int KIntervaloMinimo = 50;
 
-QString Texto(const std::string& pTexto) { return QString::fromStdString(pTexto); }
-
 // Repaints at most once a frame of the display, and at most 20 times a second: the
 // labels change faster than anyone reads them, and every frame costs the run a trip
 // to the display server.
@@ -219,16 +217,16 @@ void TFrmInfoP50::PintarPendientes() {
 void TFrmInfoP50::Pintar(TEtiquetaInfoP50 pEtiqueta) {
   const znm::TFrmInfoP50& m = FModelo;
   switch (pEtiqueta) {
-    case TEtiquetaInfoP50::LNombreItemActual: FLNombreItemActual->setText(Texto(m.TextoNombreItemActual())); break;
-    case TEtiquetaInfoP50::LItemActual: FLItemActual->setText(Texto(m.TextoItemActual())); break;
-    case TEtiquetaInfoP50::LMensajeDelProceso: FLMensajeDelProceso->setText(Texto(m.TextoMensajeDelProceso())); break;
-    case TEtiquetaInfoP50::LUltimoError: FLUltimoError->setText(Texto(m.TextoUltimoError())); break;
+    case TEtiquetaInfoP50::LNombreItemActual: FLNombreItemActual->setText(QTexto(m.TextoNombreItemActual())); break;
+    case TEtiquetaInfoP50::LItemActual: FLItemActual->setText(QTexto(m.TextoItemActual())); break;
+    case TEtiquetaInfoP50::LMensajeDelProceso: FLMensajeDelProceso->setText(QTexto(m.TextoMensajeDelProceso())); break;
+    case TEtiquetaInfoP50::LUltimoError: FLUltimoError->setText(QTexto(m.TextoUltimoError())); break;
     case TEtiquetaInfoP50::LNumeroDeErroresProducidos:
-      FLNumeroDeErroresProducidos->setText(Texto(m.TextoNumeroDeErroresProducidos()));
+      FLNumeroDeErroresProducidos->setText(QTexto(m.TextoNumeroDeErroresProducidos()));
       break;
-    case TEtiquetaInfoP50::LUltimoTiempo: FLUltimoTiempo->setText(Texto(m.TextoUltimoTiempo())); break;
+    case TEtiquetaInfoP50::LUltimoTiempo: FLUltimoTiempo->setText(QTexto(m.TextoUltimoTiempo())); break;
     case TEtiquetaInfoP50::LTiempoTranscurrido:
-      FLTiempoTranscurrido->setText(Texto(m.TextoTiempoTranscurrido()));
+      FLTiempoTranscurrido->setText(QTexto(m.TextoTiempoTranscurrido()));
       break;
     case TEtiquetaInfoP50::GBarraDeAvance: {
       const TColorRGB c = m.ColorBarra();

@@ -61,13 +61,6 @@ QLineEdit* Edicion(QWidget* pPadre, const char* pNombre, const QRect& pLugar) {
   return lEdicion;
 }
 
-QPushButton* Boton(QWidget* pPadre, const char* pNombre, const QString& pTexto, const QRect& pLugar) {
-  auto* lBoton = new QPushButton(pTexto, pPadre);
-  lBoton->setObjectName(pNombre);
-  lBoton->setGeometry(pLugar);
-  return lBoton;
-}
-
 // The rows inside a group box, below its caption whatever the style draws.
 QGridLayout* Rejilla(QGroupBox* pCaja) {
   auto* lRejilla = new QGridLayout(pCaja);
@@ -121,10 +114,8 @@ class TFrmNmRPlns::TBloqueoGeneracion {
     }
     FVentana = pForma.window();
     if (FVentana != &pForma) FVentana->installEventFilter(&pForma);
-    FForma.FGenerando = true;
   }
   ~TBloqueoGeneracion() {
-    FForma.FGenerando = false;
     if (FVentana && FVentana != &FForma) FVentana->removeEventFilter(&FForma);
     for (const auto& [w, lHabilitado] : FControles)
       if (w) w->setEnabled(lHabilitado);
@@ -414,12 +405,7 @@ void TFrmNmRPlns::MostrarFechas() {
 }
 
 void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
-  const QString lResumen = QString("%1: %2 filas, %3 empleados, %4 bloques, %5 páginas")
-                               .arg(r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita")
-                               .arg(r.Filas)
-                               .arg(r.Empleados)
-                               .arg(r.Bloques)
-                               .arg(r.Paginas);
+  const QString lResumen = QTexto(TextoResumen(r));
   if (r.Errores.empty()) {
     MensajeEstado(lResumen);
     return;
@@ -451,7 +437,7 @@ QString TFrmNmRPlns::TextoAyuda() const {
 }
 
 void TFrmNmRPlns::closeEvent(QCloseEvent* pEvento) {
-  if (FGenerando) {
+  if (FModelo.Generando()) {
     pEvento->ignore();
     return;
   }
@@ -459,7 +445,7 @@ void TFrmNmRPlns::closeEvent(QCloseEvent* pEvento) {
 }
 
 bool TFrmNmRPlns::eventFilter(QObject* pObjeto, QEvent* pEvento) {
-  if (pEvento->type() == QEvent::Close && FGenerando) {
+  if (pEvento->type() == QEvent::Close && FModelo.Generando()) {
     pEvento->ignore();
     return true;
   }

@@ -13,12 +13,10 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QTableView;
 
 namespace znm {
@@ -40,8 +38,6 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
 
   // The request as the form holds it; the handlers run through the widgets' slots.
   znm::TFrmNmRPlns& Modelo() { return FModelo; }
-  std::string CodiUsua() const { return FModelo.CodiUsua(); }
-  std::string NombProg() const { return FModelo.NombProg(); }
 
  signals:
   // A generation ended, its file closed, whatever the end; its summary follows.
@@ -103,7 +99,6 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   QTableView* FDBGrid1;
   TModeloDataSet* FModeloRejilla = nullptr;
   QPushButton* FBtBtnReporte;
-  bool FGenerando = false;
 };
 
 }  // namespace znm::ventanas

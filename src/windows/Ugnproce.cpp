@@ -23,13 +23,6 @@ namespace {
 
 constexpr int KAltoPanelBotones = 43;
 
-QPushButton* Boton(QWidget* pPadre, const char* pNombre, const QString& pTexto, const QRect& pLugar) {
-  auto* lBoton = new QPushButton(pTexto, pPadre);
-  lBoton->setObjectName(pNombre);
-  lBoton->setGeometry(pLugar);
-  return lBoton;
-}
-
 }  // namespace
 
 TFrmFormaProcesos::TFrmFormaProcesos(TSDCOMConnection& pDCOMCnction, QWidget* pParent)
