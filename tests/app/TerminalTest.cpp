@@ -9,8 +9,6 @@
 #include <fstream>
 #include <regex>
 
-#include <libpq-fe.h>
-
 #include "Programa.h"
 #include "support/BasePrueba.h"
 
@@ -138,13 +136,7 @@ class ClavePostgres : public testing::Test {
     FClave = std::getenv("ZNM_PG_TEST_PASSWORD");
   }
   void TearDown() override {
-    if (FBaseCreada.empty()) return;
-    const std::string lConexion = "host=" + std::string(std::getenv("ZNM_PG_DIR")) +
-                                  " port=" + std::getenv("ZNM_PG_TEST_PORT") + " user=" + FUsuario + " dbname=postgres";
-    if (PGconn* c = PQconnectdb(lConexion.c_str())) {
-      PQclear(PQexec(c, ("drop database if exists " + FBaseCreada + " with (force)").c_str()));
-      PQfinish(c);
-    }
+    if (!FBaseCreada.empty()) znm::TBasePrueba::Borrar(FBaseCreada);
   }
   // No password from the environment, nor a server or user but the ones given.
   static std::vector<std::string> SinClave() {

@@ -2,7 +2,6 @@
 // closes its window.
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,10 +84,7 @@ class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<s
   void SetUp() override {
     if (std::string lPorQue = TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
     Anfitrion::SetUp();
-    setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
-    setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);
-    setenv("PGUSER", std::getenv("ZNM_PG_TEST_USER"), 1);
-    setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
+    ASSERT_TRUE(TBasePrueba::EntornoLibpq());
     const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine postgresql --size small " +
                                "--seed 1 --force --target " + FBasePg + " >/dev/null";
     ASSERT_EQ(std::system(lOrden.c_str()), 0);
@@ -103,11 +99,9 @@ class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<s
   }
   void TearDown() override {
     if (IsSkipped()) return;
-    setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
-    if (PGconn* c = PQconnectdb("dbname=postgres")) {
-      PQclear(PQexec(c, ("drop database if exists " + FBasePg + " with (force)").c_str()));
-      PQfinish(c);
-    }
+    // The password file's case took PGPASSWORD away; the next case needs it back.
+    TBasePrueba::EntornoLibpq();
+    TBasePrueba::Borrar(FBasePg);
     Anfitrion::TearDown();
   }
 
