@@ -2,34 +2,21 @@
 // closes its window.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/BasePrueba.h"
+#include "support/Salida.h"
 
 namespace znm {
 namespace {
 
-struct TSalida {
-  int Codigo = -1;
-  std::string Texto;  // standard output and error
-};
-
+// Texto holds standard output and error together.
 TSalida Ejecutar(const std::string& pEntorno, const std::string& pArgumentos) {
-  const std::string lOrden =
-      pEntorno + " timeout 120 '" + std::string(ZNM_ANFITRION) + "' " + pArgumentos + " 2>&1 </dev/null";
-  FILE* lTubo = popen(lOrden.c_str(), "r");
-  TSalida lSalida;
-  char lBloque[4096];
-  for (size_t n; (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lSalida.Texto.append(lBloque, n);
-  const int lEstado = pclose(lTubo);
-  lSalida.Codigo = WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1;
-  return lSalida;
+  return SalidaDe(pEntorno + " timeout 120 '" + std::string(ZNM_ANFITRION) + "' " + pArgumentos + " 2>&1 </dev/null");
 }
 
 class Anfitrion : public testing::Test {
