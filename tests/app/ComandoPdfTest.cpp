@@ -23,23 +23,18 @@ int LineasDe(const std::string& pRuta) {
   return n;
 }
 
-class Pdf : public testing::Test {
+class Pdf : public ConBaseDemo {
  protected:
   static void SetUpTestSuite() {
-    char lPlantilla[] = "/tmp/znm-pdf-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
-    FBase = FCarpeta + "/demo.db";
-    TSalida s = Ejecutar("db create --target '" + FBase + "'");
-    ASSERT_EQ(s.Codigo, 0) << s.Texto;
-    s = Ejecutar("generate -q -d '" + FBase + "' -o '" + FCarpeta + "' -u DEMO");
+    ConBaseDemo::SetUpTestSuite();
+    if (HasFatalFailure()) return;
+    TSalida s = Ejecutar("generate -q -d '" + FBase + "' -o '" + FCarpeta + "' -u DEMO");
     ASSERT_EQ(s.Codigo, 0) << s.Texto;
     FHoja = FCarpeta + "/DEMOZNmRplns.txt";
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
 
-  static std::string FCarpeta, FBase, FHoja;
+  inline static std::string FHoja;
 };
-std::string Pdf::FCarpeta, Pdf::FBase, Pdf::FHoja;
 
 TEST_F(Pdf, EscribeElReporteDeLaHojaConLaEmpresaDeLaBase) {
   const std::string lPdf = FCarpeta + "/demo.pdf";

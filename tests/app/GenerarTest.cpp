@@ -18,23 +18,10 @@
 
 namespace {
 
-class Generar : public testing::Test {
+class Generar : public ConBaseDemo {
  protected:
-  static void SetUpTestSuite() {
-    char lPlantilla[] = "/tmp/znm-generar-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
-    FBase = FCarpeta + "/demo.db";
-    TSalida s = Ejecutar("db create --target '" + FBase + "'");
-    ASSERT_EQ(s.Codigo, 0) << s.Texto;
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
   static std::string Base() { return " -d '" + FBase + "' -o '" + FCarpeta + "' -q "; }
-
-  static std::string FCarpeta;
-  static std::string FBase;
 };
-std::string Generar::FCarpeta;
-std::string Generar::FBase;
 
 std::vector<std::string> LineasCrLf(const std::string& pRuta) {
   std::ifstream lArchivo(pRuta, std::ios::binary);

@@ -1,6 +1,10 @@
 #pragma once
 // Runs the znmrplns program as a user does, for the command-line tests.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "support/Salida.h"
@@ -12,3 +16,20 @@ inline TSalida Ejecutar(const std::string& pArgumentos) {
   // The group takes the arguments' own redirections of standard output.
   return znm::SalidaDe(std::string("{ '") + ZNM_PROGRAMA + "' " + pArgumentos + "; } 2>&1");
 }
+
+// A suite over the demo database that `db create` writes into a folder of the suite's
+// own, which also takes what its cases write.
+class ConBaseDemo : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char lPlantilla[] = "/tmp/znm-programa-XXXXXX";
+    FCarpeta = mkdtemp(lPlantilla);
+    FBase = FCarpeta + "/demo.db";
+    TSalida s = Ejecutar("db create --target '" + FBase + "'");
+    ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
+
+  inline static std::string FCarpeta;
+  inline static std::string FBase;
+};

@@ -14,27 +14,14 @@
 
 namespace {
 
-class EnTerminal : public testing::Test {
+class EnTerminal : public ConBaseDemo {
  protected:
-  static void SetUpTestSuite() {
-    char lPlantilla[] = "/tmp/znm-terminal-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
-    FBase = FCarpeta + "/demo.db";
-    TSalida s = Ejecutar("db create --target '" + FBase + "'");
-    ASSERT_EQ(s.Codigo, 0) << s.Texto;
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
   static std::vector<std::string> Generar(std::vector<std::string> pMas) {
     std::vector<std::string> a{"generate", "-d", FBase, "-o", FCarpeta, "-u", "TERMINAL"};
     a.insert(a.end(), pMas.begin(), pMas.end());
     return a;
   }
-
-  static std::string FCarpeta;
-  static std::string FBase;
 };
-std::string EnTerminal::FCarpeta;
-std::string EnTerminal::FBase;
 
 size_t Columnas(const std::string& pTexto) {
   size_t n = 0;

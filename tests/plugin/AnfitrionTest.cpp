@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "EntornoPlugin.h"
 #include "support/BasePrueba.h"
 #include "support/Salida.h"
 
@@ -23,9 +24,7 @@ class Anfitrion : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(FCarpeta);
-    const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine sqlite --size small --seed 1 " +
-                               "--force --target '" + FBase + "' >/dev/null";
-    ASSERT_EQ(std::system(lOrden.c_str()), 0);
+    ASSERT_NO_THROW(CrearBaseDemo(FBase));
   }
   void TearDown() override { std::filesystem::remove_all(FCarpeta); }
 
@@ -72,9 +71,7 @@ class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<s
     if (std::string lPorQue = TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
     Anfitrion::SetUp();
     ASSERT_TRUE(TBasePrueba::EntornoLibpq());
-    const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine postgresql --size small " +
-                               "--seed 1 --force --target " + FBasePg + " >/dev/null";
-    ASSERT_EQ(std::system(lOrden.c_str()), 0);
+    ASSERT_NO_THROW(CrearBaseDemo(FBasePg, "postgresql"));
     if (GetParam() == "ArchivoDeClaves") {
       const std::filesystem::path lArchivo = FCarpeta / "pgpass";
       std::ofstream(lArchivo) << std::getenv("PGHOST") << ':' << std::getenv("PGPORT") << ":*:" << std::getenv("PGUSER")
