@@ -20,6 +20,7 @@
 #include "request/UNmRplnS.h"
 #include "runtime/Format.h"
 #include "support/BasePrueba.h"
+#include "support/Globales.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -165,6 +166,9 @@ class BaseDemo : public PorMotor {
   }
   TMotorDemo MotorDemo() const { return EsSqlite() ? TMotorDemo::Sqlite : TMotorDemo::Postgresql; }
   TBase& Base() { return *Demo(MotorDemo()).Base; }
+
+ private:
+  TGlobales FGlobales;  // the company and the period that the cases set
 };
 
 int FinDeMes(int pMes) {

@@ -29,6 +29,7 @@
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Format.h"
+#include "support/Globales.h"
 #include "support/Salida.h"
 #include "windows/UINFOP50.h"
 #include "windows/ZSDBQbe.h"
@@ -56,7 +57,7 @@ std::string HojaSinHora(const fs::path& pRuta) {
   return lBytes;
 }
 
-class Formulario : public testing::Test {
+class Formulario : public ConGlobales {
  protected:
   static void SetUpTestSuite() {
     char lPlantilla[] = "/tmp/znm-formulario-XXXXXX";
@@ -433,7 +434,9 @@ TEST_F(Formulario, AyudaCancelarYLosCambiosDeTamanoDelAnfitrion) {
   EXPECT_EQ(FForma->size(), QSize(800, 550));
 }
 
-TEST(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
+class FormularioSinBase : public ConGlobales {};
+
+TEST_F(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
   gStProtocolo = "sqlite";
   gStAliasCnx = "/no/existe/demo.db";
   TSDCOMConnection lConexion;
