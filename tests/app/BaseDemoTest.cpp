@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,6 +19,8 @@
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
 #include "runtime/Format.h"
+#include "support/BasePrueba.h"
+#include "support/Globales.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -97,27 +98,6 @@ class TBasePostgres : public TBase {
   PGconn* FConexion = nullptr;
 };
 
-std::string Entorno(const char* pNombre) {
-  const char* v = std::getenv(pNombre);
-  return v ? v : "";
-}
-
-// The test server's settings as libpq's own environment, which db create reads.
-bool PrepararPostgres() {
-  if (Entorno("ZNM_PG_TEST_HOST").empty()) return false;
-  setenv("PGHOST", Entorno("ZNM_PG_TEST_HOST").c_str(), 1);
-  setenv("PGPORT", Entorno("ZNM_PG_TEST_PORT").c_str(), 1);
-  setenv("PGUSER", Entorno("ZNM_PG_TEST_USER").c_str(), 1);
-  setenv("PGPASSWORD", Entorno("ZNM_PG_TEST_PASSWORD").c_str(), 1);
-  return true;
-}
-
-void BorrarBasePostgres(const std::string& pBase) {
-  PGconn* c = PQconnectdb("dbname=postgres");
-  PQclear(PQexec(c, ("drop database if exists " + pBase + " with (force)").c_str()));
-  PQfinish(c);
-}
-
 TOpcionesBaseDemo Opciones(TMotorDemo pMotor, std::string pDestino) {
   TOpcionesBaseDemo o;
   o.Motor = pMotor;
@@ -141,7 +121,7 @@ struct TDemo {
     if (Motor == TMotorDemo::Sqlite) {
       std::filesystem::remove_all(Carpeta);
     } else {
-      BorrarBasePostgres(Destino);
+      TBasePrueba::Borrar(Destino);
     }
   }
 };
@@ -182,10 +162,13 @@ class BaseDemo : public PorMotor {
  protected:
   void SetUp() override {
     PorMotor::SetUp();
-    if (!IsSkipped() && !EsSqlite()) PrepararPostgres();
+    if (!IsSkipped() && !EsSqlite()) TBasePrueba::EntornoLibpq();
   }
   TMotorDemo MotorDemo() const { return EsSqlite() ? TMotorDemo::Sqlite : TMotorDemo::Postgresql; }
   TBase& Base() { return *Demo(MotorDemo()).Base; }
+
+ private:
+  TGlobales FGlobales;  // the company and the period that the cases set
 };
 
 int FinDeMes(int pMes) {
@@ -234,8 +217,7 @@ class TModuloDemo {
 
 TConfiguracionConexion ConfigDemo(const TDemo& pDemo) {
   if (pDemo.Motor == TMotorDemo::Sqlite) return {"sqlite", pDemo.Destino, "", "", ""};
-  return {"postgresql", pDemo.Destino, Entorno("ZNM_PG_TEST_HOST") + ":" + Entorno("ZNM_PG_TEST_PORT"),
-          Entorno("ZNM_PG_TEST_USER"), Entorno("ZNM_PG_TEST_PASSWORD")};
+  return TBasePrueba::ConfigPostgres(pDemo.Destino);
 }
 
 TEST_P(BaseDemo, LasConsultasDelModuloCorrenSobreLaBaseDemo) {
@@ -400,10 +382,8 @@ ZNM_EN_AMBOS_MOTORES(BaseDemo);
 
 // The two schemas describe the same tables and columns, in the same order.
 TEST(EsquemasDemo, AmbosMotoresTienenLasMismasColumnas) {
-  if (!PrepararPostgres()) {
-    if (Entorno("ZNM_PG_TEST_REQUIRED") == "1") FAIL() << "falta el servidor PostgreSQL de pruebas";
-    GTEST_SKIP() << "sin servidor PostgreSQL de pruebas";
-  }
+  if (std::string lPorQue = TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+  ASSERT_TRUE(TBasePrueba::EntornoLibpq()) << "falta el servidor PostgreSQL de pruebas";
   TBase& lSqlite = *Demo(TMotorDemo::Sqlite).Base;
   TBase& lPostgres = *Demo(TMotorDemo::Postgresql).Base;
   TFilas lEsperadas;
@@ -442,10 +422,8 @@ TEST(CrearBaseDemo, NoReemplazaUnArchivoSinForzar) {
 }
 
 TEST(CrearBaseDemo, NoReemplazaUnaBasePostgresSinForzar) {
-  if (!PrepararPostgres()) {
-    if (Entorno("ZNM_PG_TEST_REQUIRED") == "1") FAIL() << "falta el servidor PostgreSQL de pruebas";
-    GTEST_SKIP() << "sin servidor PostgreSQL de pruebas";
-  }
+  if (std::string lPorQue = TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+  ASSERT_TRUE(TBasePrueba::EntornoLibpq()) << "falta el servidor PostgreSQL de pruebas";
   TOpcionesBaseDemo o = Opciones(TMotorDemo::Postgresql, "znm_demo_forzar_" + std::to_string(getpid()));
   TResumenDemo lPrimera = CrearBaseDemo(o);
   o.Datos.Semilla = 12;
@@ -461,7 +439,7 @@ TEST(CrearBaseDemo, NoReemplazaUnaBasePostgresSinForzar) {
     EXPECT_EQ(lBase.Consultar("select count(*) from nm_preno"), (TFilas{{std::to_string(lSegunda.Prenomina)}}));
   }
   EXPECT_NE(lSegunda.Huella, lPrimera.Huella);
-  BorrarBasePostgres(o.Destino);
+  TBasePrueba::Borrar(o.Destino);
 }
 
 }  // namespace

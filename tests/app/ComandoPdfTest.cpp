@@ -16,15 +16,6 @@ extern char** environ;
 
 namespace {
 
-std::string Herramienta(const std::string& pComando) {
-  std::FILE* lTubo = popen(pComando.c_str(), "r");
-  std::string lTexto;
-  char lBloque[4096];
-  for (size_t n; lTubo && (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lTexto.append(lBloque, n);
-  if (lTubo) pclose(lTubo);
-  return lTexto;
-}
-
 int LineasDe(const std::string& pRuta) {
   std::ifstream f(pRuta, std::ios::binary);
   int n = 0;
@@ -32,23 +23,18 @@ int LineasDe(const std::string& pRuta) {
   return n;
 }
 
-class Pdf : public testing::Test {
+class Pdf : public ConBaseDemo {
  protected:
   static void SetUpTestSuite() {
-    char lPlantilla[] = "/tmp/znm-pdf-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
-    FBase = FCarpeta + "/demo.db";
-    TSalida s = Ejecutar("db create --target '" + FBase + "'");
-    ASSERT_EQ(s.Codigo, 0) << s.Texto;
-    s = Ejecutar("generate -q -d '" + FBase + "' -o '" + FCarpeta + "' -u DEMO");
+    ConBaseDemo::SetUpTestSuite();
+    if (HasFatalFailure()) return;
+    TSalida s = Ejecutar("generate -q -d '" + FBase + "' -o '" + FCarpeta + "' -u DEMO");
     ASSERT_EQ(s.Codigo, 0) << s.Texto;
     FHoja = FCarpeta + "/DEMOZNmRplns.txt";
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
 
-  static std::string FCarpeta, FBase, FHoja;
+  inline static std::string FHoja;
 };
-std::string Pdf::FCarpeta, Pdf::FBase, Pdf::FHoja;
 
 TEST_F(Pdf, EscribeElReporteDeLaHojaConLaEmpresaDeLaBase) {
   const std::string lPdf = FCarpeta + "/demo.pdf";
@@ -56,16 +42,16 @@ TEST_F(Pdf, EscribeElReporteDeLaHojaConLaEmpresaDeLaBase) {
   ASSERT_EQ(s.Codigo, 0) << s.Texto;
   EXPECT_EQ(s.Texto, lPdf + "\n") << "nothing but the path: no notices of the toolkit";
   const int lPaginas = int(std::ceil(LineasDe(FHoja) / 23.0));
-  EXPECT_NE(Herramienta("pdfinfo '" + lPdf + "'").find("Pages:           " + std::to_string(lPaginas) + "\n"),
+  EXPECT_NE(znm::SalidaDe("pdfinfo '" + lPdf + "'").Texto.find("Pages:           " + std::to_string(lPaginas) + "\n"),
             std::string::npos);
-  const std::string lPrimera = Herramienta("pdftotext -layout -l 1 '" + lPdf + "' -");
+  const std::string lPrimera = znm::SalidaDe("pdftotext -layout -l 1 '" + lPdf + "' -").Texto;
   EXPECT_NE(lPrimera.find("Comercializadora Andina de Alimentos S.A.S."), std::string::npos) << lPrimera;
   EXPECT_NE(lPrimera.find("NIT: 900123456"), std::string::npos) << lPrimera;
   EXPECT_NE(lPrimera.find("Usuario: ADMIN"), std::string::npos) << lPrimera;
   EXPECT_NE(lPrimera.find("ZuldaR: ZNmRplns"), std::string::npos) << lPrimera;
   EXPECT_NE(lPrimera.find("P L A N I L L A"), std::string::npos) << lPrimera;
   EXPECT_EQ(lPrimera.find('@'), std::string::npos) << lPrimera;
-  const std::string lImagenes = Herramienta("pdfimages -list '" + lPdf + "'");
+  const std::string lImagenes = znm::SalidaDe("pdfimages -list '" + lPdf + "'").Texto;
   EXPECT_EQ(std::count(lImagenes.begin(), lImagenes.end(), '\n'), lPaginas + 2) << "the logo on every page";
 }
 
@@ -77,7 +63,7 @@ TEST_F(Pdf, GenerateConPdfEscribeLaHojaYSuReporte) {
   ASSERT_EQ(s.Codigo, 0) << s.Texto;
   EXPECT_NE(s.Texto.find(lCarpeta + "/DEMOZNmRplns.txt\n" + lPdf + "\n"), std::string::npos) << s.Texto;
   const int lPaginas = int(std::ceil(LineasDe(lCarpeta + "/DEMOZNmRplns.txt") / 23.0));
-  EXPECT_NE(Herramienta("pdfinfo '" + lPdf + "'").find("Pages:           " + std::to_string(lPaginas) + "\n"),
+  EXPECT_NE(znm::SalidaDe("pdfinfo '" + lPdf + "'").Texto.find("Pages:           " + std::to_string(lPaginas) + "\n"),
             std::string::npos);
 }
 

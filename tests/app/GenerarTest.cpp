@@ -9,7 +9,6 @@
 #include <regex>
 #include <sstream>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include "Programa.h"
@@ -19,23 +18,10 @@
 
 namespace {
 
-class Generar : public testing::Test {
+class Generar : public ConBaseDemo {
  protected:
-  static void SetUpTestSuite() {
-    char lPlantilla[] = "/tmp/znm-generar-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
-    FBase = FCarpeta + "/demo.db";
-    TSalida s = Ejecutar("db create --target '" + FBase + "'");
-    ASSERT_EQ(s.Codigo, 0) << s.Texto;
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
   static std::string Base() { return " -d '" + FBase + "' -o '" + FCarpeta + "' -q "; }
-
-  static std::string FCarpeta;
-  static std::string FBase;
 };
-std::string Generar::FCarpeta;
-std::string Generar::FBase;
 
 std::vector<std::string> LineasCrLf(const std::string& pRuta) {
   std::ifstream lArchivo(pRuta, std::ios::binary);
@@ -266,10 +252,7 @@ namespace {
 // credentials only in libpq's environment.
 TEST(GenerarPostgres, EscribeLaPlanillaDesdeUnaBaseDelServidor) {
   if (std::string lPorQue = znm::TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
-  setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
-  setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);
-  setenv("PGUSER", std::getenv("ZNM_PG_TEST_USER"), 1);
-  setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
+  ASSERT_TRUE(znm::TBasePrueba::EntornoLibpq());
   const std::string lBase = "znm_generar_" + std::to_string(getpid());
   char lPlantilla[] = "/tmp/znm-generar-pg-XXXXXX";
   const std::string lCarpeta = mkdtemp(lPlantilla);
@@ -282,10 +265,7 @@ TEST(GenerarPostgres, EscribeLaPlanillaDesdeUnaBaseDelServidor) {
   ASSERT_GT(l.size(), 46u);
   EXPECT_EQ(l[0].rfind("@P L A N I L L A  D E  N O M I N A ", 0), 0u);
 
-  if (PGconn* c = PQconnectdb("dbname=postgres")) {
-    PQclear(PQexec(c, ("drop database if exists " + lBase + " with (force)").c_str()));
-    PQfinish(c);
-  }
+  znm::TBasePrueba::Borrar(lBase);
   std::filesystem::remove_all(lCarpeta);
 }
 

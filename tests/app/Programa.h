@@ -1,25 +1,35 @@
 #pragma once
 // Runs the znmrplns program as a user does, for the command-line tests.
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <string>
 
-struct TSalida {
-  int Codigo;
-  std::string Texto;  // standard output and standard error together
-};
+#include "support/Salida.h"
 
+using znm::TSalida;
+
+// Texto holds standard output and standard error together.
 inline TSalida Ejecutar(const std::string& pArgumentos) {
   // The group takes the arguments' own redirections of standard output.
-  std::string lComando = std::string("{ '") + ZNM_PROGRAMA + "' " + pArgumentos + "; } 2>&1";
-  std::FILE* lTubo = popen(lComando.c_str(), "r");
-  if (!lTubo) return {-1, "popen"};
-  TSalida lSalida{0, {}};
-  char lBloque[4096];
-  for (size_t n; (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lSalida.Texto.append(lBloque, n);
-  int lEstado = pclose(lTubo);
-  lSalida.Codigo = WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1;
-  return lSalida;
+  return znm::SalidaDe(std::string("{ '") + ZNM_PROGRAMA + "' " + pArgumentos + "; } 2>&1");
 }
+
+// A suite over the demo database that `db create` writes into a folder of the suite's
+// own, which also takes what its cases write.
+class ConBaseDemo : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char lPlantilla[] = "/tmp/znm-programa-XXXXXX";
+    FCarpeta = mkdtemp(lPlantilla);
+    FBase = FCarpeta + "/demo.db";
+    TSalida s = Ejecutar("db create --target '" + FBase + "'");
+    ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
+
+  inline static std::string FCarpeta;
+  inline static std::string FBase;
+};

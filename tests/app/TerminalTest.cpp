@@ -9,34 +9,19 @@
 #include <fstream>
 #include <regex>
 
-#include <libpq-fe.h>
-
 #include "Programa.h"
 #include "support/BasePrueba.h"
 
 namespace {
 
-class EnTerminal : public testing::Test {
+class EnTerminal : public ConBaseDemo {
  protected:
-  static void SetUpTestSuite() {
-    char lPlantilla[] = "/tmp/znm-terminal-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
-    FBase = FCarpeta + "/demo.db";
-    TSalida s = Ejecutar("db create --target '" + FBase + "'");
-    ASSERT_EQ(s.Codigo, 0) << s.Texto;
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
   static std::vector<std::string> Generar(std::vector<std::string> pMas) {
     std::vector<std::string> a{"generate", "-d", FBase, "-o", FCarpeta, "-u", "TERMINAL"};
     a.insert(a.end(), pMas.begin(), pMas.end());
     return a;
   }
-
-  static std::string FCarpeta;
-  static std::string FBase;
 };
-std::string EnTerminal::FCarpeta;
-std::string EnTerminal::FBase;
 
 size_t Columnas(const std::string& pTexto) {
   size_t n = 0;
@@ -138,13 +123,7 @@ class ClavePostgres : public testing::Test {
     FClave = std::getenv("ZNM_PG_TEST_PASSWORD");
   }
   void TearDown() override {
-    if (FBaseCreada.empty()) return;
-    const std::string lConexion = "host=" + std::string(std::getenv("ZNM_PG_DIR")) +
-                                  " port=" + std::getenv("ZNM_PG_TEST_PORT") + " user=" + FUsuario + " dbname=postgres";
-    if (PGconn* c = PQconnectdb(lConexion.c_str())) {
-      PQclear(PQexec(c, ("drop database if exists " + FBaseCreada + " with (force)").c_str()));
-      PQfinish(c);
-    }
+    if (!FBaseCreada.empty()) znm::TBasePrueba::Borrar(FBaseCreada);
   }
   // No password from the environment, nor a server or user but the ones given.
   static std::vector<std::string> SinClave() {

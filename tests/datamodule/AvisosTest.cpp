@@ -13,12 +13,6 @@ namespace {
 class Avisos : public PorMotor {};
 ZNM_EN_AMBOS_MOTORES(Avisos);
 
-std::string Rep(const std::string& s, int n) {
-  std::string r;
-  for (int i = 0; i < n; ++i) r += s;
-  return r;
-}
-
 // Employee 1 with group 1 (periods in May), then pEmpleado with pGrupo.
 void OtroTrasUnEmpleadoCorriente(TBaseHoja& b, double pEmpleado, int pGrupo) {
   b.Empleado(1, "PRIMERO", "UNO");
@@ -85,14 +79,9 @@ TEST_P(Avisos, UnSegundoContratoAusenteSeDiceEnSuBloque) {
 
 TEST_P(Avisos, ConceptosMasAllaDeLasTresColumnasSeDicen) {
   TBaseHoja b(GetParam());
-  b.Empleado(7, "RÍOS", "ANA");
-  b.Contrato(7, "C-1", 1, "C01", 0);
-  std::vector<TMov> m;
-  for (int i = 1; i <= 13; ++i) m.push_back({7, "C-1", 100 + i, 10});  // 13 earnings
-  for (int i = 1; i <= 25; ++i) m.push_back({7, "C-1", 200 + i, 1});   // 25 deductions
-  b.Movimientos(m);
+  ContratoQueDesbordaLasColumnas(b);
   b.AbrirNomina(KOrdenIdentificacion);
-  EXPECT_EQ(Forma(b.Generar()), "TRDSE" + Rep("C", 12) + "St_");
+  EXPECT_EQ(Forma(b.Generar()), "TRDSE" + std::string(12, 'C') + "St_");
   std::vector<std::string> lMensajes;
   for (const TErrorGeneracion& e : b.Resumen().Errores) lMensajes.push_back(e.Mensaje);
   const std::string lFin = " no cabe en las tres columnas del bloque: solo está en los totales";

@@ -214,6 +214,15 @@ class TVistaRegistro : public TVistaInfoP50 {
 
 }  // namespace
 
+void ContratoQueDesbordaLasColumnas(TBaseHoja& b) {
+  b.Empleado(7, "RÍOS", "ANA");
+  b.Contrato(7, "C-1", 1, "C01", 0);
+  std::vector<TMov> m;
+  for (int i = 1; i <= 13; ++i) m.push_back({7, "C-1", 100 + i, 10});
+  for (int i = 1; i <= 25; ++i) m.push_back({7, "C-1", 200 + i, 1});
+  b.Movimientos(m);
+}
+
 void Observar(TDtmNmRplns& d, TRegistroProgreso& r) {
   d.CrearVistaProgreso = [&r](TFrmInfoP50& f) { return std::make_unique<TVistaRegistro>(r, f); };
   Application().OnProcesarMensajes = [&r] {

@@ -64,6 +64,10 @@ class TBaseHoja {
   TResumenGeneracion FResumen;
 };
 
+// Employee 7 "RÍOS ANA" with contract C-1 in group 1 and more concepts than the block's
+// three columns hold: 13 earnings (101 to 113) of 10 and 25 deductions (201 to 225) of 1.
+void ContratoQueDesbordaLasColumnas(TBaseHoja& b);
+
 // What the progress window of a generation was told; its view and the pump fill it.
 struct TRegistroProgreso {
   int Mostrado = 0;

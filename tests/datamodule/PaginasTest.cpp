@@ -13,12 +13,6 @@
 namespace znm {
 namespace {
 
-std::string Rep(const std::string& s, int n) {
-  std::string r;
-  for (int i = 0; i < n; ++i) r += s;
-  return r;
-}
-
 // An employee with one contract in group 1 and pConceptos earnings of 1000 each.
 void EmpleadoConConceptos(TBaseHoja& b, double pEmpleado, const std::string& pContrato, int pConceptos,
                           int pNivel2 = 10, int pCentro = 100, int pPrimero = 101) {
@@ -88,8 +82,8 @@ TEST_P(Paginas, UnBloqueQueNoCabeEmpiezaEnLaPaginaSiguiente) {
   EmpleadoConConceptos(b, 2, "C-2", 7);  // 4 + 16 + 11: 31 lines used
   EmpleadoConConceptos(b, 3, "C-3", 12);
   b.AbrirNomina(KOrdenIdentificacion);
-  EXPECT_EQ(Forma(b.Generar()),
-            "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 7) + "St_ F15 TRDSE" + Rep("C", 12) + "St_");
+  EXPECT_EQ(Forma(b.Generar()), "TRDSE" + std::string(12, 'C') + "St_ E" + std::string(7, 'C') + "St_ F15 TRDSE" +
+                                    std::string(12, 'C') + "St_");
 }
 
 TEST_P(Paginas, UnBloqueQueCabeTerminaEnLaUltimaLinea) {
@@ -100,7 +94,8 @@ TEST_P(Paginas, UnBloqueQueCabeTerminaEnLaUltimaLinea) {
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
   EXPECT_EQ(l.size(), 46u);
-  EXPECT_EQ(Forma(l), "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 6) + "St_ E" + Rep("C", 12) + "St_");
+  EXPECT_EQ(Forma(l),
+            "TRDSE" + std::string(12, 'C') + "St_ E" + std::string(6, 'C') + "St_ E" + std::string(12, 'C') + "St_");
 }
 
 TEST_P(Paginas, LaPaginaQueEmpiezaUnBloqueNombraElGrupoDelBloque) {
@@ -111,8 +106,8 @@ TEST_P(Paginas, LaPaginaQueEmpiezaUnBloqueNombraElGrupoDelBloque) {
   EmpleadoConConceptos(b, 4, "C-4", 1, 20, 200);
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
-  EXPECT_EQ(Forma(l),
-            "TRDSE" + Rep("C", 12) + "St_ E" + Rep("C", 12) + "St_ F10 TRDSE" + Rep("C", 12) + "St_ F26 TRDSECSt_");
+  EXPECT_EQ(Forma(l), "TRDSE" + std::string(12, 'C') + "St_ E" + std::string(12, 'C') + "St_ F10 TRDSE" +
+                          std::string(12, 'C') + "St_ F26 TRDSECSt_");
   EXPECT_EQ(l[47].substr(14, 11), Der("10", 11)) << "the block's level-2 group, not the next row's";
   EXPECT_EQ(l[48].substr(14, 11), Der("100", 11)) << "the block's cost centre, not the next row's";
   EXPECT_EQ(l[93].substr(14, 11), Der("20", 11));
@@ -158,15 +153,10 @@ TEST_P(Bloques, TramosDeContratosAlternosDanUnBloqueCadaUno) {
 
 TEST_P(Bloques, LasColumnasSeLlenanEnOrdenYLoQueNoCabeSuma) {
   TBaseHoja b(GetParam());
-  b.Empleado(7, "RÍOS", "ANA");
-  b.Contrato(7, "C-1", 1, "C01", 0);
-  std::vector<TMov> m;
-  for (int i = 1; i <= 13; ++i) m.push_back({7, "C-1", 100 + i, 10});  // 13 earnings
-  for (int i = 1; i <= 25; ++i) m.push_back({7, "C-1", 200 + i, 1});   // 25 deductions
-  b.Movimientos(m);
+  ContratoQueDesbordaLasColumnas(b);
   b.AbrirNomina(KOrdenIdentificacion);
   const auto l = b.Generar();
-  ASSERT_EQ(Forma(l), "TRDSE" + Rep("C", 12) + "St_");
+  ASSERT_EQ(Forma(l), "TRDSE" + std::string(12, 'C') + "St_");
   EXPECT_EQ(l[5].substr(0, 6), Izq("101", 6));
   EXPECT_EQ(l[5].substr(48, 6), Izq("113", 6)) << "the thirteenth earning opens column 2";
   EXPECT_EQ(l[6].substr(48, 6), Izq("201", 6));

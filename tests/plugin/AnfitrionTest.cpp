@@ -2,44 +2,29 @@
 // closes its window.
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "EntornoPlugin.h"
 #include "support/BasePrueba.h"
+#include "support/Salida.h"
 
 namespace znm {
 namespace {
 
-struct TSalida {
-  int Codigo = -1;
-  std::string Texto;  // standard output and error
-};
-
+// Texto holds standard output and error together.
 TSalida Ejecutar(const std::string& pEntorno, const std::string& pArgumentos) {
-  const std::string lOrden =
-      pEntorno + " timeout 120 '" + std::string(ZNM_ANFITRION) + "' " + pArgumentos + " 2>&1 </dev/null";
-  FILE* lTubo = popen(lOrden.c_str(), "r");
-  TSalida lSalida;
-  char lBloque[4096];
-  for (size_t n; (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lSalida.Texto.append(lBloque, n);
-  const int lEstado = pclose(lTubo);
-  lSalida.Codigo = WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1;
-  return lSalida;
+  return SalidaDe(pEntorno + " timeout 120 '" + std::string(ZNM_ANFITRION) + "' " + pArgumentos + " 2>&1 </dev/null");
 }
 
 class Anfitrion : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(FCarpeta);
-    const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine sqlite --size small --seed 1 " +
-                               "--force --target '" + FBase + "' >/dev/null";
-    ASSERT_EQ(std::system(lOrden.c_str()), 0);
+    ASSERT_NO_THROW(CrearBaseDemo(FBase));
   }
   void TearDown() override { std::filesystem::remove_all(FCarpeta); }
 
@@ -85,13 +70,8 @@ class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<s
   void SetUp() override {
     if (std::string lPorQue = TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
     Anfitrion::SetUp();
-    setenv("PGHOST", std::getenv("ZNM_PG_TEST_HOST"), 1);
-    setenv("PGPORT", std::getenv("ZNM_PG_TEST_PORT"), 1);
-    setenv("PGUSER", std::getenv("ZNM_PG_TEST_USER"), 1);
-    setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
-    const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine postgresql --size small " +
-                               "--seed 1 --force --target " + FBasePg + " >/dev/null";
-    ASSERT_EQ(std::system(lOrden.c_str()), 0);
+    ASSERT_TRUE(TBasePrueba::EntornoLibpq());
+    ASSERT_NO_THROW(CrearBaseDemo(FBasePg, "postgresql"));
     if (GetParam() == "ArchivoDeClaves") {
       const std::filesystem::path lArchivo = FCarpeta / "pgpass";
       std::ofstream(lArchivo) << std::getenv("PGHOST") << ':' << std::getenv("PGPORT") << ":*:" << std::getenv("PGUSER")
@@ -103,11 +83,9 @@ class AnfitrionPostgres : public Anfitrion, public testing::WithParamInterface<s
   }
   void TearDown() override {
     if (IsSkipped()) return;
-    setenv("PGPASSWORD", std::getenv("ZNM_PG_TEST_PASSWORD"), 1);
-    if (PGconn* c = PQconnectdb("dbname=postgres")) {
-      PQclear(PQexec(c, ("drop database if exists " + FBasePg + " with (force)").c_str()));
-      PQfinish(c);
-    }
+    // The password file's case took PGPASSWORD away; the next case needs it back.
+    TBasePrueba::EntornoLibpq();
+    TBasePrueba::Borrar(FBasePg);
     Anfitrion::TearDown();
   }
 

@@ -16,6 +16,7 @@
 #include "framework/Ugnproce.h"
 #include "plugin/UCrearProceso.h"
 #include "request/UNmRplnS.h"
+#include "support/Globales.h"
 
 namespace znm {
 namespace {
@@ -53,6 +54,7 @@ class Carga : public testing::Test {
     return ZOpLoadDllW(0, u"sqlite", FBase.c_str(), u"", u"", u"", u"1", pParametros, pVersion);
   }
 
+  TGlobales FGlobales;  // the session each load stores goes when the test ends
   std::string FArchivo;
   std::u16string FBase;
 };

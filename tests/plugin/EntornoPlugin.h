@@ -26,14 +26,19 @@ inline QApplication& AplicacionQt() {
   return *lAplicacion;
 }
 
-// The program's demo database, written for one test; the caller removes it.
-inline std::string CrearBaseDemo() {
-  std::string lArchivo =
-      (std::filesystem::temp_directory_path() / ("znm-plugin-" + std::to_string(getpid()) + ".db")).string();
-  const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine sqlite --size small --seed 1 " +
-                             "--force --target '" + lArchivo + "' >/dev/null";
-  if (std::system(lOrden.c_str()) != 0) throw std::runtime_error("no se pudo crear " + lArchivo);
-  return lArchivo;
+// Where a test's demo database goes unless it says.
+inline std::string ArchivoDemo() {
+  return (std::filesystem::temp_directory_path() / ("znm-plugin-" + std::to_string(getpid()) + ".db")).string();
+}
+
+// The program's small demo database, always the same, written for one test over
+// whatever is at pDestino (a file for SQLite, a database's name for PostgreSQL);
+// returns pDestino. The caller removes it.
+inline std::string CrearBaseDemo(const std::string& pDestino = ArchivoDemo(), const std::string& pMotor = "sqlite") {
+  const std::string lOrden = std::string("'") + ZNM_PROGRAMA + "' db create --engine " + pMotor +
+                             " --size small --seed 1 --force --target '" + pDestino + "' >/dev/null";
+  if (std::system(lOrden.c_str()) != 0) throw std::runtime_error("no se pudo crear " + pDestino);
+  return pDestino;
 }
 
 // Processes events until pCondicion holds or pMilisegundos pass; whether it held.

@@ -1,12 +1,10 @@
 #include "Apoyo.h"
 
-#include <sys/wait.h>
-
 #include <QTextItem>
-#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/TextFile.h"
+#include "support/Salida.h"
 
 namespace znm {
 
@@ -80,17 +78,9 @@ QImage Dibujo(int pAncho, int pAlto) {
 }
 
 std::string Salida(const std::string& pComando) {
-  std::FILE* lTubo = popen(pComando.c_str(), "r");
-  if (!lTubo) {
-    ADD_FAILURE() << "popen " << pComando;
-    return {};
-  }
-  std::string lTexto;
-  char lBloque[4096];
-  for (size_t n; (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lTexto.append(lBloque, n);
-  const int lEstado = pclose(lTubo);
-  EXPECT_TRUE(WIFEXITED(lEstado) && WEXITSTATUS(lEstado) == 0) << pComando;
-  return lTexto;
+  const TSalida lSalida = SalidaDe(pComando);
+  EXPECT_EQ(lSalida.Codigo, 0) << pComando;
+  return lSalida.Texto;
 }
 
 std::vector<std::string> Lineas(const std::string& pTexto) {

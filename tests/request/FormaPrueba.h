@@ -16,6 +16,7 @@
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
 #include "support/BasePrueba.h"
+#include "support/Globales.h"
 #include "support/PorMotor.h"
 #include "support/ServidorConFallos.h"
 
@@ -29,7 +30,7 @@ inline std::string EsquemaSqlite() {
   return lTexto.str();
 }
 
-class FormaPrueba : public testing::Test {
+class FormaPrueba : public ConGlobales {
  protected:
   FormaPrueba() {
     FBase.Exec(EsquemaSqlite());
@@ -43,9 +44,6 @@ class FormaPrueba : public testing::Test {
     FDtm.Formato = TFormatSettings::Colombia();
     FDtm.Reloj = [] { return EncodeDateTime(2024, 2, 15, 10, 30, 0, 0); };
     Application().Tag = 7;
-    gStCodiUsua.clear();
-    gDtFechaInicio = 0;
-    gDtFechaFinal = 0;
   }
 
   // Dates, ordering, source and types that pass every check.

@@ -7,6 +7,7 @@
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "request/UNmRplnS.h"
+#include "support/Globales.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -66,6 +67,7 @@ class NominaMotor : public PorMotor {
     return lFilas;
   }
 
+  TGlobales FGlobales;  // first: the globals come back after the form and its module are gone
   std::unique_ptr<TDtmNmRplns> FDtm;
   std::unique_ptr<TFrmNmRPlns> FForma;
 };

@@ -55,6 +55,11 @@ void ExecPostgres(PGconn* pConexion, std::string_view pSql) {
     throw std::runtime_error(lMensaje + " en: " + std::string(pSql));
 }
 
+// FORCE: a server the test still holds must not keep the database alive.
+void SoltarBase(PGconn* pAdministrador, const std::string& pNombre) {
+  PQclear(PQexec(pAdministrador, ("DROP DATABASE IF EXISTS " + pNombre + " WITH (FORCE)").c_str()));
+}
+
 }  // namespace
 
 struct TBasePrueba::TImpl {
@@ -93,8 +98,7 @@ TBasePrueba::~TBasePrueba() {
   }
   if (FImpl->Postgres) PQfinish(FImpl->Postgres);
   if (FImpl->Administrador) {
-    // FORCE: a server the test still holds must not keep the database alive.
-    PQclear(PQexec(FImpl->Administrador, ("DROP DATABASE IF EXISTS " + FImpl->Nombre + " WITH (FORCE)").c_str()));
+    SoltarBase(FImpl->Administrador, FImpl->Nombre);
     PQfinish(FImpl->Administrador);
   }
 }
@@ -111,8 +115,31 @@ void TBasePrueba::Exec(std::string_view pSql) {
 
 TConfiguracionConexion TBasePrueba::Config() const {
   if (EsSqlite()) return {"sqlite", FImpl->Archivo.string(), "", "", ""};
-  return {"postgresql", FImpl->Nombre, Variable("ZNM_PG_TEST_HOST") + ":" + Variable("ZNM_PG_TEST_PORT"),
+  return ConfigPostgres(FImpl->Nombre);
+}
+
+TConfiguracionConexion TBasePrueba::ConfigPostgres(const std::string& pNombre) {
+  return {"postgresql", pNombre, Variable("ZNM_PG_TEST_HOST") + ":" + Variable("ZNM_PG_TEST_PORT"),
           Variable("ZNM_PG_TEST_USER"), Variable("ZNM_PG_TEST_PASSWORD")};
+}
+
+bool TBasePrueba::EntornoLibpq() {
+  if (Variable("ZNM_PG_TEST_HOST").empty()) return false;
+  setenv("PGHOST", Variable("ZNM_PG_TEST_HOST").c_str(), 1);
+  setenv("PGPORT", Variable("ZNM_PG_TEST_PORT").c_str(), 1);
+  setenv("PGUSER", Variable("ZNM_PG_TEST_USER").c_str(), 1);
+  setenv("PGPASSWORD", Variable("ZNM_PG_TEST_PASSWORD").c_str(), 1);
+  return true;
+}
+
+void TBasePrueba::Borrar(const std::string& pNombre) {
+  try {
+    PGconn* lAdministrador = ConectarPostgres("postgres");
+    SoltarBase(lAdministrador, pNombre);
+    PQfinish(lAdministrador);
+  } catch (const std::runtime_error&) {
+    // No server, nothing left on it.
+  }
 }
 
 std::string TBasePrueba::Ausente(std::string_view pMotor) {

@@ -33,6 +33,16 @@ class TBasePrueba {
   // test server is only excused when ZNM_PG_TEST_REQUIRED is unset, so CI never skips.
   static std::string Ausente(std::string_view pMotor);
 
+  // For the tests that run the programs: the test server's settings as libpq's own
+  // environment (PGHOST, PGPORT, PGUSER, PGPASSWORD), which the programs read. False,
+  // and nothing set, without a test server.
+  static bool EntornoLibpq();
+  // The connection to database pNombre of the test server.
+  static TConfiguracionConexion ConfigPostgres(const std::string& pNombre);
+  // Drops database pNombre of the test server, if there is one, even while a program
+  // still holds it. Never throws: it cleans up after a test.
+  static void Borrar(const std::string& pNombre);
+
  private:
   struct TImpl;
   std::string FMotor;

@@ -20,7 +20,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +29,8 @@
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Format.h"
+#include "support/Globales.h"
+#include "support/Salida.h"
 #include "windows/UINFOP50.h"
 #include "windows/ZSDBQbe.h"
 
@@ -40,13 +41,9 @@ namespace fs = std::filesystem;
 
 std::string Ejecutar(const std::string& pArgumentos) {
   const std::string lComando = std::string("'") + ZNM_PROGRAMA + "' " + pArgumentos + " 2>&1";
-  std::FILE* lTubo = popen(lComando.c_str(), "r");
-  std::string lSalida;
-  char lBloque[4096];
-  for (size_t n; lTubo && (n = std::fread(lBloque, 1, sizeof lBloque, lTubo)) > 0;) lSalida.append(lBloque, n);
-  const int lEstado = lTubo ? pclose(lTubo) : -1;
-  if (lEstado != 0) ADD_FAILURE() << lComando << "\n" << lSalida;
-  return lSalida;
+  const TSalida lSalida = SalidaDe(lComando);
+  if (lSalida.Codigo != 0) ADD_FAILURE() << lComando << "\n" << lSalida.Texto;
+  return lSalida.Texto;
 }
 
 // The sheet's bytes with the generation's date and time in the page headers blanked.
@@ -60,7 +57,7 @@ std::string HojaSinHora(const fs::path& pRuta) {
   return lBytes;
 }
 
-class Formulario : public testing::Test {
+class Formulario : public ConGlobales {
  protected:
   static void SetUpTestSuite() {
     char lPlantilla[] = "/tmp/znm-formulario-XXXXXX";
@@ -437,7 +434,9 @@ TEST_F(Formulario, AyudaCancelarYLosCambiosDeTamanoDelAnfitrion) {
   EXPECT_EQ(FForma->size(), QSize(800, 550));
 }
 
-TEST(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
+class FormularioSinBase : public ConGlobales {};
+
+TEST_F(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
   gStProtocolo = "sqlite";
   gStAliasCnx = "/no/existe/demo.db";
   TSDCOMConnection lConexion;
