@@ -8,6 +8,7 @@
 
 #include "app/Terminal.h"
 #include "dataset/DataErrors.h"
+#include "dataset/ServidorRemoto.h"
 
 namespace znm {
 
@@ -72,18 +73,6 @@ class TTerminalSinEco {
 };
 
 }  // namespace
-
-void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto) {
-  pHost = pServidor;
-  pPuerto.clear();
-  const size_t lDosPuntos = pHost.rfind(':');
-  if (lDosPuntos == std::string::npos) return;
-  const bool lCorchetes = pHost.front() == '[' && lDosPuntos > 0 && pHost[lDosPuntos - 1] == ']';
-  if (!lCorchetes && pHost.find(':') != lDosPuntos) return;
-  pPuerto = pHost.substr(lDosPuntos + 1);
-  pHost.resize(lCorchetes ? lDosPuntos - 1 : lDosPuntos);
-  if (lCorchetes) pHost.erase(0, 1);
-}
 
 TAccesoPostgres::TAccesoPostgres(const std::string& pServidor, std::string pUsuario) : FUsuario(std::move(pUsuario)) {
   SepararPuerto(pServidor, FHost, FPuerto);

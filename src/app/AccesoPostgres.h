@@ -36,7 +36,4 @@ class TAccesoPostgres {
   std::string FClave;
 };
 
-// "host[:port]", also "[v6 address]:port"; a bare v6 address keeps its colons.
-void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto);
-
 }  // namespace znm
