@@ -16,14 +16,6 @@ namespace {
 
 void IgnorarAviso(void*, const char*) {}
 
-std::string Entre(const std::string& pTexto) { return "«" + pTexto + "»"; }
-
-std::string MensajePostgres(PGconn* pConexion) {
-  std::string lMensaje = PQerrorMessage(pConexion);
-  while (!lMensaje.empty() && (lMensaje.back() == '\n' || lMensaje.back() == ' ')) lMensaje.pop_back();
-  return lMensaje;
-}
-
 std::string Servidor(PGconn* pConexion) {
   const char* lHost = PQhost(pConexion);
   const char* lPuerto = PQport(pConexion);
@@ -73,6 +65,14 @@ class TTerminalSinEco {
 };
 
 }  // namespace
+
+std::string Entre(std::string_view pTexto) { return "«" + std::string(pTexto) + "»"; }
+
+std::string MensajePostgres(PGconn* pConexion) {
+  std::string lMensaje = PQerrorMessage(pConexion);
+  while (!lMensaje.empty() && (lMensaje.back() == '\n' || lMensaje.back() == ' ')) lMensaje.pop_back();
+  return lMensaje;
+}
 
 TAccesoPostgres::TAccesoPostgres(const std::string& pServidor, std::string pUsuario) : FUsuario(std::move(pUsuario)) {
   SepararPuerto(pServidor, FHost, FPuerto);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace znm {
 
@@ -35,5 +36,11 @@ class TAccesoPostgres {
   std::string FUsuario;
   std::string FClave;
 };
+
+// pTexto between guillemets, as the messages quote a name.
+std::string Entre(std::string_view pTexto);
+
+// The server's last error, without its trailing line end.
+std::string MensajePostgres(PGconn* pConexion);
 
 }  // namespace znm
