@@ -171,9 +171,7 @@ class TCtrlC {
 bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso) {
   const std::unique_ptr<QGuiApplication> lAplicacion = AplicacionGrafica();
   const TCtrlC lCtrlC;
-  TTextReader lArchivo(pHoja);
-  CargarInforme(pDtm.CdsInforme, lArchivo);
-  lArchivo.Close();
+  CargarInforme(pDtm.CdsInforme, pHoja);
   bool lHecho = false;
   try {
     TInformePlanilla lInforme(pDtm, EmpresaInforme(pDtm.QryGnEmpre));
