@@ -6,13 +6,13 @@
 
 #include <QGuiApplication>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "app/Comandos.h"
 #include "app/OpcionesConexion.h"
+#include "app/Senales.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -51,7 +51,8 @@ Formatos regionales de la fecha y la hora del encabezado:
   -q, --quiet               sin línea de progreso
   -h, --help                muestra esta ayuda
 
-Ctrl-C detiene la exportación y deja el PDF anterior como estaba.
+Ctrl-C detiene la exportación y deja el PDF anterior como estaba; TERM y HUP la
+terminan como un error.
 
 Códigos de salida: 0 PDF escrito; 1 error; 2 uso incorrecto; 4 detenido por el usuario.
 )";
@@ -143,34 +144,10 @@ std::unique_ptr<QGuiApplication> AplicacionGrafica() {
   return std::make_unique<QGuiApplication>(lArgc, lArgv);
 }
 
-volatile std::sig_atomic_t gDetener = 0;
-
-extern "C" void AlInterrumpirPdf(int) { gDetener = 1; }
-
-// Ctrl-C stops the export for as long as this lives; the earlier handler comes back.
-class TCtrlC {
- public:
-  TCtrlC() {
-    gDetener = 0;
-    struct sigaction lAccion {};
-    lAccion.sa_handler = AlInterrumpirPdf;
-    sigemptyset(&lAccion.sa_mask);
-    sigaction(SIGINT, &lAccion, &FAnterior);
-  }
-  ~TCtrlC() { sigaction(SIGINT, &FAnterior, nullptr); }
-  TCtrlC(const TCtrlC&) = delete;
-  TCtrlC& operator=(const TCtrlC&) = delete;
-  bool Pulsado() const { return gDetener != 0; }
-
- private:
-  struct sigaction FAnterior {};
-};
-
 }  // namespace
 
 bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso) {
   const std::unique_ptr<QGuiApplication> lAplicacion = AplicacionGrafica();
-  const TCtrlC lCtrlC;
   CargarInforme(pDtm.CdsInforme, pHoja);
   bool lHecho = false;
   try {
@@ -183,7 +160,7 @@ bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string&
         if (pPagina == pPaginas) std::fputc('\n', stderr);
         lUltimo = lAhora;
       }
-      return !lCtrlC.Pulsado();
+      return !TSenales::Interrupcion() && TSenales::Terminacion() == 0;
     });
   } catch (...) {
     pDtm.CdsInforme.Close();
@@ -191,6 +168,7 @@ bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string&
   }
   pDtm.CdsInforme.Close();
   if (pProgreso && !lHecho) std::fputc('\n', stderr);
+  TSenales::ExigirSinTerminacion();
   return lHecho;
 }
 
@@ -212,6 +190,7 @@ int EjecutarPdf(int argc, char** argv) {
   Application().Tag = o.Empresa;
   lDtm.ReabrirPorEmpresa(lDtm.QryGnEmpre);
   if (lDtm.QryGnEmpre.RecordCount() == 0) throw Exception("La empresa " + IntToStr(o.Empresa) + " no existe");
+  const TSenales lSenales;
   if (!EscribirPdf(lDtm, o.Hoja, o.Pdf, !o.Silencio && isatty(STDERR_FILENO))) {
     std::fprintf(stderr, "Exportación detenida por el usuario: %s no se modificó\n", o.Pdf.c_str());
     return SalidaDetenido;
