@@ -363,15 +363,6 @@ void ImprimirResumen(const TResumenGeneracion& r, const TOpciones& o) {
   ListarErrores(r, o);
 }
 
-// The path is what a script reads; a failure to hand it over is the command's failure,
-// while the sheet, written, stays.
-void ImprimirRuta(const std::string& pRuta) {
-  const bool lEscrita =
-      EsTerminal(stdout) ? EscribirLinea(stdout, pRuta) : std::fprintf(stdout, "%s\n", pRuta.c_str()) >= 0;
-  if (gSalidaCerrada || !lEscrita || std::fflush(stdout) != 0)
-    throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»; el archivo quedó escrito.");
-}
-
 // While it lives, every signal also stops the statement that runs.
 class TInterrupcionDeCarga {
  public:

@@ -13,6 +13,7 @@
 #include "app/Comandos.h"
 #include "app/OpcionesConexion.h"
 #include "app/Senales.h"
+#include "app/Terminal.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -192,10 +193,10 @@ int EjecutarPdf(int argc, char** argv) {
   if (lDtm.QryGnEmpre.RecordCount() == 0) throw Exception("La empresa " + IntToStr(o.Empresa) + " no existe");
   const TSenales lSenales;
   if (!EscribirPdf(lDtm, o.Hoja, o.Pdf, !o.Silencio && isatty(STDERR_FILENO))) {
-    std::fprintf(stderr, "Exportación detenida por el usuario: %s no se modificó\n", o.Pdf.c_str());
+    EscribirLinea(stderr, "Exportación detenida por el usuario: " + o.Pdf + " no se modificó");
     return SalidaDetenido;
   }
-  std::printf("%s\n", o.Pdf.c_str());
+  ImprimirRuta(o.Pdf);
   return SalidaCorrecta;
 }
 

@@ -92,6 +92,13 @@ int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos)
   }
 }
 
+void ImprimirRuta(const std::string& pRuta) {
+  const bool lEscrita =
+      EsTerminal(stdout) ? EscribirLinea(stdout, pRuta) : std::fprintf(stdout, "%s\n", pRuta.c_str()) >= 0;
+  if (gSalidaCerrada || !lEscrita || std::fflush(stdout) != 0)
+    throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»; el archivo quedó escrito.");
+}
+
 void RechazarOpcion(int pRespuesta, char** argv, const std::string& pComando) {
   // A short option is named by optopt; a long one only by the element just read.
   std::string lOpcion = optopt > 0 && optopt < 256 ? std::string{'-', char(optopt)} : argv[optind - 1];

@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoError{"HojaQueFalta", "-d {base} {carpeta}/no.txt -o {carpeta}/x.pdf", 1, "No se pudo abrir el archivo"},
         TCasoError{"EmpresaQueNoExiste", "-d {base} -c 99 {hoja} -o {carpeta}/x.pdf", 1, "La empresa 99 no existe"},
         TCasoError{"CarpetaDelPdfQueFalta", "-d {base} {hoja} -o {carpeta}/no/x.pdf", 1, "No se pudo escribir el PDF"},
+        TCasoError{"RutaQueNoSePuedeEscribir", "-d {base} {hoja} -o {carpeta}/ruta.pdf >/dev/full", 1,
+                   "No se pudo escribir en la salida estándar la ruta"},
         TCasoError{"SinPdf", "-d {base} {hoja}", 2, "falta el PDF de salida"},
         TCasoError{"SinHoja", "-d {base} -o {carpeta}/x.pdf", 2, "falta el archivo de la planilla"},
         TCasoError{"DosHojas", "-d {base} {hoja} {hoja} -o {carpeta}/x.pdf", 2, "argumento de más"}),
