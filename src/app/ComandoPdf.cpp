@@ -1,13 +1,11 @@
 #include "app/ComandoPdf.h"
 
 #include <getopt.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/Comandos.h"
@@ -77,12 +75,6 @@ struct EUso : EUsoIncorrecto {
   explicit EUso(const std::string& pMensaje) : EUsoIncorrecto("pdf", pMensaje) {}
 };
 
-std::string NombreDeIngreso() {
-  if (const char* u = std::getenv("USER"); u && *u) return u;
-  if (const passwd* p = getpwuid(getuid())) return p->pw_name;
-  return "";
-}
-
 TOpciones LeerOpciones(int argc, char** argv) {
   static const option lLargas[] = {
       {"engine", required_argument, nullptr, KOpcionMotor},
@@ -106,11 +98,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
   while ((c = getopt_long(argc, argv, ":d:c:u:o:qh", lLargas, nullptr)) != -1) {
     if (LeerOpcionConexion(c, optarg, o.Conexion, "pdf")) continue;
     switch (c) {
-      case 'c': try { o.Empresa = StrToInt(optarg);
-        } catch (const EConvertError&) {
-          throw EUso(std::string("código de empresa no válido: \"") + optarg + "\"");
-        }
-        break;
+      case 'c': o.Empresa = LeerOpcionEmpresa(optarg, "pdf"); break;
       case 'u': o.CodigoUsuario = optarg; break;
       case 'o': o.Pdf = optarg; break;
       case KOptDateFormat: o.Formato.ShortDateFormat = optarg; break;

@@ -46,6 +46,9 @@ int EjecutarGenerar(int argc, char** argv);
 // The program's entry: the program's own options, then the named subcommand.
 int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos);
 
+// The user's login name, from USER or else the account; empty when neither tells.
+std::string NombreDeIngreso();
+
 // The path of a file the command wrote, on a line of the standard output: a script
 // reads it there, escaped only on a terminal. A failure to hand it over is the
 // command's failure (EInOutError), while the file, written, stays.
