@@ -8,20 +8,13 @@
 
 #include "app/Terminal.h"
 #include "dataset/DataErrors.h"
+#include "dataset/ServidorRemoto.h"
 
 namespace znm {
 
 namespace {
 
 void IgnorarAviso(void*, const char*) {}
-
-std::string Entre(const std::string& pTexto) { return "«" + pTexto + "»"; }
-
-std::string MensajePostgres(PGconn* pConexion) {
-  std::string lMensaje = PQerrorMessage(pConexion);
-  while (!lMensaje.empty() && (lMensaje.back() == '\n' || lMensaje.back() == ' ')) lMensaje.pop_back();
-  return lMensaje;
-}
 
 std::string Servidor(PGconn* pConexion) {
   const char* lHost = PQhost(pConexion);
@@ -73,16 +66,12 @@ class TTerminalSinEco {
 
 }  // namespace
 
-void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto) {
-  pHost = pServidor;
-  pPuerto.clear();
-  const size_t lDosPuntos = pHost.rfind(':');
-  if (lDosPuntos == std::string::npos) return;
-  const bool lCorchetes = pHost.front() == '[' && lDosPuntos > 0 && pHost[lDosPuntos - 1] == ']';
-  if (!lCorchetes && pHost.find(':') != lDosPuntos) return;
-  pPuerto = pHost.substr(lDosPuntos + 1);
-  pHost.resize(lCorchetes ? lDosPuntos - 1 : lDosPuntos);
-  if (lCorchetes) pHost.erase(0, 1);
+std::string Entre(std::string_view pTexto) { return "«" + std::string(pTexto) + "»"; }
+
+std::string MensajePostgres(PGconn* pConexion) {
+  std::string lMensaje = PQerrorMessage(pConexion);
+  while (!lMensaje.empty() && (lMensaje.back() == '\n' || lMensaje.back() == ' ')) lMensaje.pop_back();
+  return lMensaje;
 }
 
 TAccesoPostgres::TAccesoPostgres(const std::string& pServidor, std::string pUsuario) : FUsuario(std::move(pUsuario)) {

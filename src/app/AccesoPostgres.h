@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace znm {
 
@@ -36,7 +37,10 @@ class TAccesoPostgres {
   std::string FClave;
 };
 
-// "host[:port]", also "[v6 address]:port"; a bare v6 address keeps its colons.
-void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto);
+// pTexto between guillemets, as the messages quote a name.
+std::string Entre(std::string_view pTexto);
+
+// The server's last error, without its trailing line end.
+std::string MensajePostgres(PGconn* pConexion);
 
 }  // namespace znm

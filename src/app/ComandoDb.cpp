@@ -24,8 +24,6 @@ namespace znm {
 
 namespace {
 
-std::string Entre(std::string_view pTexto) { return "«" + std::string(pTexto) + "»"; }
-
 std::string TextoErrno(int pError) {
   switch (pError) {
     case ENOENT: return "la carpeta no existe";
@@ -197,12 +195,6 @@ struct TLiberarResultado {
   void operator()(PGresult* pResultado) const { PQclear(pResultado); }
 };
 using TResultado = std::unique_ptr<PGresult, TLiberarResultado>;
-
-std::string MensajePostgres(PGconn* pConexion) {
-  std::string lMensaje = PQerrorMessage(pConexion);
-  while (!lMensaje.empty() && (lMensaje.back() == '\n' || lMensaje.back() == ' ')) lMensaje.pop_back();
-  return lMensaje;
-}
 
 void EjecutarPostgres(PGconn* pConexion, const std::string& pSql, std::string_view pQue) {
   TResultado lResultado(PQexec(pConexion, pSql.c_str()));

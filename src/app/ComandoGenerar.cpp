@@ -3,11 +3,9 @@
 // (put the ordering in and write the sheet into the folder given).
 
 #include <getopt.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/ComandoPdf.h"
@@ -134,12 +132,6 @@ int Indice(const std::string& pValor, std::initializer_list<const char*> pNombre
   throw EUso(std::string("valor no válido para ") + pOpcion + ": \"" + pValor + "\"");
 }
 
-std::string NombreDeIngreso() {
-  if (const char* u = std::getenv("USER"); u && *u) return u;
-  if (const passwd* p = getpwuid(getuid())) return p->pw_name;
-  return "";
-}
-
 // A separator is one character, visible, and the two differ.
 void ComprobarSeparador(const std::string& pValor, const char* pOpcion) {
   if (pValor.empty()) throw EUso(std::string(pOpcion) + " no puede estar vacío");
@@ -200,11 +192,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
   while ((c = getopt_long(argc, argv, ":d:c:o:u:qh", lLargas, nullptr)) != -1) {
     if (LeerOpcionConexion(c, optarg, o.Conexion, KComando)) continue;
     switch (c) {
-      case 'c': try { o.Empresa = StrToInt(optarg);
-        } catch (const EConvertError&) {
-          throw EUso(std::string("código de empresa no válido: \"") + optarg + "\"");
-        }
-        break;
+      case 'c': o.Empresa = LeerOpcionEmpresa(optarg, KComando); break;
       case KOptFrom: o.Desde = optarg; break;
       case KOptTo: o.Hasta = optarg; break;
       case KOptSource: o.Fuente = Indice(optarg, {"prenomina", "acumulados", "historico"}, "--source"); break;
@@ -361,15 +349,6 @@ void ImprimirResumen(const TResumenGeneracion& r, const TOpciones& o) {
   if (!o.ArchivoErrores.empty()) lErrores += ", en «" + o.ArchivoErrores + "»";
   Avisar(lErrores);
   ListarErrores(r, o);
-}
-
-// The path is what a script reads; a failure to hand it over is the command's failure,
-// while the sheet, written, stays.
-void ImprimirRuta(const std::string& pRuta) {
-  const bool lEscrita =
-      EsTerminal(stdout) ? EscribirLinea(stdout, pRuta) : std::fprintf(stdout, "%s\n", pRuta.c_str()) >= 0;
-  if (gSalidaCerrada || !lEscrita || std::fflush(stdout) != 0)
-    throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»; el archivo quedó escrito.");
 }
 
 // While it lives, every signal also stops the statement that runs.

@@ -1,18 +1,17 @@
 #include "app/ComandoPdf.h"
 
 #include <getopt.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/Comandos.h"
 #include "app/OpcionesConexion.h"
+#include "app/Senales.h"
+#include "app/Terminal.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -51,7 +50,8 @@ Formatos regionales de la fecha y la hora del encabezado:
   -q, --quiet               sin línea de progreso
   -h, --help                muestra esta ayuda
 
-Ctrl-C detiene la exportación y deja el PDF anterior como estaba.
+Ctrl-C detiene la exportación y deja el PDF anterior como estaba; TERM y HUP la
+terminan como un error.
 
 Códigos de salida: 0 PDF escrito; 1 error; 2 uso incorrecto; 4 detenido por el usuario.
 )";
@@ -74,12 +74,6 @@ struct TOpciones {
 struct EUso : EUsoIncorrecto {
   explicit EUso(const std::string& pMensaje) : EUsoIncorrecto("pdf", pMensaje) {}
 };
-
-std::string NombreDeIngreso() {
-  if (const char* u = std::getenv("USER"); u && *u) return u;
-  if (const passwd* p = getpwuid(getuid())) return p->pw_name;
-  return "";
-}
 
 TOpciones LeerOpciones(int argc, char** argv) {
   static const option lLargas[] = {
@@ -104,11 +98,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
   while ((c = getopt_long(argc, argv, ":d:c:u:o:qh", lLargas, nullptr)) != -1) {
     if (LeerOpcionConexion(c, optarg, o.Conexion, "pdf")) continue;
     switch (c) {
-      case 'c': try { o.Empresa = StrToInt(optarg);
-        } catch (const EConvertError&) {
-          throw EUso(std::string("código de empresa no válido: \"") + optarg + "\"");
-        }
-        break;
+      case 'c': o.Empresa = LeerOpcionEmpresa(optarg, "pdf"); break;
       case 'u': o.CodigoUsuario = optarg; break;
       case 'o': o.Pdf = optarg; break;
       case KOptDateFormat: o.Formato.ShortDateFormat = optarg; break;
@@ -143,37 +133,11 @@ std::unique_ptr<QGuiApplication> AplicacionGrafica() {
   return std::make_unique<QGuiApplication>(lArgc, lArgv);
 }
 
-volatile std::sig_atomic_t gDetener = 0;
-
-extern "C" void AlInterrumpirPdf(int) { gDetener = 1; }
-
-// Ctrl-C stops the export for as long as this lives; the earlier handler comes back.
-class TCtrlC {
- public:
-  TCtrlC() {
-    gDetener = 0;
-    struct sigaction lAccion {};
-    lAccion.sa_handler = AlInterrumpirPdf;
-    sigemptyset(&lAccion.sa_mask);
-    sigaction(SIGINT, &lAccion, &FAnterior);
-  }
-  ~TCtrlC() { sigaction(SIGINT, &FAnterior, nullptr); }
-  TCtrlC(const TCtrlC&) = delete;
-  TCtrlC& operator=(const TCtrlC&) = delete;
-  bool Pulsado() const { return gDetener != 0; }
-
- private:
-  struct sigaction FAnterior {};
-};
-
 }  // namespace
 
 bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso) {
   const std::unique_ptr<QGuiApplication> lAplicacion = AplicacionGrafica();
-  const TCtrlC lCtrlC;
-  TTextReader lArchivo(pHoja);
-  CargarInforme(pDtm.CdsInforme, lArchivo);
-  lArchivo.Close();
+  CargarInforme(pDtm.CdsInforme, pHoja);
   bool lHecho = false;
   try {
     TInformePlanilla lInforme(pDtm, EmpresaInforme(pDtm.QryGnEmpre));
@@ -185,7 +149,7 @@ bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string&
         if (pPagina == pPaginas) std::fputc('\n', stderr);
         lUltimo = lAhora;
       }
-      return !lCtrlC.Pulsado();
+      return !TSenales::Interrupcion() && TSenales::Terminacion() == 0;
     });
   } catch (...) {
     pDtm.CdsInforme.Close();
@@ -193,6 +157,7 @@ bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string&
   }
   pDtm.CdsInforme.Close();
   if (pProgreso && !lHecho) std::fputc('\n', stderr);
+  TSenales::ExigirSinTerminacion();
   return lHecho;
 }
 
@@ -214,11 +179,12 @@ int EjecutarPdf(int argc, char** argv) {
   Application().Tag = o.Empresa;
   lDtm.ReabrirPorEmpresa(lDtm.QryGnEmpre);
   if (lDtm.QryGnEmpre.RecordCount() == 0) throw Exception("La empresa " + IntToStr(o.Empresa) + " no existe");
+  const TSenales lSenales;
   if (!EscribirPdf(lDtm, o.Hoja, o.Pdf, !o.Silencio && isatty(STDERR_FILENO))) {
-    std::fprintf(stderr, "Exportación detenida por el usuario: %s no se modificó\n", o.Pdf.c_str());
+    EscribirLinea(stderr, "Exportación detenida por el usuario: " + o.Pdf + " no se modificó");
     return SalidaDetenido;
   }
-  std::printf("%s\n", o.Pdf.c_str());
+  ImprimirRuta(o.Pdf);
   return SalidaCorrecta;
 }
 

@@ -11,8 +11,9 @@ namespace znm {
 int EjecutarPdf(int argc, char** argv);
 
 // Writes the PDF of the sheet file pHoja to pPdf, the company header from the current
-// row of pDtm.QryGnEmpre. pProgreso draws a line on standard error. False when Ctrl-C
-// stopped it, the earlier pPdf then left as it was.
+// row of pDtm.QryGnEmpre. pProgreso draws a line on standard error. It runs while a
+// TSenales lives: false when Ctrl-C stopped it, ETerminado when TERM or HUP did, the
+// earlier pPdf then left as it was.
 bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso);
 
 }  // namespace znm

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <getopt.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string_view>
 
@@ -90,6 +92,19 @@ int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos)
     EscribirLinea(stderr, std::string("znmrplns: error inesperado: ") + e.what());
     return SalidaError;
   }
+}
+
+std::string NombreDeIngreso() {
+  if (const char* u = std::getenv("USER"); u && *u) return u;
+  if (const passwd* p = getpwuid(getuid())) return p->pw_name;
+  return "";
+}
+
+void ImprimirRuta(const std::string& pRuta) {
+  const bool lEscrita =
+      EsTerminal(stdout) ? EscribirLinea(stdout, pRuta) : std::fprintf(stdout, "%s\n", pRuta.c_str()) >= 0;
+  if (gSalidaCerrada || !lEscrita || std::fflush(stdout) != 0)
+    throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»; el archivo quedó escrito.");
 }
 
 void RechazarOpcion(int pRespuesta, char** argv, const std::string& pComando) {

@@ -46,6 +46,14 @@ int EjecutarGenerar(int argc, char** argv);
 // The program's entry: the program's own options, then the named subcommand.
 int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos);
 
+// The user's login name, from USER or else the account; empty when neither tells.
+std::string NombreDeIngreso();
+
+// The path of a file the command wrote, on a line of the standard output: a script
+// reads it there, escaped only on a terminal. A failure to hand it over is the
+// command's failure (EInOutError), while the file, written, stays.
+void ImprimirRuta(const std::string& pRuta);
+
 // Raises the usage error for the option that getopt_long has just rejected, from
 // its answer ('?' or ':'); getopt_long must run with opterr = 0 and ":" leading
 // its option letters.

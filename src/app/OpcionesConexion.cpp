@@ -3,6 +3,7 @@
 #include "app/AccesoPostgres.h"
 #include "app/Comandos.h"
 #include "framework/Ugnproce.h"
+#include "runtime/Format.h"
 
 namespace znm {
 
@@ -26,6 +27,14 @@ bool LeerOpcionConexion(int pOpcion, const char* pValor, TOpcionesConexion& pOpc
     case KOpcionServidor: pOpciones.Servidor = lValor; return true;
     case KOpcionUsuarioBase: pOpciones.UsuarioBase = lValor; return true;
     default: return false;
+  }
+}
+
+int LeerOpcionEmpresa(const char* pValor, const std::string& pComando) {
+  try {
+    return StrToInt(pValor);
+  } catch (const EConvertError&) {
+    throw EUsoIncorrecto(pComando, std::string("código de empresa no válido: \"") + pValor + "\"");
   }
 }
 

@@ -26,6 +26,9 @@ struct TOpcionesConexion {
 // Raises EUsoIncorrecto for an unknown engine or an empty value.
 bool LeerOpcionConexion(int pOpcion, const char* pValor, TOpcionesConexion& pOpciones, const std::string& pComando);
 
+// The value of -c/--company: a company code; EUsoIncorrecto when it is no number.
+int LeerOpcionEmpresa(const char* pValor, const std::string& pComando);
+
 // Puts the connection into the session values the data module's connection reads.
 // On PostgreSQL the server is reached first, so that a password is asked only when
 // the server wants one.

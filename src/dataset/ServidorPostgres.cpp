@@ -377,9 +377,9 @@ class TServidorPostgres final : public TServidorMotor {
       lClaves.push_back(pClave);
       lValores.push_back(pValor);
     };
-    std::string lHost = FConfig.Servidor;
+    std::string lHost;
     std::string lPuerto;
-    SepararPuerto(lHost, lPuerto);
+    SepararPuerto(FConfig.Servidor, lHost, lPuerto);
     lPoner("dbname", FConfig.Alias.c_str());
     lPoner("host", lHost.c_str());
     lPoner("port", lPuerto.c_str());
@@ -415,17 +415,6 @@ class TServidorPostgres final : public TServidorMotor {
     FConexion.reset();
     FPreparadas.Vaciar();  // they lived in the old session
     FPorLiberar.clear();
-  }
-
-  // "host[:port]", also "[v6 address]:port"; a bare v6 address keeps its colons.
-  static void SepararPuerto(std::string& pHost, std::string& pPuerto) {
-    size_t lDosPuntos = pHost.rfind(':');
-    if (lDosPuntos == std::string::npos) return;
-    bool lCorchetes = !pHost.empty() && pHost.front() == '[' && lDosPuntos > 0 && pHost[lDosPuntos - 1] == ']';
-    if (!lCorchetes && pHost.find(':') != lDosPuntos) return;
-    pPuerto = pHost.substr(lDosPuntos + 1);
-    pHost.resize(lCorchetes ? lDosPuntos - 1 : lDosPuntos);
-    if (lCorchetes) pHost.erase(0, 1);
   }
 
   void Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
@@ -554,6 +543,18 @@ class TServidorPostgres final : public TServidorMotor {
 };
 
 }  // namespace
+
+void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto) {
+  pHost = pServidor;
+  pPuerto.clear();
+  const size_t lDosPuntos = pHost.rfind(':');
+  if (lDosPuntos == std::string::npos) return;
+  const bool lCorchetes = pHost.front() == '[' && lDosPuntos > 0 && pHost[lDosPuntos - 1] == ']';
+  if (!lCorchetes && pHost.find(':') != lDosPuntos) return;
+  pPuerto = pHost.substr(lDosPuntos + 1);
+  pHost.resize(lCorchetes ? lDosPuntos - 1 : lDosPuntos);
+  if (lCorchetes) pHost.erase(0, 1);
+}
 
 std::unique_ptr<TServidorRemoto> CrearServidorPostgres(const TConfiguracionConexion& pConfig,
                                                        std::vector<std::string> pProveedores) {

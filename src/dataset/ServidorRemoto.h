@@ -82,6 +82,9 @@ struct TConfiguracionConexion {
   std::string Clave;
 };
 
+// "host[:port]", also "[v6 address]:port"; a bare v6 address keeps its colons.
+void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto);
+
 // Connects on the first request; the providers are the only names it serves.
 std::unique_ptr<TServidorRemoto> CrearServidor(const TConfiguracionConexion& pConfig,
                                                std::vector<std::string> pProveedores);

@@ -1,5 +1,6 @@
 // `znmrplns pdf` and `generate --pdf` as a user runs them, over the demo database.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -67,6 +68,40 @@ TEST_F(Pdf, GenerateConPdfEscribeLaHojaYSuReporte) {
             std::string::npos);
 }
 
+// Runs the program with pArgumentos, its two streams into the file pSalida, and sends
+// it pSenal once the export has begun: once the program holds its unnamed temporary
+// file in pCarpeta, the PDF's folder, open. pEstado: how it ended.
+void SenalDuranteLaExportacion(const std::vector<std::string>& pArgumentos, const std::string& pCarpeta, int pSenal,
+                               const std::string& pSalida, int& pEstado) {
+  std::vector<char*> lArgv;
+  for (const std::string& a : pArgumentos) lArgv.push_back(const_cast<char*>(a.c_str()));
+  lArgv.push_back(nullptr);
+  posix_spawn_file_actions_t lAcciones;
+  posix_spawn_file_actions_init(&lAcciones);
+  posix_spawn_file_actions_addopen(&lAcciones, STDOUT_FILENO, pSalida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&lAcciones, STDOUT_FILENO, STDERR_FILENO);
+  pid_t lHijo = 0;
+  const int lLanzado = posix_spawn(&lHijo, lArgv[0], &lAcciones, nullptr, lArgv.data(), environ);
+  posix_spawn_file_actions_destroy(&lAcciones);
+  ASSERT_EQ(lLanzado, 0);
+  auto EnCurso = [&] {
+    std::error_code e;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(lHijo) + "/fd", e))
+      if (std::filesystem::read_symlink(fd.path(), e).string().starts_with(pCarpeta + "/")) return true;
+    return false;
+  };
+  for (int i = 0; i < 2000 && !EnCurso(); ++i) usleep(5000);
+  const bool lEnCurso = EnCurso();
+  kill(lHijo, lEnCurso ? pSenal : SIGKILL);
+  waitpid(lHijo, &pEstado, 0);
+  ASSERT_TRUE(lEnCurso);
+}
+
+std::string Contenido(const std::string& pRuta) {
+  std::ifstream f(pRuta, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
 TEST_F(Pdf, CtrlCDetieneLaExportacionYDejaElPdfAnterior) {
   // A sheet long enough for the export to be under way when the signal arrives.
   const std::string lHoja = FCarpeta + "/LARGAZNmRplns.txt";
@@ -78,29 +113,35 @@ TEST_F(Pdf, CtrlCDetieneLaExportacionYDejaElPdfAnterior) {
   std::filesystem::create_directory(lCarpeta);
   const std::string lPdf = lCarpeta + "/x.pdf";
   std::ofstream(lPdf) << "anterior";
-  const std::vector<std::string> lArgumentos = {ZNM_PROGRAMA, "pdf", "-q", "-d", FBase, lHoja, "-o", lPdf};
-  std::vector<char*> lArgv;
-  for (const std::string& a : lArgumentos) lArgv.push_back(const_cast<char*>(a.c_str()));
-  lArgv.push_back(nullptr);
-  pid_t lHijo = 0;
-  ASSERT_EQ(posix_spawn(&lHijo, lArgv[0], nullptr, nullptr, lArgv.data(), environ), 0);
-  // The export has begun, Ctrl-C handled, once the program holds its unnamed temporary
-  // file in the PDF's folder open.
-  auto EnCurso = [&] {
-    std::error_code e;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(lHijo) + "/fd", e))
-      if (std::filesystem::read_symlink(fd.path(), e).string().starts_with(lCarpeta + "/")) return true;
-    return false;
-  };
-  for (int i = 0; i < 2000 && !EnCurso(); ++i) usleep(5000);
-  ASSERT_TRUE(EnCurso());
-  kill(lHijo, SIGINT);
   int lEstado = 0;
-  waitpid(lHijo, &lEstado, 0);
+  ASSERT_NO_FATAL_FAILURE(SenalDuranteLaExportacion({ZNM_PROGRAMA, "pdf", "-q", "-d", FBase, lHoja, "-o", lPdf},
+                                                    lCarpeta, SIGINT, FCarpeta + "/salida.txt", lEstado));
   ASSERT_TRUE(WIFEXITED(lEstado));
   EXPECT_EQ(WEXITSTATUS(lEstado), 4);
-  std::ifstream f(lPdf);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()), "anterior");
+  EXPECT_EQ(Contenido(lPdf), "anterior");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta), {}), 1) << "no temporary file left";
+}
+
+TEST_F(Pdf, TermDuranteElPdfDeGenerateEsUnErrorYDejaElPdfAnterior) {
+  // Some 700 pages: the export is still under way when the signal arrives.
+  const std::string lBase = FCarpeta + "/mediana.db";
+  TSalida s = Ejecutar("db create --size medium --target '" + lBase + "'");
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  const std::string lCarpeta = FCarpeta + "/term";
+  std::filesystem::create_directory(lCarpeta);
+  const std::string lPdf = lCarpeta + "/x.pdf";
+  std::ofstream(lPdf) << "anterior";
+  // The sheet goes elsewhere: only the PDF's temporary file marks the export.
+  int lEstado = 0;
+  ASSERT_NO_FATAL_FAILURE(SenalDuranteLaExportacion(
+      {ZNM_PROGRAMA, "generate", "-q", "-d", lBase, "-o", FCarpeta, "-u", "MEDIANA", "--pdf", lPdf}, lCarpeta, SIGTERM,
+      FCarpeta + "/salida.txt", lEstado));
+  const std::string lSalida = Contenido(FCarpeta + "/salida.txt");
+  ASSERT_TRUE(WIFEXITED(lEstado)) << lSalida;
+  EXPECT_EQ(WEXITSTATUS(lEstado), 1) << lSalida;
+  EXPECT_NE(lSalida.find("znmrplns: Proceso terminado por la señal TERM.\n"), std::string::npos) << lSalida;
+  EXPECT_EQ(lSalida.find(lPdf), std::string::npos) << "the PDF's path is not handed over: " << lSalida;
+  EXPECT_EQ(Contenido(lPdf), "anterior");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta), {}), 1) << "no temporary file left";
 }
 
@@ -129,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoError{"HojaQueFalta", "-d {base} {carpeta}/no.txt -o {carpeta}/x.pdf", 1, "No se pudo abrir el archivo"},
         TCasoError{"EmpresaQueNoExiste", "-d {base} -c 99 {hoja} -o {carpeta}/x.pdf", 1, "La empresa 99 no existe"},
         TCasoError{"CarpetaDelPdfQueFalta", "-d {base} {hoja} -o {carpeta}/no/x.pdf", 1, "No se pudo escribir el PDF"},
+        TCasoError{"RutaQueNoSePuedeEscribir", "-d {base} {hoja} -o {carpeta}/ruta.pdf >/dev/full", 1,
+                   "No se pudo escribir en la salida estándar la ruta"},
         TCasoError{"SinPdf", "-d {base} {hoja}", 2, "falta el PDF de salida"},
         TCasoError{"SinHoja", "-d {base} -o {carpeta}/x.pdf", 2, "falta el archivo de la planilla"},
         TCasoError{"DosHojas", "-d {base} {hoja} {hoja} -o {carpeta}/x.pdf", 2, "argumento de más"}),

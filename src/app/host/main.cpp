@@ -54,15 +54,27 @@ void EntregarUsuario(const TOpcionesAnfitrion& o) {
   qputenv("ZNM_USUARIO_AUDITOR", o.Auditor ? "1" : "0");
 }
 
+// "host[:port]", also "[v6 address]:port"; a bare v6 address keeps its colons. The
+// module reads the server so, and the host, which links none of its layers, must ask
+// the same server.
+void SepararPuerto(const QString& pServidor, QString& pHost, QString& pPuerto) {
+  pHost = pServidor;
+  pPuerto.clear();
+  const qsizetype lDosPuntos = pHost.lastIndexOf(':');
+  if (lDosPuntos < 0) return;
+  const bool lCorchetes = pHost.startsWith('[') && lDosPuntos > 0 && pHost[lDosPuntos - 1] == ']';
+  if (!lCorchetes && pHost.indexOf(':') != lDosPuntos) return;
+  pPuerto = pHost.mid(lDosPuntos + 1);
+  pHost.truncate(lCorchetes ? lDosPuntos - 1 : lDosPuntos);
+  if (lCorchetes) pHost.remove(0, 1);
+}
+
 // PGPASSWORD and ~/.pgpass are libpq's; the user is asked only when the server wants a
 // password that neither gives. Nothing: the user cancelled.
 std::optional<QString> ClaveSiHaceFalta(const TOpcionesAnfitrion& o) {
   if (o.Motor != "postgresql") return QString();
-  QString lHost = o.Servidor, lPuerto;
-  if (const qsizetype lDosPuntos = lHost.lastIndexOf(':'); lDosPuntos > 0 && lHost.count(':') == 1) {
-    lPuerto = lHost.mid(lDosPuntos + 1);
-    lHost.truncate(lDosPuntos);
-  }
+  QString lHost, lPuerto;
+  SepararPuerto(o.Servidor, lHost, lPuerto);
   const QByteArray lBase = o.Base.toUtf8(), lServidor = lHost.toUtf8(), lNumero = lPuerto.toUtf8(),
                    lUsuario = o.UsuarioBase.toUtf8();
   const char* lClaves[5];
