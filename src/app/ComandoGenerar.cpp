@@ -339,11 +339,7 @@ void ListarErrores(const TResumenGeneracion& r, const TOpciones& o) {
 }
 
 void ImprimirResumen(const TResumenGeneracion& r, const TOpciones& o) {
-  char lLinea[256];
-  std::snprintf(lLinea, sizeof lLinea, "%s: %d filas, %d empleados, %d bloques, %d páginas",
-                r.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita", r.Filas, r.Empleados, r.Bloques,
-                r.Paginas);
-  Avisar(lLinea);
+  Avisar(TextoResumen(r));
   if (r.Errores.empty() && o.ArchivoErrores.empty()) return;
   std::string lErrores = "Errores: " + IntToStr(int64_t(r.Errores.size()));
   if (!o.ArchivoErrores.empty()) lErrores += ", en «" + o.ArchivoErrores + "»";
