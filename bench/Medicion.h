@@ -76,6 +76,7 @@ class TSesionNomina {
   TSesionNomina& operator=(const TSesionNomina&) = delete;
 
   TDtmNmRplns& Dtm() { return *FDtm; }
+  TFrmNmRPlns& Forma() { return *FForma; }
   SClientDataSet& QryNomina() { return FDtm->QryNomina; }
   // EstructurarSQl, then VerOrd with the first ordering: the one open of the payroll
   // query that "Generar" makes, the statement of ten lines.
