@@ -235,9 +235,8 @@ int Ejecutar(int argc, char** argv) {
   const TOpciones lOpciones = LeerOpciones(argc, argv);
   const TPedidoNomina lPedido = ElegirPedido(lOpciones.Sqlite, 1);
   std::printf("Acceso a datos: empresa %d, %s, %s a %s, %lld movimientos; medianas de %d repeticiones\n",
-              lPedido.Empresa, TablaDeFuente(lPedido.Fuente), DateTimeToSqlText(lPedido.Desde).substr(0, 10).c_str(),
-              DateTimeToSqlText(lPedido.Hasta).substr(0, 10).c_str(), static_cast<long long>(lPedido.FilasEsperadas),
-              lOpciones.Repeticiones);
+              lPedido.Empresa, TablaDeFuente(lPedido.Fuente), FechaIso(lPedido.Desde).c_str(),
+              FechaIso(lPedido.Hasta).c_str(), static_cast<long long>(lPedido.FilasEsperadas), lOpciones.Repeticiones);
   MedirSqlite(lOpciones, lPedido);
   if (lOpciones.Postgres.empty())
     std::printf("[2] Abrir QryNomina sobre PostgreSQL: sin medir (falta --postgresql)\n");

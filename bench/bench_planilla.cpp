@@ -72,8 +72,6 @@ class TVistaContadora : public TVistaInfoP50 {
   TCuentas& FCuentas;
 };
 
-std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr(0, 10); }
-
 int Ejecutar(int argc, char** argv) {
   const TOpciones lOpciones = LeerOpciones(argc, argv);
   const TPedidoNomina lPedido = ElegirPedido(lOpciones.Sqlite, 1);

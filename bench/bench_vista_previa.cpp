@@ -55,14 +55,9 @@ TOpciones LeerOpciones(int argc, char** argv) {
   return o;
 }
 
-std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr(0, 10); }
-
 // The sheet bench_planilla writes: the largest table of company 1 over its whole range.
 std::string GenerarHoja(const TOpciones& o, const TPedidoNomina& pPedido, const std::string& pCarpeta) {
-  EjecutarProceso({o.Programa, "generate", "--quiet", "--database", o.Sqlite, "--company",
-                   std::to_string(pPedido.Empresa), "--from", FechaIso(pPedido.Desde), "--to", FechaIso(pPedido.Hasta),
-                   "--source", NombreDeFuente(pPedido.Fuente), "--output", pCarpeta, "--user-code", "BENCH"},
-                  pCarpeta + "/errores.txt");
+  EjecutarProceso(ArgumentosGenerar(o.Programa, pPedido, o.Sqlite, false, pCarpeta), pCarpeta + "/errores.txt");
   return pCarpeta + "/BENCHZNmRplns.txt";
 }
 
