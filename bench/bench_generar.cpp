@@ -20,7 +20,6 @@
 
 #include "Medicion.h"
 #include "Proceso.h"
-#include "framework/Ugnproce.h"
 
 namespace znm {
 namespace {
@@ -114,7 +113,6 @@ int64_t PeticionesDeUnaGeneracion(const TConfiguracionConexion& pConfig, const T
                                   const TCarpetaTemporal& pCarpeta) {
   TSesionNomina lSesion(pConfig, pPedido);
   lSesion.AbrirNomina();
-  Application().OnProcesarMensajes = nullptr;
   lSesion.Dtm().GenerarPlanilla(pCarpeta.Ruta());
   return lSesion.Peticiones();
 }
