@@ -90,9 +90,10 @@ struct TTiempos {
 };
 
 // The module's contract query read once for each of the first contracts of the
-// payroll rows, as the walk reads one per block: inside one snapshot against the
-// same reads each in a transaction of its own (on SQLite its lock and journal check,
-// on PostgreSQL a BEGIN and a COMMIT, each a round trip).
+// payroll rows, one by one: inside one snapshot against the same reads each in a
+// transaction of its own (on SQLite its lock and journal check, on PostgreSQL a BEGIN
+// and a COMMIT, each a round trip). The generation's walk does not use this query: it
+// reads the company's contracts once, through QryNmContrEmpresa.
 void MedirContratos(TSesionNomina& pSesion, const char* pNumero, const char* pMotor, int pRepeticiones, double pMeta) {
   constexpr int KContratos = 2000;
   SClientDataSet& lNomina = pSesion.QryNomina();
