@@ -168,6 +168,18 @@ TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
   return lPedido;
 }
 
+std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr(0, 10); }
+
+std::vector<std::string> ArgumentosGenerar(const std::string& pPrograma, const TPedidoNomina& pPedido,
+                                           const std::string& pBase, bool pPostgres, const std::string& pCarpeta) {
+  std::vector<std::string> a = {pPrograma, "generate", "--quiet", "--database", pBase};
+  if (pPostgres) a.insert(a.end(), {"--engine", "postgresql"});
+  a.insert(a.end(), {"--company", std::to_string(pPedido.Empresa), "--from", FechaIso(pPedido.Desde), "--to",
+                     FechaIso(pPedido.Hasta), "--source", NombreDeFuente(pPedido.Fuente), "--order", "identificacion",
+                     "--types", "NEACPXVD", "--output", pCarpeta, "--user-code", "BENCH"});
+  return a;
+}
+
 TSesionNomina::TSesionNomina(const TConfiguracionConexion& pConfig, const TPedidoNomina& pPedido)
     : FMotor(CrearServidor(pConfig, ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr"))),
       FServidor(std::make_unique<TServidorConFallos>(*FMotor)),

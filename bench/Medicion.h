@@ -66,6 +66,11 @@ const char* TablaDeFuente(int pFuente);
 const char* NombreDeFuente(int pFuente);  // as `znmrplns generate --source` names it
 // The table of the three that holds most of the company's rows, over their whole range.
 TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa);
+std::string FechaIso(TDateTime pFecha);  // YYYY-MM-DD
+// `pPrograma generate --quiet` of the request's sheet into pCarpeta, ordered by
+// identification with every payroll type.
+std::vector<std::string> ArgumentosGenerar(const std::string& pPrograma, const TPedidoNomina& pPedido,
+                                           const std::string& pBase, bool pPostgres, const std::string& pCarpeta);
 
 // The module as the request form drives it, over one engine.
 class TSesionNomina {
@@ -76,6 +81,7 @@ class TSesionNomina {
   TSesionNomina& operator=(const TSesionNomina&) = delete;
 
   TDtmNmRplns& Dtm() { return *FDtm; }
+  TFrmNmRPlns& Forma() { return *FForma; }
   SClientDataSet& QryNomina() { return FDtm->QryNomina; }
   // EstructurarSQl, then VerOrd with the first ordering: the one open of the payroll
   // query that "Generar" makes, the statement of ten lines.

@@ -9,7 +9,6 @@
 // Run it on a display (xvfb-run): the windows are really shown and painted.
 
 #include <getopt.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -90,9 +90,10 @@ struct TTiempos {
 };
 
 // The module's contract query read once for each of the first contracts of the
-// payroll rows, as the walk reads one per block: inside one snapshot against the
-// same reads each in a transaction of its own (on SQLite its lock and journal check,
-// on PostgreSQL a BEGIN and a COMMIT, each a round trip).
+// payroll rows, one by one: inside one snapshot against the same reads each in a
+// transaction of its own (on SQLite its lock and journal check, on PostgreSQL a BEGIN
+// and a COMMIT, each a round trip). The generation's walk does not use this query: it
+// reads the company's contracts once, through QryNmContrEmpresa.
 void MedirContratos(TSesionNomina& pSesion, const char* pNumero, const char* pMotor, int pRepeticiones, double pMeta) {
   constexpr int KContratos = 2000;
   SClientDataSet& lNomina = pSesion.QryNomina();
@@ -235,9 +236,8 @@ int Ejecutar(int argc, char** argv) {
   const TOpciones lOpciones = LeerOpciones(argc, argv);
   const TPedidoNomina lPedido = ElegirPedido(lOpciones.Sqlite, 1);
   std::printf("Acceso a datos: empresa %d, %s, %s a %s, %lld movimientos; medianas de %d repeticiones\n",
-              lPedido.Empresa, TablaDeFuente(lPedido.Fuente), DateTimeToSqlText(lPedido.Desde).substr(0, 10).c_str(),
-              DateTimeToSqlText(lPedido.Hasta).substr(0, 10).c_str(), static_cast<long long>(lPedido.FilasEsperadas),
-              lOpciones.Repeticiones);
+              lPedido.Empresa, TablaDeFuente(lPedido.Fuente), FechaIso(lPedido.Desde).c_str(),
+              FechaIso(lPedido.Hasta).c_str(), static_cast<long long>(lPedido.FilasEsperadas), lOpciones.Repeticiones);
   MedirSqlite(lOpciones, lPedido);
   if (lOpciones.Postgres.empty())
     std::printf("[2] Abrir QryNomina sobre PostgreSQL: sin medir (falta --postgresql)\n");

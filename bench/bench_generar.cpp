@@ -20,7 +20,6 @@
 
 #include "Medicion.h"
 #include "Proceso.h"
-#include "framework/Ugnproce.h"
 
 namespace znm {
 namespace {
@@ -61,25 +60,13 @@ TOpciones LeerOpciones(int argc, char** argv) {
   return o;
 }
 
-std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr(0, 10); }
-
-std::vector<std::string> Argumentos(const TOpciones& o, const TPedidoNomina& pPedido, const std::string& pBase,
-                                    bool pPostgres, const std::string& pCarpeta) {
-  std::vector<std::string> a = {o.Programa, "generate", "--quiet", "--database", pBase};
-  if (pPostgres) a.insert(a.end(), {"--engine", "postgresql"});
-  a.insert(a.end(), {"--company", std::to_string(pPedido.Empresa), "--from", FechaIso(pPedido.Desde), "--to",
-                     FechaIso(pPedido.Hasta), "--source", NombreDeFuente(pPedido.Fuente), "--order", "identificacion",
-                     "--types", "NEACPXVD", "--output", pCarpeta, "--user-code", "BENCH"});
-  return a;
-}
-
 // [6] and [7]: the process against the raw fetch of its ordered statement, paired.
 void ProcesoContraLecturaCruda(const TOpciones& o, const TPedidoNomina& pPedido, const TCarpetaTemporal& pCarpeta) {
   TReferenciaSqlite lReferencia(o.Sqlite);
   TSesionNomina lSesion({"sqlite", o.Sqlite, "", "", ""}, pPedido);
   lSesion.AbrirNomina();
   const TLecturaCruda lCruda = lReferencia.Leer(lSesion.QryNomina());
-  const std::vector<std::string> lArgumentos = Argumentos(o, pPedido, o.Sqlite, false, pCarpeta.Ruta());
+  const std::vector<std::string> lArgumentos = ArgumentosGenerar(o.Programa, pPedido, o.Sqlite, false, pCarpeta.Ruta());
   std::vector<double> lCrudas, lProcesos, lCpu;
   double lPico = 0;
   for (int i = 0; i < o.Repeticiones; ++i) {
@@ -105,8 +92,8 @@ void ProcesoContraLecturaCruda(const TOpciones& o, const TPedidoNomina& pPedido,
 
 // [8]: the same generation over PostgreSQL (the server reached over TCP) and over SQLite, paired.
 void PostgresContraSqlite(const TOpciones& o, const TPedidoNomina& pPedido, const TCarpetaTemporal& pCarpeta) {
-  const std::vector<std::string> lSqlite = Argumentos(o, pPedido, o.Sqlite, false, pCarpeta.Ruta());
-  const std::vector<std::string> lPostgres = Argumentos(o, pPedido, o.Postgres, true, pCarpeta.Ruta());
+  const std::vector<std::string> lSqlite = ArgumentosGenerar(o.Programa, pPedido, o.Sqlite, false, pCarpeta.Ruta());
+  const std::vector<std::string> lPostgres = ArgumentosGenerar(o.Programa, pPedido, o.Postgres, true, pCarpeta.Ruta());
   std::vector<double> lTiemposSqlite, lTiemposPostgres;
   for (int i = 0; i < o.Repeticiones; ++i) {
     lTiemposSqlite.push_back(EjecutarProceso(lSqlite, pCarpeta.Ruta() + "/errores.txt").Segundos);
@@ -126,7 +113,6 @@ int64_t PeticionesDeUnaGeneracion(const TConfiguracionConexion& pConfig, const T
                                   const TCarpetaTemporal& pCarpeta) {
   TSesionNomina lSesion(pConfig, pPedido);
   lSesion.AbrirNomina();
-  Application().OnProcesarMensajes = nullptr;
   lSesion.Dtm().GenerarPlanilla(pCarpeta.Ruta());
   return lSesion.Peticiones();
 }
@@ -166,7 +152,8 @@ void Escala(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
   double lTiempoPrimero = 0, lMemoriaPrimero = 0, lTiempoUltimo = 0, lMemoriaUltimo = 0;
   for (size_t i = 0; i < o.Escala.size(); ++i) {
     const TPedidoNomina lPedido = ElegirPedido(o.Escala[i], 1);
-    const std::vector<std::string> lArgumentos = Argumentos(o, lPedido, o.Escala[i], false, pCarpeta.Ruta());
+    const std::vector<std::string> lArgumentos =
+        ArgumentosGenerar(o.Programa, lPedido, o.Escala[i], false, pCarpeta.Ruta());
     std::vector<double> lTiempos;
     double lPico = 0;
     for (int r = 0; r < o.Repeticiones; ++r) {

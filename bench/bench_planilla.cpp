@@ -4,28 +4,19 @@
 //
 // Uso: bench_planilla --sqlite ARCHIVO [--repeticiones N]
 
-#include <fcntl.h>
 #include <getopt.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Medicion.h"
 #include "Proceso.h"
 #include "framework/Ugnproce.h"
-
-extern char** environ;
 
 namespace znm {
 namespace {
@@ -71,8 +62,6 @@ class TVistaContadora : public TVistaInfoP50 {
  private:
   TCuentas& FCuentas;
 };
-
-std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr(0, 10); }
 
 int Ejecutar(int argc, char** argv) {
   const TOpciones lOpciones = LeerOpciones(argc, argv);

@@ -23,13 +23,10 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <chrono>
@@ -39,6 +36,7 @@
 #include <string>
 
 #include "Medicion.h"
+#include "Proceso.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Format.h"
@@ -200,9 +198,8 @@ void Capturar(const TOpciones& o, const TPedidoNomina& pPedido) {
     Guardar(*lVentana, o.Capturas + "/progreso.png");
   });
   lMitad.start(1);
-  const std::string lCarpeta = std::filesystem::temp_directory_path() / "znm-capturas";
-  std::filesystem::create_directories(lCarpeta);
-  TRespondedor lRespondedor(QString::fromStdString(lCarpeta));
+  const TCarpetaTemporal lCarpeta;
+  TRespondedor lRespondedor(QString::fromStdString(lCarpeta.Ruta()));
   m.Forma->BitBtnAcepta()->click();
   if (!lCapturada) throw EMedicion("la generación terminó antes de poder capturar la ventana de progreso");
 }
@@ -211,9 +208,8 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   TModulo m(o.Sqlite);
   m.Forma->show();
   m.Cargar(pPedido);
-  const std::string lCarpeta = std::filesystem::temp_directory_path() / "znm-bench-ventanas";
-  std::filesystem::create_directories(lCarpeta);
-  TRespondedor lRespondedor(QString::fromStdString(lCarpeta));
+  const TCarpetaTemporal lCarpeta;
+  TRespondedor lRespondedor(QString::fromStdString(lCarpeta.Ruta()));
   m.Forma->BitBtnAcepta()->click();  // the first one orders the query; the next ones only generate
 
   TInicioGeneracion lInicio(*m.Forma->BitBtnAcepta());
@@ -227,7 +223,7 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   };
   auto SinVista = [&] {
     m.Dtm->CrearVistaProgreso = {};
-    lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta); }));
+    lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta.Ruta()); }));
     m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
   };
   // Alternating which goes first, so that a machine that speeds up or slows down

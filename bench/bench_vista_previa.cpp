@@ -22,8 +22,6 @@
 #include "Medicion.h"
 #include "Proceso.h"
 #include "datamodule/PaginasInforme.h"
-#include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
 #include "preview/FrmVistaPrevia.h"
 #include "runtime/TextFile.h"
 
@@ -57,14 +55,9 @@ TOpciones LeerOpciones(int argc, char** argv) {
   return o;
 }
 
-std::string FechaIso(TDateTime pFecha) { return DateTimeToSqlText(pFecha).substr(0, 10); }
-
 // The sheet bench_planilla writes: the largest table of company 1 over its whole range.
 std::string GenerarHoja(const TOpciones& o, const TPedidoNomina& pPedido, const std::string& pCarpeta) {
-  EjecutarProceso({o.Programa, "generate", "--quiet", "--database", o.Sqlite, "--company",
-                   std::to_string(pPedido.Empresa), "--from", FechaIso(pPedido.Desde), "--to", FechaIso(pPedido.Hasta),
-                   "--source", NombreDeFuente(pPedido.Fuente), "--output", pCarpeta, "--user-code", "BENCH"},
-                  pCarpeta + "/errores.txt");
+  EjecutarProceso(ArgumentosGenerar(o.Programa, pPedido, o.Sqlite, false, pCarpeta), pCarpeta + "/errores.txt");
   return pCarpeta + "/BENCHZNmRplns.txt";
 }
 
@@ -157,17 +150,11 @@ TPaginado MedirPaginado(TFrmVistaPrevia& pVista, TPaginasInforme& pModelo, int p
 
 // The preview inside "Reporte", as the form runs it: from the click to page 1 on
 // screen, then the cost of showing a page, and the memory as many pages are shown.
-void MedirVistaPrevia(const std::string& pSqlite, const std::string& pCarpeta, int pRepeticiones) {
-  gStProtocolo = "sqlite";
-  gStAliasCnx = pSqlite;
-  gStCodiUsua = "BENCH";
-  TSDCOMConnection lConexion;
-  lConexion.ServerGUID = "{E20332DE-1726-4106-BCE5-514DE9CE9AAF}";
-  lConexion.ServerName = "ZNmRplns.ZNmRplnsDmr";
-  TDtmNmRplns lDtm(lConexion);
-  TFrmNmRPlns lForma(lDtm);
-  Application().Tag = 1;
-  lDtm.ReabrirPorEmpresa(lDtm.QryGnEmpre);
+void MedirVistaPrevia(const std::string& pSqlite, const TPedidoNomina& pPedido, const std::string& pCarpeta,
+                      int pRepeticiones) {
+  TSesionNomina lSesion({"sqlite", pSqlite, "", "", ""}, pPedido);
+  TDtmNmRplns& lDtm = lSesion.Dtm();
+  TFrmNmRPlns& lForma = lSesion.Forma();
   const double lLectura = MedianaDe(pRepeticiones, [&] {
     TTextReader lArchivo(pCarpeta + "/BENCHZNmRplns.txt");
     for (std::string l; lArchivo.ReadLine(l);) {
@@ -257,7 +244,7 @@ int Ejecutar(int argc, char** argv) {
   ImprimirResultado({"[10] Pico de memoria de znmrplns pdf (ru_maxrss, el mayor)", TextoMB(lPico),
                      "la planilla " + TextoMB(lBytesHoja), lPico / lBytesHoja,
                      "<= planilla + 100 MB = " + TextoMB(lPresupuesto), lPico <= lPresupuesto});
-  MedirVistaPrevia(o.Sqlite, lCarpeta.Ruta(), o.Repeticiones);
+  MedirVistaPrevia(o.Sqlite, lPedido, lCarpeta.Ruta(), o.Repeticiones);
   return 0;
 }
 
