@@ -8,6 +8,7 @@
 
 #include "framework/Ugnproce.h"
 #include "runtime/Text.h"
+#include "support/Globales.h"
 
 namespace znm {
 namespace {
@@ -27,7 +28,7 @@ TTextosCarga ConVersionFecha(const std::string& pVersionFecha) {
 }
 
 // Every case starts from a list left by an earlier load, so "left as it was" shows.
-class SesionPrevia : public testing::Test {
+class SesionPrevia : public ConGlobales {
  protected:
   void SetUp() override { gSlParams = {"previa"}; }
 };
@@ -156,7 +157,7 @@ struct TCasoVersion {
 
 void PrintTo(const TCasoVersion& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
-class VersionFecha : public testing::TestWithParam<TCasoVersion> {};
+class VersionFecha : public ConGlobales, public testing::WithParamInterface<TCasoVersion> {};
 
 TEST_P(VersionFecha, SePartenEnElPrimerPuntoYComa) {
   GuardarSesion(ConVersionFecha(GetParam().Texto));
