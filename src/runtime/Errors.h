@@ -24,4 +24,8 @@ class EInOutError : public Exception {
   using Exception::Exception;
 };
 
+// The cause of a failed system call (an errno value) in Spanish, in lower case so that
+// it can follow a colon: "no queda espacio en el dispositivo".
+std::string TextoErrorSistema(int pError);
+
 }  // namespace znm

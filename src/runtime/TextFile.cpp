@@ -81,13 +81,8 @@ void AppendCp1252(std::string& pOut, std::string_view pUtf8) {
   }
 }
 
-std::string SystemError(int pError) {
-  char lBuffer[256];
-  return strerror_r(pError, lBuffer, sizeof lBuffer);
-}
-
 [[noreturn]] void RaiseIo(const char* pWhat, const std::string& pPath, int pError) {
-  throw EInOutError(std::string(pWhat) + " \"" + pPath + "\": " + SystemError(pError));
+  throw EInOutError(std::string(pWhat) + " \"" + pPath + "\": " + TextoErrorSistema(pError));
 }
 
 // The process's umask, read without setting it: another thread may create files meanwhile.
@@ -205,7 +200,7 @@ class TSumideroArchivo : public TSumideroBytes {
       if (lWritten <= 0) {
         FFailed = true;
         FFailure = "No se pudo escribir en el archivo \"" + FPath +
-                   "\": " + (lWritten < 0 ? SystemError(errno) : std::string("no se escribió ningún byte"));
+                   "\": " + (lWritten < 0 ? TextoErrorSistema(errno) : std::string("no se escribió ningún byte"));
         throw EInOutError(FFailure);
       }
       pBytes.remove_prefix(size_t(lWritten));

@@ -89,7 +89,7 @@ TEST_P(PlanillaAnterior, UnDiscoLlenoLaDejaIntacta) {
     b.Modulo().GenerarPlanilla(lDisco.Carpeta());
     FAIL() << "no error";
   } catch (const EInOutError& e) {
-    EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("no queda espacio en el dispositivo"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Bytes(lArchivo), lAnterior);
   EXPECT_EQ(Nombres(lDisco.Carpeta()), std::vector<std::string>{"ADMINZNmRplns.txt"});

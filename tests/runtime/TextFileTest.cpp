@@ -277,19 +277,19 @@ TEST_F(ArchivoTexto, LosFallosAlCrearOAbrirNombranLaRuta) {
     CreateFileSink(lMissing);
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + lMissing + "\": No such file or directory");
+    EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + lMissing + "\": no existe el archivo o la carpeta");
   }
   try {
     CreateFileSink(FFolder);
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + FFolder + "\": Is a directory");
+    EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + FFolder + "\": es una carpeta");
   }
   try {
     TTextReader lReader(lMissing);
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo abrir el archivo \"" + lMissing + "\": No such file or directory");
+    EXPECT_EQ(lError.what(), "No se pudo abrir el archivo \"" + lMissing + "\": no existe el archivo o la carpeta");
   }
 }
 
@@ -320,7 +320,7 @@ TEST_F(DiscoLleno, FallaElVaciadoAlCerrar) {
     lWriter.Close();
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo escribir en el archivo \"" + FPath + "\": No space left on device");
+    EXPECT_EQ(lError.what(), "No se pudo escribir en el archivo \"" + FPath + "\": no queda espacio en el dispositivo");
   }
   EXPECT_FALSE(lWriter.IsOpen());
 }
@@ -332,7 +332,7 @@ TEST_F(DiscoLleno, UnBufferLlenoFallaEnLaEscrituraQueLoLlena) {
   try {
     for (; lWritten < 1000; ++lWritten) lWriter.WriteLine(lLine);
   } catch (const EInOutError& lError) {
-    EXPECT_NE(std::string(lError.what()).find("No space left on device"), std::string::npos);
+    EXPECT_NE(std::string(lError.what()).find("no queda espacio en el dispositivo"), std::string::npos);
   }
   EXPECT_EQ(lWritten, 65);  // the 66th line no longer fits in 64 KiB
   EXPECT_THROW(lWriter.WriteLine("later"), EInOutError);
