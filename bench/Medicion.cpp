@@ -136,7 +136,7 @@ TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
   sqlite3* lBase = nullptr;
   if (sqlite3_open_v2(pArchivoSqlite.c_str(), &lBase, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(lBase);
-    Fallar("no se pudo abrir la base de datos \"" + pArchivoSqlite + "\"");
+    Fallar("no se pudo abrir la base de datos «" + pArchivoSqlite + "»");
   }
   TPedidoNomina lPedido;
   lPedido.Empresa = pEmpresa;
@@ -164,7 +164,7 @@ TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
   }
   sqlite3_close_v2(lBase);
   if (lPedido.FilasEsperadas == 0)
-    Fallar("la empresa " + std::to_string(pEmpresa) + " no tiene movimientos en \"" + pArchivoSqlite + "\"");
+    Fallar("la empresa " + std::to_string(pEmpresa) + " no tiene movimientos en «" + pArchivoSqlite + "»");
   return lPedido;
 }
 
@@ -351,7 +351,7 @@ TReferenciaPostgres::TReferenciaPostgres(const std::string& pBase) : FImpl(std::
                             "znm_bench", nullptr};
   FImpl->Conexion = PQconnectdbParams(lClaves, lValores, 0);
   if (PQstatus(FImpl->Conexion) != CONNECTION_OK)
-    Fallar("libpq: no se pudo conectar con \"" + pBase + "\": " + Trim(PQerrorMessage(FImpl->Conexion)));
+    Fallar("libpq: no se pudo conectar con «" + pBase + "»: " + Trim(PQerrorMessage(FImpl->Conexion)));
 }
 
 TReferenciaPostgres::~TReferenciaPostgres() = default;

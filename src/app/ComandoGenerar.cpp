@@ -129,13 +129,13 @@ int Indice(const std::string& pValor, std::initializer_list<const char*> pNombre
     if (pValor == n) return i;
     ++i;
   }
-  throw EUso(std::string("valor no válido para ") + pOpcion + ": \"" + pValor + "\"");
+  throw EUso(std::string("valor no válido para ") + pOpcion + ": «" + pValor + "»");
 }
 
 // A separator is one character, visible, and the two differ.
 void ComprobarSeparador(const std::string& pValor, const char* pOpcion) {
   if (pValor.empty()) throw EUso(std::string(pOpcion) + " no puede estar vacío");
-  if (Columnas(pValor) != 1) throw EUso(std::string(pOpcion) + " debe ser un solo carácter, no \"" + pValor + "\"");
+  if (Columnas(pValor) != 1) throw EUso(std::string(pOpcion) + " debe ser un solo carácter, no «" + pValor + "»");
   if (Visible(pValor) != pValor) throw EUso(std::string(pOpcion) + " no puede ser un carácter de control");
 }
 
@@ -145,8 +145,8 @@ void ComprobarFormatos(const TFormatSettings& pFormato) {
   if (pFormato.DecimalSeparator == pFormato.ThousandSeparator)
     throw EUso("--decimal y --thousands no pueden ser el mismo separador");
   if (!FormatoConDiaMesYAnio(pFormato.ShortDateFormat))
-    throw EUso("--date-format debe tener día (d o dd), mes (m a mmmm) y año (yy o yyyy), no \"" +
-               pFormato.ShortDateFormat + "\"");
+    throw EUso("--date-format debe tener día (d o dd), mes (m a mmmm) y año (yy o yyyy), no «" +
+               pFormato.ShortDateFormat + "»");
   if (pFormato.LongTimeFormat.empty()) throw EUso("--time-format no puede estar vacío");
 }
 
@@ -155,9 +155,9 @@ void ComprobarFormatos(const TFormatSettings& pFormato) {
 void ComprobarCodigoUsuario(const std::string& pCodigo) {
   if (pCodigo.empty()) throw EUso("el código de usuario no puede estar vacío (use -u CODIGO)");
   if (Visible(pCodigo) != pCodigo)
-    throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener caracteres de control");
+    throw EUso("el código de usuario «" + pCodigo + "» no puede tener caracteres de control");
   if (pCodigo.find_first_of("/\\") != std::string::npos)
-    throw EUso("el código de usuario \"" + pCodigo + "\" no puede tener \"/\" ni \"\\\"");
+    throw EUso("el código de usuario «" + pCodigo + "» no puede tener «/» ni «\\»");
 }
 
 TOpciones LeerOpciones(int argc, char** argv) {
@@ -217,10 +217,10 @@ TOpciones LeerOpciones(int argc, char** argv) {
       default: RechazarOpcion(c, argv, KComando);
     }
   }
-  if (optind < argc) throw EUso(std::string("argumento de más: \"") + argv[optind] + "\"");
+  if (optind < argc) throw EUso(std::string("argumento de más: «") + argv[optind] + "»");
   for (char t : o.Tipos)
     if (std::string("NEACPXVD").find(t) == std::string::npos)
-      throw EUso(std::string("tipo de nómina desconocido: \"") + t + "\" (use N E A C P X V D)");
+      throw EUso(std::string("tipo de nómina desconocido: «") + t + "» (use N E A C P X V D)");
   ComprobarCodigoUsuario(o.CodigoUsuario);
   ComprobarFormatos(o.Formato);
   return o;
@@ -277,9 +277,9 @@ int InformarValidacion(const std::string& pMensaje, const TFrmNmRPlns& pFrm, con
   const std::string lEsperado = "se espera " + o.Formato.ShortDateFormat + " o aaaa-mm-dd, con una hora " +
                                 o.Formato.LongTimeFormat + " o hh:nn:ss opcional";
   if (pMensaje.starts_with("Formato de Fecha Inicial"))
-    Avisar("  --from \"" + pFrm.EdtFechaInicio + "\": " + lEsperado);
+    Avisar("  --from «" + pFrm.EdtFechaInicio + "»: " + lEsperado);
   else if (pMensaje.starts_with("Formato de Fecha Final"))
-    Avisar("  --to \"" + pFrm.EdtFechaFinal + "\": " + lEsperado);
+    Avisar("  --to «" + pFrm.EdtFechaFinal + "»: " + lEsperado);
   else if (pMensaje.starts_with("Fechas del Periodo"))
     Avisar("  desde " + pFrm.EdtFechaInicio + " hasta " + pFrm.EdtFechaFinal + ": la inicial va después de la final");
   return SalidaValidacion;

@@ -110,7 +110,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
   }
   if (optind == argc) throw EUso("falta el archivo de la planilla");
   o.Hoja = argv[optind++];
-  if (optind < argc) throw EUso(std::string("argumento de más: \"") + argv[optind] + "\"");
+  if (optind < argc) throw EUso(std::string("argumento de más: «") + argv[optind] + "»");
   if (o.Pdf.empty()) throw EUso("falta el PDF de salida (-o ARCHIVO.pdf)");
   return o;
 }

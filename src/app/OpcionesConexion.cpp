@@ -34,7 +34,7 @@ int LeerOpcionEmpresa(const char* pValor, const std::string& pComando) {
   try {
     return StrToInt(pValor);
   } catch (const EConvertError&) {
-    throw EUsoIncorrecto(pComando, std::string("código de empresa no válido: \"") + pValor + "\"");
+    throw EUsoIncorrecto(pComando, std::string("código de empresa no válido: «") + pValor + "»");
   }
 }
 

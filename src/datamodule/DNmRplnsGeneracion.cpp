@@ -49,8 +49,7 @@ std::string NumeroNoEscrito(const char* pQue, Extended pValor, const std::string
 
 std::string RutaHoja(const std::string& pCarpeta, const std::string& pUsuario) {
   if (pUsuario.find_first_of("/\\") != std::string::npos)
-    throw EInOutError("El código de usuario \"" + pUsuario +
-                      "\" no sirve para nombrar la planilla: contiene \"/\" o \"\\\"");
+    throw EInOutError("El código de usuario «" + pUsuario + "» no sirve para nombrar la planilla: contiene «/» o «\\»");
   return pCarpeta + "/" + pUsuario + "ZNmRplns.txt";
 }
 

@@ -120,8 +120,8 @@ TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre,
       Fijo(pFijo) {}
 
 void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
-  throw EDatabaseError(std::string(DataSet) + ": el valor \"" + std::string(pValor) +
-                       "\" no es válido para el campo \"" + Nombre + "\"");
+  throw EDatabaseError(std::string(DataSet) + ": el valor «" + std::string(pValor) + "» no es válido para el campo «" +
+                       Nombre + "»");
 }
 
 void TColumnaAlmacen::PonerNulo() {
@@ -180,7 +180,7 @@ void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
   }
   if (Fijo) pValor = SinRelleno(pValor);
   if (Arena.Tamano() + pValor.size() > KLimiteArena)
-    throw EDatabaseError(std::string(DataSet) + ": los textos del campo \"" + Nombre + "\" pasan de 4 GiB");
+    throw EDatabaseError(std::string(DataSet) + ": los textos del campo «" + Nombre + "» pasan de 4 GiB");
   if (Fines.Tamano() != Cuenta) Fines.Rellenar(Cuenta);
   Arena.AgregarVarios(pValor.data(), pValor.size());
   Fines.Agregar(uint32_t(Arena.Tamano()));

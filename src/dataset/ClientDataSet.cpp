@@ -120,7 +120,7 @@ SClientDataSet::~SClientDataSet() = default;
 
 TParam& SClientDataSet::ParamByName(std::string_view pName) {
   if (TParam* lParam = FParams.FindParam(pName)) return *lParam;
-  throw EDatabaseError(FName + ": no se encontró el parámetro \"" + std::string(pName) + "\"");
+  throw EDatabaseError(FName + ": no se encontró el parámetro «" + std::string(pName) + "»");
 }
 
 TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize, bool pFixed, std::string pLabel) {
@@ -128,7 +128,7 @@ TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize,
   if (!FPersistentFields) FFields.clear();  // fields created by an earlier Open give way
   FReserva.reset();
   FEnlaceNombres.clear();
-  if (FindField(pName) != nullptr) throw EDatabaseError(FName + ": el campo \"" + pName + "\" ya existe");
+  if (FindField(pName) != nullptr) throw EDatabaseError(FName + ": el campo «" + pName + "» ya existe");
   FPersistentFields = true;
   FFields.push_back(std::make_unique<TField>(*this, std::move(pName), pType, pSize, pFixed, std::move(pLabel)));
   return *FFields.back();
@@ -142,7 +142,7 @@ TField* SClientDataSet::FindField(std::string_view pName) {
 
 TField& SClientDataSet::FieldByName(std::string_view pName) {
   if (TField* lField = FindField(pName)) return *lField;
-  throw EDatabaseError(FName + ": no se encontró el campo \"" + std::string(pName) + "\"");
+  throw EDatabaseError(FName + ": no se encontró el campo «" + std::string(pName) + "»");
 }
 
 void SClientDataSet::Open() {
@@ -186,7 +186,7 @@ const std::vector<int>& SClientDataSet::EnlazarCampos(const std::vector<TColumna
     size_t j = 0;
     while (j < pColumnas.size() && !(lDestino[j] < 0 && SameText(pColumnas[j].Nombre, FFields[i]->FieldName()))) ++j;
     if (j == pColumnas.size())
-      throw EDatabaseError(FName + ": no se encontró el campo \"" + FFields[i]->FieldName() + "\"");
+      throw EDatabaseError(FName + ": no se encontró el campo «" + FFields[i]->FieldName() + "»");
     lDestino[j] = int(i);
   }
   FEnlace = std::move(lDestino);

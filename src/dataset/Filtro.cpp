@@ -177,7 +177,7 @@ class TAnalizadorFiltro {
 
   void Resolver(TNodo& pNodo, std::string_view pCampo, bool pEsTexto, bool pEsEntero) {
     pNodo.Columna = FAlmacen->Columna(pCampo);
-    if (pNodo.Columna < 0) throw TInvalido{"no se encontró el campo \"" + std::string(pCampo) + "\""};
+    if (pNodo.Columna < 0) throw TInvalido{"no se encontró el campo «" + std::string(pCampo) + "»"};
     const TColumnaAlmacen& lColumna = FAlmacen->Columnas[size_t(pNodo.Columna)];
     if (lColumna.Clase == TClaseColumna::Texto) {
       pNodo.Clase = pEsTexto ? TClase::Texto : TClase::TextoComoNumero;
@@ -189,7 +189,7 @@ class TAnalizadorFiltro {
     if (pEsTexto) {
       const bool lLeido =
           (lColumna.Fecha && TrySqlTextToDateTime(pNodo.Texto, pNodo.Real)) || LeerReal(pNodo.Texto, pNodo.Real);
-      if (!lLeido) throw TInvalido{"el campo \"" + lColumna.Nombre + "\" no es de texto"};
+      if (!lLeido) throw TInvalido{"el campo «" + lColumna.Nombre + "» no es de texto"};
       pEsEntero = !lColumna.Fecha && LeerEntero(pNodo.Texto, pNodo.Entero);
     }
     pNodo.Clase = lColumna.Clase == TClaseColumna::Entero && pEsEntero ? TClase::Entero : TClase::Real;
@@ -205,7 +205,7 @@ TFiltro TFiltro::Compilar(std::string_view pDataSet, std::string_view pTexto, co
   try {
     return TAnalizadorFiltro(pTexto, pAlmacen).Analizar();
   } catch (const TInvalido& e) {
-    std::string lMensaje = std::string(pDataSet) + ": filtro no válido \"" + std::string(pTexto) + "\"";
+    std::string lMensaje = std::string(pDataSet) + ": filtro no válido «" + std::string(pTexto) + "»";
     if (!e.Detalle.empty()) lMensaje += ": " + e.Detalle;
     throw EDatabaseError(lMensaje);
   }

@@ -114,7 +114,7 @@ const TParam* TParams::FindParam(std::string_view pName) const { return const_ca
 
 TParam& TParams::ParamByName(std::string_view pName) {
   if (TParam* lParam = FindParam(pName)) return *lParam;
-  throw EDatabaseError("No se encontró el parámetro \"" + std::string(pName) + "\"");
+  throw EDatabaseError("No se encontró el parámetro «" + std::string(pName) + "»");
 }
 
 TParam& TParams::Add(std::string pName) {

@@ -400,8 +400,8 @@ class TServidorPostgres final : public TServidorMotor {
     std::unique_ptr<PGconn, TCerrarConexion> lConexion(PQconnectdbParams(lClaves.data(), lValores.data(), 0));
     if (!lConexion) ErrorDeMotor(pDataSet, "no hay memoria para conectar con el servidor");
     if (PQstatus(lConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, SinClave("no se pudo conectar con la base de datos \"" + FConfig.Alias +
-                                      "\": " + PQerrorMessage(lConexion.get())));
+      ErrorDeMotor(pDataSet, SinClave("no se pudo conectar con la base de datos «" + FConfig.Alias +
+                                      "»: " + PQerrorMessage(lConexion.get())));
     // Server notices would go to the standard error; the module writes nothing there.
     PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
     // Made here, since PQgetCancel is not safe in a signal handler; it serves the

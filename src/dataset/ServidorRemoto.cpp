@@ -29,7 +29,7 @@ TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet) {
     case TTipoValor::Other: break;
   }
   ErrorDeMotor(pDataSet,
-               "el parámetro \"" + pParam.Name() + "\" tiene un valor de un tipo que no se puede enviar al servidor");
+               "el parámetro «" + pParam.Name() + "» tiene un valor de un tipo que no se puede enviar al servidor");
 }
 
 void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje) {
@@ -61,7 +61,7 @@ void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDest
     lConocido = lConocido || SameText(lProveedor, pSolicitud.Proveedor);
   if (!lConocido)
     ErrorDeMotor(pSolicitud.DataSet,
-                 "el proveedor \"" + std::string(pSolicitud.Proveedor) + "\" no existe en el servidor de aplicaciones");
+                 "el proveedor «" + std::string(pSolicitud.Proveedor) + "» no existe en el servidor de aplicaciones");
   try {
     if (Interrumpido()) Cancelado(pSolicitud.DataSet);
     EjecutarComando(pSolicitud, Traducir(pSolicitud), pDestino);
@@ -105,7 +105,7 @@ void BuscarParametros(const std::vector<std::string>& pMarcadores, const TParams
   for (const std::string& lNombre : pMarcadores) {
     const TParam* lParam = pParams.FindParam(lNombre);
     if (lParam == nullptr)
-      ErrorDeMotor(pDataSet, "el marcador \":" + lNombre + "\" no tiene un parámetro con ese nombre");
+      ErrorDeMotor(pDataSet, "el marcador «:" + lNombre + "» no tiene un parámetro con ese nombre");
     pParametros.push_back(lParam);
   }
 }
@@ -114,7 +114,7 @@ std::unique_ptr<TServidorRemoto> CrearServidor(const TConfiguracionConexion& pCo
                                                std::vector<std::string> pProveedores) {
   if (SameText(pConfig.Protocolo, "sqlite")) return CrearServidorSqlite(pConfig, std::move(pProveedores));
   if (SameText(pConfig.Protocolo, "postgresql")) return CrearServidorPostgres(pConfig, std::move(pProveedores));
-  throw EDatabaseError("Protocolo de conexión no soportado: \"" + pConfig.Protocolo + "\"");
+  throw EDatabaseError("Protocolo de conexión no soportado: «" + pConfig.Protocolo + "»");
 }
 
 }  // namespace znm

@@ -170,8 +170,8 @@ class TServidorSqlite final : public TServidorMotor {
     int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, TCerrarBase> lDueno(lBase);
     if (lResultado != SQLITE_OK)
-      ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos \"" + FArchivo +
-                                 "\": " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
+      ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos «" + FArchivo +
+                                 "»: " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
     // Another process may be writing the file; wait for it rather than fail at once.
     sqlite3_busy_timeout(lBase, KEsperaBloqueo);
     FBase = std::move(lDueno);
@@ -185,17 +185,17 @@ class TServidorSqlite final : public TServidorMotor {
     std::error_code lError;
     const std::filesystem::file_type lTipo = std::filesystem::status(FArchivo, lError).type();
     if (lTipo == std::filesystem::file_type::not_found)
-      ErrorDeArchivo(pDataSet, "La base de datos \"" + FArchivo + "\" no existe: créela con \"znmrplns db create\"");
+      ErrorDeArchivo(pDataSet, "La base de datos «" + FArchivo + "» no existe: créela con «znmrplns db create»");
     if (lTipo == std::filesystem::file_type::directory)
-      ErrorDeArchivo(pDataSet, "\"" + FArchivo + "\" es una carpeta, no una base de datos SQLite");
+      ErrorDeArchivo(pDataSet, "«" + FArchivo + "» es una carpeta, no una base de datos SQLite");
     std::ifstream lArchivo(FArchivo, std::ios::binary);
     if (!lArchivo) return;  // SQLite says why it cannot be read
     char lCabecera[100] = {};
     lArchivo.read(lCabecera, sizeof lCabecera);
     if (lArchivo.gcount() == 0)
-      ErrorDeArchivo(pDataSet, "El archivo \"" + FArchivo + "\" está vacío: no es una base de datos SQLite");
+      ErrorDeArchivo(pDataSet, "El archivo «" + FArchivo + "» está vacío: no es una base de datos SQLite");
     if (lArchivo.gcount() < std::streamsize(sizeof lCabecera) || std::memcmp(lCabecera, "SQLite format 3", 16) != 0)
-      ErrorDeArchivo(pDataSet, "El archivo \"" + FArchivo + "\" no es una base de datos SQLite");
+      ErrorDeArchivo(pDataSet, "El archivo «" + FArchivo + "» no es una base de datos SQLite");
     FModoWal = lCabecera[18] == 2;  // the read version of the format
   }
 
@@ -316,10 +316,9 @@ class TServidorSqlite final : public TServidorMotor {
       case SQLITE_CANTOPEN:
         // Reading a WAL database writes its shared-memory file beside it.
         if (FModoWal)
-          ErrorDeArchivo(pDataSet,
-                         "La base de datos \"" + FArchivo +
-                             "\" está en modo WAL: para leerla hace falta permiso de escritura en su carpeta, "
-                             "y este usuario solo puede leerla");
+          ErrorDeArchivo(pDataSet, "La base de datos «" + FArchivo +
+                                       "» está en modo WAL: para leerla hace falta permiso de escritura en su carpeta, "
+                                       "y este usuario solo puede leerla");
         ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
       case SQLITE_BUSY:
         ErrorDeMotor(pDataSet, "la base de datos está bloqueada: otro proceso escribe en ella y no terminó en " +

@@ -20,7 +20,7 @@ std::string_view SinBlancos(std::string_view pTexto) {
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void NoEsNumero(std::string_view pTexto) {
-  throw EConvertError("\"" + std::string(pTexto) + "\" no es un valor numérico válido");
+  throw EConvertError("«" + std::string(pTexto) + "» no es un valor numérico válido");
 }
 
 bool EsEnteroConSigno(TTipoValor k) {

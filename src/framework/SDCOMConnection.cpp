@@ -12,7 +12,7 @@ const std::vector<std::string>& ProveedoresDelServidor(const std::string& pServe
       "DtsPNmCuent", "DtsPNmCuent2", "DtsPBiEmple", "DtsPError",
   };
   if (pServerName == "ZNmRplns.ZNmRplnsDmr") return lZNmRplnsDmr;
-  throw EDatabaseError("El servidor de aplicaciones \"" + pServerName + "\" no está registrado");
+  throw EDatabaseError("El servidor de aplicaciones «" + pServerName + "» no está registrado");
 }
 
 TServidorRemoto& TSDCOMConnection::Servidor() {

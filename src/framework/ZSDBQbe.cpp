@@ -77,7 +77,7 @@ TValor Convertir(const TCampoQbe& pCampo, const std::string& pTexto, const TForm
     const char* lEsperado = EsFecha(pCampo.Tipo)  ? "una fecha válida"
                             : EsReal(pCampo.Tipo) ? "un número válido"
                                                   : "un número entero válido";
-    throw EConvertError("El valor \"" + pTexto + "\" de \"" + pCampo.Etiqueta + "\" no es " + lEsperado);
+    throw EConvertError("El valor «" + pTexto + "» de «" + pCampo.Etiqueta + "» no es " + lEsperado);
   }
 }
 
@@ -187,7 +187,7 @@ void TZSDBQbe::Aplicar(const std::vector<TCondicionQbe>& pCondiciones) {
     const TCampoQbe* lCampo = nullptr;
     for (const TCampoQbe& f : lCampos)
       if (SameText(f.Nombre, c.Campo)) lCampo = &f;
-    if (!lCampo) throw EDatabaseError("El campo \"" + c.Campo + "\" no se puede consultar");
+    if (!lCampo) throw EDatabaseError("El campo «" + c.Campo + "» no se puede consultar");
     const std::string lColumna = Columna(lTexto, lCampo->Nombre);
     auto Marcador = [&](const TValor& pValor) {
       const std::string lNombre = "P_QBE_" + std::to_string(lValores.size() + 1);
@@ -209,7 +209,7 @@ void TZSDBQbe::Aplicar(const std::vector<TCondicionQbe>& pCondiciones) {
       }
       case TOperadorQbe::EmpiezaPor:
         if (!EsTexto(lCampo->Tipo))
-          throw EConvertError("\"" + lCampo->Etiqueta + "\" no es un texto: no admite \"empieza por\"");
+          throw EConvertError("«" + lCampo->Etiqueta + "» no es un texto: no admite «empieza por»");
         lCondicion =
             "lower(" + lColumna + ") like lower(" + Marcador(TValor::Text(PatronEmpiezaPor(c.Valor))) + ") escape '\\'";
         break;

@@ -441,7 +441,7 @@ bool ScanTime(TExplorador& pScanner, std::string_view pFormat, const TFormatSett
 }
 
 [[noreturn]] void RaiseNotADate(std::string_view pText) {
-  throw EConvertError("\"" + std::string(pText) + "\" no es una fecha válida");
+  throw EConvertError("«" + std::string(pText) + "» no es una fecha válida");
 }
 
 }  // namespace
@@ -456,13 +456,13 @@ TPatronNumero::TPatronNumero(std::string_view pPattern) {
         if (lRequired) ++MinIntDigits;
         break;
       case ',': Grouping = true; break;
-      default: throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
+      default: throw EConvertError("Formato numérico no válido: «" + std::string(pPattern) + "»");
     }
   }
   if (i < pPattern.size()) {
     for (++i; i < pPattern.size(); ++i) {
       if (pPattern[i] != '0' || Decimals == MaxDecimals)
-        throw EConvertError("Formato numérico no válido: \"" + std::string(pPattern) + "\"");
+        throw EConvertError("Formato numérico no válido: «" + std::string(pPattern) + "»");
       ++Decimals;
     }
   }
@@ -570,7 +570,7 @@ int32_t StrToInt(std::string_view pText) {
     lValid = lValid && lValue <= int64_t(INT32_MAX) + 1;
   }
   if (lNegative) lValue = -lValue;
-  if (!lValid || lValue > INT32_MAX) throw EConvertError("\"" + std::string(pText) + "\" no es un valor entero válido");
+  if (!lValid || lValue > INT32_MAX) throw EConvertError("«" + std::string(pText) + "» no es un valor entero válido");
   return int32_t(lValue);
 }
 

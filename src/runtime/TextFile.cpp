@@ -82,7 +82,7 @@ void AppendCp1252(std::string& pOut, std::string_view pUtf8) {
 }
 
 [[noreturn]] void RaiseIo(const char* pWhat, const std::string& pPath, int pError) {
-  throw EInOutError(std::string(pWhat) + " \"" + pPath + "\": " + TextoErrorSistema(pError));
+  throw EInOutError(std::string(pWhat) + " «" + pPath + "»: " + TextoErrorSistema(pError));
 }
 
 // The process's umask, read without setting it: another thread may create files meanwhile.
@@ -177,7 +177,7 @@ class TSumideroArchivo : public TSumideroBytes {
   static constexpr size_t BufferSize = 64 * 1024;
 
   void CheckWritable() const {
-    if (FFd < 0) throw EInOutError("No se pudo escribir en el archivo \"" + FPath + "\": el archivo está cerrado");
+    if (FFd < 0) throw EInOutError("No se pudo escribir en el archivo «" + FPath + "»: el archivo está cerrado");
     if (FFailed) throw EInOutError(FFailure);
   }
 
@@ -199,8 +199,8 @@ class TSumideroArchivo : public TSumideroBytes {
       if (lWritten < 0 && errno == EINTR) continue;
       if (lWritten <= 0) {
         FFailed = true;
-        FFailure = "No se pudo escribir en el archivo \"" + FPath +
-                   "\": " + (lWritten < 0 ? TextoErrorSistema(errno) : std::string("no se escribió ningún byte"));
+        FFailure = "No se pudo escribir en el archivo «" + FPath +
+                   "»: " + (lWritten < 0 ? TextoErrorSistema(errno) : std::string("no se escribió ningún byte"));
         throw EInOutError(FFailure);
       }
       pBytes.remove_prefix(size_t(lWritten));

@@ -429,11 +429,11 @@ void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
 
 QString TFrmNmRPlns::TextoAyuda() const {
   return "1. Elija la empresa: las fechas toman el mes en curso.\n"
-         "2. Dé el periodo, la fuente de datos, el ordenamiento y los tipos de nómina, y pulse \"Datos\": "
+         "2. Dé el periodo, la fuente de datos, el ordenamiento y los tipos de nómina, y pulse «Datos»: "
          "la rejilla muestra los movimientos.\n"
-         "3. \"Consultar\" filtra las filas; \"Párametros\" vuelve a los parámetros.\n"
-         "4. \"Generar\" escribe la planilla en la carpeta que elija; \"Detener Proceso\" la detiene.\n"
-         "5. \"Reporte\" muestra la planilla escrita en una carpeta.";
+         "3. «Consultar» filtra las filas; «Párametros» vuelve a los parámetros.\n"
+         "4. «Generar» escribe la planilla en la carpeta que elija; «Detener Proceso» la detiene.\n"
+         "5. «Reporte» muestra la planilla escrita en una carpeta.";
 }
 
 void TFrmNmRPlns::closeEvent(QCloseEvent* pEvento) {

@@ -52,7 +52,7 @@ TEST_F(EnTerminal, LaValidacionAgregaElValorYElFormatoEsperado) {
   const TEnTerminal s = EjecutarEnTerminal(Generar({"--from", "31/02/2024x"}), 120);
   EXPECT_EQ(s.Codigo, 3) << s.Texto;
   EXPECT_NE(s.Texto.find("Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!\r\n"
-                         "  --from \"31/02/2024x\": se espera dd/mm/yyyy o aaaa-mm-dd"),
+                         "  --from «31/02/2024x»: se espera dd/mm/yyyy o aaaa-mm-dd"),
             std::string::npos)
       << s.Texto;
 }

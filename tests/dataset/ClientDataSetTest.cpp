@@ -153,7 +153,7 @@ TEST_F(DataSetBase, OpenEnviaSuComandoConSusParametrosAlProveedor) {
   q.Close();
   q.ProviderName = "DtsPGnEmpre";
   EXPECT_EQ(Mensaje([&] { q.Open(); }),
-            "QryGnEmpre: el proveedor \"DtsPGnEmpre\" no existe en el servidor de aplicaciones");
+            "QryGnEmpre: el proveedor «DtsPGnEmpre» no existe en el servidor de aplicaciones");
 }
 
 TEST_F(DataSetBase, OpenSinServidorOProveedorFallaNombrandoElDataSet) {
@@ -206,7 +206,7 @@ TEST_F(DataSetBase, CampoPersistenteAusenteDelResultado) {
   q.AddField("cod_x", TFieldType::ftInteger);
   Tabla.Columnas = {Col("cod_y", TTipoColumna::Entero)};
   Tabla.Escribir();
-  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: no se encontró el campo \"cod_x\"");
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: no se encontró el campo «cod_x»");
   EXPECT_FALSE(q.Active());
 }
 
@@ -277,7 +277,7 @@ TEST_F(DataSetBase, ValorQueNoConvierteFallaNombrandoCampo) {
   Tabla.Columnas = {Col("ent", TTipoColumna::Texto)};
   Tabla.Filas = {{std::string("12x")}};
   Tabla.Escribir();
-  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: el valor \"12x\" no es válido para el campo \"ent\"");
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: el valor «12x» no es válido para el campo «ent»");
   EXPECT_FALSE(q.Active());
 }
 
@@ -343,25 +343,24 @@ TEST_F(Periodos, FiltroNoValidoFallaYDejaElAnterior) {
                           "cod_empr > 1.2.3", "cod_empr == 1", "> 0",
                           "cod_empr > 0x10",  "not",           "cod_empr > 1)"};
   for (const char* lMalo : lMalos) {
-    EXPECT_EQ(Mensaje([&] { q.SetFilter(lMalo); }), std::string("QryNmPerio: filtro no válido \"") + lMalo + "\"");
+    EXPECT_EQ(Mensaje([&] { q.SetFilter(lMalo); }), std::string("QryNmPerio: filtro no válido «") + lMalo + "»");
     EXPECT_EQ(q.Filter(), "cod_empr > 0");
     EXPECT_EQ(q.RecordCount(), 4);
   }
   EXPECT_EQ(Mensaje([&] { q.SetFilter("cod_x > 0"); }),
-            "QryNmPerio: filtro no válido \"cod_x > 0\": no se encontró el campo \"cod_x\"");
+            "QryNmPerio: filtro no válido «cod_x > 0»: no se encontró el campo «cod_x»");
   EXPECT_EQ(q.Filter(), "cod_empr > 0");
 }
 
 TEST_F(Periodos, FiltroPuestoConElDataSetCerradoSeAplicaAlAbrir) {
   q.Close();
   q.SetFilter("COD_EMPR > 0 and COD_PARE = 12");
-  EXPECT_EQ(Mensaje([&] { q.SetFilter("COD_EMPR >"); }), "QryNmPerio: filtro no válido \"COD_EMPR >\"");
+  EXPECT_EQ(Mensaje([&] { q.SetFilter("COD_EMPR >"); }), "QryNmPerio: filtro no válido «COD_EMPR >»");
   q.Open();
   EXPECT_EQ(q.RecordCount(), 2);
   q.Close();
   q.SetFilter("cod_x > 0");
-  EXPECT_EQ(Mensaje([&] { q.Open(); }),
-            "QryNmPerio: filtro no válido \"cod_x > 0\": no se encontró el campo \"cod_x\"");
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryNmPerio: filtro no válido «cod_x > 0»: no se encontró el campo «cod_x»");
   EXPECT_FALSE(q.Active());
 }
 
@@ -425,7 +424,7 @@ TEST_F(Periodos, LocateSinExitoNoMueveElCursor) {
   EXPECT_TRUE(q.Eof());
   EXPECT_TRUE(q.Locate("cod_empr", TValor::Int32(1)));
   EXPECT_FALSE(q.Eof());
-  EXPECT_EQ(Mensaje([&] { q.Locate("cod_x", TValor::Int32(1)); }), "QryNmPerio: no se encontró el campo \"cod_x\"");
+  EXPECT_EQ(Mensaje([&] { q.Locate("cod_x", TValor::Int32(1)); }), "QryNmPerio: no se encontró el campo «cod_x»");
 }
 
 TEST_F(Periodos, LocateVeSoloLasFilasDelFiltroActual) {

@@ -190,13 +190,13 @@ TEST_P(Motor, DestinoQueFallaNoInutilizaLaConexion) {
 
 TEST_P(Motor, ProveedorDesconocido) {
   EXPECT_EQ(ErrorDe("select 1", "DtsPOtro"),
-            "QryPrueba: el proveedor \"DtsPOtro\" no existe en el servidor de aplicaciones");
+            "QryPrueba: el proveedor «DtsPOtro» no existe en el servidor de aplicaciones");
 }
 
 TEST_P(Motor, MarcadorSinParametro) {
   FParams.Add("P_COD_EMPR");
   EXPECT_EQ(ErrorDe("select 1 where 1 = :P_COD_EMPR or 2 = :P_FALTA"),
-            "QryPrueba: el marcador \":P_FALTA\" no tiene un parámetro con ese nombre");
+            "QryPrueba: el marcador «:P_FALTA» no tiene un parámetro con ese nombre");
 }
 
 TEST_P(Motor, ErrorDelMotorNombraElDataSet) {
@@ -238,7 +238,7 @@ TEST_P(Motor, BaseInexistenteFallaAlAbrirNombrandoElDataSet) {
     lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select 1", FParams}, lResultado);
   });
   EXPECT_NE(lMensaje.find("QryPrueba"), std::string::npos) << lMensaje;
-  EXPECT_NE(lMensaje.find("\"" + lConfig.Alias + "\""), std::string::npos) << lMensaje;
+  EXPECT_NE(lMensaje.find("«" + lConfig.Alias + "»"), std::string::npos) << lMensaje;
   if (EsSqlite()) {
     EXPECT_FALSE(std::filesystem::exists(lConfig.Alias));
   }
@@ -250,7 +250,7 @@ TEST(CrearServidor, ProtocoloNoSoportado) {
   EXPECT_EQ(Mensaje([] {
               CrearServidor({"oracle", "x", "", "", ""}, KProveedores);
             }),
-            "Protocolo de conexión no soportado: \"oracle\"");
+            "Protocolo de conexión no soportado: «oracle»");
   EXPECT_NE(CrearServidor({"SQLite", "x", "", "", ""}, KProveedores), nullptr);
   EXPECT_NE(CrearServidor({"PostgreSQL", "x", "", "", ""}, KProveedores), nullptr);
 }

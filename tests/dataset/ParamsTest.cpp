@@ -93,7 +93,7 @@ TEST(SqlLines, NombreEscritoDistintoSeEncuentraSinMayusculas) {
     q.ParamByName("OTRO");
     FAIL();
   } catch (const EDatabaseError& e) {
-    EXPECT_STREQ(e.what(), "QryNiveles: no se encontró el parámetro \"OTRO\"");
+    EXPECT_STREQ(e.what(), "QryNiveles: no se encontró el parámetro «OTRO»");
   }
 }
 

@@ -136,14 +136,12 @@ TEST_P(ConsultaPorEjemplo, UnFalloDejaSentenciaYFilasComoEstaban) {
     const char* Mensaje;
   };
   const TFallo lFallos[] = {
-      {"Numero", {"cod_empl", O::Igual, "12a", ""}, "El valor \"12a\" de \"Identificación\" no es un número válido"},
-      {"Entero", {"cod_conc", O::Entre, "1", "2,5"}, "El valor \"2,5\" de \"Concepto\" no es un número entero válido"},
+      {"Numero", {"cod_empl", O::Igual, "12a", ""}, "El valor «12a» de «Identificación» no es un número válido"},
+      {"Entero", {"cod_conc", O::Entre, "1", "2,5"}, "El valor «2,5» de «Concepto» no es un número entero válido"},
       {"Fecha",
        {"fec_acum", O::Mayor, "31/02/2024", ""},
-       "El valor \"31/02/2024\" de \"Fecha Acumulado\" no es una fecha válida"},
-      {"EmpiezaPorNumero",
-       {"cod_conc", O::EmpiezaPor, "5", ""},
-       "\"Concepto\" no es un texto: no admite \"empieza por\""},
+       "El valor «31/02/2024» de «Fecha Acumulado» no es una fecha válida"},
+      {"EmpiezaPorNumero", {"cod_conc", O::EmpiezaPor, "5", ""}, "«Concepto» no es un texto: no admite «empieza por»"},
   };
   for (const TFallo& f : lFallos) {
     SCOPED_TRACE(f.Nombre);

@@ -100,7 +100,7 @@ TEST_F(Biblioteca, UnFalloDeUnaEntradaLlegaComoStdException) {
   } catch (const std::exception& e) {
     lMensaje = e.what();
   }
-  EXPECT_NE(lMensaje.find("\"x\""), std::string::npos) << lMensaje;
+  EXPECT_NE(lMensaje.find("«x»"), std::string::npos) << lMensaje;
   EXPECT_EQ(CNmRplnsUStrCabeza(lAncho)->RefCount, 1);
   CNmRplnsUStrLiberar(lAncho);
   CNmRplnsUStrLiberar(lAlto);

@@ -137,7 +137,7 @@ TEST(StrToDateTime, RechazaOtroTextoNombrandolo) {
       StrToDateTime(lTexto, DecimalComa());
       ADD_FAILURE() << "accepted \"" << lTexto << "\"";
     } catch (const EConvertError& lError) {
-      EXPECT_EQ(lError.what(), "\"" + std::string(lTexto) + "\" no es una fecha válida");
+      EXPECT_EQ(lError.what(), "«" + std::string(lTexto) + "» no es una fecha válida");
     }
   }
   EXPECT_THROW(StrToDateTime("05/03/2024 13:05 p. m.", DoceHoras()), EConvertError);

@@ -172,7 +172,7 @@ TEST(StrToInt, RechazaLoDemasNombrandoElTexto) {
       StrToInt(lTexto);
       ADD_FAILURE() << "accepted \"" << lTexto << "\"";
     } catch (const EConvertError& lError) {
-      EXPECT_EQ(lError.what(), "\"" + std::string(lTexto) + "\" no es un valor entero válido");
+      EXPECT_EQ(lError.what(), "«" + std::string(lTexto) + "» no es un valor entero válido");
     }
   }
 }

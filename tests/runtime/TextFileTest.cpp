@@ -277,19 +277,19 @@ TEST_F(ArchivoTexto, LosFallosAlCrearOAbrirNombranLaRuta) {
     CreateFileSink(lMissing);
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + lMissing + "\": no existe el archivo o la carpeta");
+    EXPECT_EQ(lError.what(), "No se pudo crear el archivo «" + lMissing + "»: no existe el archivo o la carpeta");
   }
   try {
     CreateFileSink(FFolder);
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo crear el archivo \"" + FFolder + "\": es una carpeta");
+    EXPECT_EQ(lError.what(), "No se pudo crear el archivo «" + FFolder + "»: es una carpeta");
   }
   try {
     TTextReader lReader(lMissing);
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo abrir el archivo \"" + lMissing + "\": no existe el archivo o la carpeta");
+    EXPECT_EQ(lError.what(), "No se pudo abrir el archivo «" + lMissing + "»: no existe el archivo o la carpeta");
   }
 }
 
@@ -320,7 +320,7 @@ TEST_F(DiscoLleno, FallaElVaciadoAlCerrar) {
     lWriter.Close();
     FAIL() << "no error";
   } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo escribir en el archivo \"" + FPath + "\": no queda espacio en el dispositivo");
+    EXPECT_EQ(lError.what(), "No se pudo escribir en el archivo «" + FPath + "»: no queda espacio en el dispositivo");
   }
   EXPECT_FALSE(lWriter.IsOpen());
 }

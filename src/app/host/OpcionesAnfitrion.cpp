@@ -74,25 +74,25 @@ int Entero(const QString& pTexto, const char* pOpcion) {
   bool lValido = false;
   const int lValor = pTexto.toInt(&lValido);
   if (!lValido)
-    throw EUsoAnfitrion(std::string("valor no válido para ") + pOpcion + ": \"" + pTexto.toStdString() + "\"");
+    throw EUsoAnfitrion(std::string("valor no válido para ") + pOpcion + ": «" + pTexto.toStdString() + "»");
   return lValor;
 }
 
 QString Motor(const QString& pTexto) {
   QString lMotor = pTexto.toLower();
   if (lMotor != "sqlite" && lMotor != "postgresql")
-    throw EUsoAnfitrion("valor no válido para --engine: \"" + pTexto.toStdString() + "\"");
+    throw EUsoAnfitrion("valor no válido para --engine: «" + pTexto.toStdString() + "»");
   return lMotor;
 }
 
 void LeerConfiguracion(const QString& pArchivo, bool pExigido, TOpcionesAnfitrion& o) {
   if (!QFileInfo::exists(pArchivo)) {
-    if (pExigido) throw EUsoAnfitrion("no existe el archivo de configuración \"" + pArchivo.toStdString() + "\"");
+    if (pExigido) throw EUsoAnfitrion("no existe el archivo de configuración «" + pArchivo.toStdString() + "»");
     return;
   }
   QSettings lConfiguracion(pArchivo, QSettings::IniFormat);
   if (lConfiguracion.status() != QSettings::NoError)
-    throw EUsoAnfitrion("no se pudo leer el archivo de configuración \"" + pArchivo.toStdString() + "\"");
+    throw EUsoAnfitrion("no se pudo leer el archivo de configuración «" + pArchivo.toStdString() + "»");
   lConfiguracion.beginGroup("sesion");
   auto Texto = [&](const char* pClave, QString& pDestino) {
     if (lConfiguracion.contains(pClave)) pDestino = lConfiguracion.value(pClave).toString();
@@ -157,6 +157,6 @@ TOpcionesAnfitrion LeerOpcionesAnfitrion(int argc, char** argv) {
       default: throw EUsoAnfitrion(std::string("opción desconocida: ") + argv[optind - 1]);
     }
   }
-  if (optind < argc) throw EUsoAnfitrion(std::string("argumento de más: \"") + argv[optind] + "\"");
+  if (optind < argc) throw EUsoAnfitrion(std::string("argumento de más: «") + argv[optind] + "»");
   return o;
 }

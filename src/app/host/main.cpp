@@ -33,7 +33,7 @@ bool HayPantalla() {
   }
   if (lPlataforma == "offscreen") return true;
   if (lPlataforma != "xcb") {
-    std::fprintf(stderr, "znmrplns-host: la plataforma \"%s\" no sirve; use xcb (X11) u offscreen\n",
+    std::fprintf(stderr, "znmrplns-host: la plataforma «%s» no sirve; use xcb (X11) u offscreen\n",
                  lPlataforma.constData());
     return false;
   }
@@ -91,7 +91,7 @@ std::optional<QString> ClaveSiHaceFalta(const TOpcionesAnfitrion& o) {
   if (!lSonda || PQstatus(lSonda.get()) == CONNECTION_OK || !PQconnectionNeedsPassword(lSonda.get())) return QString();
   bool lAceptada = false;
   const QString lClave = QInputDialog::getText(nullptr, "Clave de la base de datos",
-                                               QString("El servidor pide la clave de la base \"%1\":").arg(o.Base),
+                                               QString("El servidor pide la clave de la base «%1»:").arg(o.Base),
                                                QLineEdit::Password, QString(), &lAceptada);
   if (!lAceptada) return std::nullopt;
   return lClave;
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   try {
     o = LeerOpcionesAnfitrion(argc, argv);
   } catch (const EUsoAnfitrion& e) {
-    std::fprintf(stderr, "znmrplns-host: %s\nPruebe \"znmrplns-host --help\".\n", e.what());
+    std::fprintf(stderr, "znmrplns-host: %s\nPruebe «znmrplns-host --help».\n", e.what());
     return KSalidaUso;
   }
   if (o.Ayuda) {
