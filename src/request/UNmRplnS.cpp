@@ -59,6 +59,12 @@ void TFrmNmRPlns::FormCreate() {
 
 void TFrmNmRPlns::cmbEmpresaChange() {
   ExigirSinGeneracion();
+  // The loaded rows are the former company's: under the new company's lookups a sheet
+  // would mix both, so they go and the parameters come back.
+  if (FDtm.QryNomina.Active()) {
+    FDtm.QryNomina.Close();
+    EstadoCargado(false);
+  }
   FDtm.ReabrirConsultasEmpresa();
   const TDateTime lAhora = FDtm.Reloj();
   EdtFechaInicio = DateTimeToStr(PrimerDiaMes(lAhora), FDtm.Formato);

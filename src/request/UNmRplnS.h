@@ -72,6 +72,8 @@ class TFrmNmRPlns {
   // Run by the constructor, as the toolkit runs it at creation.
   void FormCreate();
   // After the base form's handler has put the chosen company into Application().Tag.
+  // Rows loaded for the former company are closed and the form returns to its
+  // parameter state.
   void cmbEmpresaChange();
   void RdGrpTablasClick();
   void BtnParametrosClick();

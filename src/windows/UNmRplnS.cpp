@@ -298,6 +298,7 @@ void TFrmNmRPlns::cmbEmpresaChange() {
   TFrmFormaProcesos::cmbEmpresaChange();
   FModelo.cmbEmpresaChange();
   MostrarFechas();
+  MostrarEstado();
 }
 
 void TFrmNmRPlns::BtnParametrosClick() {

@@ -114,12 +114,13 @@ class Formulario : public ConGlobales {
 
   // The sheet the program writes for the form's request, into its own folder.
   // pSalida: what the program printed, its summary and errors.
-  std::string HojaDelPrograma(std::string* pSalida = nullptr) {
+  std::string HojaDelPrograma(std::string* pSalida = nullptr, int pEmpresa = 1) {
     const fs::path lCarpeta = FSalida / "programa";
     fs::create_directories(lCarpeta);
     const std::string lSalida =
-        Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c 1 --from " +
-                 Texto("EdtFechaInicio").toStdString() + " --to " + Texto("EdtFechaFinal").toStdString() +
+        Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c " +
+                 std::to_string(pEmpresa) + " --from " + Texto("EdtFechaInicio").toStdString() + " --to " +
+                 Texto("EdtFechaFinal").toStdString() +
                  " --source prenomina --order identificacion --types NEACPXVD --decimal , --thousands . "
                  "--date-format dd/mm/yyyy --time-format hh:nn:ss");
     if (pSalida) *pSalida = lSalida;
@@ -169,10 +170,8 @@ TEST_F(Formulario, ElTabuladorSigueElOrdenDelDiseno) {
   EXPECT_EQ(lCadena, lEsperado);
 }
 
-TEST_F(Formulario, ElCambioDeEmpresaEscribeElMesYReabreLasBusquedasSinTocarLasFilas) {
+TEST_F(Formulario, ElCambioDeEmpresaConDatosVaciaLaRejillaYLaPlanillaSiguienteEsDeUnaEmpresa) {
   CargarDatos();
-  const int lFilas = FDtm.QryNomina.RecordCount();
-  const TDateTime lInicio = gDtFechaInicio;
   Hijo<QLineEdit>("EdtFechaInicio")->setText("01/01/2020");
   auto* lEmpresas = Hijo<QComboBox>("cmbEmpresa");
   lEmpresas->setCurrentIndex(1);
@@ -181,9 +180,14 @@ TEST_F(Formulario, ElCambioDeEmpresaEscribeElMesYReabreLasBusquedasSinTocarLasFi
   EXPECT_EQ(FForma->CdsGnEmpre.FieldByName("cod_empr").AsInteger(), 2);
   EXPECT_EQ(FDtm.QryGnEmpre.FieldByName("cod_empr").AsInteger(), 2);
   EXPECT_EQ(Texto("EdtFechaInicio").toStdString(), DateTimeToStr(PrimerDiaMes(Now()), FDtm.Formato));
-  EXPECT_TRUE(EstadoCargado());
-  EXPECT_EQ(FDtm.QryNomina.RecordCount(), lFilas);
-  EXPECT_EQ(gDtFechaInicio, lInicio);
+  EXPECT_TRUE(EstadoParametros());
+  EXPECT_EQ(Hijo<QTableView>("DBGrid1")->model()->rowCount(), 0);
+  EXPECT_EQ(Hijo<QLabel>("LblRegistros")->text(), "Nro. Registros : 0");
+
+  Clic("BtnDatos");
+  TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())), AceptarCaja()});
+  Clic("BitBtnAcepta");
+  EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma(nullptr, 2));
 }
 
 struct TCasoValidacion {
