@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/Comandos.h"
-#include "app/Movimientos.h"
+#include "datamodule/Movimientos.h"
 #include "app/OpcionesConexion.h"
 #include "app/Terminal.h"
 #include "framework/SDCOMConnection.h"
