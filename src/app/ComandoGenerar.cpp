@@ -13,13 +13,13 @@
 #include "app/Ayuda.h"
 #include "app/ComandoPdf.h"
 #include "app/Comandos.h"
-#include "app/Movimientos.h"
 #include "app/OpcionesComunes.h"
 #include "app/ProgresoTerminal.h"
 #include "app/Senales.h"
 #include "app/ServidorConCarga.h"
 #include "app/Terminal.h"
 #include "datamodule/DNmRplns.h"
+#include "datamodule/Movimientos.h"
 #include "dataset/DataErrors.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -188,28 +188,11 @@ int InformarValidacion(const std::string& pMensaje, const TFrmNmRPlns& pFrm, con
   return SalidaValidacion;
 }
 
-std::string NombreTabla(const std::string& pTabla) {
-  for (const TTablaNomina& t : KTablasNomina)
-    if (pTabla == t.Tabla) return pTabla + " (" + t.Nombre + ")";
-  return pTabla;
-}
-
 // An empty sheet is still written, as the form writes it; the user is told why it is
 // empty and where the company's movements are.
 void AvisarSinMovimientos(TServidorRemoto& pServidor, const TDtmNmRplns& pDtm, const TOpciones& o) {
-  const std::string lTabla = NombreTabla(pDtm.gStTabla);
-  Avisar("Ningún movimiento de la empresa " + IntToStr(o.Empresa) + " en " + lTabla + " del " +
-         DateTimeToStr(gDtFechaInicio, o.Formato) + " al " + DateTimeToStr(gDtFechaFinal, o.Formato) +
-         " con los tipos " + o.Tipos + ": la planilla queda vacía.");
-  const std::vector<TMesConMovimientos> lMeses = MesesConMovimientos(pServidor, pDtm.gStTabla, o.Empresa);
-  if (lMeses.empty()) {
-    Avisar(lTabla + " no tiene movimientos de la empresa " + IntToStr(o.Empresa) + ".");
-    return;
-  }
-  std::string lLista;
-  for (const TMesConMovimientos& m : lMeses)
-    lLista += (lLista.empty() ? "" : ", ") + m.Mes + " (" + IntToStr(m.Filas) + " filas)";
-  Avisar("Meses con movimientos de la empresa " + IntToStr(o.Empresa) + " en " + lTabla + ": " + lLista + ".");
+  for (const std::string& lLinea : AvisoSinMovimientos(pServidor, pDtm.gStTabla, o.Empresa, o.Tipos, o.Formato))
+    Avisar(lLinea);
 }
 
 // The name as a person writes it: the padding of the fixed-width columns goes.

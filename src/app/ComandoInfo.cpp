@@ -4,9 +4,9 @@
 
 #include "app/Ayuda.h"
 #include "app/Comandos.h"
-#include "app/Movimientos.h"
 #include "app/OpcionesComunes.h"
 #include "app/Terminal.h"
+#include "datamodule/Movimientos.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Text.h"
