@@ -195,16 +195,8 @@ void AvisarSinMovimientos(TServidorRemoto& pServidor, const TDtmNmRplns& pDtm, c
     Avisar(lLinea);
 }
 
-// The name as a person writes it: the padding of the fixed-width columns goes.
-std::string NombreLegible(const std::string& pNombre) {
-  std::string lNombre;
-  for (char c : Trim(pNombre))
-    if (c != ' ' || lNombre.empty() || lNombre.back() != ' ') lNombre += c;
-  return lNombre;
-}
-
 std::string LineaDeError(const TErrorGeneracion& e, const TFormatSettings& pFormato) {
-  return FloatToStr(e.Empleado, pFormato) + " " + NombreLegible(e.Nombre) + ": " + e.Mensaje;
+  return FloatToStr(e.Empleado, pFormato) + " " + e.Nombre + ": " + e.Mensaje;
 }
 
 // Every error of the run, one line each with its employee: after the summary, or into
