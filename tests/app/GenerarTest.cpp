@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TCaso{"Ayuda", "--help", 0, "Códigos de salida"},
                     TCaso{"OrdenDesconocido", "--order edad", 2, "valor no válido para --order"},
                     TCaso{"TipoDesconocido", "--types NZ", 2, "tipo de nómina desconocido"},
-                    TCaso{"EmpresaNoNumerica", "-c uno", 2, "código de empresa no válido"},
+                    TCaso{"EmpresaNoNumerica", "-c uno", 2,
+                          "el código de empresa debe ser un número de 1 a 32767, no «uno»"},
+                    TCaso{"EmpresaDeMasDe32Bits", "-c 99999999999", 2, "el código de empresa debe ser un número"},
                     TCaso{"FechasAlReves", "--from 2024-05-31 --to 2024-05-01", 3,
                           "Fechas del Periodo Para Reporte No Son Consistentes!!"},
                     TCaso{"FechaInvalida", "--from 31/02/2024x", 3,
@@ -95,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"CarpetaInexistente", "-o /no/existe", 1, "/no/existe"},
                     TCaso{"BaseInexistente", "-d /no/existe.db", 1, "/no/existe.db"},
                     TCaso{"EmpresaDesconocida", "-c 9", 1, "La empresa 9 no existe en la base de datos"},
-                    TCaso{"EmpresaCero", "-c 0", 1, "La empresa 0 no existe"},
-                    TCaso{"EmpresaNegativa", "-c -1", 1, "La empresa -1 no existe"},
-                    TCaso{"EmpresaMayorQue16Bits", "-c 32768", 1, "La empresa 32768 no existe"},
-                    TCaso{"EmpresaQueDaLaVueltaA1", "-c 65537", 1, "La empresa 65537 no existe"},
+                    TCaso{"EmpresaCero", "-c 0", 2, "el código de empresa debe ser un número de 1 a 32767, no «0»"},
+                    TCaso{"EmpresaNegativa", "-c -5", 2, "no «-5»"},
+                    TCaso{"EmpresaMayorQue16Bits", "-c 32768", 2, "no «32768»"},
+                    TCaso{"EmpresaQueDaLaVueltaA1", "-c 65537", 2, "no «65537»"},
                     TCaso{"CarpetaVacia", "-o ''", 2, "--output no puede estar vacío"},
                     TCaso{"CodigoDeUsuarioVacio", "-u ''", 2, "el código de usuario no puede estar vacío"},
                     TCaso{"CodigoDeUsuarioConSaltoDeLinea", "-u \"$(printf 'a\\nb')\"", 2,
@@ -115,6 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"FormatoSoloConNombreDelDia", "--date-format 'dddd mm yyyy'", 2, "--date-format debe"},
                     TCaso{"FormatoDeFechaVacio", "--date-format ''", 2, "--date-format debe tener día"},
                     TCaso{"FormatoDeHoraVacio", "--time-format ''", 2, "--time-format no puede estar vacío"},
+                    TCaso{"SeparadorCifra", "--decimal 0 --thousands 9", 2,
+                          "--decimal no puede ser una letra, una cifra ni un signo («0»)"},
+                    TCaso{"SeparadorLetra", "--thousands ñ", 2, "--thousands no puede ser una letra"},
+                    TCaso{"SeparadorSigno", "--decimal -", 2, "--decimal no puede ser una letra"},
+                    TCaso{"FechaInicialVacia", "--from ''", 3, "No Existe Fecha Inicial del Periodo Para Reporte!!"},
+                    TCaso{"FechaFinalVacia", "--to ''", 3, "No Existe Fecha Final del Periodo Para Reporte!!"},
+                    TCaso{"ServidorEligePostgres", "--server 127.0.0.1:1", 1, "«127.0.0.1:1»"},
+                    TCaso{"UsuarioDeBaseConSqlite", "--db-user nomina --engine sqlite", 2,
+                          "znmrplns generate: --db-user es una opción de PostgreSQL: no va con --engine sqlite"},
+                    TCaso{"AyudaEnSalidaLlena", "--help >/dev/full", 1, "No se pudo escribir en la salida estándar"},
                     TCaso{"AnioIsoConFormatoDeDosCifras", "--date-format dd/mm/yy --from 1950-12-01 -u ANIO", 0,
                           "ANIOZNmRplns.txt"},
                     TCaso{"MesConNombre", "--date-format 'dd \"de\" mmmm \"de\" yyyy' -u MES", 0, "MESZNmRplns.txt"},
@@ -170,6 +182,16 @@ TEST_F(Generar, CadaErrorSeListaConSuEmpleado) {
   std::vector<std::string> lEnElArchivo;
   for (std::string l; std::getline(lLeido, l);) lEnElArchivo.push_back(l);
   EXPECT_EQ(lEnElArchivo, lListados);
+
+  // The count names the file only once the file holds the errors.
+  TSalida lSinCarpeta = Ejecutar("generate" + Base() + "-u ERRORES --errors /no/existe/e.txt");
+  EXPECT_EQ(lSinCarpeta.Codigo, 1) << lSinCarpeta.Texto;
+  EXPECT_EQ(lSinCarpeta.Texto.find("Errores: "), std::string::npos) << lSinCarpeta.Texto;
+  EXPECT_NE(
+      lSinCarpeta.Texto.find("No se pudo escribir la lista de errores en «/no/existe/e.txt»: no existe el archivo "
+                             "o la carpeta; la planilla quedó en"),
+      std::string::npos)
+      << lSinCarpeta.Texto;
 }
 
 // Moves one movement of company 1 to 10:00 of its day; gives the day.
