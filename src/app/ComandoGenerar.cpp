@@ -1,6 +1,7 @@
 // `znmrplns generate`: the request form's workflow, headless. Connect, change to the
 // company, "Datos" (validate, rebuild and open the payroll query), then "Generar"
-// (put the ordering in and write the sheet into the folder given).
+// (put the ordering in and write the sheet into the folder given). `znmrplns export`
+// does the same up to the ordered rows and writes them for a spreadsheet instead.
 
 #include <getopt.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "app/ServidorConCarga.h"
 #include "app/Terminal.h"
 #include "datamodule/DNmRplns.h"
+#include "datamodule/EscritorTabla.h"
 #include "dataset/DataErrors.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -63,6 +65,9 @@ Formatos regionales (predeterminado: los del entorno, LC_NUMERIC y LC_TIME):
       --errors=ARCHIVO      escribe los errores de la generación en ARCHIVO, uno por
                             línea, en vez de listarlos tras el resumen
       --pdf=ARCHIVO         también escribe en PDF el reporte de la planilla escrita
+      --resumen=ARCHIVO     también escribe el resumen de la planilla (totales por
+                            regional, dependencia y concepto) en ARCHIVO.xlsx o
+                            ARCHIVO.csv, según la terminación del nombre
   -q, --quiet               sin línea de progreso
   -h, --help                muestra esta ayuda
 
@@ -73,6 +78,23 @@ durante la carga la interrumpe en el acto y no escribe planilla. TERM y HUP
 terminan el proceso como un error.
 
 Códigos de salida: 0 planilla escrita; 1 error; 2 uso incorrecto; 3 parámetros no
+válidos (el mensaje de la validación); 4 proceso detenido por el usuario.
+)";
+
+const char* const KAyudaExportar = R"(Uso: znmrplns export [OPCIONES] -o ARCHIVO.xlsx|ARCHIVO.csv
+
+Escribe los movimientos de nómina de una empresa y un periodo, con las columnas, los
+títulos y los anchos de la rejilla del formulario, en un libro XLSX o en un CSV para
+una hoja de cálculo en español (según la terminación del nombre). No escribe planilla.
+
+Toma las opciones de conexión, los parámetros del reporte y los formatos regionales de
+«znmrplns generate» (vea «znmrplns generate --help»), salvo --errors, --pdf y
+--resumen; -o, --output es el archivo que se escribe.
+
+El archivo se escribe con otro nombre a su lado y toma el suyo solo al quedar completo:
+un error deja entero el archivo anterior.
+
+Códigos de salida: 0 archivo escrito; 1 error; 2 uso incorrecto; 3 parámetros no
 válidos (el mensaje de la validación); 4 proceso detenido por el usuario.
 )";
 
@@ -87,7 +109,8 @@ enum {
   KOptDateFormat,
   KOptTimeFormat,
   KOptErrors,
-  KOptPdf
+  KOptPdf,
+  KOptResumen
 };
 
 constexpr int KEmpresaMaxima = 32767;  // the company code is a 16-bit column
@@ -105,17 +128,26 @@ struct TOpciones {
   bool Silencio = false;
   bool Ayuda = false;
   std::string Pdf;
+  std::string Resumen;
+  bool Exportar = false;  // export: the rows into the file Carpeta names, no sheet
   TFormatSettings Formato = TFormatSettings::FromEnvironment();
 };
 
 constexpr int SalidaValidacion = 3;
 constexpr int SalidaDetenido = 4;
 
-constexpr const char* KComando = "generate";
+// generate or export, as the command line named it.
+const char* gComando = "generate";
 
 struct EUso : EUsoIncorrecto {
-  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto(KComando, pMensaje) {}
+  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto(gComando, pMensaje) {}
 };
+
+// A spreadsheet is told by its name's ending.
+void ComprobarTabla(const std::string& pRuta, const char* pOpcion) {
+  if (!FormatoPorNombre(pRuta))
+    throw EUso(std::string(pOpcion) + " debe nombrar un archivo .xlsx o .csv, no «" + pRuta + "»");
+}
 
 // The company asked for is not in the database, or cannot be a company code.
 class EEmpresaDesconocida : public Exception {
@@ -160,7 +192,7 @@ void ComprobarCodigoUsuario(const std::string& pCodigo) {
     throw EUso("el código de usuario «" + pCodigo + "» no puede tener «/» ni «\\»");
 }
 
-TOpciones LeerOpciones(int argc, char** argv) {
+TOpciones LeerOpciones(int argc, char** argv, bool pExportar) {
   static const option lLargas[] = {
       {"engine", required_argument, nullptr, KOpcionMotor},
       {"database", required_argument, nullptr, 'd'},
@@ -180,19 +212,24 @@ TOpciones LeerOpciones(int argc, char** argv) {
       {"time-format", required_argument, nullptr, KOptTimeFormat},
       {"errors", required_argument, nullptr, KOptErrors},
       {"pdf", required_argument, nullptr, KOptPdf},
+      {"resumen", required_argument, nullptr, KOptResumen},
       {"quiet", no_argument, nullptr, 'q'},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
   };
   TOpciones o;
+  o.Exportar = pExportar;
   o.CodigoUsuario = NombreDeIngreso();
+  if (pExportar) o.Carpeta.clear();
   optind = 1;
   opterr = 0;
   int c;
   while ((c = getopt_long(argc, argv, ":d:c:o:u:qh", lLargas, nullptr)) != -1) {
-    if (LeerOpcionConexion(c, optarg, o.Conexion, KComando)) continue;
+    if (LeerOpcionConexion(c, optarg, o.Conexion, gComando)) continue;
+    if (pExportar && (c == KOptErrors || c == KOptPdf || c == KOptResumen))
+      throw EUso("--errors, --pdf y --resumen son de generate: export no escribe planilla");
     switch (c) {
-      case 'c': o.Empresa = LeerOpcionEmpresa(optarg, KComando); break;
+      case 'c': o.Empresa = LeerOpcionEmpresa(optarg, gComando); break;
       case KOptFrom: o.Desde = optarg; break;
       case KOptTo: o.Hasta = optarg; break;
       case KOptSource: o.Fuente = Indice(optarg, {"prenomina", "acumulados", "historico"}, "--source"); break;
@@ -212,15 +249,23 @@ TOpciones LeerOpciones(int argc, char** argv) {
         if (o.ArchivoErrores.empty()) throw EUso("--errors no puede estar vacío");
         break;
       case KOptPdf: o.Pdf = optarg; break;
+      case KOptResumen:
+        o.Resumen = optarg;
+        ComprobarTabla(o.Resumen, "--resumen");
+        break;
       case 'q': o.Silencio = true; break;
       case 'h': o.Ayuda = true; return o;
-      default: RechazarOpcion(c, argv, KComando);
+      default: RechazarOpcion(c, argv, gComando);
     }
   }
   if (optind < argc) throw EUso(std::string("argumento de más: «") + argv[optind] + "»");
   for (char t : o.Tipos)
     if (std::string("NEACPXVD").find(t) == std::string::npos)
       throw EUso(std::string("tipo de nómina desconocido: «") + t + "» (use N E A C P X V D)");
+  if (pExportar) {
+    if (o.Carpeta.empty()) throw EUso("falta el archivo que se escribe (use -o ARCHIVO.xlsx o -o ARCHIVO.csv)");
+    ComprobarTabla(o.Carpeta, "--output");
+  }
   ComprobarCodigoUsuario(o.CodigoUsuario);
   ComprobarFormatos(o.Formato);
   return o;
@@ -358,6 +403,18 @@ class TInterrupcionDeCarga {
   TInterrupcionDeCarga& operator=(const TInterrupcionDeCarga&) = delete;
 };
 
+// The rows as the form's grid shows them, ordered as the sheet would be.
+void EscribirFilas(TDtmNmRplns& pDtm, const TOpciones& o) {
+  const auto lEscritor =
+      CrearEscritorTabla(o.Carpeta, *FormatoPorNombre(o.Carpeta),
+                         {"Movimientos de nómina", TrimRight(pDtm.QryGnEmprenom_empr->AsString())}, o.Formato);
+  EscribirFilas(pDtm.QryNomina, ColumnasDBGrid1(), "Movimientos", *lEscritor);
+  TSenales::ExigirSinTerminacion();
+  lEscritor->Cerrar();
+  Avisar("Movimientos escritos: " + IntToStr(pDtm.QryNomina.RecordCount()) + " filas");
+  ImprimirRuta(o.Carpeta);
+}
+
 int Generar(const TOpciones& o) {
   ComprobarEmpresaEnRango(o.Empresa);
   TSenales lSenales;
@@ -400,6 +457,10 @@ int Generar(const TOpciones& o) {
         lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
       }
       lProgreso.CargaTerminada();
+      if (o.Exportar) {
+        EscribirFilas(lDtm, o);
+        return SalidaCorrecta;
+      }
       r = lDtm.GenerarPlanilla(o.Carpeta);
     } catch (const ECancelado&) {
       lProgreso.CargaTerminada();
@@ -411,6 +472,11 @@ int Generar(const TOpciones& o) {
     if (lDtm.QryNomina.RecordCount() == 0) AvisarSinMovimientos(lConexion, lDtm, o);
   }
   ImprimirRuta(r.Archivo);
+  // The recap of a stopped run sums the blocks the sheet kept.
+  if (!o.Resumen.empty()) {
+    EscribirResumen(r.Planilla, o.Resumen, *FormatoPorNombre(o.Resumen), o.Formato);
+    ImprimirRuta(o.Resumen);
+  }
   if (!o.Pdf.empty() && !r.Detenido) {
     if (!EscribirPdf(lDtm, r.Archivo, o.Pdf, !o.Silencio && EsTerminal(stderr))) return SalidaDetenido;
     ImprimirRuta(o.Pdf);
@@ -421,9 +487,20 @@ int Generar(const TOpciones& o) {
 }  // namespace
 
 int EjecutarGenerar(int argc, char** argv) {
-  const TOpciones o = LeerOpciones(argc, argv);
+  gComando = "generate";
+  const TOpciones o = LeerOpciones(argc, argv, false);
   if (o.Ayuda) {
     std::fputs(KAyuda, stdout);
+    return SalidaCorrecta;
+  }
+  return Generar(o);
+}
+
+int EjecutarExportar(int argc, char** argv) {
+  gComando = "export";
+  const TOpciones o = LeerOpciones(argc, argv, true);
+  if (o.Ayuda) {
+    std::fputs(KAyudaExportar, stdout);
     return SalidaCorrecta;
   }
   return Generar(o);

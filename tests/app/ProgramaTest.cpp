@@ -54,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"TamanoCero", "db create --size 0", 2, "--size debe ser"},
                     TCaso{"SemillaNegativa", "db create --seed -3", 2, "--seed debe ser un número entero sin signo"},
                     TCaso{"ArgumentoDeMas", "db create sobra", 2, "argumento de más: sobra"},
-                    TCaso{"CarpetaInexistente", "db create --target /no/existe/demo.db", 1, "la carpeta no existe"}),
+                    TCaso{"CarpetaInexistente", "db create --target /no/existe/demo.db", 1, "la carpeta no existe"},
+                    TCaso{"ExportarSinArchivo", "export", 2, "falta el archivo que se escribe"},
+                    TCaso{"ExportarATexto", "export -o filas.txt", 2, "--output debe nombrar un archivo .xlsx o .csv"},
+                    TCaso{"ExportarConPdf", "export -o f.csv --pdf f.pdf", 2, "export no escribe planilla"},
+                    TCaso{"ResumenEnOtroFormato", "generate --resumen r.ods", 2,
+                          "--resumen debe nombrar un archivo .xlsx o .csv, no «r.ods»"}),
     [](const testing::TestParamInfo<TCaso>& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST(ProgramaDbCreate, CreaLaBaseYNoLaReemplazaSinForzar) {
