@@ -24,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -119,7 +118,7 @@ struct TModulo {
   std::unique_ptr<ventanas::TFrmNmRPlns> Forma;
 };
 
-// Answers the folder dialog with pCarpeta and any message box with OK.
+// Answers the folder dialog with pCarpeta and accepts any other box.
 class TRespondedor {
  public:
   explicit TRespondedor(QString pCarpeta) : FCarpeta(std::move(pCarpeta)) {
@@ -134,8 +133,8 @@ class TRespondedor {
       lDialogo->setDirectory(FCarpeta);
       lDialogo->selectFile(FCarpeta);
       static_cast<QDialog*>(lDialogo)->accept();
-    } else if (auto* lCaja = qobject_cast<QMessageBox*>(lModal)) {
-      lCaja->button(QMessageBox::Ok)->click();
+    } else if (auto* lCaja = qobject_cast<QDialog*>(lModal)) {
+      lCaja->accept();
     }
   }
   QString FCarpeta;

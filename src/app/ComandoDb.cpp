@@ -14,9 +14,10 @@
 #include <string_view>
 
 #include "app/AccesoPostgres.h"
+#include "app/Ayuda.h"
 #include "app/Comandos.h"
 #include "app/Esquemas.h"
-#include "app/OpcionesConexion.h"
+#include "app/OpcionesComunes.h"
 #include "app/Terminal.h"
 #include "dataset/DataErrors.h"
 
@@ -342,64 +343,51 @@ TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
 
 constexpr const char* ComandoCrear = "db create";
 
-void AyudaDb() {
-  std::printf(
-      "Uso: znmrplns db ACCIÓN [OPCIONES]\n"
-      "La base de datos de demostración.\n"
-      "\n"
-      "Acciones:\n"
-      "  create      crea la base de datos de demostración: el esquema y datos de nómina\n"
-      "  info        muestra las empresas y los meses con movimientos de cada tabla\n"
-      "\n"
-      "Use «znmrplns db ACCIÓN --help» para ver sus opciones.\n");
+std::string AyudaDb() {
+  return TextoAyuda({"znmrplns db ACCIÓN [OPCIONES]",
+                     "La base de datos: la de demostración y lo que tiene.",
+                     {{"Acciones:",
+                       {{"create", "crea la base de datos de demostración: el esquema y datos de nómina"},
+                        {"info", "muestra las empresas y los meses con movimientos de cada tabla"}},
+                       14},
+                      {"Opciones generales:", {AyudaAyuda()}},
+                      Parrafo("Use «znmrplns db ACCIÓN --help» para ver sus opciones."),
+                      Salidas("correcto")}});
 }
 
-void AyudaCrear() {
-  std::printf(
-      "Uso: znmrplns db create [--engine sqlite|postgresql] [--target ARCHIVO|BASE]\n"
-      "                        [--server HOST[:PUERTO]] [--db-user USUARIO]\n"
-      "                        [--size small|medium|N] [--seed N] [--force]\n"
-      "Crea la base de datos de demostración: el esquema de todas las tablas que lee el\n"
-      "módulo y una nómina colombiana ficticia de tres empresas. La empresa 1 es la de\n"
-      "demostración: tiene la prenómina completa del mes en curso, con todos los tipos\n"
-      "de nómina y los casos de códigos que no existen en las tablas de consulta.\n"
-      "\n"
-      "Opciones:\n"
-      "  --engine MOTOR    sqlite (predeterminado) o postgresql\n"
-      "  --target DESTINO  el archivo SQLite (predeterminado demo.db) o el nombre de la\n"
-      "                    base de datos PostgreSQL (predeterminado znm_demo)\n"
-      "  --server HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)\n"
-      "  --db-user USUARIO       usuario PostgreSQL (predeterminado: PGUSER)\n"
-      "  --size TAMAÑO     small: unos cientos de movimientos (predeterminado);\n"
-      "                    medium: unos 50.000; o un número aproximado de movimientos,\n"
-      "                    hasta %lld\n"
-      "  --seed N          semilla de los datos (predeterminada 1): la misma semilla y el\n"
-      "                    mismo mes dan los mismos datos\n"
-      "  --force           reemplaza el archivo o la base de datos si ya existe\n"
-      "  -h, --help        muestra esta ayuda y termina\n"
-      "\n"
-      "SQLite: la base se escribe en un archivo temporal junto al destino y solo al\n"
-      "final toma su nombre; un error no deja una base a medias.\n"
-      "PostgreSQL: sin --server ni --db-user la conexión usa el entorno de libpq\n"
-      "(PGHOST, PGPORT, PGUSER). La clave se toma de PGPASSWORD o de ~/.pgpass y, si\n"
-      "el servidor la pide y no está en ninguno, se pregunta en la terminal; nunca va en\n"
-      "la línea de órdenes. Se conecta a la base postgres para crear la nueva con\n"
-      "intercalación C (TEMPLATE template0, LC_COLLATE 'C', LC_CTYPE 'C', ENCODING 'UTF8').\n"
-      "\n"
-      "Códigos de salida: 0 correcto, 1 error, 2 uso incorrecto.\n",
-      static_cast<long long>(MovimientosMaximo));
+std::string AyudaCrear() {
+  std::vector<TLineaAyuda> lConexion = AyudaOpciones(KConConexion);
+  lConexion[1] = {"--target=DESTINO",
+                  "el archivo SQLite (predeterminado: demo.db) o el nombre de la base PostgreSQL (predeterminado: "
+                  "znm_demo)"};
+  return TextoAyuda(
+      {"znmrplns db create [OPCIONES]",
+       "Crea la base de datos de demostración: el esquema de todas las tablas que lee el módulo y una nómina "
+       "colombiana ficticia de tres empresas. La empresa 1 es la de demostración: tiene la prenómina completa del "
+       "mes en curso, con todos los tipos de nómina y los casos de códigos que no existen en las tablas de consulta.",
+       {{"Conexión:", lConexion},
+        {"Datos:",
+         {{"--size=TAMAÑO",
+           "small: unos cientos de movimientos (predeterminado); medium: unos 50.000; o un número "
+           "aproximado de movimientos, hasta " +
+               std::to_string(MovimientosMaximo)},
+          {"--seed=N",
+           "semilla de los datos (predeterminada: 1): la misma semilla y el mismo mes dan los mismos datos"},
+          {"--force", "reemplaza el archivo o la base de datos si ya existe"}}},
+        {"Opciones generales:", {AyudaAyuda()}},
+        Parrafo("SQLite: la base se escribe en un archivo temporal junto al destino y solo al final toma su "
+                "nombre; un error no deja una base a medias."),
+        Parrafo("PostgreSQL: sin --server ni --db-user la conexión usa el entorno de libpq (PGHOST, PGPORT, "
+                "PGUSER). El usuario necesita el permiso de crear bases de datos: se conecta a la base postgres "
+                "para crear la nueva con intercalación C (TEMPLATE template0, LC_COLLATE 'C', LC_CTYPE 'C', "
+                "ENCODING 'UTF8')."),
+        Salidas("base de datos creada")}});
 }
 
 template <class T>
 bool LeerNumero(std::string_view pTexto, T& pValor) {
   auto [lFin, lError] = std::from_chars(pTexto.data(), pTexto.data() + pTexto.size(), pValor);
   return !pTexto.empty() && lError == std::errc() && lFin == pTexto.data() + pTexto.size();
-}
-
-TMotorDemo LeerMotor(std::string_view pTexto) {
-  if (pTexto == "sqlite") return TMotorDemo::Sqlite;
-  if (pTexto == "postgresql") return TMotorDemo::Postgresql;
-  throw EUsoIncorrecto(ComandoCrear, "--engine debe ser sqlite o postgresql, no " + Entre(pTexto));
 }
 
 int64_t LeerTamano(std::string_view pTexto) {
@@ -443,8 +431,8 @@ std::string Resumen(const TOpcionesBaseDemo& o, const TResumenDemo& r) {
 }
 
 int EjecutarCrear(int argc, char** argv) {
-  enum { OpcionMotor = 256, OpcionDestino, OpcionTamano, OpcionSemilla, OpcionForzar };
-  static const option lOpciones[] = {{"engine", required_argument, nullptr, OpcionMotor},
+  enum { OpcionDestino = 256, OpcionTamano, OpcionSemilla, OpcionForzar };
+  static const option lOpciones[] = {{"engine", required_argument, nullptr, KOpcionMotor},
                                      {"server", required_argument, nullptr, KOpcionServidor},
                                      {"db-user", required_argument, nullptr, KOpcionUsuarioBase},
                                      {"target", required_argument, nullptr, OpcionDestino},
@@ -455,28 +443,29 @@ int EjecutarCrear(int argc, char** argv) {
                                      {nullptr, 0, nullptr, 0}};
   TOpcionesBaseDemo lOpcionesBase;
   lOpcionesBase.Datos.Movimientos = MovimientosPequena;
-  bool lConDestino = false;
+  TOpcionesConexion lConexion;
   optind = 0;  // glibc: start a fresh scan
   opterr = 0;
   for (int lOpcion; (lOpcion = getopt_long(argc, argv, ":h", lOpciones, nullptr)) != -1;) {
+    if (LeerOpcionConexion(lOpcion, optarg, lConexion, ComandoCrear)) continue;
     switch (lOpcion) {
-      case 'h': AyudaCrear(); return SalidaCorrecta;
-      case OpcionMotor: lOpcionesBase.Motor = LeerMotor(optarg); break;
+      case 'h': ImprimirTexto(AyudaCrear()); return SalidaCorrecta;
       case OpcionDestino:
-        lOpcionesBase.Destino = optarg;
-        lConDestino = true;
-        if (lOpcionesBase.Destino.empty()) throw EUsoIncorrecto(ComandoCrear, "--target no puede estar vacío");
+        lConexion.Base = optarg;
+        if (lConexion.Base.empty()) throw EUsoIncorrecto(ComandoCrear, "--target no puede estar vacío");
         break;
       case OpcionTamano: lOpcionesBase.Datos.Movimientos = LeerTamano(optarg); break;
       case OpcionSemilla: lOpcionesBase.Datos.Semilla = LeerSemilla(optarg); break;
       case OpcionForzar: lOpcionesBase.Forzar = true; break;
-      case KOpcionServidor: lOpcionesBase.Servidor = optarg; break;
-      case KOpcionUsuarioBase: lOpcionesBase.UsuarioBase = optarg; break;
       default: RechazarOpcion(lOpcion, argv, ComandoCrear);
     }
   }
-  if (optind < argc) throw EUsoIncorrecto(ComandoCrear, "argumento de más: " + std::string(argv[optind]));
-  if (!lConDestino) lOpcionesBase.Destino = lOpcionesBase.Motor == TMotorDemo::Sqlite ? "demo.db" : "znm_demo";
+  if (optind < argc) throw EUsoIncorrecto(ComandoCrear, "argumento de más: «" + std::string(argv[optind]) + "»");
+  CompletarConexion(lConexion, ComandoCrear);
+  lOpcionesBase.Motor = lConexion.Motor == "sqlite" ? TMotorDemo::Sqlite : TMotorDemo::Postgresql;
+  lOpcionesBase.Destino = lConexion.BaseElegida();
+  lOpcionesBase.Servidor = lConexion.Servidor;
+  lOpcionesBase.UsuarioBase = lConexion.UsuarioBase;
 
   std::time_t lAhora = std::time(nullptr);
   std::tm lLocal{};
@@ -485,7 +474,7 @@ int EjecutarCrear(int argc, char** argv) {
   lOpcionesBase.Datos.Mes = lLocal.tm_mon + 1;
 
   TResumenDemo lResumen = CrearBaseDemo(lOpcionesBase);
-  std::fputs(Resumen(lOpcionesBase, lResumen).c_str(), stdout);
+  ImprimirTexto(Resumen(lOpcionesBase, lResumen));
   return SalidaCorrecta;
 }
 
@@ -499,13 +488,13 @@ int EjecutarDb(int argc, char** argv) {
   if (argc < 2) throw EUsoIncorrecto("db", "falta la acción (create o info)");
   std::string_view lAccion = argv[1];
   if (lAccion == "--help" || lAccion == "-h") {
-    AyudaDb();
+    ImprimirTexto(AyudaDb());
     return SalidaCorrecta;
   }
   if (lAccion == "create") return EjecutarCrear(argc - 1, argv + 1);
   if (lAccion == "info") return EjecutarInfo(argc - 1, argv + 1);
   if (lAccion.starts_with('-')) throw EUsoIncorrecto("db", "opción no válida: " + std::string(lAccion));
-  throw EUsoIncorrecto("db", "acción desconocida: " + std::string(lAccion));
+  throw EUsoIncorrecto("db", "acción desconocida: «" + std::string(lAccion) + "»");
 }
 
 }  // namespace znm

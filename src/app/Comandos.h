@@ -55,6 +55,10 @@ std::string NombreDeIngreso();
 // command's failure (EInOutError), while the file, written, stays.
 void ImprimirRuta(const std::string& pRuta);
 
+// Writes pTexto (a help, a summary) on the standard output: EInOutError when the
+// output cannot take it all or was closed.
+void ImprimirTexto(const std::string& pTexto);
+
 // Raises the usage error for the option that getopt_long has just rejected, from
 // its answer ('?' or ':'); getopt_long must run with opterr = 0 and ":" leading
 // its option letters.

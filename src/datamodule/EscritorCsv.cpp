@@ -7,7 +7,7 @@
 #include "datamodule/EscritoresTabla.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
-#include "runtime/TextFile.h"
+#include "runtime/SumideroArchivo.h"
 
 namespace znm {
 

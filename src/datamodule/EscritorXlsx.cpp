@@ -1,6 +1,8 @@
 // The XLSX workbook through libxlsxwriter in its constant-memory mode: each row goes
 // to the worksheet's own temporary file as it ends, so memory stays the same at any
-// row count.
+// row count. The library writes to a file name; it is given an unnamed file, which
+// goes with its descriptor whatever happens, and the finished workbook is copied
+// through the module's file sink, which puts it in place whole.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,12 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <utility>
 
 #include "datamodule/EscritoresTabla.h"
 #include "runtime/Errors.h"
+#include "runtime/SumideroArchivo.h"
 #include "runtime/Text.h"
 
 namespace znm {
@@ -33,16 +35,6 @@ constexpr double KAnchoMaximo = 80;
 
 [[noreturn]] void Fallar(const std::string& pRuta, const std::string& pPorque) {
   throw EInOutError("No se pudo escribir el libro «" + pRuta + "»: " + pPorque);
-}
-
-// The process's umask, read without setting it: another thread may create files meanwhile.
-mode_t Umask() {
-  std::ifstream lStatus("/proc/self/status");
-  for (std::string lLinea; std::getline(lStatus, lLinea);)
-    if (lLinea.rfind("Umask:", 0) == 0) return mode_t(std::strtoul(lLinea.c_str() + 6, nullptr, 8));
-  const mode_t lMascara = ::umask(022);
-  ::umask(lMascara);
-  return lMascara;
 }
 
 // Why libxlsxwriter failed, in Spanish: the system's cause where it gives one.
@@ -67,16 +59,14 @@ std::string NombreHoja(std::string_view pNombre) {
 
 class TEscritorXlsx : public TEscritorTabla {
  public:
-  TEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades) : FRuta(pRuta) {
+  TEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades)
+      : FRuta(pRuta), FArchivo(CreateFileSink(pRuta)) {
     CrearTemporal();
     lxw_workbook_options lOpciones{};
     lOpciones.constant_memory = LXW_TRUE;
-    // The descriptor names the new file: nothing can put another file in its place.
+    // Named through its descriptor: nothing can put another file in its place.
     FLibro = workbook_new_opt(("/proc/self/fd/" + std::to_string(FFd)).c_str(), &lOpciones);
-    if (!FLibro) {
-      Descartar();
-      Fallar(FRuta, "no hay memoria suficiente");
-    }
+    if (!FLibro) Fallar(FRuta, "no hay memoria suficiente");
     FTitulo = pPropiedades.Titulo;
     FEmpresa = pPropiedades.Empresa;
     lxw_doc_properties lPropiedades{};
@@ -101,7 +91,7 @@ class TEscritorXlsx : public TEscritorTabla {
   TEscritorXlsx& operator=(const TEscritorXlsx&) = delete;
   ~TEscritorXlsx() override {
     if (FLibro) lxw_workbook_free(FLibro);
-    Descartar();
+    if (FFd >= 0) ::close(FFd);
   }
 
   void Hoja(std::string_view pNombre, const std::vector<TColumnaTabla>& pColumnas) override {
@@ -155,54 +145,36 @@ class TEscritorXlsx : public TEscritorTabla {
     TerminarHoja();
     lxw_workbook* lLibro = std::exchange(FLibro, nullptr);
     errno = 0;
-    if (const lxw_error lError = workbook_close(lLibro); lError != LXW_NO_ERROR) {
-      const int lErrno = errno;
-      Descartar();
-      Fallar(FRuta, Causa(lError, lErrno));
-    }
-    const int lFd = std::exchange(FFd, -1);
-    if (::close(lFd) != 0 && errno != EINTR) {
-      const int lErrno = errno;
-      Descartar();
-      Fallar(FRuta, TextoErrorSistema(lErrno));
-    }
-    if (::rename(FTemporal.c_str(), FRuta.c_str()) != 0) {
-      const int lErrno = errno;
-      Descartar();
-      throw EInOutError("No se pudo reemplazar el archivo «" + FRuta + "»: " + TextoErrorSistema(lErrno));
-    }
-    FTemporal.clear();
+    if (const lxw_error lError = workbook_close(lLibro); lError != LXW_NO_ERROR) Fallar(FRuta, Causa(lError, errno));
+    Copiar();
+    FArchivo->Close();
   }
 
  private:
-  // The new file, hidden beside its target and created exclusively, with the mode a
-  // plain create gives under the umask.
+  // The workbook's file, without a name: in the target's folder where its file system
+  // takes one, in the temporary folder otherwise.
   void CrearTemporal() {
-    struct stat lDestino;
-    if (::lstat(FRuta.c_str(), &lDestino) == 0 && S_ISDIR(lDestino.st_mode))
-      throw EInOutError("No se pudo crear el archivo «" + FRuta + "»: " + TextoErrorSistema(EISDIR));
     const size_t lBarra = FRuta.rfind('/');
-    FTemporal = (lBarra == std::string::npos ? std::string(".") : FRuta.substr(0, lBarra)) + "/." +
-                FRuta.substr(lBarra == std::string::npos ? 0 : lBarra + 1) + ".XXXXXX";
-    do FFd = ::mkostemp(FTemporal.data(), O_CLOEXEC);
-    while (FFd < 0 && errno == EINTR);
+    const std::string lCarpeta = lBarra == std::string::npos ? "." : lBarra == 0 ? "/" : FRuta.substr(0, lBarra);
+    FFd = ::open(lCarpeta.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (FFd < 0) {
-      const int lErrno = errno;
-      FTemporal.clear();
-      throw EInOutError("No se pudo crear el archivo «" + FRuta + "»: " + TextoErrorSistema(lErrno));
+      char lPlantilla[] = "/tmp/.znm-libro-XXXXXX";
+      FFd = ::mkostemp(lPlantilla, O_CLOEXEC);
+      if (FFd >= 0) ::unlink(lPlantilla);
     }
-    if (::fchmod(FFd, 0666 & ~Umask()) != 0) {
-      const int lErrno = errno;
-      Descartar();
-      throw EInOutError("No se pudo crear el archivo «" + FRuta + "»: " + TextoErrorSistema(lErrno));
-    }
+    if (FFd < 0) Fallar(FRuta, TextoErrorSistema(errno));
   }
 
-  void Descartar() noexcept {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-    if (!FTemporal.empty()) ::unlink(FTemporal.c_str());
-    FTemporal.clear();
+  void Copiar() {
+    if (::lseek(FFd, 0, SEEK_SET) < 0) Fallar(FRuta, TextoErrorSistema(errno));
+    std::string lBloque(64 * 1024, '\0');
+    for (;;) {
+      const ssize_t n = ::read(FFd, lBloque.data(), lBloque.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fallar(FRuta, TextoErrorSistema(errno));
+      if (n == 0) return;
+      FArchivo->Write(std::string_view(lBloque.data(), size_t(n)));
+    }
   }
 
   void Revisar(lxw_error pError) {
@@ -242,8 +214,8 @@ class TEscritorXlsx : public TEscritorTabla {
   }
 
   std::string FRuta;
-  std::string FTemporal;  // the new file until it is renamed; empty after
-  int FFd = -1;
+  std::unique_ptr<TSumideroBytes> FArchivo;
+  int FFd = -1;  // the workbook's unnamed file
   std::string FTitulo, FEmpresa;
   lxw_workbook* FLibro = nullptr;
   lxw_worksheet* FHoja = nullptr;

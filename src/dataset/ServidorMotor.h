@@ -37,6 +37,11 @@ TTraduccion TraducirMarcadores(std::string_view pComando, char pPrefijo);
 void BuscarParametros(const std::vector<std::string>& pMarcadores, const TParams& pParams, std::string_view pDataSet,
                       std::vector<const TParam*>& pParametros);
 
+// The statement as the PostgreSQL engine sends it: every item of its outermost ORDER BY
+// without a NULLS clause gets the one that sorts nulls as SQLite does (first ascending,
+// last descending), so that both engines return the rows in one order.
+std::string NulosComoSqlite(std::string_view pSentencia);
+
 // The most recently used texts, up to a fixed count, each with what was made of it.
 // References stay valid until the next Guardar.
 template <typename TDato>
@@ -106,6 +111,8 @@ class TServidorMotor : public TServidorRemoto {
   virtual void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
                                TDestinoFilas& pDestino) = 0;
   virtual char PrefijoMarcador() const = 0;
+  // The translated text as this engine must receive it; cached with the translation.
+  virtual std::string TextoDelMotor(std::string pTexto) const { return pTexto; }
   // Ends the snapshot's transaction, if one began.
   virtual void TerminarTransaccion() noexcept = 0;
   // Stops the statement running now; only signal-safe calls.

@@ -137,6 +137,78 @@ class TValoresEnviados {
   std::vector<const char*> FPunteros;  // null for a null value
 };
 
+// A piece of a statement outside every parenthesis: a word, a comma, or anything else
+// (a quoted text or name, a parenthesized group, an operator) as one piece. Comments
+// are no pieces.
+struct TPieza {
+  size_t Inicio, Fin;
+  enum TClase { Palabra, Coma, Otra } Clase;
+};
+
+bool LetraDePalabra(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Where the quoted text or name that opens at pInicio ends; a doubled quote stays inside.
+size_t FinDeCita(std::string_view s, size_t pInicio) {
+  const char lComilla = s[pInicio];
+  size_t i = pInicio + 1;
+  while (i < s.size()) {
+    if (s[i] != lComilla) {
+      ++i;
+    } else if (i + 1 < s.size() && s[i + 1] == lComilla) {
+      i += 2;
+    } else {
+      return i + 1;
+    }
+  }
+  return s.size();
+}
+
+// Past a comment that opens at i, or i itself when none does.
+size_t TrasComentario(std::string_view s, size_t i) {
+  if (s.substr(i, 2) == "--") {
+    const size_t lFin = s.find('\n', i);
+    return lFin == std::string_view::npos ? s.size() : lFin + 1;
+  }
+  if (s.substr(i, 2) == "/*") {
+    const size_t lFin = s.find("*/", i + 2);
+    return lFin == std::string_view::npos ? s.size() : lFin + 2;
+  }
+  return i;
+}
+
+std::vector<TPieza> PiezasExteriores(std::string_view s) {
+  std::vector<TPieza> lPiezas;
+  size_t i = 0;
+  int lNivel = 0;
+  size_t lInicioGrupo = 0;
+  while (i < s.size()) {
+    if (const size_t lTras = TrasComentario(s, i); lTras != i) {
+      i = lTras;
+      continue;
+    }
+    const char c = s[i];
+    size_t lFin = i + 1;
+    if (c == '\'' || c == '"') {
+      lFin = FinDeCita(s, i);
+    } else if (LetraDePalabra(c)) {
+      while (lFin < s.size() && LetraDePalabra(s[lFin])) ++lFin;
+    }
+    if (c == '(') {
+      if (lNivel++ == 0) lInicioGrupo = i;
+    } else if (c == ')' && lNivel > 0) {
+      if (--lNivel == 0) lPiezas.push_back({lInicioGrupo, lFin, TPieza::Otra});
+    } else if (lNivel == 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+      const TPieza::TClase lClase = LetraDePalabra(c) ? TPieza::Palabra : c == ',' ? TPieza::Coma : TPieza::Otra;
+      lPiezas.push_back({i, lFin, lClase});
+    }
+    i = lFin;
+  }
+  return lPiezas;
+}
+
 class TServidorPostgres final : public TServidorMotor {
  public:
   TServidorPostgres(TConfiguracionConexion pConfig, std::vector<std::string> pProveedores)
@@ -147,6 +219,7 @@ class TServidorPostgres final : public TServidorMotor {
 
  protected:
   char PrefijoMarcador() const override { return '$'; }
+  std::string TextoDelMotor(std::string pTexto) const override { return NulosComoSqlite(pTexto); }
 
   void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
@@ -543,6 +616,39 @@ class TServidorPostgres final : public TServidorMotor {
 };
 
 }  // namespace
+
+std::string NulosComoSqlite(std::string_view pSentencia) {
+  const std::vector<TPieza> p = PiezasExteriores(pSentencia);
+  auto Es = [&](size_t k, std::string_view pPalabra) {
+    return k < p.size() && p[k].Clase == TPieza::Palabra &&
+           SameText(pSentencia.substr(p[k].Inicio, p[k].Fin - p[k].Inicio), pPalabra);
+  };
+  size_t k = p.size();
+  for (size_t j = 0; j + 1 < p.size(); ++j)
+    if (Es(j, "order") && Es(j + 1, "by")) k = j + 2;
+  if (k == p.size()) return std::string(pSentencia);
+  auto Termina = [&](size_t j) {
+    return Es(j, "limit") || Es(j, "offset") || Es(j, "fetch") || Es(j, "for") ||
+           pSentencia.substr(p[j].Inicio, 1) == ";";
+  };
+  std::string lTexto;
+  size_t lCopiado = 0;
+  while (k < p.size()) {
+    const size_t lPrimera = k;
+    while (k < p.size() && p[k].Clase != TPieza::Coma && !Termina(k)) ++k;
+    const size_t u = k - 1;
+    const bool lConNulos = k > lPrimera + 1 && Es(u - 1, "nulls") && (Es(u, "first") || Es(u, "last"));
+    if (k > lPrimera && !lConNulos) {
+      lTexto.append(pSentencia.substr(lCopiado, p[u].Fin - lCopiado));
+      lTexto.append(Es(u, "desc") ? " nulls last" : " nulls first");
+      lCopiado = p[u].Fin;
+    }
+    if (k == p.size() || p[k].Clase != TPieza::Coma) break;
+    ++k;
+  }
+  lTexto.append(pSentencia.substr(lCopiado));
+  return lTexto;
+}
 
 void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto) {
   pHost = pServidor;

@@ -74,8 +74,11 @@ void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDest
 
 const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {
   TTraduccion* lTraduccion = FTraducciones.Buscar(pSolicitud.Comando);
-  if (lTraduccion == nullptr)
-    lTraduccion = &FTraducciones.Guardar(pSolicitud.Comando, TraducirMarcadores(pSolicitud.Comando, PrefijoMarcador()));
+  if (lTraduccion == nullptr) {
+    TTraduccion lNueva = TraducirMarcadores(pSolicitud.Comando, PrefijoMarcador());
+    lNueva.Comando.Texto = TextoDelMotor(std::move(lNueva.Comando.Texto));
+    lTraduccion = &FTraducciones.Guardar(pSolicitud.Comando, std::move(lNueva));
+  }
   // The parameters are those of this request: the same text may come from another dataset.
   BuscarParametros(lTraduccion->Marcadores, pSolicitud.Params, pSolicitud.DataSet, lTraduccion->Comando.Parametros);
   return lTraduccion->Comando;

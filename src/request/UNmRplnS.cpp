@@ -1,5 +1,6 @@
 #include "request/UNmRplnS.h"
 
+#include "datamodule/Movimientos.h"
 #include "datamodule/UGnLibre.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Format.h"
@@ -67,6 +68,12 @@ void TFrmNmRPlns::FormCreate() {
 
 void TFrmNmRPlns::cmbEmpresaChange() {
   ExigirSinGeneracion();
+  // The loaded rows are the former company's: under the new company's lookups a sheet
+  // would mix both, so they go and the parameters come back.
+  if (FDtm.QryNomina.Active()) {
+    FDtm.QryNomina.Close();
+    EstadoCargado(false);
+  }
   FDtm.ReabrirConsultasEmpresa();
   const TDateTime lAhora = FDtm.Reloj();
   EdtFechaInicio = DateTimeToStr(PrimerDiaMes(lAhora), FDtm.Formato);
@@ -135,14 +142,27 @@ void TFrmNmRPlns::VerificarDatos() {
   if (FDtm.gStTiposDeNomina.empty()) throw EValidacion("No Existe Tipo de Nómina Seleccionada Para Reporte!!!");
 }
 
-void TFrmNmRPlns::ArmarTiposNomina(std::string& pLista) const {
+std::vector<std::string> TFrmNmRPlns::TiposElegidos() const {
   const std::pair<bool, const char*> lTipos[] = {
       {ChkBoxnom_norm, "N"}, {ChkBoxnom_extr, "E"}, {ChkBoxnom_adic, "A"}, {ChkBoxnom_cesa, "C"},
       {ChkBoxnom_prim, "P"}, {ChkBoxnom_prix, "X"}, {ChkBoxnom_vaca, "V"}, {ChkBoxnom_defi, "D"},
   };
-  pLista.clear();
+  std::vector<std::string> lElegidos;
   for (const auto& [lMarcado, lCodigo] : lTipos)
-    if (lMarcado) AgregarTipo(lCodigo, pLista);
+    if (lMarcado) lElegidos.emplace_back(lCodigo);
+  return lElegidos;
+}
+
+void TFrmNmRPlns::ArmarTiposNomina(std::string& pLista) const {
+  pLista.clear();
+  for (const std::string& lCodigo : TiposElegidos()) AgregarTipo(lCodigo, pLista);
+}
+
+std::vector<std::string> TFrmNmRPlns::AvisoSinMovimientos() const {
+  std::string lLetras;
+  for (const std::string& lCodigo : TiposElegidos()) lLetras += lCodigo;
+  return znm::AvisoSinMovimientos(*FDtm.QryNomina.RemoteServer, FDtm.gStTabla, Application().Tag, lLetras,
+                                  FDtm.Formato);
 }
 
 void TFrmNmRPlns::EstructurarSQl() {

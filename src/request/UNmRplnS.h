@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "datamodule/DNmRplns.h"
 #include "datamodule/EscritorTabla.h"
@@ -77,6 +78,8 @@ class TFrmNmRPlns {
   // Run by the constructor, as the toolkit runs it at creation.
   void FormCreate();
   // After the base form's handler has put the chosen company into Application().Tag.
+  // Rows loaded for the former company are closed and the form returns to its
+  // parameter state.
   void cmbEmpresaChange();
   void RdGrpTablasClick();
   void BtnParametrosClick();
@@ -99,6 +102,9 @@ class TFrmNmRPlns {
   // Raises EValidacion with the first failing check's message.
   void VerificarDatos();
   void ArmarTiposNomina(std::string& pLista) const;
+  // What a request of the loaded parameters that selected no rows is told: the
+  // request, then the months the table holds for the company.
+  std::vector<std::string> AvisoSinMovimientos() const;
   void EstructurarSQl();
   void VerOrd(const std::string& lStrOrd, SClientDataSet& pQry);
 
@@ -117,6 +123,8 @@ class TFrmNmRPlns {
   std::string FTextoRegistros;
 
   void EstadoCargado(bool pCargado);
+  // The codes of the checked payroll types, in the order of the statement's list.
+  std::vector<std::string> TiposElegidos() const;
   void AsignarParametrosNomina();
   void ExigirSinGeneracion() const;
   void DtsNominaStateChange();

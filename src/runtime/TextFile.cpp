@@ -60,6 +60,12 @@ size_t PrintableRun(std::string_view pText, size_t pPos) {
   return i - pPos;
 }
 
+[[noreturn]] void RaiseIo(const char* pWhat, const std::string& pPath, int pError) {
+  throw EInOutError(std::string(pWhat) + " «" + pPath + "»: " + TextoErrorSistema(pError));
+}
+
+}  // namespace
+
 // Runs of printable ASCII go across in bulk; only the other sequences are decoded one
 // by one. A control character becomes a blank: the sheet holds none, so a text from
 // the database can neither break a line nor reach a terminal as an escape sequence.
@@ -79,159 +85,6 @@ void AppendCp1252(std::string& pOut, std::string_view pUtf8) {
     pOut += lLength == 0 ? '?' : Cp1252Byte(lCode);
     lPos += lLength == 0 ? 1 : lLength;
   }
-}
-
-[[noreturn]] void RaiseIo(const char* pWhat, const std::string& pPath, int pError) {
-  throw EInOutError(std::string(pWhat) + " «" + pPath + "»: " + TextoErrorSistema(pError));
-}
-
-// The process's umask, read without setting it: another thread may create files meanwhile.
-mode_t Umask() {
-  std::ifstream lStatus("/proc/self/status");
-  for (std::string lLinea; std::getline(lStatus, lLinea);)
-    if (lLinea.rfind("Umask:", 0) == 0) return mode_t(std::strtoul(lLinea.c_str() + 6, nullptr, 8));
-  const mode_t lMascara = ::umask(022);
-  ::umask(lMascara);
-  return lMascara;
-}
-
-// The new file's name: hidden, beside the file it is to replace.
-std::string PlantillaTemporal(const std::string& pPath) {
-  const size_t lBarra = pPath.rfind('/');
-  const std::string lCarpeta = lBarra == std::string::npos ? std::string(".") : pPath.substr(0, lBarra);
-  const std::string lNombre = lBarra == std::string::npos ? pPath : pPath.substr(lBarra + 1);
-  return lCarpeta + "/." + lNombre + ".XXXXXX";
-}
-
-}  // namespace
-
-class TSumideroArchivo : public TSumideroBytes {
- public:
-  explicit TSumideroArchivo(const std::string& pPath) : FPath(pPath), FTemporal(PlantillaTemporal(pPath)) {
-    struct stat lDestino;
-    if (::lstat(FPath.c_str(), &lDestino) == 0 && S_ISDIR(lDestino.st_mode))
-      RaiseIo("No se pudo crear el archivo", FPath, EISDIR);
-    do FFd = ::mkostemp(FTemporal.data(), O_CLOEXEC);
-    while (FFd < 0 && errno == EINTR);
-    if (FFd < 0) RaiseIo("No se pudo crear el archivo", FPath, errno);
-    if (::fchmod(FFd, 0666 & ~Umask()) != 0) {
-      const int lError = errno;
-      Descartar();
-      RaiseIo("No se pudo crear el archivo", FPath, lError);
-    }
-    FBuffer.reserve(BufferSize);
-  }
-
-  TSumideroArchivo(const TSumideroArchivo&) = delete;
-  TSumideroArchivo& operator=(const TSumideroArchivo&) = delete;
-  ~TSumideroArchivo() override { Descartar(); }
-
-  void Write(std::string_view pBytes) override {
-    CheckWritable();
-    if (FBuffer.size() + pBytes.size() > BufferSize) Flush();
-    if (pBytes.size() >= BufferSize) {
-      WriteAll(pBytes);
-    } else {
-      FBuffer += pBytes;
-    }
-  }
-
-  // Converts the line straight into the buffer; its code-page bytes are never more
-  // than its UTF-8 bytes, so the room is known before converting.
-  void WriteLine(std::string_view pUtf8Line) override {
-    CheckWritable();
-    const size_t lMost = pUtf8Line.size() + 2;
-    if (lMost > BufferSize) {
-      std::string lBytes;
-      lBytes.reserve(lMost);
-      AppendCp1252(lBytes, pUtf8Line);
-      lBytes += "\r\n";
-      Write(lBytes);
-      return;
-    }
-    if (FBuffer.size() + lMost > BufferSize) Flush();
-    AppendCp1252(FBuffer, pUtf8Line);
-    FBuffer += "\r\n";
-  }
-
-  // After a failed write the new file is known to be incomplete and the failure has
-  // been reported: closing then only removes it.
-  void Close() override {
-    if (FFd < 0) return;
-    if (FFailed) {
-      Descartar();
-      return;
-    }
-    try {
-      Flush();
-      CerrarDescriptor();
-      if (::rename(FTemporal.c_str(), FPath.c_str()) != 0) RaiseIo("No se pudo reemplazar el archivo", FPath, errno);
-    } catch (...) {
-      Descartar();
-      throw;
-    }
-    FTemporal.clear();
-  }
-
- private:
-  static constexpr size_t BufferSize = 64 * 1024;
-
-  void CheckWritable() const {
-    if (FFd < 0) throw EInOutError("No se pudo escribir en el archivo «" + FPath + "»: el archivo está cerrado");
-    if (FFailed) throw EInOutError(FFailure);
-  }
-
-  void Flush() {
-    if (FBuffer.empty()) return;
-    const std::string_view lPending = FBuffer;
-    try {
-      WriteAll(lPending);
-    } catch (...) {
-      FBuffer.clear();
-      throw;
-    }
-    FBuffer.clear();
-  }
-
-  void WriteAll(std::string_view pBytes) {
-    while (!pBytes.empty()) {
-      const ssize_t lWritten = ::write(FFd, pBytes.data(), pBytes.size());
-      if (lWritten < 0 && errno == EINTR) continue;
-      if (lWritten <= 0) {
-        FFailed = true;
-        FFailure = "No se pudo escribir en el archivo «" + FPath +
-                   "»: " + (lWritten < 0 ? TextoErrorSistema(errno) : std::string("no se escribió ningún byte"));
-        throw EInOutError(FFailure);
-      }
-      pBytes.remove_prefix(size_t(lWritten));
-    }
-  }
-
-  void CerrarDescriptor() {
-    const int lFd = FFd;
-    FFd = -1;
-    // Linux releases the descriptor even when close reports EINTR: never retry.
-    if (::close(lFd) != 0 && errno != EINTR) RaiseIo("No se pudo cerrar el archivo", FPath, errno);
-  }
-
-  // Removes the new file; the earlier one was never touched.
-  void Descartar() noexcept {
-    if (FFd >= 0) ::close(FFd);
-    FFd = -1;
-    if (!FTemporal.empty()) ::unlink(FTemporal.c_str());
-    FTemporal.clear();
-  }
-
-  std::string FPath;
-  std::string FTemporal;  // the new file until it is renamed; empty after
-  int FFd = -1;
-  std::string FBuffer;
-  bool FFailed = false;
-  std::string FFailure;
-};
-
-std::unique_ptr<TSumideroBytes> CreateFileSink(const std::string& pPath) {
-  return std::make_unique<TSumideroArchivo>(pPath);
 }
 
 std::string Utf8ToCp1252(std::string_view pUtf8) {

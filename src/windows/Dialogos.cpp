@@ -12,21 +12,20 @@ namespace znm::ventanas {
 namespace {
 
 void Mostrar(QWidget* pPadre, QMessageBox::Icon pIcono, const char* pNombre, const QString& pTitulo,
-             const QString& pTexto, const QString& pDetalles) {
+             const QString& pTexto) {
   QMessageBox lCaja(pIcono, pTitulo, pTexto, QMessageBox::Ok, pPadre);
   lCaja.setObjectName(pNombre);
-  if (!pDetalles.isEmpty()) lCaja.setDetailedText(pDetalles);
   lCaja.exec();
 }
 
 }  // namespace
 
-void MostrarInformacion(QWidget* pPadre, const QString& pTexto, const QString& pDetalles, const QString& pTitulo) {
-  Mostrar(pPadre, QMessageBox::Information, "CajaInformacion", pTitulo, pTexto, pDetalles);
+void MostrarInformacion(QWidget* pPadre, const QString& pTexto, const QString& pTitulo) {
+  Mostrar(pPadre, QMessageBox::Information, "CajaInformacion", pTitulo, pTexto);
 }
 
 void MostrarError(QWidget* pPadre, const QString& pTexto) {
-  Mostrar(pPadre, QMessageBox::Critical, "CajaError", "Error", pTexto, {});
+  Mostrar(pPadre, QMessageBox::Critical, "CajaError", "Error", pTexto);
 }
 
 void Proteger(QWidget* pPadre, const std::function<void()>& pTrabajo) noexcept {

@@ -15,8 +15,7 @@ namespace znm::ventanas {
 inline QString QTexto(const std::string& pTexto) { return QString::fromStdString(pTexto); }
 
 // Modal boxes with one OK button; their objectName names their kind for the tests.
-void MostrarInformacion(QWidget* pPadre, const QString& pTexto, const QString& pDetalles = {},
-                        const QString& pTitulo = "Información");
+void MostrarInformacion(QWidget* pPadre, const QString& pTexto, const QString& pTitulo = "Información");
 void MostrarError(QWidget* pPadre, const QString& pTexto);
 
 // Runs a slot's work; an error of any kind is shown in an error box and ends the

@@ -24,6 +24,7 @@
 #include "preview/FrmVistaPrevia.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
+#include "windows/DlgResumenGeneracion.h"
 #include "windows/ModeloDataSet.h"
 #include "windows/UINFOP50.h"
 #include "windows/ZSDBQbe.h"
@@ -38,7 +39,6 @@ const char* const KClaveCarpeta = "DirectorioCliente";
 constexpr int KAnchoDiseno = 661;
 constexpr int KAltoDiseno = 340;
 constexpr int KArribaRejilla = 181;
-constexpr size_t KErroresMostrados = 20;
 
 QFont Fuente(const char* pFamilia, int pPuntos, bool pNegrita = false) {
   QFont lFuente(pFamilia, pPuntos);
@@ -282,6 +282,7 @@ void TFrmNmRPlns::cmbEmpresaChange() {
   TFrmFormaProcesos::cmbEmpresaChange();
   FModelo.cmbEmpresaChange();
   MostrarFechas();
+  MostrarEstado();
 }
 
 void TFrmNmRPlns::BtnParametrosClick() {
@@ -388,27 +389,12 @@ void TFrmNmRPlns::MostrarFechas() {
   FEdtFechaFinal->setText(QTexto(FModelo.EdtFechaFinal));
 }
 
+// However the run ended, the clerk is told how and where the file is: the status
+// line alone goes unnoticed.
 void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
-  const QString lResumen = QTexto(TextoResumen(r));
-  if (r.Errores.empty()) {
-    MensajeEstado(lResumen);
-    return;
-  }
-  QString lPrimeros;
-  QString lTodos;
-  for (size_t i = 0; i < r.Errores.size(); ++i) {
-    const TErrorGeneracion& e = r.Errores[i];
-    const QString lLinea =
-        QString("%1   %2: %3")
-            .arg(QTexto(FormatFloat("0", e.Empleado, FDtm.Formato)), QTexto(e.Nombre), QTexto(e.Mensaje));
-    lTodos += lLinea + "\n";
-    if (i < KErroresMostrados) lPrimeros += lLinea + "\n";
-  }
-  QString lTexto = lResumen + QString("\n\nErrores: %1\n\n").arg(r.Errores.size()) + lPrimeros;
-  if (r.Errores.size() > KErroresMostrados)
-    lTexto += QString("... y %1 más (vea los detalles)").arg(r.Errores.size() - KErroresMostrados);
-  MensajeEstado(lResumen);
-  MostrarInformacion(this, lTexto.trimmed(), lTodos);
+  MensajeEstado(QTexto(TextoResumen(r)));
+  const std::vector<std::string> lAviso = r.Filas == 0 ? FModelo.AvisoSinMovimientos() : std::vector<std::string>{};
+  TDlgResumenGeneracion(r, lAviso, FDtm.Formato, this).exec();
 }
 
 QString TFrmNmRPlns::TextoAyuda() const {

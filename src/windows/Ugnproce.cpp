@@ -98,7 +98,7 @@ TFrmFormaProcesos::TFrmFormaProcesos(TSDCOMConnection& pDCOMCnction, QWidget* pP
   connect(FCmbEmpresa, &QComboBox::activated, this, [this](int pIndice) { EmpresaElegida(pIndice); });
   connect(FBitBtnCancela, &QPushButton::clicked, this, [this] { emit CerrarSolicitado(); });
   connect(FBitBtnAyuda, &QPushButton::clicked, this, [this] {
-    Proteger(this, [this] { MostrarInformacion(this, TextoAyuda(), {}, QTexto(NotasZuldar.TituloForma)); });
+    Proteger(this, [this] { MostrarInformacion(this, TextoAyuda(), QTexto(NotasZuldar.TituloForma)); });
   });
 }
 

@@ -239,28 +239,28 @@ TEST_P(Generacion, FilasSinCodigosDeGrupoLoDicenYCuentanComoCero) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   EmpleadoConConceptos(b, 2, "C-2", 1, -1, -1);
-  b.AbrirNomina(KOrdenIdentificacion);
+  const std::string lSinNivel = Der("0", 11) + " " + Izq("NO EXISTE EN BASE DE DATOS", 59) + Blancos(49);
   TRegistroProgreso v;
   Observar(b.Modulo(), v);
-  const auto l = b.Generar();
-  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
-  const std::string lSinNivel = Der("0", 11) + " " + Izq("NO EXISTE EN BASE DE DATOS", 59) + Blancos(49);
   auto Avisos = [&] {
     int n = 0;
     for (const std::string& m : v.Mensajes) n += m.rfind("Registro No Tiene Definido", 0) == 0;
     return n;
   };
-  if (std::string(GetParam()) == "sqlite") {
-    // SQLite sorts the null codes first: no group break for them, and their first
-    // page header comes with the block.
-    EXPECT_EQ(l[1].substr(14), lSinNivel);
-    EXPECT_EQ(Avisos(), 0);
-  } else {
-    // PostgreSQL sorts them last: a group break with code 0 and both notices.
-    EXPECT_EQ(l[47].substr(14), lSinNivel);
-    EXPECT_EQ(l[48].substr(14, 11), Der("0", 11));
-    EXPECT_EQ(Avisos(), 2);
-  }
+  // Both engines sort the null codes first: no group break for them, and their first
+  // page header comes with the block.
+  b.AbrirNomina(KOrdenIdentificacion);
+  auto l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
+  EXPECT_EQ(l[1].substr(14), lSinNivel);
+  EXPECT_EQ(Avisos(), 0);
+  // Met after rows with codes, they make a group break with code 0 and both notices.
+  b.AbrirNomina("order by cod_niv2 desc, cod_ccos desc, a.cod_empl");
+  l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
+  EXPECT_EQ(l[47].substr(14), lSinNivel);
+  EXPECT_EQ(l[48].substr(14, 11), Der("0", 11));
+  EXPECT_EQ(Avisos(), 2);
 }
 
 TEST_P(Generacion, UnaDetencionTerminaLaPlanillaTrasElEmpleadoEnCurso) {

@@ -201,13 +201,12 @@ TEST_P(Resumen, NombraSusNivelesComoLaPlanillaYOrdenaSusConceptos) {
   EXPECT_EQ(r.Empresa, "COMERCIALIZADORA ANDINA DE TEXTILES DEL NORTE S.A.S.");
   EXPECT_EQ(r.Desde, EncodeDate(2024, 5, 1));
   EXPECT_EQ(r.Hasta, EncodeDate(2024, 5, 31));
-  // The row without level-2 group comes first on SQLite and last on PostgreSQL.
+  // The row without level-2 group begins the sheet, and so the recap.
   ASSERT_EQ(r.Grupos.size(), 3u);
-  const size_t lAntioquia = b.EsSqlite() ? 1 : 0;
-  const TGrupoResumen& g = r.Grupos[lAntioquia];
+  EXPECT_EQ(r.Grupos[0].Nombre, "NO EXISTE EN BASE DE DATOS");
+  const TGrupoResumen& g = r.Grupos[1];
   EXPECT_EQ(g.Nombre, "REGIONAL ANTIOQUIA");
-  EXPECT_EQ(r.Grupos[lAntioquia + 1].Nombre, "REGIONAL BOGOTÁ");
-  EXPECT_EQ(r.Grupos[b.EsSqlite() ? 0 : 2].Nombre, "NO EXISTE EN BASE DE DATOS");
+  EXPECT_EQ(r.Grupos[2].Nombre, "REGIONAL BOGOTÁ");
   ASSERT_EQ(g.Centros.size(), 2u);
   EXPECT_EQ(g.Centros[0].Nombre, "ADMINISTRACIÓN");
   EXPECT_EQ(g.Centros[1].Nombre, "PRODUCCIÓN");

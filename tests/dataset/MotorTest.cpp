@@ -149,13 +149,16 @@ TEST_P(Motor, ParametroNuloNoEncuentraNada) {
   EXPECT_EQ(Filas("select cod from t where cod = :P"), std::vector<std::string>{});
 }
 
-// The engines differ by nature: SQLite sorts NULL first, PostgreSQL last.
-TEST_P(Motor, NulosSeOrdenanSegunElMotor) {
-  Db().Exec("create table t (cod integer)");
-  Db().Exec("insert into t values (2), (null), (1)");
-  std::vector<std::string> lEsperado =
-      EsSqlite() ? std::vector<std::string>{"null", "i1", "i2"} : std::vector<std::string>{"i1", "i2", "null"};
-  EXPECT_EQ(Filas("select cod from t order by cod"), lEsperado);
+// SQLite sorts nulls below every value; the PostgreSQL engine asks its server to do
+// the same, so a sheet's rows come in one order on both.
+TEST_P(Motor, NulosSeOrdenanComoEnSqlite) {
+  Db().Exec("create table t (cod integer, sub integer)");
+  Db().Exec("insert into t values (2, 1), (null, null), (1, 2)");
+  EXPECT_EQ(Filas("select cod from t order by cod"), (std::vector<std::string>{"null", "i1", "i2"}));
+  EXPECT_EQ(Filas("select cod from t order by cod desc"), (std::vector<std::string>{"i2", "i1", "null"}));
+  EXPECT_EQ(Filas("select cod from t order by cod nulls last"), (std::vector<std::string>{"i1", "i2", "null"}));
+  EXPECT_EQ(Filas("select cod, sub from t order by sub desc, cod"),
+            (std::vector<std::string>{"i1|i2", "i2|i1", "null|null"}));
 }
 
 // Rows enough to arrive over many network reads.

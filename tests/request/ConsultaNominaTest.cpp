@@ -205,15 +205,20 @@ TEST_F(ConsultaNomina, DatosOtraVezQuitaLaClausulaDeOrden) {
   EXPECT_EQ(FServidor.UltimaDe("QryNomina").Comando, Texto(SentenciaNomina("nm_preno", "'N'")));
 }
 
-TEST_F(ConsultaNomina, CambioDeEmpresaEscribeElMesActualAunConDatos) {
+// The rows loaded are the former company's: a sheet of them under the new company's
+// lookups would mix two companies.
+TEST_F(ConsultaNomina, CambioDeEmpresaConDatosLosCierraYVuelveALosParametros) {
   CargarDatos();
   FServidor.Peticiones.clear();
   FDtm.Reloj = [] { return EncodeDateTime(2023, 12, 31, 23, 59, 59, 0); };
   FForma.cmbEmpresaChange();
   EXPECT_EQ(FForma.EdtFechaInicio, "01/12/2023");
   EXPECT_EQ(FForma.EdtFechaFinal, "31/12/2023");
-  EXPECT_EQ(gDtFechaInicio, EncodeDate(2024, 2, 1)) << "the loaded period stays until the next Datos";
-  EXPECT_FALSE(FForma.ParametrosEnabled());
+  EXPECT_FALSE(FDtm.QryNomina.Active());
+  EXPECT_EQ(FForma.TextoRegistros(), "Nro. Registros : 0");
+  EXPECT_TRUE(FForma.ParametrosEnabled());
+  EXPECT_FALSE(FForma.BitBtnAceptaEnabled());
+  EXPECT_FALSE(FForma.ZSDBQbe1.Enabled);
   std::vector<std::string> lReabiertas;
   for (const TPeticion& p : FServidor.Peticiones) lReabiertas.push_back(p.DataSet);
   EXPECT_EQ(lReabiertas, (std::vector<std::string>{"QryGnEmpre", "QryNmGprot", "QryNmConce", "QryNmParco", "QryGnCCost",

@@ -6,8 +6,11 @@
 #include <filesystem>
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -60,13 +63,19 @@ void TRespondedor::Revisar() {
   FUltimo = lModal;
   QString lTexto;
   if (auto* lCaja = qobject_cast<QMessageBox*>(lModal)) lTexto = lCaja->text();
+  if (auto* lEtiqueta = lModal->findChild<QLabel*>("LblTexto")) lTexto = lEtiqueta->text();
+  if (auto* lLista = lModal->findChild<QPlainTextEdit*>("LstErrores"); lLista && !lLista->toPlainText().isEmpty())
+    lTexto += "\n" + lLista->toPlainText();
   FVistos.push_back(lModal->objectName() + ": " + lTexto);
   FRespuestas[FSiguiente++](*lModal);
 }
 
 TRespondedor::TRespuesta AceptarCaja() {
   return [](QWidget& w) {
-    if (auto* lCaja = qobject_cast<QMessageBox*>(&w)) lCaja->button(QMessageBox::Ok)->click();
+    if (auto* lCaja = qobject_cast<QMessageBox*>(&w))
+      lCaja->button(QMessageBox::Ok)->click();
+    else if (auto* lBotones = w.findChild<QDialogButtonBox*>())
+      lBotones->button(QDialogButtonBox::Ok)->click();
   };
 }
 

@@ -41,7 +41,7 @@ class TRespondedor {
   TRespondedor(const TRespondedor&) = delete;
   TRespondedor& operator=(const TRespondedor&) = delete;
 
-  // "objectName: text" of every modal answered.
+  // "objectName: text" of every modal answered; a box of ours adds its list of errors.
   const std::vector<QString>& Vistos() const { return FVistos; }
   bool Agotado() const { return FSiguiente == FRespuestas.size(); }
 
@@ -55,7 +55,7 @@ class TRespondedor {
 };
 
 // The answers of the usual kinds.
-TRespondedor::TRespuesta AceptarCaja();                           // OK of a message box
+TRespondedor::TRespuesta AceptarCaja();                           // OK of a box
 TRespondedor::TRespuesta ElegirCarpeta(const QString& pCarpeta);  // the folder dialog
 TRespondedor::TRespuesta CancelarDialogo();
 

@@ -114,12 +114,13 @@ class Formulario : public ConGlobales {
 
   // The sheet the program writes for the form's request, into its own folder.
   // pSalida: what the program printed, its summary and errors.
-  std::string HojaDelPrograma(std::string* pSalida = nullptr) {
+  std::string HojaDelPrograma(std::string* pSalida = nullptr, int pEmpresa = 1) {
     const fs::path lCarpeta = FSalida / "programa";
     fs::create_directories(lCarpeta);
     const std::string lSalida =
-        Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c 1 --from " +
-                 Texto("EdtFechaInicio").toStdString() + " --to " + Texto("EdtFechaFinal").toStdString() +
+        Ejecutar("generate -q -d '" + FBase.string() + "' -o '" + lCarpeta.string() + "' -u PRUEBA -c " +
+                 std::to_string(pEmpresa) + " --from " + Texto("EdtFechaInicio").toStdString() + " --to " +
+                 Texto("EdtFechaFinal").toStdString() +
                  " --source prenomina --order identificacion --types NEACPXVD --decimal , --thousands . "
                  "--date-format dd/mm/yyyy --time-format hh:nn:ss");
     if (pSalida) *pSalida = lSalida;
@@ -169,10 +170,8 @@ TEST_F(Formulario, ElTabuladorSigueElOrdenDelDiseno) {
   EXPECT_EQ(lCadena, lEsperado);
 }
 
-TEST_F(Formulario, ElCambioDeEmpresaEscribeElMesYReabreLasBusquedasSinTocarLasFilas) {
+TEST_F(Formulario, ElCambioDeEmpresaConDatosVaciaLaRejillaYLaPlanillaSiguienteEsDeUnaEmpresa) {
   CargarDatos();
-  const int lFilas = FDtm.QryNomina.RecordCount();
-  const TDateTime lInicio = gDtFechaInicio;
   Hijo<QLineEdit>("EdtFechaInicio")->setText("01/01/2020");
   auto* lEmpresas = Hijo<QComboBox>("cmbEmpresa");
   lEmpresas->setCurrentIndex(1);
@@ -181,9 +180,14 @@ TEST_F(Formulario, ElCambioDeEmpresaEscribeElMesYReabreLasBusquedasSinTocarLasFi
   EXPECT_EQ(FForma->CdsGnEmpre.FieldByName("cod_empr").AsInteger(), 2);
   EXPECT_EQ(FDtm.QryGnEmpre.FieldByName("cod_empr").AsInteger(), 2);
   EXPECT_EQ(Texto("EdtFechaInicio").toStdString(), DateTimeToStr(PrimerDiaMes(Now()), FDtm.Formato));
-  EXPECT_TRUE(EstadoCargado());
-  EXPECT_EQ(FDtm.QryNomina.RecordCount(), lFilas);
-  EXPECT_EQ(gDtFechaInicio, lInicio);
+  EXPECT_TRUE(EstadoParametros());
+  EXPECT_EQ(Hijo<QTableView>("DBGrid1")->model()->rowCount(), 0);
+  EXPECT_EQ(Hijo<QLabel>("LblRegistros")->text(), "Nro. Registros : 0");
+
+  Clic("BtnDatos");
+  TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())), AceptarCaja()});
+  Clic("BitBtnAcepta");
+  EXPECT_EQ(HojaSinHora(FSalida / "PRUEBAZNmRplns.txt"), HojaDelPrograma(nullptr, 2));
 }
 
 struct TCasoValidacion {
@@ -278,7 +282,9 @@ TEST_F(Formulario, GenerarEscribeLaPlanillaDelProgramaYResumeSusErrores) {
   ASSERT_NE(lErrores, std::string::npos) << "the demo company's sheet has errors";
   const std::string lCuenta = lDelPrograma.substr(lErrores, lDelPrograma.find('\n', lErrores) - lErrores);
   const QString lResumen = lRespuestas.Vistos()[1];
-  EXPECT_TRUE(lResumen.startsWith("CajaInformacion: Planilla escrita: ")) << lResumen.toStdString();
+  EXPECT_TRUE(lResumen.startsWith("CajaResumen: Planilla escrita: ")) << lResumen.toStdString();
+  EXPECT_TRUE(lResumen.contains(QString::fromStdString("Archivo: «" + (FSalida / "PRUEBAZNmRplns.txt").string() + "»")))
+      << lResumen.toStdString();
   EXPECT_TRUE(lResumen.contains(QString::fromStdString(lCuenta))) << lResumen.toStdString();
   for (size_t i = lDelPrograma.find("\n  ", lErrores); i != std::string::npos; i = lDelPrograma.find("\n  ", i + 1)) {
     const std::string lEmpleado = lDelPrograma.substr(i + 3, lDelPrograma.find(' ', i + 3) - i - 3);
@@ -297,6 +303,28 @@ TEST_F(Formulario, CarpetaCanceladaNoEscribeNadaPeroLaConsultaYaQuedoOrdenada) {
   const TSqlLines& lSql = FDtm.QryNomina.SQL();
   EXPECT_EQ(lSql[lSql.Count() - 1], ClausulaOrden(0));
   EXPECT_TRUE(FDtm.QryNomina.Active());
+}
+
+TEST_F(Formulario, UnaPeticionSinFilasLoDiceConLosMesesQueTieneLaTabla) {
+  ParametrosValidos();
+  Hijo<QLineEdit>("EdtFechaInicio")->setText("01/01/2020");
+  Hijo<QLineEdit>("EdtFechaFinal")->setText("31/01/2020");
+  Clic("BtnDatos");
+  ASSERT_EQ(FDtm.QryNomina.RecordCount(), 0);
+  TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())), AceptarCaja()});
+  Clic("BitBtnAcepta");
+  ASSERT_TRUE(lRespuestas.Agotado());
+  const QString lCaja = lRespuestas.Vistos().back();
+  EXPECT_TRUE(lCaja.startsWith("CajaResumen: Planilla escrita: 0 filas")) << lCaja.toStdString();
+  EXPECT_TRUE(lCaja.contains(QString::fromStdString((FSalida / "PRUEBAZNmRplns.txt").string())));
+  EXPECT_TRUE(
+      lCaja.contains("Ningún movimiento de la empresa 1 en nm_preno (Prenómina) del 01/01/2020 al 31/01/2020 "
+                     "con los tipos NEACPXVD: la planilla queda vacía."))
+      << lCaja.toStdString();
+  const std::string lMes = FormatDateTime("yyyy-mm", Now(), FDtm.Formato);
+  EXPECT_TRUE(lCaja.contains(
+      QString::fromStdString("Meses con movimientos de la empresa 1 en nm_preno (Prenómina): " + lMes + " (")))
+      << lCaja.toStdString();
 }
 
 TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) {
@@ -347,10 +375,11 @@ TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) 
     lFin = lInicio;
   }
   EXPECT_EQ(lUltima, std::string(lUltima.size(), '_'));
-  const QString lEstado = Hijo<QLabel>("LblMensajeEstado")->text();
-  const bool lResumido = lEstado.startsWith("Proceso detenido por el usuario") ||
-                         (!lRespuestas.Vistos().empty() && lRespuestas.Vistos().back().contains("detenido"));
-  EXPECT_TRUE(lResumido) << lEstado.toStdString();
+  ASSERT_TRUE(lRespuestas.Agotado()) << "the folder, then the box that says how it ended";
+  const QString lCaja = lRespuestas.Vistos().back();
+  EXPECT_TRUE(lCaja.startsWith("CajaResumen: Proceso detenido por el usuario: ")) << lCaja.toStdString();
+  EXPECT_TRUE(lCaja.contains(QString::fromStdString((FSalida / "PRUEBAZNmRplns.txt").string())));
+  EXPECT_TRUE(Hijo<QLabel>("LblMensajeEstado")->text().startsWith("Proceso detenido por el usuario"));
   for (const char* lBoton : {"BitBtnAcepta", "BtnDatos", "BtnParametros", "ZSDBQbe1", "cmbEmpresa", "BitBtnCancela"})
     EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
   FForma->setParent(nullptr);

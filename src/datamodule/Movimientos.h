@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/FormatSettings.h"
+
 namespace znm {
 
 class TServidorRemoto;
@@ -32,5 +34,11 @@ struct TEmpresa {
   std::string Nombre;
 };
 std::vector<TEmpresa> Empresas(TServidorRemoto& pServidor);
+
+// What a request that selected no rows is told, one line each: its table, company,
+// period (gDtFechaInicio to gDtFechaFinal) and payroll types (pTipos, their letters),
+// then the months the table holds for the company.
+std::vector<std::string> AvisoSinMovimientos(TServidorRemoto& pServidor, const std::string& pTabla, int pEmpresa,
+                                             const std::string& pTipos, const TFormatSettings& pFormato);
 
 }  // namespace znm

@@ -1,6 +1,8 @@
-#include "app/Movimientos.h"
+#include "datamodule/Movimientos.h"
 
+#include "datamodule/DNmRplns.h"
 #include "dataset/ClientDataSet.h"
+#include "runtime/Format.h"
 
 namespace znm {
 
@@ -11,6 +13,12 @@ void Preparar(SClientDataSet& pQry, TServidorRemoto& pServidor, const std::strin
   pQry.RemoteServer = &pServidor;
   pQry.ProviderName = "DtsPNomina";
   pQry.SQL().Add(pSql);
+}
+
+std::string NombreTabla(const std::string& pTabla) {
+  for (const TTablaNomina& t : KTablasNomina)
+    if (pTabla == t.Tabla) return pTabla + " (" + t.Nombre + ")";
+  return pTabla;
 }
 
 }  // namespace
@@ -41,6 +49,26 @@ std::vector<TEmpresa> Empresas(TServidorRemoto& pServidor) {
   for (lQry.First(); !lQry.Eof(); lQry.Next())
     lEmpresas.push_back({lQry.Fields(0).AsInteger(), lQry.Fields(1).AsString()});
   return lEmpresas;
+}
+
+std::vector<std::string> AvisoSinMovimientos(TServidorRemoto& pServidor, const std::string& pTabla, int pEmpresa,
+                                             const std::string& pTipos, const TFormatSettings& pFormato) {
+  const std::string lTabla = NombreTabla(pTabla);
+  const std::string lEmpresa = IntToStr(pEmpresa);
+  std::vector<std::string> lAviso{"Ningún movimiento de la empresa " + lEmpresa + " en " + lTabla + " del " +
+                                  DateTimeToStr(gDtFechaInicio, pFormato) + " al " +
+                                  DateTimeToStr(gDtFechaFinal, pFormato) + " con los tipos " + pTipos +
+                                  ": la planilla queda vacía."};
+  const std::vector<TMesConMovimientos> lMeses = MesesConMovimientos(pServidor, pTabla, pEmpresa);
+  if (lMeses.empty()) {
+    lAviso.push_back(lTabla + " no tiene movimientos de la empresa " + lEmpresa + ".");
+    return lAviso;
+  }
+  std::string lLista;
+  for (const TMesConMovimientos& m : lMeses)
+    lLista += (lLista.empty() ? "" : ", ") + m.Mes + " (" + IntToStr(m.Filas) + " filas)";
+  lAviso.push_back("Meses con movimientos de la empresa " + lEmpresa + " en " + lTabla + ": " + lLista + ".");
+  return lAviso;
 }
 
 }  // namespace znm

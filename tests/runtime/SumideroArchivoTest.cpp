@@ -1,0 +1,143 @@
+#include "runtime/SumideroArchivo.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "runtime/Errors.h"
+
+namespace znm {
+namespace {
+
+class SumideroArchivo : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string lTemplate = testing::TempDir() + "znm_sumidero_XXXXXX";
+    ASSERT_NE(mkdtemp(lTemplate.data()), nullptr);
+    FFolder = lTemplate;
+  }
+  void TearDown() override { std::filesystem::remove_all(FFolder); }
+
+  std::string PathOf(const std::string& pName) const { return FFolder + "/" + pName; }
+
+  std::string ReadBytes(const std::string& pPath) const {
+    std::ifstream lFile(pPath, std::ios::binary);
+    std::ostringstream lBytes;
+    lBytes << lFile.rdbuf();
+    return lBytes.str();
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> lNames;
+    for (const auto& lEntry : std::filesystem::directory_iterator(FFolder))
+      lNames.push_back(lEntry.path().filename().string());
+    std::sort(lNames.begin(), lNames.end());
+    return lNames;
+  }
+
+  // The name of the one hidden new file beside pName, or "" when there is none.
+  std::string NewFileOf(const std::string& pName) const {
+    for (const std::string& lName : Names())
+      if (lName.starts_with("." + pName + ".znm-") && lName.size() == pName.size() + 12) return lName;
+    return "";
+  }
+
+  std::string FFolder;
+};
+
+TEST_F(SumideroArchivo, EscribeBytesSinTraducirlos) {
+  const std::string lBytes("%PDF-1.4\n\0\xff\r\n", 13);
+  EscribirArchivo(PathOf("a.pdf"), lBytes);
+  EXPECT_EQ(ReadBytes(PathOf("a.pdf")), lBytes);
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.pdf"});
+}
+
+// A run killed while writing leaves its new file; the next sink in the folder removes
+// it, but not the one a live sink is writing, nor a hidden file of anyone else.
+TEST_F(SumideroArchivo, UnArchivoNuevoAbandonadoSeQuitaYElQueSeEscribeNo) {
+  const pid_t lHijo = fork();
+  ASSERT_GE(lHijo, 0);
+  if (lHijo == 0) {
+    try {
+      const std::unique_ptr<TSumideroBytes> lSink = CreateFileSink(PathOf("killed.txt"));
+      lSink->Write(std::string(100000, 'k'));
+      ::kill(::getpid(), SIGKILL);
+    } catch (...) {
+    }
+    _exit(1);
+  }
+  int lEstado = 0;
+  ASSERT_EQ(waitpid(lHijo, &lEstado, 0), lHijo);
+  ASSERT_TRUE(WIFSIGNALED(lEstado));
+  ASSERT_NE(NewFileOf("killed.txt"), "");
+  std::ofstream(PathOf(".other.znm-notes")) << "not ours";
+  std::ofstream(PathOf(".killed.txt.znm-AB")) << "not one of ours either";
+
+  const std::unique_ptr<TSumideroBytes> lLive = CreateFileSink(PathOf("live.txt"));
+  lLive->Write(std::string(100000, 'l'));
+  const std::unique_ptr<TSumideroBytes> lNext = CreateFileSink(PathOf("next.txt"));
+  EXPECT_EQ(NewFileOf("killed.txt"), "");
+  EXPECT_NE(NewFileOf("live.txt"), "");
+  lLive->Close();
+  lNext->Close();
+  EXPECT_EQ(Names(), (std::vector<std::string>{".killed.txt.znm-AB", ".other.znm-notes", "live.txt", "next.txt"}));
+  EXPECT_EQ(ReadBytes(PathOf("live.txt")), std::string(100000, 'l'));
+}
+
+// A folder, a device or a socket, or a link to one, is refused before anything is
+// created: as root a rename would put a file in place of /dev/null.
+TEST_F(SumideroArchivo, LoQueNingunArchivoReemplazaSeRechaza) {
+  std::filesystem::create_directory(PathOf("folder"));
+  std::filesystem::create_symlink("/dev/null", PathOf("null-link"));
+  std::filesystem::create_symlink(PathOf("folder"), PathOf("folder-link"));
+  const int lSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un lDireccion{};
+  lDireccion.sun_family = AF_UNIX;
+  const std::string lRutaSocket = PathOf("socket");
+  ASSERT_LT(lRutaSocket.size(), sizeof lDireccion.sun_path);
+  lRutaSocket.copy(lDireccion.sun_path, lRutaSocket.size());
+  ASSERT_EQ(bind(lSocket, reinterpret_cast<sockaddr*>(&lDireccion), sizeof lDireccion), 0);
+  struct TCaso {
+    std::string Ruta;
+    std::string Causa;
+  } const lCasos[] = {
+      {PathOf("folder"), "es una carpeta"},
+      {PathOf("folder/"), "es una carpeta"},
+      {"/dev/null", "es un dispositivo, no un archivo"},
+      {PathOf("null-link"), "es un enlace a un dispositivo"},
+      {PathOf("folder-link"), "es un enlace a una carpeta"},
+      {lRutaSocket, "es un socket, no un archivo"},
+  };
+  const std::vector<std::string> lAntes = Names();
+  for (const TCaso& lCaso : lCasos) {
+    try {
+      CreateFileSink(lCaso.Ruta);
+      ADD_FAILURE() << lCaso.Ruta;
+    } catch (const EInOutError& lError) {
+      EXPECT_EQ(lError.what(), "No se pudo crear el archivo «" + lCaso.Ruta + "»: " + lCaso.Causa);
+    }
+  }
+  close(lSocket);
+  EXPECT_EQ(Names(), lAntes);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// The new file's name adds a dozen bytes to the target's: a name near the system's
+// limit still takes its file.
+TEST_F(SumideroArchivo, UnNombreCercaDelLimiteTieneSuArchivo) {
+  const std::string lName(250, 'n');
+  EscribirArchivo(PathOf(lName), "x");
+  EXPECT_EQ(Names(), std::vector<std::string>{lName});
+}
+
+}  // namespace
+}  // namespace znm
