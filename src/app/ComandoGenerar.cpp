@@ -6,6 +6,7 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -228,13 +229,18 @@ void ElegirParametros(TFrmNmRPlns& pFrm, const TOpciones& o) {
 
 void Avisar(const std::string& pLinea) { EscribirLinea(stderr, pLinea); }
 
+// The regional format, and the ISO one the command also reads unless it is the same.
+std::string FormatoOIso(const std::string& pRegional, const char* pIso) {
+  return LowerCase(pRegional) == pIso ? pRegional : pRegional + " o " + pIso;
+}
+
 // The message stays the form's own; on a terminal a second line shows what was
 // given and what is expected.
 int InformarValidacion(const std::string& pMensaje, const TFrmNmRPlns& pFrm, const TOpciones& o) {
   Avisar(pMensaje);
   if (!EsTerminal(stderr)) return SalidaValidacion;
-  const std::string lEsperado = "se espera " + o.Formato.ShortDateFormat + " o aaaa-mm-dd, con una hora " +
-                                o.Formato.LongTimeFormat + " o hh:nn:ss opcional";
+  const std::string lEsperado = "se espera " + FormatoOIso(o.Formato.ShortDateFormat, "yyyy-mm-dd") +
+                                ", con una hora " + FormatoOIso(o.Formato.LongTimeFormat, "hh:nn:ss") + " opcional";
   if (pMensaje.starts_with("Formato de Fecha Inicial"))
     Avisar("  --from «" + pFrm.EdtFechaInicio + "»: " + lEsperado);
   else if (pMensaje.starts_with("Formato de Fecha Final"))
@@ -251,42 +257,40 @@ void AvisarSinMovimientos(TServidorRemoto& pServidor, const TDtmNmRplns& pDtm, c
     Avisar(lLinea);
 }
 
-// The name as a person writes it: the padding of the fixed-width columns goes.
-std::string NombreLegible(const std::string& pNombre) {
-  std::string lNombre;
-  for (char c : Trim(pNombre))
-    if (c != ' ' || lNombre.empty() || lNombre.back() != ' ') lNombre += c;
-  return lNombre;
-}
-
 std::string LineaDeError(const TErrorGeneracion& e, const TFormatSettings& pFormato) {
-  return FloatToStr(e.Empleado, pFormato) + " " + NombreLegible(e.Nombre) + ": " + e.Mensaje;
+  return FloatToStr(e.Empleado, pFormato) + " " + e.Nombre + ": " + e.Mensaje;
 }
 
-// Every error of the run, one line each with its employee: after the summary, or into
-// the file asked for.
-void ListarErrores(const TResumenGeneracion& r, const TOpciones& o) {
-  if (o.ArchivoErrores.empty()) {
-    for (const TErrorGeneracion& e : r.Errores) Avisar("  " + LineaDeError(e, o.Formato));
-    return;
-  }
+// Every error of the run, one line each with its employee, into the file asked for.
+void EscribirArchivoErrores(const TResumenGeneracion& r, const TOpciones& o) {
   std::FILE* lArchivo = std::fopen(o.ArchivoErrores.c_str(), "w");
+  int lError = lArchivo ? 0 : errno;
   bool lEscrito = lArchivo != nullptr;
   for (const TErrorGeneracion& e : r.Errores)
     lEscrito = lEscrito && EscribirLinea(lArchivo, LineaDeError(e, o.Formato));
-  if (lArchivo && std::fclose(lArchivo) != 0) lEscrito = false;
+  if (!lEscrito && lError == 0) lError = errno;
+  if (lArchivo && std::fclose(lArchivo) != 0) {
+    lEscrito = false;
+    if (lError == 0) lError = errno;
+  }
   if (!lEscrito)
-    throw EInOutError("No se pudo escribir la lista de errores en «" + o.ArchivoErrores + "»; la planilla quedó en «" +
-                      r.Archivo + "».");
+    throw EInOutError("No se pudo escribir la lista de errores en «" + o.ArchivoErrores +
+                      "»: " + TextoErrorSistema(lError) + "; la planilla quedó en «" + r.Archivo + "».");
 }
 
+// The summary, then the count of errors and the errors, after it or in their file: the
+// count names the file only once the file holds them.
 void ImprimirResumen(const TResumenGeneracion& r, const TOpciones& o) {
   Avisar(TextoResumen(r));
-  if (r.Errores.empty() && o.ArchivoErrores.empty()) return;
-  std::string lErrores = "Errores: " + IntToStr(int64_t(r.Errores.size()));
-  if (!o.ArchivoErrores.empty()) lErrores += ", en «" + o.ArchivoErrores + "»";
+  const std::string lErrores = "Errores: " + IntToStr(int64_t(r.Errores.size()));
+  if (!o.ArchivoErrores.empty()) {
+    EscribirArchivoErrores(r, o);
+    Avisar(lErrores + ", en «" + o.ArchivoErrores + "»");
+    return;
+  }
+  if (r.Errores.empty()) return;
   Avisar(lErrores);
-  ListarErrores(r, o);
+  for (const TErrorGeneracion& e : r.Errores) Avisar("  " + LineaDeError(e, o.Formato));
 }
 
 // While it lives, every signal also stops the statement that runs.

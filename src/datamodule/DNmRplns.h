@@ -254,6 +254,7 @@ class TDtmNmRplns {
   TUltimoTexto<int16_t> FNombreDependencia;
   TUltimoTexto<std::pair<TDateTime, TDateTime>> FFechasProceso;
   std::string FApellidos, FNombres;  // the employee's name fields at take-up
+  std::string FNombreMensajes;       // gStNombre without the padding, as messages show it
   TField* FPeriodoDesde = nullptr;   // QryNmPerio's fields while it is open
   TField* FPeriodoHasta = nullptr;
   decltype(gArrPeriodo) FPeriodosGrupo{};  // QryNmPerio's periods under the group's filter, sums at 0

@@ -174,6 +174,8 @@ void TDtmNmRplns::TomarEmpleado() {
   FApellidos += ' ';
   FApellidos += RecortarBlancos(FNombres);
   gStNombre.assign(RecortarBlancos(FApellidos));
+  // The sheet keeps its columns; the progress window and the error list read a name.
+  FNombreMensajes = NombreSinRelleno(gStNombre);
   FContratosAusentes.clear();
   const std::string lContrato = QryNominanro_cont->AsString();
   const Extended lEmpleado = QryNominacod_empl->AsFloat();
@@ -186,7 +188,7 @@ void TDtmNmRplns::TomarEmpleado() {
     ReportarErrorDeFila(lAusente + (FSinGrupo ? "; se escribe sin periodo de pago" : ""));
   else if (FSinGrupo)
     ReportarErrorDeFila("El grupo de prototipos " + IntToStr(gItems.CodGpro) + " del empleado " +
-                        FloatToStr(lEmpleado, Formato) + " " + gStNombre +
+                        FloatToStr(lEmpleado, Formato) + " " + FNombreMensajes +
                         " no existe; se escribe sin periodo de pago");
 }
 
@@ -195,7 +197,7 @@ std::string TDtmNmRplns::ContratoAusente(const std::string& pContrato, Extended 
   if (std::find(FContratosAusentes.begin(), FContratosAusentes.end(), pContrato) != FContratosAusentes.end())
     return std::string();
   FContratosAusentes.push_back(pContrato);
-  return "El contrato " + Trim(pContrato) + " del empleado " + FloatToStr(pEmpleado, Formato) + " " + gStNombre +
+  return "El contrato " + Trim(pContrato) + " del empleado " + FloatToStr(pEmpleado, Formato) + " " + FNombreMensajes +
          " no existe: su línea no muestra cargo ni sueldo";
 }
 
@@ -258,7 +260,7 @@ void TDtmNmRplns::RestablecerPeriodos() {
 }
 
 void TDtmNmRplns::ReportarFila(Extended pEmpleado) {
-  FFrmInfoP50->EmpleadoActual(pEmpleado, gStNombre);
+  FFrmInfoP50->EmpleadoActual(pEmpleado, FNombreMensajes);
   if (!FErroresDeFila.empty()) ReportarPendientes();
   ++FResumen.Filas;
   Application().ProcessMessages();
@@ -267,7 +269,7 @@ void TDtmNmRplns::ReportarFila(Extended pEmpleado) {
 
 void TDtmNmRplns::ReportarError(Extended pEmpleado, const std::string& pMensaje) {
   if (FFrmInfoP50) FFrmInfoP50->UltimoError(pMensaje);
-  FResumen.Errores.push_back({pEmpleado, gStNombre, pMensaje});
+  FResumen.Errores.push_back({pEmpleado, FNombreMensajes, pMensaje});
 }
 
 void TDtmNmRplns::ReportarErrorDeFila(const std::string& pMensaje) {

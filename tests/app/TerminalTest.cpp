@@ -43,6 +43,10 @@ TEST_F(EnTerminal, LaLineaDeProgresoCabeYTerminaAntesDelResumen) {
     EXPECT_LE(Columnas(s.Texto.substr(i + 1, lFin - i - 1)), 39u) << s.Texto.substr(i + 1, lFin - i - 1);
   }
   EXPECT_GE(lRedibujos, 2u) << s.Texto;
+  // The loading line is cleared when the rows are in, not left above the progress line.
+  const size_t lCarga = s.Texto.find("\033[K", s.Texto.rfind("\rCargando movimientos... "));
+  ASSERT_NE(lCarga, std::string::npos) << s.Texto;
+  EXPECT_EQ(s.Texto.substr(lCarga + 3, 4), "\r\033[K") << s.Texto;
   const size_t lResumen = s.Texto.find("Planilla escrita: ");
   ASSERT_NE(lResumen, std::string::npos) << s.Texto;
   EXPECT_EQ(s.Texto.substr(lResumen - 2, 2), "\r\n") << s.Texto;
@@ -52,7 +56,8 @@ TEST_F(EnTerminal, LaValidacionAgregaElValorYElFormatoEsperado) {
   const TEnTerminal s = EjecutarEnTerminal(Generar({"--from", "31/02/2024x"}), 120);
   EXPECT_EQ(s.Codigo, 3) << s.Texto;
   EXPECT_NE(s.Texto.find("Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!\r\n"
-                         "  --from «31/02/2024x»: se espera dd/mm/yyyy o aaaa-mm-dd"),
+                         "  --from «31/02/2024x»: se espera dd/mm/yyyy o yyyy-mm-dd, con una hora hh:nn:ss "
+                         "opcional\r\n"),
             std::string::npos)
       << s.Texto;
 }

@@ -21,7 +21,7 @@ struct TOpcionesAnfitrion {
   bool Auditor = false;
   QString Parametros;    // the extra parameters
   QString VersionFecha;  // "version;date"; empty: this build's version and today
-  QString Biblioteca;    // empty: libCNmRplns.so beside the program
+  QString Biblioteca;    // empty: the build tree's or the installed libCNmRplns.so
   int CerrarTras = -1;   // milliseconds until the window closes itself; -1: never
   bool Detalle = false;  // what the host does, on the standard error
   bool Ayuda = false;
