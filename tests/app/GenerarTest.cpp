@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"CodigoDeUsuarioConSaltoDeLinea", "-u \"$(printf 'a\\nb')\"", 2,
                           "el código de usuario «a\\nb» no puede tener caracteres de control"},
                     TCaso{"CodigoDeUsuarioConEscape", "-u \"$(printf 'a\\033[2Jb')\"", 2, "«a\\x1B[2Jb»"},
+                    TCaso{"CodigoDeUsuarioConAnulacionBidi", "-u \"$(printf 'a\\342\\200\\256b')\"", 2,
+                          "el código de usuario «a\\u202Eb» no puede tener caracteres de control"},
                     TCaso{"DecimalVacio", "--decimal ''", 2, "--decimal no puede estar vacío"},
                     TCaso{"MilesVacio", "--thousands ''", 2, "--thousands no puede estar vacío"},
                     TCaso{"SeparadoresIguales", "--decimal . --thousands .", 2, "no pueden ser el mismo separador"},

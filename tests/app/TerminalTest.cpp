@@ -1,6 +1,6 @@
 // znmrplns at a terminal: the progress line, the messages, the password prompt.
 
-#include "Terminal.h"
+#include "EnTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,48 @@
 #include <regex>
 
 #include "Programa.h"
+#include "app/Terminal.h"
 #include "support/BasePrueba.h"
 
 namespace {
+
+struct TCasoVisible {
+  const char* Nombre;
+  std::string Texto;
+  std::string Mostrado;
+};
+void PrintTo(const TCasoVisible& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
+
+class Visible : public testing::TestWithParam<TCasoVisible> {};
+
+// What would act on the terminal or change how a line reads shows escaped; letters,
+// signs and pictures of every script show as they are.
+TEST_P(Visible, EscapaLoQueNoSeVe) { EXPECT_EQ(znm::Visible(GetParam().Texto), GetParam().Mostrado); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Visible,
+    testing::Values(TCasoVisible{"Controles", "a\nb\tc\r\x1B[2J\x7F", "a\\nb\\tc\\r\\x1B[2J\\x7F"},
+                    TCasoVisible{"ControlC1", "\xC2\x85", "\\u0085"},
+                    TCasoVisible{"AnulacionDerechaAIzquierda",
+                                 "Ana\xE2\x80\xAE"
+                                 "oicnerol",
+                                 "Ana\\u202Eoicnerol"},
+                    TCasoVisible{"Aislamiento", "\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},
+                    TCasoVisible{"MarcaDerechaAIzquierda", "\xE2\x80\x8F", "\\u200F"},
+                    TCasoVisible{"SeparadoresDeLineaYParrafo",
+                                 "a\xE2\x80\xA8"
+                                 "b\xE2\x80\xA9",
+                                 "a\\u2028b\\u2029"},
+                    TCasoVisible{"GuionSuaveYMarcaDeOrden", "\xC2\xAD\xEF\xBB\xBF", "\\u00AD\\uFEFF"},
+                    TCasoVisible{"EtiquetaFueraDelPlanoBasico", "\xF3\xA0\x81\x81", "\\U000E0041"},
+                    TCasoVisible{"LetrasSignosYDibujos", "Peña Núñez – «€» 日本 \xF0\x9F\x98\x80",
+                                 "Peña Núñez – «€» 日本 \xF0\x9F\x98\x80"},
+                    TCasoVisible{"BytesQueNoSonUtf8",
+                                 "a\xFF"
+                                 "b\xC3",
+                                 "a\\xFFb\\xC3"},
+                    TCasoVisible{"FormaLargaYSustituto", "\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"}),
+    [](const testing::TestParamInfo<TCasoVisible>& pInfo) { return std::string(pInfo.param.Nombre); });
 
 class EnTerminal : public ConBaseDemo {
  protected:
