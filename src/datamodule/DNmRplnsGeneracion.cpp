@@ -76,6 +76,7 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   FNombreNivel2.Olvidar();
   FNombreDependencia.Olvidar();
   FFechasProceso.Olvidar();
+  IniciarResumen();
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
@@ -90,7 +91,17 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
     throw;
   }
   CerrarHoja();
-  return FResumen;
+  FResumen.Planilla = FAcumulador.Terminar();
+  return std::move(FResumen);
+}
+
+void TDtmNmRplns::IniciarResumen() {
+  const std::string lEmpresa =
+      QryGnEmpre.Active() && !QryGnEmpre.Eof() ? TrimRight(QryGnEmprenom_empr->AsString()) : "";
+  FAcumulador.Iniciar(lEmpresa, gDtFechaInicio, gDtFechaFinal,
+                      [this](int32_t pNivel2, int16_t pCentro, bool pDelGrupo) {
+                        return pDelGrupo ? NombreNivel2(pNivel2) : NombreDependencia(pCentro);
+                      });
 }
 
 void TDtmNmRplns::RecorrerNomina() {
@@ -119,6 +130,7 @@ void TDtmNmRplns::RecorrerNomina() {
       ProcesarEmpleado(lContratoActual, lEmpleadoActual);
     } else {
       // Nothing is written for these rows; each is still a row of the walk.
+      if (ConResumen) FAcumulador.FilaSinPeriodo(lEmpleadoActual);
       ReportarFila(lEmpleadoActual);
       FFrmInfoP50->EmpleadoActualTerminado();
     }
@@ -382,6 +394,8 @@ void TDtmNmRplns::EscribirBloque() {
   EscribirLinea(KEspaciador);
   TotalesEmpleado(FBloque.Devengado, FBloque.Deducido);
   ++FResumen.Bloques;
+  if (ConResumen)
+    FAcumulador.Bloque(FBloque.Nivel2, FBloque.CentroCosto, FBloque.Empleado, FBloque.Devengado, FBloque.Deducido);
 }
 
 void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmpleado) {
@@ -427,6 +441,9 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
                                         " no cabe en las tres columnas del bloque: solo está en los totales");
     return;
   }
+  if (ConResumen)
+    FAcumulador.Celda(FBloque.Nivel2, FBloque.CentroCosto, lDevengo, FConceptoActual, lCodigo, lNombre, pUnidades,
+                      lImporte);
   const TCifrasFuera lFuera = FConcepto ? ArmarCelda(*lCelda, FConcepto->Inicio, pUnidades, lImporte)
                                         : ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
   if (lFuera.Cantidad) ReportarError(FBloque.Empleado, NumeroNoEscrito("La cantidad", pUnidades, Concepto(), Formato));

@@ -442,13 +442,7 @@ class TServidorPostgres final : public TServidorMotor {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
     Desconectar();
     TParametrosPostgres lParametros(FConfig.Servidor, FConfig.Usuario, FConfig.Clave);
-    // A table locked by another connection fails the read after 5 s, as SQLite's busy
-    // timeout does. Every statement is planned for its values: on its sixth run a
-    // prepared statement would switch to a generic plan, twice as slow for the
-    // payroll rows; planning again costs some 45 us a statement.
-    lParametros.Poner("options",
-                      "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
-                      " -c plan_cache_mode=force_custom_plan");
+    lParametros.Poner("options", KOpcionesPostgres);
     lParametros.Poner("client_encoding", "UTF8");
     lParametros.Poner("application_name", "znmrplns");
     TConexionPostgres lConexion = lParametros.Conectar(FConfig.Alias);
@@ -604,6 +598,14 @@ class TServidorPostgres final : public TServidorMotor {
 };
 
 }  // namespace
+
+// A table locked by another connection fails the read after 5 s, as SQLite's busy
+// timeout does. Every statement is planned for its values: on its sixth run a prepared
+// statement would switch to a generic plan, twice as slow for the payroll rows;
+// planning again costs some 45 us a statement.
+const char* const KOpcionesPostgres =
+    "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
+    " -c plan_cache_mode=force_custom_plan";
 
 std::string NulosComoSqlite(std::string_view pSentencia) {
   const std::vector<TPieza> p = PiezasExteriores(pSentencia);
