@@ -411,22 +411,30 @@ uint64_t LeerSemilla(std::string_view pTexto) {
 std::string Resumen(const TOpcionesBaseDemo& o, const TResumenDemo& r) {
   const int lMesAnterior = o.Datos.Mes == 1 ? 12 : o.Datos.Mes - 1;
   const int lAnioAnterior = o.Datos.Mes == 1 ? o.Datos.Anio - 1 : o.Datos.Anio;
-  char lTexto[1024];
-  std::snprintf(lTexto, sizeof lTexto,
-                "Base de datos de demostración creada: %s (%s), semilla %llu\n"
-                "%9d empresas (la 1 es la de demostración)\n"
-                "%9lld empleados\n"
-                "%9lld contratos\n"
-                "%9d conceptos\n"
-                "%9d períodos de pago\n"
-                "%9lld movimientos en nm_preno (Prenómina de %02d/%04d)\n"
-                "%9lld movimientos en nm_acumu (Acumulados de %02d/%04d)\n"
-                "%9lld movimientos en nm_hacum (Histórico Acum. de los meses anteriores)\n",
-                Entre(Visible(o.Destino)).c_str(), o.Motor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL",
-                static_cast<unsigned long long>(o.Datos.Semilla), r.Empresas, static_cast<long long>(r.Empleados),
-                static_cast<long long>(r.Contratos), r.Conceptos, r.Periodos, static_cast<long long>(r.Prenomina),
-                o.Datos.Mes, o.Datos.Anio, static_cast<long long>(r.Acumulados), lMesAnterior, lAnioAnterior,
-                static_cast<long long>(r.Historico));
+  auto MesAnio = [](int pMes, int pAnio) {
+    char lTexto[32];
+    std::snprintf(lTexto, sizeof lTexto, "%02d/%04d", pMes, pAnio);
+    return std::string(lTexto);
+  };
+  std::string lTexto = "Base de datos de demostración creada: " + Entre(Visible(o.Destino)) + " (" +
+                       (o.Motor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL") + "), semilla " +
+                       std::to_string(o.Datos.Semilla) + "\n";
+  // The counts right-aligned in 9 columns, each with its noun in its number.
+  auto Linea = [&lTexto](int64_t pCantidad, const char* pSingular, const char* pPlural, const std::string& pResto) {
+    char lCantidad[32];
+    std::snprintf(lCantidad, sizeof lCantidad, "%9lld ", static_cast<long long>(pCantidad));
+    lTexto += lCantidad + std::string(pCantidad == 1 ? pSingular : pPlural) + pResto + "\n";
+  };
+  Linea(r.Empresas, "empresa", "empresas", " (la 1 es la de demostración)");
+  Linea(r.Empleados, "empleado", "empleados", "");
+  Linea(r.Contratos, "contrato", "contratos", "");
+  Linea(r.Conceptos, "concepto", "conceptos", "");
+  Linea(r.Periodos, "período de pago", "períodos de pago", "");
+  Linea(r.Prenomina, "movimiento", "movimientos",
+        " en nm_preno (Prenómina de " + MesAnio(o.Datos.Mes, o.Datos.Anio) + ")");
+  Linea(r.Acumulados, "movimiento", "movimientos",
+        " en nm_acumu (Acumulados de " + MesAnio(lMesAnterior, lAnioAnterior) + ")");
+  Linea(r.Historico, "movimiento", "movimientos", " en nm_hacum (Histórico Acum. de los meses anteriores)");
   return lTexto;
 }
 

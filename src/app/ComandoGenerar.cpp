@@ -1,10 +1,12 @@
 // `znmrplns generate`: the request form's workflow, headless. Connect, change to the
 // company, "Datos" (validate, rebuild and open the payroll query), then "Generar"
-// (put the ordering in and write the sheet into the folder given).
+// (put the ordering in and write the sheet into the folder given). `znmrplns export`
+// does the same up to the ordered rows and writes them for a spreadsheet instead.
 
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "app/ServidorConCarga.h"
 #include "app/Terminal.h"
 #include "datamodule/DNmRplns.h"
+#include "datamodule/EscritorTabla.h"
 #include "datamodule/Movimientos.h"
 #include "dataset/DataErrors.h"
 #include "framework/SDCOMConnection.h"
@@ -32,29 +35,43 @@ namespace znm {
 
 namespace {
 
-constexpr const char* KComando = "generate";
+// generate or export, as the command line named it.
+const char* gComando = "generate";
 
 constexpr int SalidaValidacion = 3;
 constexpr int SalidaDetenido = 4;
 
-std::string Ayuda() {
-  std::vector<TLineaAyuda> lReporte = {
-      AyudaEmpresa(""),
-      {"--from=FECHA",
-       "fecha inicial, en el formato corto regional o yyyy-mm-dd, con una hora opcional "
-       "(yyyy-mm-dd hh:nn:ss); predeterminado: el primer día del mes en curso"},
-      {"--to=FECHA", "fecha final, de la misma forma; predeterminado: el último día del mes en curso"},
-      {"--source=FUENTE", "prenomina (predeterminado), acumulados o historico"},
-      {"--order=ORDEN", "identificacion (predeterminado), clase o alfabetico"},
-      {"--types=TIPOS", "tipos de nómina entre N E A C P X V D (predeterminado: todos)"},
-      {"-o, --output=CARPETA", "carpeta de destino (predeterminado: la actual)"},
-      AyudaUsuario(" que nombra el archivo")};
+std::vector<TLineaAyuda> AyudaReporte(bool pExportar) {
+  return {AyudaEmpresa(""),
+          {"--from=FECHA",
+           "fecha inicial, en el formato corto regional o yyyy-mm-dd, con una hora opcional "
+           "(yyyy-mm-dd hh:nn:ss); predeterminado: el primer día del mes en curso"},
+          {"--to=FECHA", "fecha final, de la misma forma; predeterminado: el último día del mes en curso"},
+          {"--source=FUENTE", "prenomina (predeterminado), acumulados o historico"},
+          {"--order=ORDEN", "identificacion (predeterminado), clase o alfabetico"},
+          {"--types=TIPOS", "tipos de nómina entre N E A C P X V D (predeterminado: todos)"},
+          pExportar ? TLineaAyuda{"-o, --output=ARCHIVO",
+                                  "el libro .xlsx o el .csv que se escribe, según la terminación del nombre"}
+                    : TLineaAyuda{"-o, --output=CARPETA", "carpeta de destino (predeterminado: la actual)"},
+          AyudaUsuario(pExportar ? "" : " que nombra el archivo")};
+}
+
+std::vector<TLineaAyuda> AyudaFormatos() {
   std::vector<TLineaAyuda> lFormatos = AyudaOpciones(KConSeparadores);
   for (const TLineaAyuda& l : AyudaOpciones(KConFormatos)) lFormatos.push_back(l);
+  return lFormatos;
+}
+
+const char* const KTituloFormatos = "Formatos regionales (predeterminado: los del entorno, LC_NUMERIC y LC_TIME):";
+
+std::string Ayuda() {
   std::vector<TLineaAyuda> lGenerales = {
       {"--errors=ARCHIVO",
        "escribe los errores de la generación en ARCHIVO, uno por línea, en vez de listarlos tras el resumen"},
-      {"--pdf=ARCHIVO", "también escribe en PDF el reporte de la planilla escrita"}};
+      {"--pdf=ARCHIVO", "también escribe en PDF el reporte de la planilla escrita"},
+      {"--resumen=ARCHIVO",
+       "también escribe el resumen de la planilla (totales por regional, dependencia y concepto) en ARCHIVO.xlsx "
+       "o ARCHIVO.csv, según la terminación del nombre"}};
   lGenerales.push_back(AyudaOpciones(KConSilencio)[0]);
   lGenerales.push_back(AyudaAyuda());
   return TextoAyuda(
@@ -63,8 +80,8 @@ std::string Ayuda() {
        "formulario: valida los parámetros (\"Datos\"), carga los movimientos, los ordena y escribe la planilla "
        "(\"Generar\").",
        {{"Conexión:", AyudaOpciones(KConConexion)},
-        {"Parámetros del reporte:", lReporte},
-        {"Formatos regionales (predeterminado: los del entorno, LC_NUMERIC y LC_TIME):", lFormatos},
+        {"Parámetros del reporte:", AyudaReporte(false)},
+        {KTituloFormatos, AyudaFormatos()},
         {"Opciones generales:", lGenerales},
         Parrafo("Mientras carga los movimientos y mientras escribe, muestra el avance en la salida de errores si "
                 "es una terminal. Ctrl-C detiene el proceso como \"Detener Proceso\": termina el empleado en curso "
@@ -74,7 +91,24 @@ std::string Ayuda() {
                                      {"4", "proceso detenido por el usuario"}})}});
 }
 
-enum { KOptFrom = 256, KOptTo, KOptSource, KOptOrder, KOptTypes, KOptErrors, KOptPdf };
+std::string AyudaExportar() {
+  return TextoAyuda(
+      {"znmrplns export [OPCIONES] -o ARCHIVO.xlsx|ARCHIVO.csv",
+       "Escribe los movimientos de nómina de una empresa y un periodo, con las columnas, los títulos y los anchos "
+       "de la rejilla del formulario, en un libro XLSX o en un CSV para una hoja de cálculo en español, según la "
+       "terminación del nombre. Valida los parámetros y ordena los movimientos como «generate», pero no escribe "
+       "planilla.",
+       {{"Conexión:", AyudaOpciones(KConConexion)},
+        {"Parámetros del reporte:", AyudaReporte(true)},
+        {KTituloFormatos, AyudaFormatos()},
+        {"Opciones generales:", {AyudaOpciones(KConSilencio)[0], AyudaAyuda()}},
+        Parrafo("El archivo se escribe con otro nombre a su lado y toma el suyo solo al quedar completo: un error "
+                "deja entero el archivo anterior."),
+        Salidas("archivo escrito", {{"3", "parámetros del reporte no válidos (el mensaje de la validación)"},
+                                    {"4", "proceso detenido por el usuario mientras se cargaban los movimientos"}})}});
+}
+
+enum { KOptFrom = 256, KOptTo, KOptSource, KOptOrder, KOptTypes, KOptErrors, KOptPdf, KOptResumen };
 
 struct TOpciones : TOpcionesComunes {
   // Given, even empty: an empty date is the form's own message.
@@ -85,11 +119,19 @@ struct TOpciones : TOpcionesComunes {
   std::string Carpeta = ".";
   std::string ArchivoErrores;
   std::string Pdf;
+  std::string Resumen;
+  bool Exportar = false;  // export: the rows into the file Carpeta names, no sheet
 };
 
 struct EUso : EUsoIncorrecto {
-  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto(KComando, pMensaje) {}
+  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto(gComando, pMensaje) {}
 };
+
+// A spreadsheet is told by its name's ending.
+void ComprobarTabla(const std::string& pRuta, const char* pOpcion) {
+  if (!FormatoPorNombre(pRuta))
+    throw EUso(std::string(pOpcion) + " debe nombrar un archivo .xlsx o .csv, no «" + pRuta + "»");
+}
 
 int Indice(const std::string& pValor, std::initializer_list<const char*> pNombres, const char* pOpcion) {
   int i = 0;
@@ -101,6 +143,8 @@ int Indice(const std::string& pValor, std::initializer_list<const char*> pNombre
 }
 
 void TomarPropia(int c, const char* pValor, TOpciones& o) {
+  if (o.Exportar && (c == KOptErrors || c == KOptPdf || c == KOptResumen))
+    throw EUso("--errors, --pdf y --resumen son de generate: export no escribe planilla");
   switch (c) {
     case KOptFrom: o.Desde = pValor; break;
     case KOptTo: o.Hasta = pValor; break;
@@ -109,18 +153,26 @@ void TomarPropia(int c, const char* pValor, TOpciones& o) {
     case KOptTypes: o.Tipos = UpperCase(pValor); break;
     case 'o':
       o.Carpeta = pValor;
-      if (o.Carpeta.empty()) throw EUso("--output no puede estar vacío (use -o . para la carpeta actual)");
+      if (o.Carpeta.empty())
+        throw EUso(o.Exportar ? "--output no puede estar vacío"
+                              : "--output no puede estar vacío (use -o . para la carpeta actual)");
       break;
     case KOptErrors:
       o.ArchivoErrores = pValor;
       if (o.ArchivoErrores.empty()) throw EUso("--errors no puede estar vacío");
       break;
     case KOptPdf: o.Pdf = pValor; break;
+    case KOptResumen:
+      o.Resumen = pValor;
+      ComprobarTabla(o.Resumen, "--resumen");
+      break;
   }
 }
 
-TOpciones LeerOpciones(int argc, char** argv) {
+TOpciones LeerOpciones(int argc, char** argv, bool pExportar) {
   TOpciones o;
+  o.Exportar = pExportar;
+  if (pExportar) o.Carpeta.clear();
   const TOpcionesPropias lPropias{{{"from", required_argument, nullptr, KOptFrom},
                                    {"to", required_argument, nullptr, KOptTo},
                                    {"source", required_argument, nullptr, KOptSource},
@@ -128,17 +180,22 @@ TOpciones LeerOpciones(int argc, char** argv) {
                                    {"types", required_argument, nullptr, KOptTypes},
                                    {"output", required_argument, nullptr, 'o'},
                                    {"errors", required_argument, nullptr, KOptErrors},
-                                   {"pdf", required_argument, nullptr, KOptPdf}},
+                                   {"pdf", required_argument, nullptr, KOptPdf},
+                                   {"resumen", required_argument, nullptr, KOptResumen}},
                                   "o:",
                                   [&o](int c, const char* pValor) { TomarPropia(c, pValor, o); }};
   const std::vector<std::string> lOperandos = LeerOpcionesComunes(
-      argc, argv, KComando, KConConexion | KConEmpresa | KConUsuario | KConSeparadores | KConFormatos | KConSilencio,
+      argc, argv, gComando, KConConexion | KConEmpresa | KConUsuario | KConSeparadores | KConFormatos | KConSilencio,
       lPropias, o);
   if (o.Ayuda) return o;
   if (!lOperandos.empty()) throw EUso("argumento de más: «" + lOperandos[0] + "»");
   for (char t : o.Tipos)
     if (std::string("NEACPXVD").find(t) == std::string::npos)
       throw EUso(std::string("tipo de nómina desconocido: «") + t + "» (use N E A C P X V D)");
+  if (pExportar) {
+    if (o.Carpeta.empty()) throw EUso("falta el archivo que se escribe (use -o ARCHIVO.xlsx o -o ARCHIVO.csv)");
+    ComprobarTabla(o.Carpeta, "--output");
+  }
   return o;
 }
 
@@ -172,13 +229,18 @@ void ElegirParametros(TFrmNmRPlns& pFrm, const TOpciones& o) {
 
 void Avisar(const std::string& pLinea) { EscribirLinea(stderr, pLinea); }
 
+// The regional format, and the ISO one the command also reads unless it is the same.
+std::string FormatoOIso(const std::string& pRegional, const char* pIso) {
+  return LowerCase(pRegional) == pIso ? pRegional : pRegional + " o " + pIso;
+}
+
 // The message stays the form's own; on a terminal a second line shows what was
 // given and what is expected.
 int InformarValidacion(const std::string& pMensaje, const TFrmNmRPlns& pFrm, const TOpciones& o) {
   Avisar(pMensaje);
   if (!EsTerminal(stderr)) return SalidaValidacion;
-  const std::string lEsperado = "se espera " + o.Formato.ShortDateFormat + " o aaaa-mm-dd, con una hora " +
-                                o.Formato.LongTimeFormat + " o hh:nn:ss opcional";
+  const std::string lEsperado = "se espera " + FormatoOIso(o.Formato.ShortDateFormat, "yyyy-mm-dd") +
+                                ", con una hora " + FormatoOIso(o.Formato.LongTimeFormat, "hh:nn:ss") + " opcional";
   if (pMensaje.starts_with("Formato de Fecha Inicial"))
     Avisar("  --from «" + pFrm.EdtFechaInicio + "»: " + lEsperado);
   else if (pMensaje.starts_with("Formato de Fecha Final"))
@@ -195,42 +257,40 @@ void AvisarSinMovimientos(TServidorRemoto& pServidor, const TDtmNmRplns& pDtm, c
     Avisar(lLinea);
 }
 
-// The name as a person writes it: the padding of the fixed-width columns goes.
-std::string NombreLegible(const std::string& pNombre) {
-  std::string lNombre;
-  for (char c : Trim(pNombre))
-    if (c != ' ' || lNombre.empty() || lNombre.back() != ' ') lNombre += c;
-  return lNombre;
-}
-
 std::string LineaDeError(const TErrorGeneracion& e, const TFormatSettings& pFormato) {
-  return FloatToStr(e.Empleado, pFormato) + " " + NombreLegible(e.Nombre) + ": " + e.Mensaje;
+  return FloatToStr(e.Empleado, pFormato) + " " + e.Nombre + ": " + e.Mensaje;
 }
 
-// Every error of the run, one line each with its employee: after the summary, or into
-// the file asked for.
-void ListarErrores(const TResumenGeneracion& r, const TOpciones& o) {
-  if (o.ArchivoErrores.empty()) {
-    for (const TErrorGeneracion& e : r.Errores) Avisar("  " + LineaDeError(e, o.Formato));
-    return;
-  }
+// Every error of the run, one line each with its employee, into the file asked for.
+void EscribirArchivoErrores(const TResumenGeneracion& r, const TOpciones& o) {
   std::FILE* lArchivo = std::fopen(o.ArchivoErrores.c_str(), "w");
+  int lError = lArchivo ? 0 : errno;
   bool lEscrito = lArchivo != nullptr;
   for (const TErrorGeneracion& e : r.Errores)
     lEscrito = lEscrito && EscribirLinea(lArchivo, LineaDeError(e, o.Formato));
-  if (lArchivo && std::fclose(lArchivo) != 0) lEscrito = false;
+  if (!lEscrito && lError == 0) lError = errno;
+  if (lArchivo && std::fclose(lArchivo) != 0) {
+    lEscrito = false;
+    if (lError == 0) lError = errno;
+  }
   if (!lEscrito)
-    throw EInOutError("No se pudo escribir la lista de errores en «" + o.ArchivoErrores + "»; la planilla quedó en «" +
-                      r.Archivo + "».");
+    throw EInOutError("No se pudo escribir la lista de errores en «" + o.ArchivoErrores +
+                      "»: " + TextoErrorSistema(lError) + "; la planilla quedó en «" + r.Archivo + "».");
 }
 
+// The summary, then the count of errors and the errors, after it or in their file: the
+// count names the file only once the file holds them.
 void ImprimirResumen(const TResumenGeneracion& r, const TOpciones& o) {
   Avisar(TextoResumen(r));
-  if (r.Errores.empty() && o.ArchivoErrores.empty()) return;
-  std::string lErrores = "Errores: " + IntToStr(int64_t(r.Errores.size()));
-  if (!o.ArchivoErrores.empty()) lErrores += ", en «" + o.ArchivoErrores + "»";
+  const std::string lErrores = "Errores: " + IntToStr(int64_t(r.Errores.size()));
+  if (!o.ArchivoErrores.empty()) {
+    EscribirArchivoErrores(r, o);
+    Avisar(lErrores + ", en «" + o.ArchivoErrores + "»");
+    return;
+  }
+  if (r.Errores.empty()) return;
   Avisar(lErrores);
-  ListarErrores(r, o);
+  for (const TErrorGeneracion& e : r.Errores) Avisar("  " + LineaDeError(e, o.Formato));
 }
 
 // While it lives, every signal also stops the statement that runs.
@@ -243,6 +303,18 @@ class TInterrupcionDeCarga {
   TInterrupcionDeCarga(const TInterrupcionDeCarga&) = delete;
   TInterrupcionDeCarga& operator=(const TInterrupcionDeCarga&) = delete;
 };
+
+// The rows as the form's grid shows them, ordered as the sheet would be.
+void EscribirFilas(TDtmNmRplns& pDtm, const TOpciones& o) {
+  const auto lEscritor =
+      CrearEscritorTabla(o.Carpeta, *FormatoPorNombre(o.Carpeta),
+                         {"Movimientos de nómina", TrimRight(pDtm.QryGnEmprenom_empr->AsString())}, o.Formato);
+  EscribirFilas(pDtm.QryNomina, ColumnasDBGrid1(), "Movimientos", *lEscritor);
+  TSenales::ExigirSinTerminacion();
+  lEscritor->Cerrar();
+  Avisar("Movimientos escritos: " + IntToStr(pDtm.QryNomina.RecordCount()) + " filas");
+  ImprimirRuta(o.Carpeta);
+}
 
 int Generar(const TOpciones& o) {
   TSenales lSenales;
@@ -286,6 +358,10 @@ int Generar(const TOpciones& o) {
         lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
       }
       lProgreso.CargaTerminada();
+      if (o.Exportar) {
+        EscribirFilas(lDtm, o);
+        return SalidaCorrecta;
+      }
       r = lDtm.GenerarPlanilla(o.Carpeta);
     } catch (const ECancelado&) {
       lProgreso.CargaTerminada();
@@ -297,6 +373,11 @@ int Generar(const TOpciones& o) {
     if (lDtm.QryNomina.RecordCount() == 0) AvisarSinMovimientos(lConexion, lDtm, o);
   }
   ImprimirRuta(r.Archivo);
+  // The recap of a stopped run sums the blocks the sheet kept.
+  if (!o.Resumen.empty()) {
+    EscribirResumen(r.Planilla, o.Resumen, *FormatoPorNombre(o.Resumen), o.Formato);
+    ImprimirRuta(o.Resumen);
+  }
   if (!o.Pdf.empty() && !r.Detenido) {
     if (!EscribirPdf(lDtm, r.Archivo, o.Pdf, !o.Silencio && EsTerminal(stderr))) return SalidaDetenido;
     ImprimirRuta(o.Pdf);
@@ -307,9 +388,20 @@ int Generar(const TOpciones& o) {
 }  // namespace
 
 int EjecutarGenerar(int argc, char** argv) {
-  const TOpciones o = LeerOpciones(argc, argv);
+  gComando = "generate";
+  const TOpciones o = LeerOpciones(argc, argv, false);
   if (o.Ayuda) {
     ImprimirTexto(Ayuda());
+    return SalidaCorrecta;
+  }
+  return Generar(o);
+}
+
+int EjecutarExportar(int argc, char** argv) {
+  gComando = "export";
+  const TOpciones o = LeerOpciones(argc, argv, true);
+  if (o.Ayuda) {
+    ImprimirTexto(AyudaExportar());
     return SalidaCorrecta;
   }
   return Generar(o);

@@ -63,8 +63,8 @@ int EjecutarInfo(int argc, char** argv) {
     if (lMeses.empty()) Imprimir("  sin movimientos");
     for (const TMesConMovimientos& lMes : lMeses) {
       char lLinea[96];
-      std::snprintf(lLinea, sizeof lLinea, "  empresa %5d  %s  %9lld filas", lMes.Empresa, lMes.Mes.c_str(),
-                    static_cast<long long>(lMes.Filas));
+      std::snprintf(lLinea, sizeof lLinea, "  empresa %5d  %s  %9lld %s", lMes.Empresa, lMes.Mes.c_str(),
+                    static_cast<long long>(lMes.Filas), lMes.Filas == 1 ? "fila" : "filas");
       Imprimir(lLinea);
     }
   }

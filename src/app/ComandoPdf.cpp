@@ -74,7 +74,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
 // The toolkit's own notices (English, about the platform) are not for the user of a
 // command; its critical errors still are.
 void AvisosDelToolkit(QtMsgType pTipo, const QMessageLogContext&, const QString& pMensaje) {
-  if (pTipo == QtCriticalMsg || pTipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(pMensaje));
+  if (pTipo == QtCriticalMsg || pTipo == QtFatalMsg) EscribirLinea(stderr, pMensaje.toStdString());
 }
 
 // Fonts and the PDF writer need a GUI application; without a display it runs on the

@@ -42,6 +42,7 @@ extern bool gSalidaCerrada;
 int EjecutarDb(int argc, char** argv);
 int EjecutarInfo(int argc, char** argv);  // db info
 int EjecutarGenerar(int argc, char** argv);
+int EjecutarExportar(int argc, char** argv);
 
 // The program's entry: the program's own options, then the named subcommand.
 int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos);

@@ -458,13 +458,7 @@ class TServidorPostgres final : public TServidorMotor {
     lPoner("port", lPuerto.c_str());
     lPoner("user", FConfig.Usuario.c_str());
     lPoner("password", FConfig.Clave.c_str());
-    // A table locked by another connection fails the read after 5 s, as SQLite's busy
-    // timeout does. Every statement is planned for its values: on its sixth run a
-    // prepared statement would switch to a generic plan, twice as slow for the
-    // payroll rows; planning again costs some 45 us a statement.
-    lPoner("options",
-           "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
-           " -c plan_cache_mode=force_custom_plan");
+    lPoner("options", KOpcionesPostgres);
     lPoner("client_encoding", "UTF8");
     lPoner("application_name", "znmrplns");
     lClaves.push_back(nullptr);
@@ -616,6 +610,14 @@ class TServidorPostgres final : public TServidorMotor {
 };
 
 }  // namespace
+
+// A table locked by another connection fails the read after 5 s, as SQLite's busy
+// timeout does. Every statement is planned for its values: on its sixth run a prepared
+// statement would switch to a generic plan, twice as slow for the payroll rows;
+// planning again costs some 45 us a statement.
+const char* const KOpcionesPostgres =
+    "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
+    " -c plan_cache_mode=force_custom_plan";
 
 std::string NulosComoSqlite(std::string_view pSentencia) {
   const std::vector<TPieza> p = PiezasExteriores(pSentencia);

@@ -166,14 +166,11 @@ class TServidorSqlite final : public TServidorMotor {
     if (FBase) return;
     ComprobarArchivo(pDataSet);
     sqlite3* lBase = nullptr;
-    // One thread uses a connection, so SQLite need not lock it around every call.
-    int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int lResultado = AbrirSqlite(FArchivo, &lBase);
     std::unique_ptr<sqlite3, TCerrarBase> lDueno(lBase);
     if (lResultado != SQLITE_OK)
       ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos «" + FArchivo +
                                  "»: " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
-    // Another process may be writing the file; wait for it rather than fail at once.
-    sqlite3_busy_timeout(lBase, KEsperaBloqueo);
     FBase = std::move(lDueno);
     FBaseActiva.store(lBase);
   }
@@ -322,12 +319,10 @@ class TServidorSqlite final : public TServidorMotor {
         ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
       case SQLITE_BUSY:
         ErrorDeMotor(pDataSet, "la base de datos está bloqueada: otro proceso escribe en ella y no terminó en " +
-                                   std::to_string(KEsperaBloqueo / 1000) + " segundos");
+                                   std::to_string(KEsperaBloqueoSqlite / 1000) + " segundos");
       default: ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
     }
   }
-
-  static constexpr int KEsperaBloqueo = 5000;  // ms
 
   std::string FArchivo;
   // Declared before the cache: statements are finalized before their connection closes.
@@ -339,6 +334,13 @@ class TServidorSqlite final : public TServidorMotor {
 };
 
 }  // namespace
+
+int AbrirSqlite(const std::string& pArchivo, sqlite3** pBase) {
+  const int lResultado = sqlite3_open_v2(pArchivo.c_str(), pBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  // Another process may be writing the file; wait for it rather than fail at once.
+  if (lResultado == SQLITE_OK) sqlite3_busy_timeout(*pBase, KEsperaBloqueoSqlite);
+  return lResultado;
+}
 
 std::unique_ptr<TServidorRemoto> CrearServidorSqlite(const TConfiguracionConexion& pConfig,
                                                      std::vector<std::string> pProveedores) {

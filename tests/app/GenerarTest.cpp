@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"CodigoDeUsuarioConSaltoDeLinea", "-u \"$(printf 'a\\nb')\"", 2,
                           "el código de usuario «a\\nb» no puede tener caracteres de control"},
                     TCaso{"CodigoDeUsuarioConEscape", "-u \"$(printf 'a\\033[2Jb')\"", 2, "«a\\x1B[2Jb»"},
+                    TCaso{"CodigoDeUsuarioConAnulacionBidi", "-u \"$(printf 'a\\342\\200\\256b')\"", 2,
+                          "el código de usuario «a\\u202Eb» no puede tener caracteres de control"},
                     TCaso{"DecimalVacio", "--decimal ''", 2, "--decimal no puede estar vacío"},
                     TCaso{"MilesVacio", "--thousands ''", 2, "--thousands no puede estar vacío"},
                     TCaso{"SeparadoresIguales", "--decimal . --thousands .", 2, "no pueden ser el mismo separador"},
@@ -182,6 +184,16 @@ TEST_F(Generar, CadaErrorSeListaConSuEmpleado) {
   std::vector<std::string> lEnElArchivo;
   for (std::string l; std::getline(lLeido, l);) lEnElArchivo.push_back(l);
   EXPECT_EQ(lEnElArchivo, lListados);
+
+  // The count names the file only once the file holds the errors.
+  TSalida lSinCarpeta = Ejecutar("generate" + Base() + "-u ERRORES --errors /no/existe/e.txt");
+  EXPECT_EQ(lSinCarpeta.Codigo, 1) << lSinCarpeta.Texto;
+  EXPECT_EQ(lSinCarpeta.Texto.find("Errores: "), std::string::npos) << lSinCarpeta.Texto;
+  EXPECT_NE(
+      lSinCarpeta.Texto.find("No se pudo escribir la lista de errores en «/no/existe/e.txt»: no existe el archivo "
+                             "o la carpeta; la planilla quedó en"),
+      std::string::npos)
+      << lSinCarpeta.Texto;
 }
 
 // Moves one movement of company 1 to 10:00 of its day; gives the day.

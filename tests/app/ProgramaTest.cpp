@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "znmrplns db create: --server es una opción de PostgreSQL: no va con --engine sqlite"},
                     TCaso{"DbInfoUsuarioConSqlite", "db info --db-user nomina --engine sqlite", 2,
                           "--db-user es una opción de PostgreSQL: no va con --engine sqlite"},
-                    TCaso{"DbInfoServidorVacio", "db info --server ''", 2, "--server no puede estar vacío"}),
+                    TCaso{"DbInfoServidorVacio", "db info --server ''", 2, "--server no puede estar vacío"},
+                    TCaso{"ExportarSinArchivo", "export", 2, "falta el archivo que se escribe"},
+                    TCaso{"ExportarATexto", "export -o filas.txt", 2, "--output debe nombrar un archivo .xlsx o .csv"},
+                    TCaso{"ExportarConPdf", "export -o f.csv --pdf f.pdf", 2, "export no escribe planilla"},
+                    TCaso{"ResumenEnOtroFormato", "generate --resumen r.ods", 2,
+                          "--resumen debe nombrar un archivo .xlsx o .csv, no «r.ods»"}),
     [](const testing::TestParamInfo<TCaso>& pInfo) { return std::string(pInfo.param.Nombre); });
 
 size_t Columnas(const std::string& pTexto) {

@@ -203,10 +203,11 @@ TEST_P(Generacion, UnGrupoDePrototiposAusenteEscribeSinPeriodoYLoDice) {
   EXPECT_NE(l[7].find("1 Periodo: 0  "), std::string::npos);
   EXPECT_EQ(v.Errores, 1);
   ASSERT_EQ(v.LineasDeError.size(), 1u);
-  EXPECT_NE(v.LineasDeError[0].find("grupo de prototipos 9"), std::string::npos);
+  EXPECT_EQ(v.LineasDeError[0].rfind("7   RÍOS ANA: El grupo de prototipos 9 del empleado 7 RÍOS ANA no existe", 0), 0u)
+      << v.LineasDeError[0];
   ASSERT_EQ(b.Resumen().Errores.size(), 1u);
   EXPECT_EQ(b.Resumen().Errores[0].Empleado, 7);
-  EXPECT_EQ(b.Resumen().Errores[0].Nombre, b.Modulo().gStNombre);
+  EXPECT_EQ(b.Resumen().Errores[0].Nombre, "RÍOS ANA");
 }
 
 TEST_P(Generacion, UnErrorAMitadOcultaYLiberaLaVentana) {
