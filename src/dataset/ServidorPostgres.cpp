@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "dataset/ParametrosPostgres.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
@@ -33,9 +34,6 @@ enum : Oid {
   OidNumeric = 1700,
 };
 
-struct TCerrarConexion {
-  void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
-};
 struct TLiberarResultado {
   void operator()(PGresult* pResultado) const { PQclear(pResultado); }
 };
@@ -352,14 +350,14 @@ class TServidorPostgres final : public TServidorMotor {
                TDestinoFilas& pDestino, bool pReintentable) {
     PGconn* lConexion = FConexion.get();
     if (!PQsendQueryPrepared(lConexion, pNombre.c_str(), pValores.Cantidad(), pValores.Valores(), nullptr, nullptr, 0))
-      Fallo(pDataSet, MensajeDe(nullptr));
+      Fallo(pDataSet, Captar(nullptr));
     PQsetSingleRowMode(lConexion);
     // A stop that came before the statement reached the server would miss it.
     if (Interrumpido()) CancelarSentencia();
     TDrenaje lDrenaje(*this);
     bool lConColumnas = false;
     bool lPrepararOtraVez = false;
-    std::string lError;
+    std::optional<TFallo> lError;
     while (TResultado lResultado = TResultado(PQgetResult(lConexion))) {
       switch (PQresultStatus(lResultado.get())) {
         case PGRES_SINGLE_TUPLE:
@@ -371,9 +369,9 @@ class TServidorPostgres final : public TServidorMotor {
           break;
         case PGRES_COMMAND_OK: break;
         default:
-          if (lError.empty()) {
+          if (!lError) {
             if (Interrumpido() && Estado(lResultado.get()) == "57014") Cancelado(pDataSet);
-            lError = MensajeDe(lResultado.get());
+            lError = Captar(lResultado.get());
             lPrepararOtraVez = !lConColumnas && PideOtraPreparacion(lResultado.get());
           }
           break;
@@ -381,7 +379,7 @@ class TServidorPostgres final : public TServidorMotor {
     }
     lDrenaje.Terminado();
     if (lPrepararOtraVez && pReintentable) return false;
-    if (!lError.empty()) Fallo(pDataSet, lError);
+    if (lError) Fallo(pDataSet, *lError);
     if (!lConColumnas) pDestino.Columnas({});
     return true;
   }
@@ -443,32 +441,14 @@ class TServidorPostgres final : public TServidorMotor {
   void Conectar(std::string_view pDataSet) {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
     Desconectar();
-    std::vector<const char*> lClaves;
-    std::vector<const char*> lValores;
-    auto lPoner = [&](const char* pClave, const char* pValor) {
-      if (*pValor == '\0') return;  // libpq's environment and password file decide
-      lClaves.push_back(pClave);
-      lValores.push_back(pValor);
-    };
-    std::string lHost;
-    std::string lPuerto;
-    SepararPuerto(FConfig.Servidor, lHost, lPuerto);
-    lPoner("dbname", FConfig.Alias.c_str());
-    lPoner("host", lHost.c_str());
-    lPoner("port", lPuerto.c_str());
-    lPoner("user", FConfig.Usuario.c_str());
-    lPoner("password", FConfig.Clave.c_str());
-    lPoner("options", KOpcionesPostgres);
-    lPoner("client_encoding", "UTF8");
-    lPoner("application_name", "znmrplns");
-    lClaves.push_back(nullptr);
-    lValores.push_back(nullptr);
-    // expand_dbname 0: the alias is a database name, never a connection string.
-    std::unique_ptr<PGconn, TCerrarConexion> lConexion(PQconnectdbParams(lClaves.data(), lValores.data(), 0));
+    TParametrosPostgres lParametros(FConfig.Servidor, FConfig.Usuario, FConfig.Clave);
+    lParametros.Poner("options", KOpcionesPostgres);
+    lParametros.Poner("client_encoding", "UTF8");
+    lParametros.Poner("application_name", "znmrplns");
+    TConexionPostgres lConexion = lParametros.Conectar(FConfig.Alias);
     if (!lConexion) ErrorDeMotor(pDataSet, "no hay memoria para conectar con el servidor");
     if (PQstatus(lConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, SinClave("no se pudo conectar con la base de datos «" + FConfig.Alias +
-                                      "»: " + PQerrorMessage(lConexion.get())));
+      ErrorDeMotor(pDataSet, SinClave(lParametros.ExplicarFallo(lConexion.get(), FConfig.Alias)));
     // Server notices would go to the standard error; the module writes nothing there.
     PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
     // Made here, since PQgetCancel is not safe in a signal handler; it serves the
@@ -487,20 +467,28 @@ class TServidorPostgres final : public TServidorMotor {
   void Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
     TResultado lResultado(pResultado);
     if (lResultado && PQresultStatus(lResultado.get()) == pEstado) return;
-    Fallo(pDataSet, MensajeDe(lResultado.get()));
+    Fallo(pDataSet, Captar(lResultado.get()));
   }
 
-  [[noreturn]] void Fallo(std::string_view pDataSet, const std::string& pMensaje) {
+  // What a failed request left: its SQLSTATE and the server's text (libpq's when none).
+  struct TFallo {
+    std::string Estado;
+    std::string Texto;
+  };
+
+  TFallo Captar(const PGresult* pResultado) const {
+    const char* lPrimario = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return {std::string(Estado(pResultado)), lPrimario ? lPrimario : PQerrorMessage(FConexion.get())};
+  }
+
+  [[noreturn]] void Fallo(std::string_view pDataSet, const TFallo& pFallo) {
     if (PQstatus(FConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, "se perdió la conexión con el servidor: " + pMensaje);
-    ErrorDeMotor(pDataSet, pMensaje);
-  }
-
-  std::string MensajeDe(const PGresult* pResultado) const {
-    if (Estado(pResultado) == "55P03")
-      return "otra conexión tiene bloqueada una tabla de la consulta y no la liberó en 5 segundos";
-    const char* lMensaje = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get()));
+      ErrorDeMotor(pDataSet, SinClave("se perdió la conexión con el servidor PostgreSQL «" +
+                                      ServidorPostgres(FConexion.get()) + "»." + DichoPorPostgres(pFallo.Texto)));
+    if (pFallo.Estado == "55P03")
+      ErrorDeMotor(pDataSet, "otra conexión tiene bloqueada una tabla de la consulta y no la liberó en 5 segundos");
+    ErrorDeMotor(pDataSet, SinClave(MensajeFalloPostgres(pFallo.Estado, pFallo.Texto, UsuarioPostgres(FConexion.get()),
+                                                         FConfig.Alias)));
   }
 
   // Only a connection setting quoted in a message can hold the password; the rest of
@@ -598,7 +586,7 @@ class TServidorPostgres final : public TServidorMotor {
   }
 
   TConfiguracionConexion FConfig;
-  std::unique_ptr<PGconn, TCerrarConexion> FConexion;
+  TConexionPostgres FConexion;
   std::atomic<PGcancel*> FCancelar{nullptr};  // of FConexion
   TTransaccionInstantanea FTransaccion = TTransaccionInstantanea::Ninguna;
   uint64_t FNumeroTransaccion = 0;           // of the snapshots' transactions, counted
