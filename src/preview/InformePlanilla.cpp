@@ -129,6 +129,12 @@ void TInformePlanilla::Preparar() {
   FHora = QStringLiteral("Hora: ") + Q(TimeToStr(lAhora, FDtm.Formato));
   const int lLineas = int(std::floor((KAltoArea - FEncabezado.Alto - KAltoPie) / KAltoBanda + 1e-9));
   FPaginas = std::make_unique<TPaginasInforme>(FDtm.CdsInforme, lLineas);
+  FPaginas->OmitirEnBlanco(FOmitirEnBlanco);
+}
+
+void TInformePlanilla::OmitirPaginasEnBlanco(bool pOmitir) {
+  FOmitirEnBlanco = pOmitir;
+  FPaginas->OmitirEnBlanco(pOmitir);
 }
 
 void TInformePlanilla::Abrir(const std::string& pRuta) {

@@ -38,6 +38,10 @@ class TInformePlanilla {
   void Abrir(const std::string& pRuta);
 
   int Paginas() const { return FPaginas->Paginas(); }
+  // The pages that hold only the header and the footer left out, or kept (the default);
+  // the choice stays for every sheet opened afterwards.
+  void OmitirPaginasEnBlanco(bool pOmitir);
+  bool OmitePaginasEnBlanco() const { return FOmitirEnBlanco; }
   TPaginasInforme& Modelo() { return *FPaginas; }
   static QPageLayout Disposicion();
   // The program name of the report's variable gStNomProg: the PDF's author.
@@ -71,6 +75,7 @@ class TInformePlanilla {
     QHash<char16_t, quint32> Glifos[2];
   } FLinea;
   std::unique_ptr<TPaginasInforme> FPaginas;
+  bool FOmitirEnBlanco = false;
 
   TEncabezado MedirEncabezado() const;
   void PintarEncabezado(QPainter& pPintor, double k, int pPagina);
