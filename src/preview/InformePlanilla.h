@@ -97,4 +97,13 @@ using TAvancePdf = std::function<bool(int pPagina, int pPaginas)>;
 // file as it was.
 bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance = {});
 
+// The same for any report that paints its pages (0-based) on the page of Disposicion().
+using TPintarPagina = std::function<void(QPainter& pPintor, int pPagina)>;
+struct TDocumentoPdf {
+  QString Titulo, Autor, Asunto;
+};
+void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora);
+bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta, const TDocumentoPdf& pDocumento,
+                        const TAvancePdf& pAvance = {});
+
 }  // namespace znm
