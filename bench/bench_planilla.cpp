@@ -80,15 +80,21 @@ int Ejecutar(int argc, char** argv) {
 
   std::vector<double> lCrudas, lRecorridos;
   TResumenGeneracion lResumen;
-  for (int i = 0; i < lOpciones.Repeticiones; ++i) {
-    lCrudas.push_back(Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }));
+  auto Recorrer = [&] {
     lRecorridos.push_back(Cronometrar([&] { lResumen = lSesion.Dtm().GenerarPlanilla(lCarpeta.Ruta()); }));
+  };
+  // The one that goes first alternates, so that a machine speeding up or slowing down favours neither.
+  for (int i = 0; i < lOpciones.Repeticiones; ++i) {
+    if (i % 2 == 0) Recorrer();
+    lCrudas.push_back(Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }));
+    if (i % 2 == 1) Recorrer();
   }
   const double lTiempoCrudo = Mediana(lCrudas);
   const double lRecorrido = Mediana(lRecorridos);
-  const std::string lTextoCrudo = "sqlite3 recorriendo las mismas filas " + TextoSegundos(lTiempoCrudo);
+  const std::string lTextoCrudo =
+      "sqlite3 recorriendo la sentencia ordenada, abierta como la abre el motor " + TextoSegundos(lTiempoCrudo);
   ImprimirResultado({"[5] Recorrido de GenerarPlanilla hasta cerrar el archivo", TextoSegundos(lRecorrido), lTextoCrudo,
-                     lRecorrido / lTiempoCrudo, "<= 0.3", lRecorrido <= 0.3 * lTiempoCrudo});
+                     lRecorrido / lTiempoCrudo, "<= 0.2", lRecorrido <= 0.2 * lTiempoCrudo});
   const auto lBytesHoja = std::filesystem::file_size(lResumen.Archivo);
   char lDetalle[256];
   std::snprintf(lDetalle, sizeof lDetalle,

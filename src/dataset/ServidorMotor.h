@@ -14,6 +14,8 @@
 
 #include "dataset/ServidorRemoto.h"
 
+struct sqlite3;
+
 namespace znm {
 
 // The command text with every ":NAME" marker replaced by the engine's placeholder
@@ -93,6 +95,7 @@ class TCacheTextos {
 enum class TFormaValor { Nulo, Entero, Real, Texto, Fecha };
 TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet);
 
+// An EDatabaseError whose message is pMensaje as a sentence, with the dataset beside it.
 [[noreturn]] void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje);
 
 [[noreturn]] void Cancelado(std::string_view pDataSet);
@@ -130,6 +133,15 @@ class TServidorMotor : public TServidorRemoto {
   static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
   std::atomic<bool> FInterrumpido{false};
 };
+
+// A SQLite file opened as the engine opens it: read-only, without SQLite's locking
+// around every call (one thread uses a connection), waiting up to KEsperaBloqueoSqlite
+// for another process's write. The result and *pBase are sqlite3_open_v2's.
+constexpr int KEsperaBloqueoSqlite = 5000;  // ms
+int AbrirSqlite(const std::string& pArchivo, sqlite3** pBase);
+
+// The session settings of the PostgreSQL engine's connections.
+extern const char* const KOpcionesPostgres;
 
 std::unique_ptr<TServidorRemoto> CrearServidorSqlite(const TConfiguracionConexion& pConfig,
                                                      std::vector<std::string> pProveedores);
