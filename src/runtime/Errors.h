@@ -28,6 +28,12 @@ class EInOutError : public Exception {
   using Exception::Exception;
 };
 
+// A file read as a sheet that holds none; the message says what was found instead.
+class EFormatoHoja : public EInOutError {
+ public:
+  using EInOutError::EInOutError;
+};
+
 // The cause of a failed system call (an errno value) in Spanish, in lower case so that
 // it can follow a colon: "no queda espacio en el dispositivo".
 std::string TextoErrorSistema(int pError);
