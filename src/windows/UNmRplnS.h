@@ -69,7 +69,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void MostrarResumen(const TResumenGeneracion& pResumen);
   // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
-  static void RecordarCarpeta(const std::string& pCarpeta);
+  static void RecordarCarpeta(const std::string& pCarpeta) noexcept;
 
   TDtmNmRplns& FDtm;
   znm::TFrmNmRPlns FModelo;
