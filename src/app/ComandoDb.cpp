@@ -55,7 +55,7 @@ struct TCerrarSqlite {
 using TBaseSqlite = std::unique_ptr<sqlite3, TCerrarSqlite>;
 
 [[noreturn]] void FalloSqlite(sqlite3* pDb, std::string_view pQue) {
-  throw EDatabaseError("Error de SQLite al " + std::string(pQue) + ": " + sqlite3_errmsg(pDb));
+  throw EDatabaseError("No se pudo " + std::string(pQue) + ". SQLite dice: «" + sqlite3_errmsg(pDb) + "»");
 }
 
 struct TFinalizarSentencia {
@@ -172,7 +172,7 @@ TResumenDemo CrearSqlite(const TOpcionesBaseDemo& pOpciones) {
     if (lResultado != SQLITE_OK) FalloSqlite(lAbierta, "abrir " + Entre(lTemporal.Ruta()));
     lResumen = LlenarSqlite(lDb.get(), pOpciones.Datos);
     if (sqlite3_close(lDb.release()) != SQLITE_OK)
-      throw EDatabaseError("Error de SQLite al cerrar " + Entre(lTemporal.Ruta()) + ".");
+      throw EDatabaseError("No se pudo cerrar " + Entre(lTemporal.Ruta()) + ".");
   }
 
   if (pOpciones.Forzar) {
@@ -197,11 +197,32 @@ struct TLiberarResultado {
 };
 using TResultado = std::unique_ptr<PGresult, TLiberarResultado>;
 
+[[noreturn]] void FalloPostgres(PGconn* pConexion, std::string_view pQue) {
+  throw EDatabaseError("No se pudo " + std::string(pQue) + " en " + Entre(ServidorPostgres(pConexion)) + "." +
+                       DichoPorPostgres(PQerrorMessage(pConexion)));
+}
+
 void EjecutarPostgres(PGconn* pConexion, const std::string& pSql, std::string_view pQue) {
   TResultado lResultado(PQexec(pConexion, pSql.c_str()));
   ExecStatusType lEstado = PQresultStatus(lResultado.get());
-  if (lEstado != PGRES_COMMAND_OK && lEstado != PGRES_TUPLES_OK)
-    throw EDatabaseError("Error de PostgreSQL al " + std::string(pQue) + ": " + MensajePostgres(pConexion));
+  if (lEstado != PGRES_COMMAND_OK && lEstado != PGRES_TUPLES_OK) FalloPostgres(pConexion, pQue);
+}
+
+// The database is created by a user with the right to: without it the user is told
+// how to get it.
+void CrearBasePostgres(PGconn* pConexion, const std::string& pNombre, const std::string& pBase) {
+  TResultado lResultado(PQexec(
+      pConexion,
+      ("create database " + pNombre + " template template0 lc_collate 'C' lc_ctype 'C' encoding 'UTF8'").c_str()));
+  if (PQresultStatus(lResultado.get()) == PGRES_COMMAND_OK) return;
+  const char* lEstado = PQresultErrorField(lResultado.get(), PG_DIAG_SQLSTATE);
+  if (lEstado && std::string_view(lEstado) == "42501") {
+    const std::string lUsuario = UsuarioPostgres(pConexion);
+    throw EDatabaseError("El usuario " + Entre(lUsuario) + " no tiene permiso para crear bases de datos en " +
+                         Entre(ServidorPostgres(pConexion)) + ": pídalo al administrador (ALTER ROLE " + lUsuario +
+                         " CREATEDB) o dé otro usuario con --db-user." + DichoPorPostgres(PQerrorMessage(pConexion)));
+  }
+  FalloPostgres(pConexion, "crear la base de datos " + Entre(pBase));
 }
 
 bool ExisteBase(PGconn* pConexion, const std::string& pBase) {
@@ -209,7 +230,7 @@ bool ExisteBase(PGconn* pConexion, const std::string& pBase) {
   TResultado lResultado(PQexecParams(pConexion, "select 1 from pg_database where datname = $1", 1, nullptr, lValores,
                                      nullptr, nullptr, 0));
   if (PQresultStatus(lResultado.get()) != PGRES_TUPLES_OK)
-    throw EDatabaseError("Error de PostgreSQL al buscar la base de datos: " + MensajePostgres(pConexion));
+    FalloPostgres(pConexion, "buscar la base de datos " + Entre(pBase));
   return PQntuples(lResultado.get()) > 0;
 }
 
@@ -295,9 +316,7 @@ class TDestinoPostgres final : public TDestinoDemo {
     FBloque.clear();
   }
 
-  [[noreturn]] void Fallo() {
-    throw EDatabaseError("Error de PostgreSQL al " + FQue + ": " + MensajePostgres(FConexion));
-  }
+  [[noreturn]] void Fallo() { FalloPostgres(FConexion, FQue); }
 
   PGconn* FConexion;
   std::string FBloque;
@@ -327,9 +346,7 @@ TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
     EjecutarPostgres(lAdministracion.get(), "drop database " + lNombre + " with (force)",
                      "borrar la base de datos " + Entre(lBase));
   }
-  EjecutarPostgres(lAdministracion.get(),
-                   "create database " + lNombre + " template template0 lc_collate 'C' lc_ctype 'C' encoding 'UTF8'",
-                   "crear la base de datos " + Entre(lBase));
+  CrearBasePostgres(lAdministracion.get(), lNombre, lBase);
   try {
     return LlenarPostgres(lAcceso.Conectar(lBase).get(), pOpciones.Datos);
   } catch (...) {

@@ -95,6 +95,7 @@ class TCacheTextos {
 enum class TFormaValor { Nulo, Entero, Real, Texto, Fecha };
 TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet);
 
+// An EDatabaseError whose message is pMensaje as a sentence, with the dataset beside it.
 [[noreturn]] void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje);
 
 [[noreturn]] void Cancelado(std::string_view pDataSet);

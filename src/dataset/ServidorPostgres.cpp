@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "dataset/ParametrosPostgres.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
@@ -33,9 +34,6 @@ enum : Oid {
   OidNumeric = 1700,
 };
 
-struct TCerrarConexion {
-  void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
-};
 struct TLiberarResultado {
   void operator()(PGresult* pResultado) const { PQclear(pResultado); }
 };
@@ -227,9 +225,19 @@ class TServidorPostgres final : public TServidorMotor {
       ErrorDeMotor(lDataSet, "la lectura de la base de datos no puede seguir después de un error anterior");
     Conectar(lDataSet);
     TValoresEnviados lValores(lDataSet, pComando);
-    if (!EnInstantanea()) return EjecutarSuelto(lDataSet, pComando.Texto, lValores, pDestino);
+    if (!EnInstantanea()) {
+      // Outside a snapshot each statement runs in a read-only transaction of its own.
+      TTransaccion lTransaccion(*this, lDataSet);
+      Recibir(lDataSet, pComando.Texto, lValores, pDestino);
+      lTransaccion.Confirmar();
+      return;
+    }
     try {
-      EjecutarEnInstantanea(lDataSet, pComando.Texto, lValores, pDestino);
+      if (FTransaccion == TTransaccionInstantanea::Ninguna) {
+        Exigir(lDataSet, PQexec(FConexion.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), PGRES_COMMAND_OK);
+        FTransaccion = TTransaccionInstantanea::Abierta;
+      }
+      Recibir(lDataSet, pComando.Texto, lValores, pDestino);
     } catch (...) {
       // The server has aborted the transaction, or lost it with the connection; a new
       // one would read another state.
@@ -247,9 +255,6 @@ class TServidorPostgres final : public TServidorMotor {
       if (PQtransactionStatus(FConexion.get()) != PQTRANS_IDLE) Desconectar();
     }
     FTransaccion = TTransaccionInstantanea::Ninguna;
-    for (const std::string& lNombre : FPorLiberar)
-      if (FConexion) Liberar(lNombre);
-    FPorLiberar.clear();
   }
 
   void CancelarSentencia() noexcept override {
@@ -262,104 +267,22 @@ class TServidorPostgres final : public TServidorMotor {
  private:
   enum class TTransaccionInstantanea { Ninguna, Abierta, Fallida };
 
-  struct TPreparada {
-    std::string Nombre;
-    uint64_t Transaccion;  // the snapshot's transaction that prepared or last ran it; 0 for none
-  };
-
-  // Outside a snapshot each statement runs in a read-only transaction of its own.
-  // A statement prepared earlier that the server no longer knows, or whose result
-  // has changed shape since, is prepared again once.
-  void EjecutarSuelto(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
-                      TDestinoFilas& pDestino) {
-    if (Intentar(pDataSet, pTexto, pValores, pDestino, true)) return;
-    Olvidar(pTexto);
-    Intentar(pDataSet, pTexto, pValores, pDestino, false);
-  }
-
-  bool Intentar(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
-                TDestinoFilas& pDestino, bool pReintentable) {
-    TTransaccion lTransaccion(*this, pDataSet);
-    const std::string& lNombre = Preparada(pDataSet, pTexto).Nombre;
-    if (!Recibir(pDataSet, lNombre, pValores, pDestino, pReintentable)) return false;
-    lTransaccion.Confirmar();
-    return true;
-  }
-
-  // Inside a snapshot no statement has a transaction of its own. A statement prepared
-  // before the snapshot runs its first time under a savepoint, so that preparing it
-  // again does not end the snapshot; once it ran, the tables it reads stay locked
-  // against changes until the snapshot ends.
-  void EjecutarEnInstantanea(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
-                             TDestinoFilas& pDestino) {
-    if (FTransaccion == TTransaccionInstantanea::Ninguna) {
-      Exigir(pDataSet, PQexec(FConexion.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), PGRES_COMMAND_OK);
-      FTransaccion = TTransaccionInstantanea::Abierta;
-      ++FNumeroTransaccion;
-    }
-    // Neither running it nor the savepoint's commands touch the cache, so the entry stays put.
-    TPreparada* lPreparada = &Preparada(pDataSet, pTexto);
-    if (lPreparada->Transaccion == FNumeroTransaccion) {
-      Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, false);
-      return;
-    }
-    Comando(pDataSet, "SAVEPOINT znm_preparada");
-    if (!Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, true)) {
-      Comando(pDataSet, "ROLLBACK TO SAVEPOINT znm_preparada");
-      Olvidar(pTexto);
-      lPreparada = &Preparada(pDataSet, pTexto);
-      Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, false);
-    }
-    Comando(pDataSet, "RELEASE SAVEPOINT znm_preparada");
-    lPreparada->Transaccion = FNumeroTransaccion;
-  }
-
-  void Comando(std::string_view pDataSet, const char* pSql) {
-    Exigir(pDataSet, PQexec(FConexion.get(), pSql), PGRES_COMMAND_OK);
-  }
-
-  // The server-side name of the text's statement, prepared with untyped parameters on
-  // first use. The least recently used one is released when the cache is full.
-  TPreparada& Preparada(std::string_view pDataSet, const std::string& pTexto) {
-    if (TPreparada* lPreparada = FPreparadas.Buscar(pTexto)) return *lPreparada;
-    if (FPreparadas.Lleno()) Desechar(FPreparadas.QuitarMasAntiguo().Nombre);
-    std::string lNombre = "znm_" + std::to_string(++FUltimaPreparada);
-    Exigir(pDataSet, PQprepare(FConexion.get(), lNombre.c_str(), pTexto.c_str(), 0, nullptr), PGRES_COMMAND_OK);
-    const uint64_t lTransaccion = FTransaccion == TTransaccionInstantanea::Abierta ? FNumeroTransaccion : 0;
-    return FPreparadas.Guardar(pTexto, TPreparada{std::move(lNombre), lTransaccion});
-  }
-
-  void Olvidar(const std::string& pTexto) {
-    if (std::optional<TPreparada> lPreparada = FPreparadas.Quitar(pTexto)) Desechar(lPreparada->Nombre);
-  }
-
-  // A failed DEALLOCATE would abort the snapshot's transaction: it waits for its end.
-  void Desechar(std::string pNombre) {
-    if (FTransaccion == TTransaccionInstantanea::Ninguna)
-      Liberar(pNombre);
-    else
-      FPorLiberar.push_back(std::move(pNombre));
-  }
-
-  // A failure only leaves the statement on the server.
-  void Liberar(const std::string& pNombre) { PQclear(PQexec(FConexion.get(), ("DEALLOCATE " + pNombre).c_str())); }
-
+  // The statement travels whole, unnamed, with its values: parsed, planned for those
+  // values and run in one round trip, with nothing prepared that would need another.
   // Single-row mode: each row goes to the dataset as it arrives, while the server
-  // still sends the next ones, so the client never holds the result twice. False,
-  // with nothing delivered, when pReintentable and the prepared statement must be
-  // prepared again.
-  bool Recibir(std::string_view pDataSet, const std::string& pNombre, const TValoresEnviados& pValores,
-               TDestinoFilas& pDestino, bool pReintentable) {
+  // still sends the next ones, so the client never holds the result twice.
+  void Recibir(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
+               TDestinoFilas& pDestino) {
     PGconn* lConexion = FConexion.get();
-    if (!PQsendQueryPrepared(lConexion, pNombre.c_str(), pValores.Cantidad(), pValores.Valores(), nullptr, nullptr, 0))
-      Fallo(pDataSet, MensajeDe(nullptr));
+    if (!PQsendQueryParams(lConexion, pTexto.c_str(), pValores.Cantidad(), nullptr, pValores.Valores(), nullptr,
+                           nullptr, 0))
+      Fallo(pDataSet, Captar(nullptr));
     PQsetSingleRowMode(lConexion);
     // A stop that came before the statement reached the server would miss it.
     if (Interrumpido()) CancelarSentencia();
     TDrenaje lDrenaje(*this);
     bool lConColumnas = false;
-    bool lPrepararOtraVez = false;
-    std::string lError;
+    std::optional<TFallo> lError;
     while (TResultado lResultado = TResultado(PQgetResult(lConexion))) {
       switch (PQresultStatus(lResultado.get())) {
         case PGRES_SINGLE_TUPLE:
@@ -371,25 +294,16 @@ class TServidorPostgres final : public TServidorMotor {
           break;
         case PGRES_COMMAND_OK: break;
         default:
-          if (lError.empty()) {
+          if (!lError) {
             if (Interrumpido() && Estado(lResultado.get()) == "57014") Cancelado(pDataSet);
-            lError = MensajeDe(lResultado.get());
-            lPrepararOtraVez = !lConColumnas && PideOtraPreparacion(lResultado.get());
+            lError = Captar(lResultado.get());
           }
           break;
       }
     }
     lDrenaje.Terminado();
-    if (lPrepararOtraVez && pReintentable) return false;
-    if (!lError.empty()) Fallo(pDataSet, lError);
+    if (lError) Fallo(pDataSet, *lError);
     if (!lConColumnas) pDestino.Columnas({});
-    return true;
-  }
-
-  // "prepared statement does not exist", and "cached plan must not change result
-  // type" after a table changed.
-  static bool PideOtraPreparacion(const PGresult* pResultado) {
-    return Estado(pResultado) == "26000" || Estado(pResultado) == "0A000";
   }
 
   static std::string_view Estado(const PGresult* pResultado) {
@@ -443,32 +357,14 @@ class TServidorPostgres final : public TServidorMotor {
   void Conectar(std::string_view pDataSet) {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
     Desconectar();
-    std::vector<const char*> lClaves;
-    std::vector<const char*> lValores;
-    auto lPoner = [&](const char* pClave, const char* pValor) {
-      if (*pValor == '\0') return;  // libpq's environment and password file decide
-      lClaves.push_back(pClave);
-      lValores.push_back(pValor);
-    };
-    std::string lHost;
-    std::string lPuerto;
-    SepararPuerto(FConfig.Servidor, lHost, lPuerto);
-    lPoner("dbname", FConfig.Alias.c_str());
-    lPoner("host", lHost.c_str());
-    lPoner("port", lPuerto.c_str());
-    lPoner("user", FConfig.Usuario.c_str());
-    lPoner("password", FConfig.Clave.c_str());
-    lPoner("options", KOpcionesPostgres);
-    lPoner("client_encoding", "UTF8");
-    lPoner("application_name", "znmrplns");
-    lClaves.push_back(nullptr);
-    lValores.push_back(nullptr);
-    // expand_dbname 0: the alias is a database name, never a connection string.
-    std::unique_ptr<PGconn, TCerrarConexion> lConexion(PQconnectdbParams(lClaves.data(), lValores.data(), 0));
+    TParametrosPostgres lParametros(FConfig.Servidor, FConfig.Usuario, FConfig.Clave);
+    lParametros.Poner("options", KOpcionesPostgres);
+    lParametros.Poner("client_encoding", "UTF8");
+    lParametros.Poner("application_name", "znmrplns");
+    TConexionPostgres lConexion = lParametros.Conectar(FConfig.Alias);
     if (!lConexion) ErrorDeMotor(pDataSet, "no hay memoria para conectar con el servidor");
     if (PQstatus(lConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, SinClave("no se pudo conectar con la base de datos «" + FConfig.Alias +
-                                      "»: " + PQerrorMessage(lConexion.get())));
+      ErrorDeMotor(pDataSet, SinClave(lParametros.ExplicarFallo(lConexion.get(), FConfig.Alias)));
     // Server notices would go to the standard error; the module writes nothing there.
     PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
     // Made here, since PQgetCancel is not safe in a signal handler; it serves the
@@ -480,27 +376,33 @@ class TServidorPostgres final : public TServidorMotor {
   void Desconectar() noexcept {
     if (PGcancel* lCancelar = FCancelar.exchange(nullptr)) PQfreeCancel(lCancelar);
     FConexion.reset();
-    FPreparadas.Vaciar();  // they lived in the old session
-    FPorLiberar.clear();
   }
 
   void Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
     TResultado lResultado(pResultado);
     if (lResultado && PQresultStatus(lResultado.get()) == pEstado) return;
-    Fallo(pDataSet, MensajeDe(lResultado.get()));
+    Fallo(pDataSet, Captar(lResultado.get()));
   }
 
-  [[noreturn]] void Fallo(std::string_view pDataSet, const std::string& pMensaje) {
+  // What a failed request left: its SQLSTATE and the server's text (libpq's when none).
+  struct TFallo {
+    std::string Estado;
+    std::string Texto;
+  };
+
+  TFallo Captar(const PGresult* pResultado) const {
+    const char* lPrimario = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return {std::string(Estado(pResultado)), lPrimario ? lPrimario : PQerrorMessage(FConexion.get())};
+  }
+
+  [[noreturn]] void Fallo(std::string_view pDataSet, const TFallo& pFallo) {
     if (PQstatus(FConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, "se perdió la conexión con el servidor: " + pMensaje);
-    ErrorDeMotor(pDataSet, pMensaje);
-  }
-
-  std::string MensajeDe(const PGresult* pResultado) const {
-    if (Estado(pResultado) == "55P03")
-      return "otra conexión tiene bloqueada una tabla de la consulta y no la liberó en 5 segundos";
-    const char* lMensaje = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get()));
+      ErrorDeMotor(pDataSet, SinClave("se perdió la conexión con el servidor PostgreSQL «" +
+                                      ServidorPostgres(FConexion.get()) + "»." + DichoPorPostgres(pFallo.Texto)));
+    if (pFallo.Estado == "55P03")
+      ErrorDeMotor(pDataSet, "otra conexión tiene bloqueada una tabla de la consulta y no la liberó en 5 segundos");
+    ErrorDeMotor(pDataSet, SinClave(MensajeFalloPostgres(pFallo.Estado, pFallo.Texto, UsuarioPostgres(FConexion.get()),
+                                                         FConfig.Alias)));
   }
 
   // Only a connection setting quoted in a message can hold the password; the rest of
@@ -598,13 +500,9 @@ class TServidorPostgres final : public TServidorMotor {
   }
 
   TConfiguracionConexion FConfig;
-  std::unique_ptr<PGconn, TCerrarConexion> FConexion;
+  TConexionPostgres FConexion;
   std::atomic<PGcancel*> FCancelar{nullptr};  // of FConexion
   TTransaccionInstantanea FTransaccion = TTransaccionInstantanea::Ninguna;
-  uint64_t FNumeroTransaccion = 0;           // of the snapshots' transactions, counted
-  TCacheTextos<TPreparada> FPreparadas{32};  // by command text
-  std::vector<std::string> FPorLiberar;      // statements to release once the snapshot ends
-  unsigned FUltimaPreparada = 0;
   std::vector<TLectura> FLecturas;  // of the result being delivered
   std::string FBytes;
 };
@@ -612,12 +510,9 @@ class TServidorPostgres final : public TServidorMotor {
 }  // namespace
 
 // A table locked by another connection fails the read after 5 s, as SQLite's busy
-// timeout does. Every statement is planned for its values: on its sixth run a prepared
-// statement would switch to a generic plan, twice as slow for the payroll rows;
-// planning again costs some 45 us a statement.
+// timeout does.
 const char* const KOpcionesPostgres =
-    "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
-    " -c plan_cache_mode=force_custom_plan";
+    "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s";
 
 std::string NulosComoSqlite(std::string_view pSentencia) {
   const std::vector<TPieza> p = PiezasExteriores(pSentencia);

@@ -206,8 +206,12 @@ class TServidorSqlite final : public TServidorMotor {
     int lResultado = AbrirSqlite(FArchivo, &lBase);
     std::unique_ptr<sqlite3, TCerrarBase> lDueno(lBase);
     if (lResultado != SQLITE_OK)
-      ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos «" + FArchivo +
-                                 "»: " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
+      ErrorDeMotor(
+          pDataSet,
+          "no se pudo abrir la base de datos «" + FArchivo + "»" +
+              (lBase && sqlite3_system_errno(lBase) != 0 ? ": " + TextoErrorSistema(sqlite3_system_errno(lBase))
+                                                         : std::string()) +
+              ". SQLite dice: «" + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)) + "»");
     FBase = std::move(lDueno);
     FBaseActiva.store(lBase);
   }
@@ -234,7 +238,7 @@ class TServidorSqlite final : public TServidorMotor {
   }
 
   [[noreturn]] static void ErrorDeArchivo(std::string_view pDataSet, const std::string& pMensaje) {
-    throw EDatabaseError(pMensaje + " (" + std::string(pDataSet) + ")");
+    throw EDatabaseError(pMensaje, std::string(pDataSet));
   }
 
   // The cached statement of the text, prepared and checked on first use; the least
@@ -353,13 +357,43 @@ class TServidorSqlite final : public TServidorMotor {
           ErrorDeArchivo(pDataSet, "La base de datos «" + FArchivo +
                                        "» está en modo WAL: para leerla hace falta permiso de escritura en su carpeta, "
                                        "y este usuario solo puede leerla");
-        ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+        ErrorDeMotor(pDataSet,
+                     "no se pudo leer la base de datos «" + FArchivo + "»" + Causa() + "." + DichoPorSqlite());
       case SQLITE_BUSY:
         ErrorDeMotor(pDataSet, "la base de datos está bloqueada: otro proceso escribe en ella y no terminó en " +
                                    std::to_string(KEsperaBloqueoSqlite / 1000) + " segundos");
-      default: ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+      default: ErrorDeMotor(pDataSet, MensajeFallo());
     }
   }
+
+  // A sentence for the causes a user can act on, SQLite's own text after it.
+  std::string MensajeFallo() const {
+    const std::string lBase = "«" + FArchivo + "»";
+    const std::string_view lTexto = sqlite3_errmsg(FBase.get());
+    switch (sqlite3_errcode(FBase.get()) & 0xFF) {
+      case SQLITE_ERROR:
+        if (lTexto.starts_with("no such table") || lTexto.starts_with("no such column"))
+          return "La base de datos " + lBase + " no tiene las tablas del módulo: créela con «znmrplns db create»." +
+                 DichoPorSqlite();
+        break;
+      case SQLITE_CORRUPT:
+      case SQLITE_NOTADB: return "La base de datos " + lBase + " está dañada." + DichoPorSqlite();
+      case SQLITE_IOERR:
+      case SQLITE_PERM:
+      case SQLITE_AUTH: return "No se pudo leer la base de datos " + lBase + Causa() + "." + DichoPorSqlite();
+      case SQLITE_NOMEM: return "No hay memoria suficiente para leer la base de datos " + lBase + ".";
+      default: break;
+    }
+    return "La base de datos " + lBase + " no pudo responder a la consulta." + DichoPorSqlite();
+  }
+
+  // The system's cause of the last failure, when SQLite keeps one: ": permiso denegado".
+  std::string Causa() const {
+    const int lError = sqlite3_system_errno(FBase.get());
+    return lError != 0 ? ": " + TextoErrorSistema(lError) : "";
+  }
+
+  std::string DichoPorSqlite() const { return std::string(" SQLite dice: «") + sqlite3_errmsg(FBase.get()) + "»"; }
 
   std::string FArchivo;
   // Declared before the cache: statements are finalized before their connection closes.

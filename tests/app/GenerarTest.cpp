@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"FechaRegional", "--from 01/05/2024 --to 31/05/2024 -u MAYO", 0, "MAYOZNmRplns.txt"},
                     TCaso{"CodigoDeUsuarioConSeparador", "-u ../fuera", 2, "«../fuera» no puede tener «/»"},
                     TCaso{"CarpetaInexistente", "-o /no/existe", 1, "/no/existe"},
-                    TCaso{"BaseInexistente", "-d /no/existe.db", 1, "/no/existe.db"},
+                    TCaso{"BaseInexistente", "-d /no/existe.db", 1,
+                          "znmrplns: La base de datos «/no/existe.db» no existe: créela con «znmrplns db create»\n"},
                     TCaso{"EmpresaDesconocida", "-c 9", 1, "La empresa 9 no existe en la base de datos"},
                     TCaso{"EmpresaCero", "-c 0", 2, "el código de empresa debe ser un número de 1 a 32767, no «0»"},
                     TCaso{"EmpresaNegativa", "-c -5", 2, "no «-5»"},
@@ -319,5 +321,74 @@ TEST(GenerarPostgres, EscribeLaPlanillaDesdeUnaBaseDelServidor) {
   znm::TBasePrueba::Borrar(lBase);
   std::filesystem::remove_all(lCarpeta);
 }
+
+// A PostgreSQL failure says what to do next, the server's own text only after it, on
+// one line.
+struct TCasoPostgres {
+  const char* Nombre;
+  const char* Argumentos;  // {servidor}, {rol} and {base} are put in
+  const char* Clave;       // PGPASSWORD for the run; null: the test server's
+  const char* Contiene;
+};
+void PrintTo(const TCasoPostgres& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
+
+class MensajesPostgres : public testing::TestWithParam<TCasoPostgres> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!znm::TBasePrueba::Ausente("postgresql").empty()) return;
+    FRol = "znm_sin_crear_" + std::to_string(getpid());
+    FBase = std::make_unique<znm::TBasePrueba>("postgresql");
+    FBase->Exec("create role " + FRol + " login password 'clave-del-rol'");
+  }
+  static void TearDownTestSuite() {
+    if (FBase) FBase->Exec("drop role if exists " + FRol);
+    FBase.reset();
+  }
+  void SetUp() override {
+    if (std::string lPorQue = znm::TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+    ASSERT_TRUE(znm::TBasePrueba::EntornoLibpq());
+  }
+  void TearDown() override { znm::TBasePrueba::EntornoLibpq(); }
+
+  inline static std::string FRol;
+  inline static std::unique_ptr<znm::TBasePrueba> FBase;
+};
+
+TEST_P(MensajesPostgres, DicenQueHacerEnUnaLinea) {
+  const TCasoPostgres& c = GetParam();
+  const std::string lServidor = std::string(std::getenv("PGHOST")) + ":" + std::getenv("PGPORT");
+  const std::string lNoExiste = "znm_no_existe_" + std::to_string(getpid());
+  std::string lArgumentos = c.Argumentos;
+  std::string lContiene = c.Contiene;
+  for (std::string* lTexto : {&lArgumentos, &lContiene})
+    for (auto [lMarca, lValor] :
+         {std::pair<std::string, std::string>{"{servidor}", lServidor}, {"{rol}", FRol}, {"{base}", lNoExiste}})
+      for (size_t p; (p = lTexto->find(lMarca)) != std::string::npos;) lTexto->replace(p, lMarca.size(), lValor);
+  if (c.Clave) setenv("PGPASSWORD", c.Clave, 1);
+  const TSalida s = Ejecutar(lArgumentos + " </dev/null");
+  EXPECT_EQ(s.Codigo, 1) << s.Texto;
+  EXPECT_NE(s.Texto.find("znmrplns: " + lContiene), std::string::npos) << s.Texto;
+  EXPECT_EQ(std::count(s.Texto.begin(), s.Texto.end(), '\n'), 1) << s.Texto;
+  EXPECT_EQ(s.Texto.find("\\n"), std::string::npos) << s.Texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MensajesPostgres,
+    testing::Values(
+        TCasoPostgres{"BaseQueNoExiste", "generate -q --engine postgresql -d {base}", nullptr,
+                      "La base de datos PostgreSQL «{base}» no existe en «{servidor}»: créela con «znmrplns db create "
+                      "--engine postgresql --target {base}». PostgreSQL dice: «"},
+        TCasoPostgres{"ServidorDetenido", "db info --server 127.0.0.1:1", nullptr,
+                      "El servidor PostgreSQL «127.0.0.1:1» no responde: compruebe que está en marcha y que ese es su "
+                      "nombre y su puerto. PostgreSQL dice: «"},
+        TCasoPostgres{"ClaveErronea", "pdf --engine postgresql hoja.txt -o x.pdf", "no-es-la-clave",
+                      "El servidor PostgreSQL «{servidor}» no aceptó la clave del usuario «"},
+        TCasoPostgres{"SinLasTablasDelModulo", "db info --engine postgresql -d postgres", nullptr,
+                      "La base de datos PostgreSQL «postgres» no tiene las tablas del módulo: créela con «znmrplns db "
+                      "create --engine postgresql --target postgres». PostgreSQL dice: «"},
+        TCasoPostgres{"SinPermisoDeCrearBases", "db create --target {base} --db-user {rol}", "clave-del-rol",
+                      "El usuario «{rol}» no tiene permiso para crear bases de datos en «{servidor}»: pídalo al "
+                      "administrador (ALTER ROLE {rol} CREATEDB) o dé otro usuario con --db-user. PostgreSQL dice: «"}),
+    [](const testing::TestParamInfo<TCasoPostgres>& pInfo) { return std::string(pInfo.param.Nombre); });
 
 }  // namespace

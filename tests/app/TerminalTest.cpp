@@ -209,8 +209,8 @@ TEST_F(ClavePostgres, SePideSoloCuandoElServidorLaPideYUnaVez) {
                                                  120, {{Pregunta(), "no-es-la-clave\n"}}, SinClave());
   EXPECT_EQ(lErrada.Codigo, 1) << lErrada.Texto;
   EXPECT_EQ(lErrada.Texto.find(Pregunta()), lErrada.Texto.rfind(Pregunta())) << lErrada.Texto;
-  EXPECT_NE(lErrada.Texto.find("No se pudo conectar con la base de datos PostgreSQL «" + FBaseCreada + "» como «" +
-                               FUsuario + "» en «" + FTcp + "»"),
+  EXPECT_NE(lErrada.Texto.find("El servidor PostgreSQL «" + FTcp + "» no aceptó la clave del usuario «" + FUsuario +
+                               "» (o ese usuario no existe)"),
             std::string::npos)
       << lErrada.Texto;
   std::filesystem::remove_all(lCarpeta);

@@ -193,19 +193,25 @@ TEST_P(Motor, DestinoQueFallaNoInutilizaLaConexion) {
 
 TEST_P(Motor, ProveedorDesconocido) {
   EXPECT_EQ(ErrorDe("select 1", "DtsPOtro"),
-            "QryPrueba: el proveedor «DtsPOtro» no existe en el servidor de aplicaciones");
+            "QryPrueba: El proveedor «DtsPOtro» no existe en el servidor de aplicaciones");
 }
 
 TEST_P(Motor, MarcadorSinParametro) {
   FParams.Add("P_COD_EMPR");
   EXPECT_EQ(ErrorDe("select 1 where 1 = :P_COD_EMPR or 2 = :P_FALTA"),
-            "QryPrueba: el marcador «:P_FALTA» no tiene un parámetro con ese nombre");
+            "QryPrueba: El marcador «:P_FALTA» no tiene un parámetro con ese nombre");
 }
 
+// The user reads a sentence and the engine's own text; the dataset's name stays beside it.
 TEST_P(Motor, ErrorDelMotorNombraElDataSet) {
   std::string lMensaje = ErrorDe("select * from no_existe");
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: ", 0), 0u) << lMensaje;
-  EXPECT_NE(lMensaje.find("no_existe"), std::string::npos) << lMensaje;
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: La base de datos ", 0), 0u) << lMensaje;
+  EXPECT_NE(lMensaje.find("no tiene las tablas del módulo: créela con «znmrplns db create"), std::string::npos)
+      << lMensaje;
+  EXPECT_NE(lMensaje.find(EsSqlite() ? "SQLite dice: «no such table: no_existe»" : "PostgreSQL dice: «relation"),
+            std::string::npos)
+      << lMensaje;
+  EXPECT_EQ(lMensaje.find("QryPrueba", 1), std::string::npos) << lMensaje;
   // The connection stays usable after a failed statement.
   EXPECT_EQ(Filas("select 7"), std::vector<std::string>{"i7"});
 }
@@ -274,7 +280,11 @@ TEST_P(MotorPostgres, ServidorInalcanzable) {
   TConfiguracionConexion lConfig = Db().Config();
   lConfig.Servidor = "127.0.0.1:1";
   std::string lMensaje = ErrorAlConectar(lConfig);
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar con la base de datos", 0), 0u) << lMensaje;
+  EXPECT_EQ(
+      lMensaje.rfind("QryPrueba: El servidor PostgreSQL «127.0.0.1:1» no responde: compruebe que está en marcha", 0),
+      0u)
+      << lMensaje;
+  EXPECT_EQ(lMensaje.find("\n"), std::string::npos) << lMensaje;
   EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos);
 }
 
@@ -282,7 +292,11 @@ TEST_P(MotorPostgres, ClaveErroneaNoApareceEnElMensaje) {
   TConfiguracionConexion lConfig = Db().Config();
   lConfig.Clave = "clave-equivocada-8431";
   std::string lMensaje = ErrorAlConectar(lConfig);
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: El servidor PostgreSQL «" + lConfig.Servidor +
+                               "» no aceptó la clave del usuario «" + lConfig.Usuario + "»",
+                           0),
+            0u)
+      << lMensaje;
   EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos) << lMensaje;
 }
 
@@ -303,14 +317,18 @@ TEST_P(MotorPostgres, UnaClaveCortaNoEstropeaLosMensajesDelServidor) {
     });
   }
   Db().Exec("drop owned by " + lConfig.Usuario + "; drop role " + lConfig.Usuario);
-  EXPECT_EQ(lMensaje, "QryPrueba: permission denied for table nm_contr");
+  EXPECT_EQ(lMensaje, "QryPrueba: El usuario «" + lConfig.Usuario +
+                          "» no tiene permiso para leer las tablas del módulo en la base de datos «" + lConfig.Alias +
+                          "»: pídalo al administrador de la base (GRANT SELECT). PostgreSQL dice: «permission denied "
+                          "for table nm_contr»");
 }
 
 TEST_P(MotorPostgres, AliasNoPuedeInyectarOpciones) {
   TConfiguracionConexion lConfig = Db().Config();
   lConfig.Alias = "dbname=" + lConfig.Alias + " options='-c default_transaction_read_only=off'";
   std::string lMensaje = ErrorAlConectar(lConfig);
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: La base de datos PostgreSQL «" + lConfig.Alias + "» no existe", 0), 0u)
+      << lMensaje;
 }
 
 TEST_P(MotorPostgres, TiposPropiosDelServidor) {
@@ -327,23 +345,25 @@ TEST_P(MotorPostgres, TiposPropiosDelServidor) {
   EXPECT_EQ(lLeido.Filas, std::vector<std::string>{"i1|i0|r1.5|d2024-05-15 10:30:00|'x'|rnan"});
 }
 
-// A prepared statement took a generic plan on its sixth run: for the payroll rows an
-// index scan and a serial sort instead of the parallel plan for the values given.
-TEST_P(MotorPostgres, UnaSentenciaRepetidaNuncaTomaUnPlanGenerico) {
+// Each statement travels whole with its values: nothing is prepared on the server, so
+// no run waits for a separate prepare, and none can take a generic plan (a prepared
+// statement took one on its sixth run: for the payroll rows an index scan and a serial
+// sort instead of the parallel plan for the values given).
+TEST_P(MotorPostgres, UnaSentenciaRepetidaNoDejaNadaPreparado) {
   Db().Exec("create table t (a integer)");
+  Db().Exec("insert into t values (1), (2)");
   auto lServidor = CrearServidor(Db().Config(), Proveedores);
   TParams lParams;
-  lParams.Add("A").SetAsInteger(1);
-  TResultadoLeido lResultado;
-  for (int i = 0; i < 8; ++i)
+  TParam& lA = lParams.Add("A");
+  for (int i = 0; i < 8; ++i) {
+    lA.SetAsInteger(1 + i % 2);
+    TResultadoLeido lResultado;
     lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select a from t where a = :A", lParams}, lResultado);
-  TResultadoLeido lPlanes;
-  lServidor->Ejecutar(
-      {"QryPrueba", "DtsPPrueba",
-       "select generic_plans, custom_plans from pg_prepared_statements where statement like 'select a from t %'",
-       lParams},
-      lPlanes);
-  EXPECT_EQ(lPlanes.Filas, std::vector<std::string>{"i0|i8"});
+    EXPECT_EQ(lResultado.Filas, std::vector<std::string>{"i" + std::to_string(1 + i % 2)});
+  }
+  TResultadoLeido lPreparadas;
+  lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select count(*) from pg_prepared_statements", lParams}, lPreparadas);
+  EXPECT_EQ(lPreparadas.Filas, std::vector<std::string>{"i0"});
 }
 
 // Empty server, user and password leave them to libpq's environment (and password file).
