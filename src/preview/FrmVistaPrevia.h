@@ -40,6 +40,7 @@ class TFrmVistaPrevia : public QDialog {
   QAction* AccBuscarSiguiente;
   QAction* AccBuscarAnterior;
   QAction* AccConfigurarPagina;
+  QAction* AccOmitirEnBlanco;  // checked: the pages that hold no line are left out
   QAction* AccPrimera;
   QAction* AccAnterior;
   QSpinBox* SpnPagina;
@@ -80,6 +81,7 @@ class TFrmVistaPrevia : public QDialog {
   void PedirExportacion();
   void AjustarAncho();
   void AjustarPagina();
+  void OmitirEnBlanco(bool pOmitir);
 };
 
 // Builds the report over pDtm.CdsInforme and shows it in the preview until the user

@@ -285,7 +285,7 @@ TEST_F(DataSetBase, ValorQueNoConvierteFallaNombrandoCampo) {
     Tabla.Filas = {{lCaso.Valor}};
     Tabla.Escribir();
     EXPECT_EQ(Mensaje([&] { q.Open(); }),
-              std::string("QryX: el valor «") + lCaso.Visto + "» no es válido para el campo «ent»");
+              std::string("QryX: El valor «") + lCaso.Visto + "» no es válido para el campo «ent»");
     EXPECT_FALSE(q.Active());
   }
 }
