@@ -24,13 +24,13 @@
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "preview/FrmVistaPrevia.h"
+#include "preview/Preferencias.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 #include "windows/DlgResumenGeneracion.h"
 #include "windows/FrmResumenPlanilla.h"
 #include "windows/ModeloDataSet.h"
-#include "windows/Preferencias.h"
 #include "windows/UINFOP50.h"
 #include "windows/ZSDBQbe.h"
 #include "windows/ZsFecha.h"
@@ -381,7 +381,7 @@ std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
   lDialogo.setObjectName("OpDlgDirectorioCliente");
   lDialogo.setFileMode(QFileDialog::Directory);
   lDialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  lDialogo.setDirectory(LeerPreferencia(KClaveCarpeta, QDir::homePath()));
+  lDialogo.setDirectory(LeerPreferencia(KClaveCarpeta, QDir::homePath()).toString());
   if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return std::nullopt;
   return lDialogo.selectedFiles().first().toStdString();
 }

@@ -1,4 +1,4 @@
-#include "windows/Preferencias.h"
+#include "preview/Preferencias.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace znm::ventanas {
+namespace znm {
 namespace {
 
 class Preferencias : public testing::Test {
@@ -25,16 +25,18 @@ class Preferencias : public testing::Test {
 // value holds; the other keys stay.
 TEST_F(Preferencias, QtLeeLoGuardadoYLasDemasClavesQuedan) {
   QSettings("ZNmRplns", "ZNmRplns").setValue("Otra", "se queda");
+  GuardarPreferencia("vistaPrevia/omitirEnBlanco", true);
   const QString lValores[] = {"/home/ana/planillas", "/tmp/a, b; c=d", "@Variant(x)", "C:\\\\Nómina \"2026\"",
                               "dos\nlíneas\t\x01"
                               "0"};
   for (const QString& lValor : lValores) {
     GuardarPreferencia("DirectorioCliente", lValor);
     EXPECT_EQ(QSettings("ZNmRplns", "ZNmRplns").value("DirectorioCliente").toString(), lValor);
-    EXPECT_EQ(LeerPreferencia("DirectorioCliente", "no"), lValor);
+    EXPECT_EQ(LeerPreferencia("DirectorioCliente", "no").toString(), lValor);
   }
   EXPECT_EQ(QSettings("ZNmRplns", "ZNmRplns").value("Otra").toString(), "se queda");
-  EXPECT_EQ(LeerPreferencia("Falta", "predeterminada"), "predeterminada");
+  EXPECT_TRUE(LeerPreferencia("vistaPrevia/omitirEnBlanco", false).toBool());
+  EXPECT_EQ(LeerPreferencia("Falta", "predeterminada").toString(), "predeterminada");
 }
 
 // A link at the file's name is replaced, never followed; a FIFO neither blocks the
@@ -46,7 +48,7 @@ TEST_F(Preferencias, UnEnlaceOUnaFifoConSuNombreSeReemplaza) {
   std::filesystem::create_symlink(lVictima, FArchivo);
   GuardarPreferencia("DirectorioCliente", "/enlace");
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(FArchivo)));
-  EXPECT_EQ(LeerPreferencia("DirectorioCliente", "no"), "/enlace");
+  EXPECT_EQ(LeerPreferencia("DirectorioCliente", "no").toString(), "/enlace");
   std::ifstream lLeida(lVictima);
   std::string lContenido;
   std::getline(lLeida, lContenido);
@@ -54,11 +56,11 @@ TEST_F(Preferencias, UnEnlaceOUnaFifoConSuNombreSeReemplaza) {
 
   std::filesystem::remove(FArchivo);
   ASSERT_EQ(mkfifo(FArchivo.c_str(), 0600), 0);
-  EXPECT_EQ(LeerPreferencia("DirectorioCliente", "predeterminada"), "predeterminada");
+  EXPECT_EQ(LeerPreferencia("DirectorioCliente", "predeterminada").toString(), "predeterminada");
   GuardarPreferencia("DirectorioCliente", "/fifo");
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(FArchivo)));
-  EXPECT_EQ(LeerPreferencia("DirectorioCliente", "no"), "/fifo");
+  EXPECT_EQ(LeerPreferencia("DirectorioCliente", "no").toString(), "/fifo");
 }
 
 }  // namespace
-}  // namespace znm::ventanas
+}  // namespace znm

@@ -1,4 +1,4 @@
-#include "windows/Preferencias.h"
+#include "preview/Preferencias.h"
 
 #include <stdlib.h>
 
@@ -16,7 +16,7 @@
 #include "runtime/Errors.h"
 #include "runtime/SumideroArchivo.h"
 
-namespace znm::ventanas {
+namespace znm {
 
 namespace {
 
@@ -50,15 +50,15 @@ class TCarpetaPrivada {
 
 }  // namespace
 
-QString LeerPreferencia(const QString& pClave, const QString& pPredeterminada) {
+QVariant LeerPreferencia(const QString& pClave, const QVariant& pPredeterminada) {
   const QString lRuta = RutaPreferencias();
   if (!QFileInfo(lRuta).isFile()) return pPredeterminada;
-  return QSettings(lRuta, QSettings::IniFormat).value(pClave, pPredeterminada).toString();
+  return QSettings(lRuta, QSettings::IniFormat).value(pClave, pPredeterminada);
 }
 
 // QSettings writes the text, so that it reads back exactly as Qt reads it, but into a
 // file of a private folder; the module's writer puts those bytes in place.
-void GuardarPreferencia(const QString& pClave, const QString& pValor) {
+void GuardarPreferencia(const QString& pClave, const QVariant& pValor) {
   const QString lRuta = RutaPreferencias();
   const TCarpetaPrivada lCarpeta;
   const std::string lCopia = lCarpeta.Ruta() + "/ZNmRplns.conf";
@@ -80,4 +80,4 @@ void GuardarPreferencia(const QString& pClave, const QString& pValor) {
   EscribirArchivo(Nativa(lRuta), lBytes);
 }
 
-}  // namespace znm::ventanas
+}  // namespace znm
