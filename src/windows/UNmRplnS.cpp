@@ -18,13 +18,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTableView>
 
 #include "datamodule/DNmRplns.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "preview/FrmVistaPrevia.h"
+#include "preview/Preferencias.h"
+#include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 #include "windows/DlgResumenGeneracion.h"
@@ -376,18 +377,22 @@ void TFrmNmRPlns::ZsFechaFinalClick() {
 }
 
 std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
-  const QSettings lPreferencias("ZNmRplns", "ZNmRplns");
   QFileDialog lDialogo(this, "Seleccione la carpeta");
   lDialogo.setObjectName("OpDlgDirectorioCliente");
   lDialogo.setFileMode(QFileDialog::Directory);
   lDialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  lDialogo.setDirectory(lPreferencias.value(KClaveCarpeta, QDir::homePath()).toString());
+  lDialogo.setDirectory(LeerPreferencia(KClaveCarpeta, QDir::homePath()).toString());
   if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return std::nullopt;
   return lDialogo.selectedFiles().first().toStdString();
 }
 
-void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) {
-  QSettings("ZNmRplns", "ZNmRplns").setValue(KClaveCarpeta, QTexto(pCarpeta));
+// A folder that could not be remembered is only asked for from the home folder next
+// time: the run it was chosen for has gone well, and no box stands in its way.
+void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) noexcept {
+  try {
+    GuardarPreferencia(KClaveCarpeta, QTexto(pCarpeta));
+  } catch (const EInOutError&) {
+  }
 }
 
 void TFrmNmRPlns::MostrarEstado() {
