@@ -223,7 +223,7 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   auto SinVista = [&] {
     m.Dtm->CrearVistaProgreso = {};
     lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta.Ruta()); }));
-    m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
+    m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso(m.Forma.get());
   };
   // Alternating which goes first, so that a machine that speeds up or slows down
   // during the run favours neither.

@@ -154,7 +154,7 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   FZsFechaFinal->Formato = FDtm.Formato;
   OrdenTabulacion();
   Enlazar();
-  FDtm.CrearVistaProgreso = CrearVentanaProgreso();
+  FDtm.CrearVistaProgreso = CrearVentanaProgreso(this);
   InstalarBombeoMensajes();
   resize(Escalar(KAnchoDiseno + 8), Escalar(500));
 
