@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,6 +20,7 @@
 #include "datamodule/DNmRplns.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
+#include "preview/DialogoArchivo.h"
 #include "preview/FrmVistaPrevia.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
@@ -154,14 +154,15 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   FZsFechaFinal->Formato = FDtm.Formato;
   OrdenTabulacion();
   Enlazar();
-  FDtm.CrearVistaProgreso = CrearVentanaProgreso(this);
-  InstalarBombeoMensajes();
   resize(Escalar(KAnchoDiseno + 8), Escalar(500));
 
   // The model's own creation ran in its constructor; the base form's follows, and
-  // with it the first company change.
-  Proteger(this, [this] { FormCreate(); });
+  // with it the first company change. Its failure is the creation's: no half-made form
+  // is left to the host.
+  FormCreate();
   MostrarEstado();
+  FDtm.CrearVistaProgreso = CrearVentanaProgreso(this);
+  InstalarBombeoMensajes();
 }
 
 void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
@@ -350,13 +351,16 @@ void TFrmNmRPlns::BitBtnAceptaClick() {
 
 void TFrmNmRPlns::BtBtnReporteClick() {
   Proteger(this, [this] {
+    std::optional<std::string> lCarpeta;
     FModelo.BtBtnReporteClick(
-        [this] {
-          std::optional<std::string> lCarpeta = ElegirCarpeta();
+        [&] {
+          lCarpeta = ElegirCarpeta();
           if (lCarpeta) RecordarCarpeta(*lCarpeta);
           return lCarpeta;
         },
-        [this] { MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), this); });
+        [&] {
+          MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), QTexto(RutaHoja(*lCarpeta, FModelo.CodiUsua())), this);
+        });
   });
 }
 
@@ -376,17 +380,21 @@ void TFrmNmRPlns::ZsFechaFinalClick() {
 
 std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
   const QSettings lPreferencias("ZNmRplns", "ZNmRplns");
-  QFileDialog lDialogo(this, "Seleccione la carpeta");
-  lDialogo.setObjectName("OpDlgDirectorioCliente");
-  lDialogo.setFileMode(QFileDialog::Directory);
-  lDialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  lDialogo.setDirectory(lPreferencias.value(KClaveCarpeta, QDir::homePath()).toString());
-  if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return std::nullopt;
-  return lDialogo.selectedFiles().first().toStdString();
+  const std::optional<QString> lCarpeta =
+      DialogoArchivo(this, lPreferencias.value(KClaveCarpeta).toString(), [](QFileDialog& d) {
+        d.setObjectName("OpDlgDirectorioCliente");
+        d.setWindowTitle("Seleccione la carpeta");
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+      });
+  if (!lCarpeta) return std::nullopt;
+  return lCarpeta->toStdString();
 }
 
+// A folder the dialogs must not start in is not remembered; the generation or the
+// preview says why it cannot use it.
 void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) {
-  QSettings("ZNmRplns", "ZNmRplns").setValue(KClaveCarpeta, QTexto(pCarpeta));
+  if (CarpetaUtilizable(QTexto(pCarpeta))) QSettings("ZNmRplns", "ZNmRplns").setValue(KClaveCarpeta, QTexto(pCarpeta));
 }
 
 void TFrmNmRPlns::MostrarEstado() {

@@ -2,8 +2,10 @@
 // pages, zoom, search, opening another sheet and exporting from the toolbar's actions.
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "Apoyo.h"
 #include "preview/FrmVistaPrevia.h"
@@ -17,8 +19,9 @@ class Ventana : public ConInforme {
     std::vector<std::string> l;
     for (int i = 1; i <= 100; ++i) l.push_back("linea " + std::to_string(i) + (i == 60 ? " Muñoz Peña" : ""));
     Cargar(l);
+    gStCodiUsua = "PRUEBA";
     FInforme = std::make_unique<TInformePlanilla>(FDtm, TEmpresaInforme{"Empresa", "1", ""});
-    FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme);
+    FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
   }
   // Pixels of the page on screen that are the search hit's colour.
   int PixelesResaltados() {
@@ -123,6 +126,21 @@ TEST_F(Ventana, ExportaLoQueMuestra) {
   EXPECT_NE(Salida("pdfinfo '" + lPdf + "'").find("Pages:           5\n"), std::string::npos);
   EXPECT_FALSE(FVentana->ExportarA(QString::fromStdString(Ruta("no/existe.pdf"))));
   EXPECT_TRUE(FVentana->Estado().startsWith(QStringLiteral("No se pudo escribir el PDF")));
+}
+
+TEST_F(Ventana, ElPdfSeProponeJuntoALaPlanillaConElCodigoDelUsuario) {
+  QString lPropuesto;
+  QTimer lVigia;
+  QObject::connect(&lVigia, &QTimer::timeout, [&] {
+    if (auto* lDialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      lPropuesto = lDialogo->selectedFiles().value(0);
+      lDialogo->reject();
+    }
+  });
+  lVigia.start(5);
+  FVentana->AccExportar->trigger();
+  EXPECT_EQ(lPropuesto.toStdString(), Ruta("PRUEBAZNmRplns.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(Ruta("PRUEBAZNmRplns.pdf"))) << "cancelled: nothing written";
 }
 
 }  // namespace
