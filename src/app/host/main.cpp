@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 
+#include "CierreProgramado.h"
 #include "OpcionesAnfitrion.h"
+#include "PrimerInicio.h"
 #include "VentanaAnfitrion.h"
 
 namespace {
@@ -114,6 +116,52 @@ QString BibliotecaPredeterminada() {
   return QFileInfo::exists(lJunto) ? lJunto : QDir::cleanPath(lCarpeta.filePath(ZNM_BIBLIOTECA_INSTALADA));
 }
 
+void Contar(const TOpcionesAnfitrion& o, const QString& pTexto) {
+  if (o.Detalle) std::fprintf(stderr, "znmrplns-host: %s\n", pTexto.toLocal8Bit().constData());
+}
+
+void MostrarError(const QString& pTexto) {
+  QMessageBox lCaja(QMessageBox::Critical, "ZNmRplns", pTexto, QMessageBox::Ok);
+  lCaja.setObjectName("CajaError");
+  lCaja.exec();
+}
+
+// Until the module is loaded over a database: a SQLite database that cannot be used
+// (missing, not a file, refused by the module) is asked for again; the one the user
+// chose is remembered once it loads.
+int Ejecutar(QApplication& pAplicacion, const TExportes& pExportes, TOpcionesAnfitrion o,
+             const TCierreProgramado& pCierre) {
+  const QString lPrograma = ProgramaJunto(QCoreApplication::applicationDirPath());
+  std::optional<QString> lMotivo = o.Motor == "sqlite" ? MotivoSinBase(o.Base) : std::nullopt;
+  bool lElegida = false;
+  for (;;) {
+    if (lMotivo) {
+      Contar(o, "sin base de datos: " + *lMotivo);
+      const std::optional<QString> lBase = ElegirBase(*lMotivo, lPrograma, pCierre);
+      if (!lBase) return KSalidaError;
+      o.Base = *lBase;
+      lElegida = true;
+      Contar(o, "base elegida: " + o.Base);
+    }
+    const std::optional<QString> lClave = ClaveSiHaceFalta(o);
+    if (!lClave || pCierre.Vencido()) return KSalidaError;
+    TVentanaAnfitrion lVentana(pExportes, o);
+    if (lVentana.Cargar(*lClave)) {
+      if (lElegida && !RecordarBase(o.Configuracion, o.Base))
+        MostrarError(
+            QString("No se pudo guardar la base elegida en «%1»; se usará solo esta vez.").arg(o.Configuracion));
+      lVentana.show();
+      return pAplicacion.exec();
+    }
+    std::fprintf(stderr, "znmrplns-host: %s\n", lVentana.Error().toLocal8Bit().constData());
+    if (o.Motor != "sqlite" || pCierre.Vencido()) {
+      MostrarError(lVentana.Error());
+      return KSalidaError;
+    }
+    lMotivo = lVentana.Error();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,21 +180,17 @@ int main(int argc, char** argv) {
 
   QApplication lAplicacion(argc, argv);
   InstalarEspanol(lAplicacion);
+  const TCierreProgramado lCierre(o.CerrarTras);
   if (o.Biblioteca.isEmpty()) o.Biblioteca = BibliotecaPredeterminada();
   TExportes lExportes;
   try {
     lExportes = AbrirModulo(o.Biblioteca);
-  } catch (const std::exception& e) {
+  } catch (const EModulo& e) {
     std::fprintf(stderr, "znmrplns-host: %s\n", e.what());
-    QMessageBox::critical(nullptr, "ZNmRplns", QString::fromUtf8(e.what()));
+    if (!e.Detalle.empty()) Contar(o, QString("el cargador dice: %1").arg(QString::fromLocal8Bit(e.Detalle.c_str())));
+    MostrarError(QString::fromUtf8(e.what()));
     return KSalidaError;
   }
   EntregarUsuario(o);
-  const std::optional<QString> lClave = ClaveSiHaceFalta(o);
-  if (!lClave) return KSalidaError;
-
-  TVentanaAnfitrion lVentana(lExportes, o);
-  if (!lVentana.Cargar(*lClave)) return KSalidaError;
-  lVentana.show();
-  return lAplicacion.exec();
+  return Ejecutar(lAplicacion, lExportes, o, lCierre);
 }
