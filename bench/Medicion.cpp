@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
 
 #include "dataset/ServidorMotor.h"
 #include "framework/SDCOMConnection.h"
@@ -23,10 +26,12 @@ namespace {
 const char* const KTablas[] = {"nm_preno", "nm_acumu", "nm_hacum"};
 const char* const KFuentes[] = {"prenomina", "acumulados", "historico"};
 
-// The command text as the engine's server sends it: markers numbered after pPrefijo,
-// and the parameter of each number.
+// The command text as the engine's server sends it: markers numbered after pPrefijo
+// ('$' for PostgreSQL, whose engine also says where nulls sort), and the parameter of
+// each number.
 TComandoMotor Traducir(SClientDataSet& pQry, char pPrefijo) {
   TTraduccion lTraduccion = TraducirMarcadores(pQry.CommandText(), pPrefijo);
+  if (pPrefijo == '$') lTraduccion.Comando.Texto = NulosComoSqlite(lTraduccion.Comando.Texto);
   BuscarParametros(lTraduccion.Marcadores, pQry.Params(), pQry.Name(), lTraduccion.Comando.Parametros);
   return std::move(lTraduccion.Comando);
 }
@@ -212,6 +217,11 @@ void TSesionNomina::AbrirNomina() {
   FForma->VerOrd(ClausulaOrden(0), FDtm->QryNomina);
 }
 
+void TSesionNomina::ArmarNomina() {
+  FForma->EstructurarSQl();
+  FDtm->QryNomina.SQL().Add(ClausulaOrden(0));
+}
+
 struct TReferenciaSqlite::TImpl {
   sqlite3* Base = nullptr;
   TImpl() = default;
@@ -222,7 +232,7 @@ struct TReferenciaSqlite::TImpl {
 };
 
 TReferenciaSqlite::TReferenciaSqlite(const std::string& pArchivo) : FImpl(std::make_unique<TImpl>()) {
-  if (sqlite3_open_v2(pArchivo.c_str(), &FImpl->Base, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) FImpl->Fallo();
+  if (AbrirSqlite(pArchivo, &FImpl->Base) != SQLITE_OK) FImpl->Fallo();
 }
 
 TReferenciaSqlite::~TReferenciaSqlite() = default;
@@ -346,9 +356,7 @@ struct TReferenciaPostgres::TImpl {
 
 TReferenciaPostgres::TReferenciaPostgres(const std::string& pBase) : FImpl(std::make_unique<TImpl>()) {
   const char* lClaves[] = {"dbname", "options", "client_encoding", "application_name", nullptr};
-  const char* lValores[] = {pBase.c_str(),
-                            "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1", "UTF8",
-                            "znm_bench", nullptr};
+  const char* lValores[] = {pBase.c_str(), KOpcionesPostgres, "UTF8", "znm_bench", nullptr};
   FImpl->Conexion = PQconnectdbParams(lClaves, lValores, 0);
   if (PQstatus(FImpl->Conexion) != CONNECTION_OK)
     Fallar("libpq: no se pudo conectar con «" + pBase + "»: " + Trim(PQerrorMessage(FImpl->Conexion)));
@@ -375,6 +383,84 @@ TLecturaCruda TReferenciaPostgres::Leer(SClientDataSet& pQry) {
   }
   FImpl->Ejecutar("COMMIT");
   return lLectura;
+}
+
+// Its own connection, able to write: it changes a setting of the database.
+struct TRegistroPostgres::TImpl {
+  PGconn* Conexion = nullptr;
+  std::string Registro;
+  std::string Base;
+  std::streamoff Leido = 0;
+  TImpl(std::string pRegistro, std::string pBase) : Registro(std::move(pRegistro)), Base(std::move(pBase)) {
+    const char* lClaves[] = {"dbname", "application_name", nullptr};
+    const char* lValores[] = {"postgres", "znm_bench", nullptr};
+    Conexion = PQconnectdbParams(lClaves, lValores, 0);
+    if (PQstatus(Conexion) != CONNECTION_OK)
+      Fallar("libpq: no se pudo conectar con el servidor: " + Trim(PQerrorMessage(Conexion)));
+  }
+  ~TImpl() { PQfinish(Conexion); }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
+  void Registrar(const char* pValor) const {
+    const std::string lComando = "alter database \"" + Base + "\" " + pValor;
+    PGresult* lResultado = PQexec(Conexion, lComando.c_str());
+    const bool lHecho = PQresultStatus(lResultado) == PGRES_COMMAND_OK;
+    const std::string lMensaje = Trim(PQresultErrorMessage(lResultado));
+    PQclear(lResultado);
+    if (!lHecho) Fallar("libpq: " + lMensaje);
+  }
+};
+
+namespace {
+
+std::streamoff TamanoArchivo(const std::string& pArchivo) {
+  std::ifstream lArchivo(pArchivo, std::ios::binary | std::ios::ate);
+  if (!lArchivo) throw EMedicion("no se pudo leer el registro del servidor «" + pArchivo + "»");
+  return lArchivo.tellg();
+}
+
+// "... [pid] LOG:  duration: 0.103 ms  statement: BEGIN" and the like.
+void ContarLinea(const std::string& pLinea, TCuentaServidor& pCuenta) {
+  const size_t lDuracion = pLinea.find("LOG:  duration: ");
+  if (lDuracion == std::string::npos) return;
+  const size_t lPaso = pLinea.find(" ms  ", lDuracion);
+  if (lPaso == std::string::npos) return;
+  const std::string lResto = pLinea.substr(lPaso + 5);
+  if (lResto.starts_with("statement:") || lResto.starts_with("execute ")) {
+    ++pCuenta.Sentencias;
+    ++pCuenta.Viajes;
+  } else if (lResto.starts_with("parse ") && !lResto.starts_with("parse <unnamed>")) {
+    ++pCuenta.Viajes;
+  }
+}
+
+}  // namespace
+
+TRegistroPostgres::TRegistroPostgres(const std::string& pRegistro, const std::string& pBase)
+    : FImpl(std::make_unique<TImpl>(pRegistro, pBase)) {
+  FImpl->Leido = TamanoArchivo(pRegistro);
+  FImpl->Registrar("set log_min_duration_statement = 0");
+}
+
+TRegistroPostgres::~TRegistroPostgres() {
+  try {
+    FImpl->Registrar("reset log_min_duration_statement");
+  } catch (const EMedicion& e) {
+    std::fprintf(stderr, "bench: %s\n", e.what());
+  }
+}
+
+TCuentaServidor TRegistroPostgres::Contar() {
+  std::ifstream lArchivo(FImpl->Registro, std::ios::binary);
+  lArchivo.seekg(FImpl->Leido);
+  const std::string lNuevo((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
+  // Only whole lines: the rest is read the next time.
+  const size_t lCompleto = lNuevo.rfind('\n') + 1;
+  FImpl->Leido += std::streamoff(lCompleto);
+  TCuentaServidor lCuenta;
+  std::istringstream lLineas(lNuevo.substr(0, lCompleto));
+  for (std::string lLinea; std::getline(lLineas, lLinea);) ContarLinea(lLinea, lCuenta);
+  return lCuenta;
 }
 
 }  // namespace znm

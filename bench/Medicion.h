@@ -86,6 +86,8 @@ class TSesionNomina {
   // EstructurarSQl, then VerOrd with the first ordering: the one open of the payroll
   // query that "Generar" makes, the statement of ten lines.
   void AbrirNomina();
+  // The same statement and parameters, the query left closed: what a reference reads.
+  void ArmarNomina();
   // Requests the module has sent to the server so far, the company change's included.
   int64_t Peticiones() const;
 
@@ -109,6 +111,7 @@ struct TLecturaCruda {
 // The dataset's statement and parameter values, as each engine's API takes them.
 class TReferenciaSqlite {
  public:
+  // Opens the file as the engine opens it.
   explicit TReferenciaSqlite(const std::string& pArchivo);
   ~TReferenciaSqlite();
   TReferenciaSqlite(const TReferenciaSqlite&) = delete;
@@ -124,7 +127,7 @@ class TReferenciaSqlite {
 
 class TReferenciaPostgres {
  public:
-  // Connects as the engine does: libpq's environment, ISO dates, the same float digits.
+  // Connects as the engine does: libpq's environment and the engine's session settings.
   explicit TReferenciaPostgres(const std::string& pBase);
   ~TReferenciaPostgres();
   TReferenciaPostgres(const TReferenciaPostgres&) = delete;
@@ -133,6 +136,32 @@ class TReferenciaPostgres {
   // markers as "$n" sent as untyped texts, in single-row mode, PQgetvalue and
   // PQgetlength of every cell.
   TLecturaCruda Leer(SClientDataSet& pQry);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+// What a PostgreSQL server's statement log tells of the sessions that reached one
+// database: the statements they ran and the round trips they waited for. Each simple
+// statement and each execute is one of each; a parse of a named statement is a round
+// trip of its own (libpq's PQprepare waits for its answer), while an unnamed one
+// travels with its bind and execute.
+struct TCuentaServidor {
+  int Sentencias = 0;
+  int Viajes = 0;
+};
+
+class TRegistroPostgres {
+ public:
+  // pRegistro: the server's log file (its standard error, with the default prefix).
+  // While this lives, every new session on pBase logs each step it runs.
+  TRegistroPostgres(const std::string& pRegistro, const std::string& pBase);
+  ~TRegistroPostgres();
+  TRegistroPostgres(const TRegistroPostgres&) = delete;
+  TRegistroPostgres& operator=(const TRegistroPostgres&) = delete;
+  // What the log gained since the construction or the last call.
+  TCuentaServidor Contar();
 
  private:
   struct TImpl;

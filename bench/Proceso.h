@@ -20,15 +20,17 @@ class TCarpetaTemporal {
   std::string FRuta;
 };
 
+// One run of a program, measured by the launcher that started it: its time from start
+// to end, its CPU, and its own peak memory (ru_maxrss from wait4 on it alone).
 struct TProceso {
   double Segundos = 0;
   double CpuSegundos = 0;
-  double PicoBytes = 0;  // ru_maxrss
+  double PicoBytes = 0;
 };
 
-// Runs the program (a path, or a name looked up in PATH) to its end with its standard
-// output discarded and its standard error kept in pErrores, shown only when it fails
-// (EMedicion).
+// Runs the program (a path, or a name looked up in PATH) to its end through the
+// launcher beside the benchmarks, with its standard output discarded and its standard
+// error kept in pErrores, shown only when it fails (EMedicion).
 TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores);
 
 }  // namespace znm

@@ -1,7 +1,7 @@
 // Data access on the large demo database: opening the payroll query on each engine
 // against that engine's C API reading the same statement, the open dataset's memory
-// against its raw data, Locate in a small and a large lookup, and a lookup read again
-// and again inside one snapshot and outside.
+// against its raw data, Locate in a large lookup against a plain hash map of the same
+// keys, and a lookup read again and again inside one snapshot and outside.
 //
 // Uso: bench_datos --sqlite ARCHIVO [--postgresql BASE] [--repeticiones N]
 // PostgreSQL is reached through libpq's environment (PGHOST, PGPORT, PGUSER, PGPASSWORD).
@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Medicion.h"
@@ -40,7 +42,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
     switch (c) {
       case 's': lOpciones.Sqlite = optarg; break;
       case 'p': lOpciones.Postgres = optarg; break;
-      case 'r': lOpciones.Repeticiones = std::max(1, std::atoi(optarg)); break;
+      case 'r': lOpciones.Repeticiones = std::max(5, std::atoi(optarg)); break;
       default: throw EMedicion("uso: bench_datos --sqlite ARCHIVO [--postgresql BASE] [--repeticiones N]");
     }
   }
@@ -129,6 +131,21 @@ void MedirContratos(TSesionNomina& pSesion, const char* pNumero, const char* pMo
                      lConInstantanea / lSinInstantanea, lMeta, lConInstantanea <= pMeta * lSinInstantanea});
 }
 
+// Each repetition opens the query and reads the reference, the one that goes first
+// alternating, so that a machine speeding up or slowing down favours neither.
+void MedirApertura(TSesionNomina& pSesion, const std::function<void()>& pReferencia, int pRepeticiones,
+                   TTiempos& pTiempos) {
+  auto Abrir = [&] {
+    pSesion.QryNomina().Close();
+    pTiempos.Apertura.push_back(Cronometrar([&] { pSesion.AbrirNomina(); }));
+  };
+  for (int i = 0; i < pRepeticiones; ++i) {
+    if (i % 2 == 0) Abrir();
+    pTiempos.Referencia.push_back(Cronometrar(pReferencia));
+    if (i % 2 == 1) Abrir();
+  }
+}
+
 void MedirSqlite(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
   TReferenciaSqlite lReferencia(pOpciones.Sqlite);
   TSesionNomina lSesion({"sqlite", pOpciones.Sqlite, "", "", ""}, pPedido);
@@ -136,16 +153,14 @@ void MedirSqlite(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
 
   SClientDataSet& lQry = lSesion.QryNomina();
   TTiempos lTiempos;
-  for (int i = 0; i < pOpciones.Repeticiones; ++i) {
-    lQry.Close();
-    lTiempos.Apertura.push_back(Cronometrar([&] { lSesion.AbrirNomina(); }));
-    lTiempos.Referencia.push_back(Cronometrar([&] { lReferencia.Leer(lQry); }));
-  }
+  MedirApertura(
+      lSesion, [&] { lReferencia.Leer(lQry); }, pOpciones.Repeticiones, lTiempos);
   const double lApertura = Mediana(lTiempos.Apertura);
   const double lCruda = Mediana(lTiempos.Referencia);
-  ImprimirResultado({"[1] Abrir QryNomina sobre SQLite (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
-                     "sqlite3 preparando y recorriendo la misma sentencia " + TextoSegundos(lCruda), lApertura / lCruda,
-                     "<= 1.2", lApertura <= 1.2 * lCruda});
+  ImprimirResultado(
+      {"[1] Abrir QryNomina sobre SQLite (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
+       "sqlite3 preparando y recorriendo la misma sentencia, abierta como la abre el motor " + TextoSegundos(lCruda),
+       lApertura / lCruda, "<= 1.05", lApertura <= 1.05 * lCruda});
   MedirContratos(lSesion, "5", "SQLite", pOpciones.Repeticiones, 0.8);
 }
 
@@ -159,11 +174,8 @@ void MedirPostgres(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
   ComprobarFilas(lQry, lReferencia.Leer(lQry), "PostgreSQL");
 
   TTiempos lTiempos;
-  for (int i = 0; i < pOpciones.Repeticiones; ++i) {
-    lQry.Close();
-    lTiempos.Apertura.push_back(Cronometrar([&] { lSesion.AbrirNomina(); }));
-    lTiempos.Referencia.push_back(Cronometrar([&] { lReferencia.Leer(lQry); }));
-  }
+  MedirApertura(
+      lSesion, [&] { lReferencia.Leer(lQry); }, pOpciones.Repeticiones, lTiempos);
   const double lApertura = Mediana(lTiempos.Apertura);
   const double lReferenciaMediana = Mediana(lTiempos.Referencia);
   ImprimirResultado({"[2] Abrir QryNomina sobre PostgreSQL (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
@@ -173,8 +185,9 @@ void MedirPostgres(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
   MedirContratos(lSesion, "6", "PostgreSQL", pOpciones.Repeticiones, 0.7);
 }
 
-// An in-memory lookup of pFilas rows whose integer keys are spread and inserted in
-// random order, with the present keys that the calls look for, drawn at random.
+// An in-memory lookup of 100,000 rows whose integer keys are spread and inserted in
+// random order, the present keys that the calls look for, drawn at random, and the
+// same keys in a plain hash map from key to row, the reference.
 class TConsultaClaves {
  public:
   TConsultaClaves(int pFilas, std::mt19937_64& pAzar) : FConsulta("CdsClaves") {
@@ -189,47 +202,68 @@ class TConsultaClaves {
       lClave.SetAsInteger(lValor);
       lNombre.SetAsString("Clave " + std::to_string(lValor));
       FConsulta.Post();
+      FMapa.emplace(lValor, FMapa.size());
     }
     std::uniform_int_distribution<size_t> lCualquiera(0, lClaves.size() - 1);
-    for (size_t i = 0; i < KBuscadas; ++i) FBuscadas.push_back(TValor::Int32(lClaves[lCualquiera(pAzar)]));
+    for (size_t i = 0; i < KBuscadas; ++i) {
+      FBuscadas.push_back(lClaves[lCualquiera(pAzar)]);
+      FValores.push_back(TValor::Int32(FBuscadas.back()));
+    }
     // The first call builds the index; it is not what a lookup costs afterwards.
-    FConsulta.Locate("cod_clav", FBuscadas[0]);
+    FConsulta.Locate("cod_clav", FValores[0]);
   }
 
-  // Seconds of pLlamadas calls.
-  double Medir(int pLlamadas) {
+  // Seconds of pLlamadas calls of Locate.
+  double Locate(int pLlamadas) {
     int lHalladas = 0;
     const double lSegundos = Cronometrar([&] {
-      for (int i = 0; i < pLlamadas; ++i) lHalladas += FConsulta.Locate("cod_clav", FBuscadas[size_t(i) % KBuscadas]);
+      for (int i = 0; i < pLlamadas; ++i) lHalladas += FConsulta.Locate("cod_clav", FValores[size_t(i) % KBuscadas]);
     });
     if (lHalladas != pLlamadas) throw EMedicion("Locate no halló una clave presente");
+    return lSegundos;
+  }
+
+  // Seconds of pLlamadas lookups in the map, each keeping the row found as Locate does.
+  double Mapa(int pLlamadas) {
+    int lHalladas = 0;
+    const double lSegundos = Cronometrar([&] {
+      for (int i = 0; i < pLlamadas; ++i) {
+        const auto lHallada = FMapa.find(FBuscadas[size_t(i) % KBuscadas]);
+        if (lHallada == FMapa.end()) continue;
+        FFila = lHallada->second;
+        ++lHalladas;
+      }
+    });
+    if (lHalladas != pLlamadas) throw EMedicion("el mapa no halló una clave presente");
     return lSegundos;
   }
 
  private:
   static constexpr size_t KBuscadas = 65536;
   SClientDataSet FConsulta;
-  std::vector<TValor> FBuscadas;
+  std::unordered_map<int32_t, size_t> FMapa;
+  std::vector<int32_t> FBuscadas;
+  std::vector<TValor> FValores;
+  volatile size_t FFila = 0;
 };
 
-// Both sizes measured in turn, so that a busy moment of the machine falls on both.
+// Both measured in turn, so that a busy moment of the machine falls on both.
 void MedirLocate(int pRepeticiones) {
   constexpr int KLlamadas = 2000000;
   std::mt19937_64 lAzar(20250101);
-  TConsultaClaves lPequena(100, lAzar);
-  TConsultaClaves lGrande(100000, lAzar);
-  std::vector<double> lTiemposPequena, lTiemposGrande;
+  TConsultaClaves lConsulta(100000, lAzar);
+  std::vector<double> lLocate, lMapa;
   for (int r = 0; r < pRepeticiones; ++r) {
-    lTiemposPequena.push_back(lPequena.Medir(KLlamadas));
-    lTiemposGrande.push_back(lGrande.Medir(KLlamadas));
+    lLocate.push_back(lConsulta.Locate(KLlamadas));
+    lMapa.push_back(lConsulta.Mapa(KLlamadas));
   }
-  const double lNsPequena = Mediana(lTiemposPequena) * 1e9 / KLlamadas;
-  const double lNsGrande = Mediana(lTiemposGrande) * 1e9 / KLlamadas;
-  char lCifra[64], lReferencia[64];
-  std::snprintf(lCifra, sizeof lCifra, "%.1f ns por llamada (100000 filas)", lNsGrande);
-  std::snprintf(lReferencia, sizeof lReferencia, "%.1f ns por llamada (100 filas)", lNsPequena);
-  ImprimirResultado({"[4] Locate por clave entera", lCifra, lReferencia, lNsGrande / lNsPequena, "<= 2",
-                     lNsGrande <= 2 * lNsPequena});
+  const double lNsLocate = Mediana(lLocate) * 1e9 / KLlamadas;
+  const double lNsMapa = Mediana(lMapa) * 1e9 / KLlamadas;
+  char lCifra[64], lReferencia[96];
+  std::snprintf(lCifra, sizeof lCifra, "%.1f ns por llamada", lNsLocate);
+  std::snprintf(lReferencia, sizeof lReferencia, "std::unordered_map con las mismas claves %.1f ns", lNsMapa);
+  ImprimirResultado({"[4] Locate por clave entera en 100000 filas", lCifra, lReferencia, lNsLocate / lNsMapa, "<= 1.2",
+                     lNsLocate <= 1.2 * lNsMapa});
 }
 
 int Ejecutar(int argc, char** argv) {

@@ -1,12 +1,19 @@
 // The whole `znmrplns generate --quiet` process, as a user runs it: against the raw
-// sqlite3 fetch of its ordered statement, over PostgreSQL against the same generation
-// over SQLite, the requests one generation sends, and how time and memory grow with
-// the database. Reference and program alternate in every repetition.
+// fetch of its ordered statement on each engine, the two engines' sheets compared,
+// the statements and round trips one generation sends to a PostgreSQL server (from
+// the server's own log), and how time and memory grow with the database. Reference
+// and program alternate in every repetition; each process is measured alone by the
+// launcher that starts it.
 //
 // Uso: bench_generar --znmrplns PROGRAMA --sqlite ARCHIVO [--postgresql BASE]
+//                    [--postgresql-menor BASE] [--registro-postgresql ARCHIVO]
 //                    [--escala ARCHIVO,ARCHIVO,...] [--repeticiones N]
-// --escala: SQLite demo databases of growing size (e.g. 250.000, 1.000.000 and 4.000.000
-// movements); the first two also count the requests.
+// --postgresql: the demo database of --sqlite's size on the server of libpq's
+//   environment (PGHOST, PGPORT, PGUSER, PGPASSWORD), reached over TCP;
+//   --postgresql-menor a smaller one, and --registro-postgresql the server's log file:
+//   with both, the round trips at the two sizes.
+// --escala: SQLite demo databases of growing size (e.g. 250.000, 1.000.000 and
+//   4.000.000 movements).
 
 #include <getopt.h>
 
@@ -14,6 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,22 +40,31 @@ struct TOpciones {
   std::string Programa;
   std::string Sqlite;
   std::string Postgres;
+  std::string PostgresMenor;
+  std::string RegistroPostgres;
   std::vector<std::string> Escala;
   int Repeticiones = 5;
 };
 
 TOpciones LeerOpciones(int argc, char** argv) {
   static const option lLargas[] = {
-      {"znmrplns", required_argument, nullptr, 'z'},     {"sqlite", required_argument, nullptr, 's'},
-      {"postgresql", required_argument, nullptr, 'p'},   {"escala", required_argument, nullptr, 'e'},
-      {"repeticiones", required_argument, nullptr, 'r'}, {nullptr, 0, nullptr, 0},
+      {"znmrplns", required_argument, nullptr, 'z'},
+      {"sqlite", required_argument, nullptr, 's'},
+      {"postgresql", required_argument, nullptr, 'p'},
+      {"postgresql-menor", required_argument, nullptr, 'm'},
+      {"registro-postgresql", required_argument, nullptr, 'l'},
+      {"escala", required_argument, nullptr, 'e'},
+      {"repeticiones", required_argument, nullptr, 'r'},
+      {nullptr, 0, nullptr, 0},
   };
   TOpciones o;
-  for (int c; (c = getopt_long(argc, argv, "z:s:p:e:r:", lLargas, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "z:s:p:m:l:e:r:", lLargas, nullptr)) != -1;) {
     switch (c) {
       case 'z': o.Programa = optarg; break;
       case 's': o.Sqlite = optarg; break;
       case 'p': o.Postgres = optarg; break;
+      case 'm': o.PostgresMenor = optarg; break;
+      case 'l': o.RegistroPostgres = optarg; break;
       case 'e': {
         std::istringstream lLista(optarg);
         for (std::string lArchivo; std::getline(lLista, lArchivo, ',');) o.Escala.push_back(lArchivo);
@@ -52,91 +73,127 @@ TOpciones LeerOpciones(int argc, char** argv) {
       case 'r': o.Repeticiones = std::max(5, std::atoi(optarg)); break;
       default:
         throw EMedicion(
-            "uso: bench_generar --znmrplns PROGRAMA --sqlite ARCHIVO [--postgresql BASE] [--escala A,B,C] "
-            "[--repeticiones N]");
+            "uso: bench_generar --znmrplns PROGRAMA --sqlite ARCHIVO [--postgresql BASE] [--postgresql-menor BASE] "
+            "[--registro-postgresql ARCHIVO] [--escala A,B,C] [--repeticiones N]");
     }
   }
   if (o.Programa.empty() || o.Sqlite.empty()) throw EMedicion("faltan --znmrplns PROGRAMA y --sqlite ARCHIVO");
   return o;
 }
 
-// [6] and [7]: the process against the raw fetch of its ordered statement, paired.
+// Medians of a program and its reference, each repetition running both, the one that
+// goes first alternating, so that a machine speeding up or slowing down favours neither.
+struct TPareado {
+  std::vector<double> Programa, Referencia, Cpu;
+  double Pico = 0;
+};
+
+TPareado Parear(int pRepeticiones, const std::function<TProceso()>& pPrograma,
+                const std::function<double()>& pReferencia) {
+  TPareado r;
+  auto Programa = [&] {
+    const TProceso p = pPrograma();
+    r.Programa.push_back(p.Segundos);
+    r.Cpu.push_back(p.CpuSegundos);
+    r.Pico = std::max(r.Pico, p.PicoBytes);
+  };
+  for (int i = 0; i < pRepeticiones; ++i) {
+    if (i % 2 == 0) Programa();
+    r.Referencia.push_back(pReferencia());
+    if (i % 2 == 1) Programa();
+  }
+  return r;
+}
+
+std::string Errores(const TCarpetaTemporal& pCarpeta) { return pCarpeta.Ruta() + "/errores.txt"; }
+
+// The sheet with the page headers' time of day masked: the one thing two runs of the
+// same request may write differently.
+std::string HojaSinHora(const std::string& pArchivo) {
+  std::ifstream lArchivo(pArchivo, std::ios::binary);
+  std::string lHoja((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
+  const std::string lMarca = "  PAGINA ";
+  for (size_t i = lHoja.find(lMarca); i != std::string::npos; i = lHoja.find(lMarca, i + 1))
+    if (i >= 8 && lHoja[i - 6] == ':' && lHoja[i - 3] == ':') lHoja.replace(i - 8, 8, "hh:mm:ss");
+  return lHoja;
+}
+
+// [6]: the process against the raw fetch of its ordered statement, paired.
 void ProcesoContraLecturaCruda(const TOpciones& o, const TPedidoNomina& pPedido, const TCarpetaTemporal& pCarpeta) {
   TReferenciaSqlite lReferencia(o.Sqlite);
   TSesionNomina lSesion({"sqlite", o.Sqlite, "", "", ""}, pPedido);
-  lSesion.AbrirNomina();
+  lSesion.ArmarNomina();
   const TLecturaCruda lCruda = lReferencia.Leer(lSesion.QryNomina());
   const std::vector<std::string> lArgumentos = ArgumentosGenerar(o.Programa, pPedido, o.Sqlite, false, pCarpeta.Ruta());
-  std::vector<double> lCrudas, lProcesos, lCpu;
-  double lPico = 0;
-  for (int i = 0; i < o.Repeticiones; ++i) {
-    lCrudas.push_back(Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }));
-    const TProceso lProceso = EjecutarProceso(lArgumentos, pCarpeta.Ruta() + "/errores.txt");
-    lProcesos.push_back(lProceso.Segundos);
-    lCpu.push_back(lProceso.CpuSegundos);
-    lPico = std::max(lPico, lProceso.PicoBytes);
-  }
-  const double lCrudo = Mediana(lCrudas);
-  const double lProceso = Mediana(lProcesos);
-  ImprimirResultado({"[6] Proceso znmrplns generate --quiet sobre SQLite, de principio a fin", TextoSegundos(lProceso),
-                     "sqlite3 recorriendo la sentencia ordenada " + TextoSegundos(lCrudo), lProceso / lCrudo, "<= 1.6",
-                     lProceso <= 1.6 * lCrudo});
+  const TPareado r = Parear(
+      o.Repeticiones, [&] { return EjecutarProceso(lArgumentos, Errores(pCarpeta)); },
+      [&] { return Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }); });
+  const double lCrudo = Mediana(r.Referencia);
+  const double lProceso = Mediana(r.Programa);
+  ImprimirResultado(
+      {"[6] Proceso znmrplns generate --quiet sobre SQLite, de principio a fin", TextoSegundos(lProceso),
+       "sqlite3 recorriendo la sentencia ordenada, abierta como la abre el motor " + TextoSegundos(lCrudo),
+       lProceso / lCrudo, "<= 1.2", lProceso <= 1.2 * lCrudo});
   ImprimirDetalle(std::to_string(lCruda.Filas) + " filas; CPU del proceso (usuario y sistema) " +
-                  TextoSegundos(Mediana(lCpu)));
-  const double lCrudos = double(lCruda.BytesCrudos);
-  const double lPresupuesto = 2 * lCrudos + 50e6;
-  ImprimirResultado({"[7] Pico de memoria de znmrplns generate (ru_maxrss, el mayor)", TextoMB(lPico),
-                     "datos crudos " + TextoMB(lCrudos), lPico / lCrudos,
-                     "<= 2 x crudos + 50 MB = " + TextoMB(lPresupuesto), lPico <= lPresupuesto});
+                  TextoSegundos(Mediana(r.Cpu)) + "; pico de memoria " + TextoMB(r.Pico));
 }
 
-// [8]: the same generation over PostgreSQL (the server reached over TCP) and over SQLite, paired.
-void PostgresContraSqlite(const TOpciones& o, const TPedidoNomina& pPedido, const TCarpetaTemporal& pCarpeta) {
-  const std::vector<std::string> lSqlite = ArgumentosGenerar(o.Programa, pPedido, o.Sqlite, false, pCarpeta.Ruta());
-  const std::vector<std::string> lPostgres = ArgumentosGenerar(o.Programa, pPedido, o.Postgres, true, pCarpeta.Ruta());
-  std::vector<double> lTiemposSqlite, lTiemposPostgres;
-  for (int i = 0; i < o.Repeticiones; ++i) {
-    lTiemposSqlite.push_back(EjecutarProceso(lSqlite, pCarpeta.Ruta() + "/errores.txt").Segundos);
-    lTiemposPostgres.push_back(EjecutarProceso(lPostgres, pCarpeta.Ruta() + "/errores.txt").Segundos);
-  }
-  const double lSobreSqlite = Mediana(lTiemposSqlite);
-  const double lSobrePostgres = Mediana(lTiemposPostgres);
+// [8]: the generation over PostgreSQL (the server reached over TCP) against libpq
+// fetching its statement as the engine sends it; then against the same generation over
+// SQLite, whose sheet it must equal byte for byte.
+void PostgresContraLibpq(const TOpciones& o, const TPedidoNomina& pPedido, const TCarpetaTemporal& pCarpeta) {
+  TReferenciaPostgres lReferencia(o.Postgres);
+  TSesionNomina lSesion({"postgresql", o.Postgres, "", "", ""}, pPedido);
+  lSesion.ArmarNomina();
+  const std::string lCarpetaSqlite = pCarpeta.Ruta() + "/sqlite";
+  const std::string lCarpetaPostgres = pCarpeta.Ruta() + "/postgresql";
+  std::filesystem::create_directories(lCarpetaSqlite);
+  std::filesystem::create_directories(lCarpetaPostgres);
+  const std::vector<std::string> lPostgres = ArgumentosGenerar(o.Programa, pPedido, o.Postgres, true, lCarpetaPostgres);
+  const std::vector<std::string> lSqlite = ArgumentosGenerar(o.Programa, pPedido, o.Sqlite, false, lCarpetaSqlite);
+  auto Generar = [&] { return EjecutarProceso(lPostgres, Errores(pCarpeta)); };
+  const TPareado r =
+      Parear(o.Repeticiones, Generar, [&] { return Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }); });
+  const double lProceso = Mediana(r.Programa), lLibpq = Mediana(r.Referencia);
   const char* lHost = std::getenv("PGHOST");
   ImprimirResultado({std::string("[8] znmrplns generate --quiet sobre PostgreSQL (") + (lHost ? lHost : "PGHOST") + ")",
-                     TextoSegundos(lSobrePostgres), "la misma generación sobre SQLite " + TextoSegundos(lSobreSqlite),
-                     lSobrePostgres / lSobreSqlite, "<= 1.2", lSobrePostgres <= 1.2 * lSobreSqlite});
+                     TextoSegundos(lProceso),
+                     "libpq en modo de una fila con la sentencia que envía el motor " + TextoSegundos(lLibpq),
+                     lProceso / lLibpq, "<= 1.2", lProceso <= 1.2 * lLibpq});
+  const TPareado s =
+      Parear(o.Repeticiones, Generar, [&] { return EjecutarProceso(lSqlite, Errores(pCarpeta)).Segundos; });
+  const bool lIguales =
+      HojaSinHora(lCarpetaSqlite + "/BENCHZNmRplns.txt") == HojaSinHora(lCarpetaPostgres + "/BENCHZNmRplns.txt");
+  char lDetalle[200];
+  std::snprintf(lDetalle, sizeof lDetalle,
+                "frente a la misma generación sobre SQLite: %.3f s contra %.3f s, razón %.3f; las dos planillas %s",
+                Mediana(s.Programa), Mediana(s.Referencia), Mediana(s.Programa) / Mediana(s.Referencia),
+                lIguales ? "son iguales byte a byte (sin la hora del encabezado)" : "DIFIEREN");
+  ImprimirDetalle(lDetalle);
+  if (!lIguales) throw EMedicion("las planillas de PostgreSQL y de SQLite difieren");
 }
 
-// Requests of one generation as the command line makes it: the company change, the
-// one open of the payroll query and the walk.
-int64_t PeticionesDeUnaGeneracion(const TConfiguracionConexion& pConfig, const TPedidoNomina& pPedido,
-                                  const TCarpetaTemporal& pCarpeta) {
-  TSesionNomina lSesion(pConfig, pPedido);
-  lSesion.AbrirNomina();
-  lSesion.Dtm().GenerarPlanilla(pCarpeta.Ruta());
-  return lSesion.Peticiones();
-}
-
-// [9]: the requests do not grow with the employees.
-void Peticiones(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
-  if (o.Escala.size() < 2) return;
-  std::vector<int64_t> lCuentas;
-  std::vector<int64_t> lFilas;
-  for (size_t i = 0; i < 2; ++i) {
-    const TPedidoNomina lPedido = ElegirPedido(o.Escala[i], 1);
-    lCuentas.push_back(PeticionesDeUnaGeneracion({"sqlite", o.Escala[i], "", "", ""}, lPedido, pCarpeta));
-    lFilas.push_back(lPedido.FilasEsperadas);
+// [9]: what one generate process sends to the server, read in the server's log, at
+// two sizes of the database: it must not grow with the employees.
+void ViajesAlServidor(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
+  if (o.Postgres.empty() || o.PostgresMenor.empty() || o.RegistroPostgres.empty()) {
+    std::printf("[9] Viajes al servidor PostgreSQL: sin medir (faltan --postgresql-menor y --registro-postgresql)\n");
+    return;
   }
-  ImprimirResultado({"[9] Peticiones al servidor de una generación, " + std::to_string(lFilas[1]) + " filas",
-                     std::to_string(lCuentas[1]),
-                     "las de " + std::to_string(lFilas[0]) + " filas, " + std::to_string(lCuentas[0]),
-                     double(lCuentas[1]) / double(lCuentas[0]), "= 1", lCuentas[1] == lCuentas[0]});
-  if (!o.Postgres.empty()) {
-    const int64_t lPostgres =
-        PeticionesDeUnaGeneracion({"postgresql", o.Postgres, "", "", ""}, ElegirPedido(o.Sqlite, 1), pCarpeta);
-    ImprimirDetalle("sobre PostgreSQL (" + o.Postgres + "): " + std::to_string(lPostgres) +
-                    " peticiones, en una transacción de solo lectura");
-  }
+  // The same request at both sizes: the demo data of one month.
+  const TPedidoNomina lPedido = ElegirPedido(o.Sqlite, 1);
+  auto Contar = [&](const std::string& pBase) {
+    TRegistroPostgres lRegistro(o.RegistroPostgres, pBase);
+    EjecutarProceso(ArgumentosGenerar(o.Programa, lPedido, pBase, true, pCarpeta.Ruta()), Errores(pCarpeta));
+    return lRegistro.Contar();
+  };
+  const TCuentaServidor lMenor = Contar(o.PostgresMenor);
+  const TCuentaServidor lMayor = Contar(o.Postgres);
+  ImprimirResultado({"[9] Viajes de ida y vuelta de una generación al servidor PostgreSQL (su registro), " + o.Postgres,
+                     std::to_string(lMayor.Viajes), "los de " + o.PostgresMenor + ", " + std::to_string(lMenor.Viajes),
+                     double(lMayor.Viajes) / double(std::max(lMenor.Viajes, 1)), "<= 16 e iguales",
+                     lMayor.Viajes <= 16 && lMayor.Viajes == lMenor.Viajes});
+  ImprimirDetalle("sentencias: " + std::to_string(lMayor.Sentencias) + " y " + std::to_string(lMenor.Sentencias));
 }
 
 std::string Microsegundos(double pSegundos) {
@@ -145,41 +202,60 @@ std::string Microsegundos(double pSegundos) {
   return lTexto;
 }
 
-// [10]: time and peak memory per row as the database grows.
+// [10] and [7]: time and peak memory as the database grows. Linearity is judged by the
+// slope between sizes, which the fixed cost of a run (start, lookups) does not enter.
 void Escala(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
-  if (o.Escala.size() < 2) return;
-  std::printf("\n%-14s %12s %12s %14s %14s\n", "movimientos", "filas", "segundos", "us por fila", "bytes por fila");
-  double lTiempoPrimero = 0, lMemoriaPrimero = 0, lTiempoUltimo = 0, lMemoriaUltimo = 0;
-  for (size_t i = 0; i < o.Escala.size(); ++i) {
-    const TPedidoNomina lPedido = ElegirPedido(o.Escala[i], 1);
-    const std::vector<std::string> lArgumentos =
-        ArgumentosGenerar(o.Programa, lPedido, o.Escala[i], false, pCarpeta.Ruta());
-    std::vector<double> lTiempos;
+  if (o.Escala.size() < 3) return;
+  std::printf("\n%-34s %10s %10s %10s\n", "movimientos", "filas", "segundos", "pico MB");
+  std::vector<double> lFilas, lTiempos, lPicos;
+  for (const std::string& lBase : o.Escala) {
+    const TPedidoNomina lPedido = ElegirPedido(lBase, 1);
+    const std::vector<std::string> lArgumentos = ArgumentosGenerar(o.Programa, lPedido, lBase, false, pCarpeta.Ruta());
+    std::vector<double> lSegundos;
     double lPico = 0;
     for (int r = 0; r < o.Repeticiones; ++r) {
-      const TProceso lProceso = EjecutarProceso(lArgumentos, pCarpeta.Ruta() + "/errores.txt");
-      lTiempos.push_back(lProceso.Segundos);
+      const TProceso lProceso = EjecutarProceso(lArgumentos, Errores(pCarpeta));
+      lSegundos.push_back(lProceso.Segundos);
       lPico = std::max(lPico, lProceso.PicoBytes);
     }
-    const double lFilas = double(lPedido.FilasEsperadas);
-    const double lPorFila = Mediana(lTiempos) / lFilas;
-    const double lMemoriaPorFila = lPico / lFilas;
-    std::printf("%-14s %12.0f %12.3f %14.3f %14.0f\n", o.Escala[i].substr(o.Escala[i].rfind('/') + 1).c_str(), lFilas,
-                Mediana(lTiempos), lPorFila * 1e6, lMemoriaPorFila);
-    if (i == 0) {
-      lTiempoPrimero = lPorFila;
-      lMemoriaPrimero = lMemoriaPorFila;
-    }
-    lTiempoUltimo = lPorFila;
-    lMemoriaUltimo = lMemoriaPorFila;
+    lFilas.push_back(double(lPedido.FilasEsperadas));
+    lTiempos.push_back(Mediana(lSegundos));
+    lPicos.push_back(lPico);
+    std::printf("%-34s %10.0f %10.3f %10.1f\n", lBase.substr(lBase.rfind('/') + 1).c_str(), lFilas.back(),
+                lTiempos.back(), MB(lPico));
   }
   std::printf("\n");
-  ImprimirResultado({"[10] Tiempo por fila de generate en la base mayor", Microsegundos(lTiempoUltimo),
-                     "el de la menor " + Microsegundos(lTiempoPrimero), lTiempoUltimo / lTiempoPrimero, "<= 1.2",
-                     lTiempoUltimo <= 1.2 * lTiempoPrimero});
-  ImprimirResultado({"[11] Memoria por fila de generate en la base mayor", std::to_string(int(lMemoriaUltimo)) + " B",
-                     "la de la menor " + std::to_string(int(lMemoriaPrimero)) + " B", lMemoriaUltimo / lMemoriaPrimero,
-                     "<= 1.2", lMemoriaUltimo <= 1.2 * lMemoriaPrimero});
+  auto Pendiente = [&](const std::vector<double>& pValores, size_t i) {
+    return (pValores[i + 1] - pValores[i]) / (lFilas[i + 1] - lFilas[i]);
+  };
+  const size_t n = lFilas.size() - 2;
+  const double lPrimera = Pendiente(lTiempos, 0), lUltima = Pendiente(lTiempos, n);
+  ImprimirResultado({"[10] Tiempo por fila de más entre las dos bases mayores", Microsegundos(lUltima),
+                     "entre las dos menores " + Microsegundos(lPrimera), lUltima / lPrimera, "<= 1.2",
+                     lUltima <= 1.2 * lPrimera});
+  ImprimirResultado({"[7] Pico de memoria de znmrplns generate en la base mayor (" +
+                         std::to_string(int64_t(lFilas.back())) + " filas)",
+                     TextoMB(lPicos.back()), "en la menor " + TextoMB(lPicos.front()), lPicos.back() / lPicos.front(),
+                     "<= 40 MB, tenga las filas que tenga", lPicos.back() <= 40e6});
+  ImprimirDetalle("memoria por fila de más: " + std::to_string(int64_t(Pendiente(lPicos, 0))) +
+                  " B entre las dos menores, " + std::to_string(int64_t(Pendiente(lPicos, n))) +
+                  " B entre las dos mayores");
+}
+
+// The requests the module sends for one generation over SQLite, counted inside it: the
+// company change, the payroll query and the walk.
+int64_t PeticionesDeUnaGeneracion(const std::string& pBase, const TCarpetaTemporal& pCarpeta) {
+  TSesionNomina lSesion({"sqlite", pBase, "", "", ""}, ElegirPedido(pBase, 1));
+  lSesion.AbrirNomina();
+  lSesion.Dtm().GenerarPlanilla(pCarpeta.Ruta());
+  return lSesion.Peticiones();
+}
+
+void PeticionesSqlite(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
+  if (o.Escala.size() < 2) return;
+  ImprimirDetalle("peticiones del módulo en una generación sobre SQLite: " +
+                  std::to_string(PeticionesDeUnaGeneracion(o.Escala[0], pCarpeta)) + " y " +
+                  std::to_string(PeticionesDeUnaGeneracion(o.Escala[1], pCarpeta)) + " en las dos bases menores");
 }
 
 int Ejecutar(int argc, char** argv) {
@@ -190,8 +266,9 @@ int Ejecutar(int argc, char** argv) {
               FechaIso(lPedido.Hasta).c_str(), static_cast<long long>(lPedido.FilasEsperadas), o.Repeticiones);
   TCarpetaTemporal lCarpeta;
   ProcesoContraLecturaCruda(o, lPedido, lCarpeta);
-  if (!o.Postgres.empty()) PostgresContraSqlite(o, lPedido, lCarpeta);
-  Peticiones(o, lCarpeta);
+  if (!o.Postgres.empty()) PostgresContraLibpq(o, lPedido, lCarpeta);
+  ViajesAlServidor(o, lCarpeta);
+  PeticionesSqlite(o, lCarpeta);
   Escala(o, lCarpeta);
   return 0;
 }

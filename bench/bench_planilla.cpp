@@ -1,6 +1,6 @@
 // The payroll sheet on the large demo database: the generation's walk against the raw
-// sqlite3 fetch of the same rows. The whole `znmrplns generate` process is measured by
-// bench_generar.
+// sqlite3 fetch of the same rows, and what its payroll recap costs the walk. The whole `znmrplns generate` process is
+// measured by bench_generar.
 //
 // Uso: bench_planilla --sqlite ARCHIVO [--repeticiones N]
 
@@ -80,15 +80,21 @@ int Ejecutar(int argc, char** argv) {
 
   std::vector<double> lCrudas, lRecorridos;
   TResumenGeneracion lResumen;
-  for (int i = 0; i < lOpciones.Repeticiones; ++i) {
-    lCrudas.push_back(Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }));
+  auto Recorrer = [&] {
     lRecorridos.push_back(Cronometrar([&] { lResumen = lSesion.Dtm().GenerarPlanilla(lCarpeta.Ruta()); }));
+  };
+  // The one that goes first alternates, so that a machine speeding up or slowing down favours neither.
+  for (int i = 0; i < lOpciones.Repeticiones; ++i) {
+    if (i % 2 == 0) Recorrer();
+    lCrudas.push_back(Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }));
+    if (i % 2 == 1) Recorrer();
   }
   const double lTiempoCrudo = Mediana(lCrudas);
   const double lRecorrido = Mediana(lRecorridos);
-  const std::string lTextoCrudo = "sqlite3 recorriendo las mismas filas " + TextoSegundos(lTiempoCrudo);
+  const std::string lTextoCrudo =
+      "sqlite3 recorriendo la sentencia ordenada, abierta como la abre el motor " + TextoSegundos(lTiempoCrudo);
   ImprimirResultado({"[5] Recorrido de GenerarPlanilla hasta cerrar el archivo", TextoSegundos(lRecorrido), lTextoCrudo,
-                     lRecorrido / lTiempoCrudo, "<= 0.3", lRecorrido <= 0.3 * lTiempoCrudo});
+                     lRecorrido / lTiempoCrudo, "<= 0.2", lRecorrido <= 0.2 * lTiempoCrudo});
   const auto lBytesHoja = std::filesystem::file_size(lResumen.Archivo);
   char lDetalle[256];
   std::snprintf(lDetalle, sizeof lDetalle,
@@ -98,6 +104,30 @@ int Ejecutar(int argc, char** argv) {
                 static_cast<unsigned long long>(lBytesHoja), lRecorrido * 1e9 / double(lCruda.Filas),
                 static_cast<long long>(lVista.Repintados / lOpciones.Repeticiones),
                 static_cast<long long>(lVista.Mensajes / lOpciones.Repeticiones));
+  ImprimirDetalle(lDetalle);
+
+  // The same walk without the recap, paired with the walk that builds it.
+  std::vector<double> lConResumen, lSinResumen;
+  TDtmNmRplns& lDtm = lSesion.Dtm();
+  for (int i = 0; i < lOpciones.Repeticiones; ++i) {
+    lDtm.ConResumen = false;
+    lSinResumen.push_back(Cronometrar([&] { lDtm.GenerarPlanilla(lCarpeta.Ruta()); }));
+    lDtm.ConResumen = true;
+    lConResumen.push_back(Cronometrar([&] { lResumen = lDtm.GenerarPlanilla(lCarpeta.Ruta()); }));
+  }
+  const double lCon = Mediana(lConResumen);
+  const double lSin = Mediana(lSinResumen);
+  ImprimirResultado({"[11] Recorrido con el resumen de la planilla", TextoSegundos(lCon),
+                     "el mismo recorrido sin resumen " + TextoSegundos(lSin), lCon / lSin, "<= 1.03",
+                     lCon <= 1.03 * lSin});
+  const TResumenPlanilla& lPlanilla = lResumen.Planilla;
+  size_t lCentros = 0, lConceptos = 0;
+  for (const TGrupoResumen& g : lPlanilla.Grupos) {
+    lCentros += g.Centros.size();
+    for (const TCentroResumen& c : g.Centros) lConceptos += c.Conceptos.size();
+  }
+  std::snprintf(lDetalle, sizeof lDetalle, "el resumen: %zu grupos, %zu centros de costo, %zu conceptos",
+                lPlanilla.Grupos.size(), lCentros, lConceptos);
   ImprimirDetalle(lDetalle);
   return 0;
 }

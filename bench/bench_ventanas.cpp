@@ -1,14 +1,16 @@
 // The windows over a demo database: the screenshots of the documentation, and the
-// two measures of the desktop layer.
+// measures of the desktop layer.
 //
 // Uso: bench_ventanas --sqlite ARCHIVO [--capturas CARPETA] [--repeticiones N]
 //   --capturas: writes the form with the data loaded and the progress window in the
 //               middle of a generation as PNG files, and measures nothing.
-//   Otherwise: (1) a generation from the form with the progress window shown against
-//   GenerarPlanilla of the same sheet without a view, in the same process; (2) the
-//   grid over the loaded payroll query: the table model's memory at the full row
-//   count against a small one, and the repaint of a jump to the last row against the
-//   repaint of the first page.
+//   Otherwise: (1) the first "Generar" after "Datos", from the click to the folder
+//   dialog painted, against "Reporte" up to the same dialog; (2) a generation from the
+//   form with the progress window shown against GenerarPlanilla of the same sheet
+//   with no view and no message pump, in the same process; (3) the grid over the
+//   loaded payroll query: the table model's memory at the full row count against a
+//   small one, and the repaint of a jump to the last row against the repaint of the
+//   first page.
 // Run it on a display (xvfb-run): the window is really shown and painted.
 
 #include <getopt.h>
@@ -32,7 +34,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "Medicion.h"
 #include "Proceso.h"
@@ -118,18 +122,21 @@ struct TModulo {
   std::unique_ptr<ventanas::TFrmNmRPlns> Forma;
 };
 
-// Answers the folder dialog with pCarpeta and accepts any other box.
+// Answers the folder dialog with pCarpeta (or leaves it to another) and accepts any other box.
 class TRespondedor {
  public:
   explicit TRespondedor(QString pCarpeta) : FCarpeta(std::move(pCarpeta)) {
     QObject::connect(&FTemporizador, &QTimer::timeout, [this] { Revisar(); });
     FTemporizador.start(1);
   }
+  bool DejarCarpeta = false;
 
  private:
   void Revisar() {
     QWidget* lModal = QApplication::activeModalWidget();
-    if (auto* lDialogo = qobject_cast<QFileDialog*>(lModal)) {
+    if (auto* lDialogo = qobject_cast<QFileDialog*>(lModal); lDialogo && DejarCarpeta) {
+      return;
+    } else if (lDialogo) {
       lDialogo->setDirectory(FCarpeta);
       lDialogo->selectFile(FCarpeta);
       static_cast<QDialog*>(lDialogo)->accept();
@@ -157,6 +164,31 @@ class TInicioGeneracion : public QObject {
 
  private:
   std::chrono::steady_clock::time_point FMomento;
+};
+
+// The moment a folder dialog is first painted after Armar; the dialog is then cancelled.
+class TDialogoPintado : public QObject {
+ public:
+  TDialogoPintado() { qApp->installEventFilter(this); }
+  ~TDialogoPintado() override { qApp->removeEventFilter(this); }
+  TDialogoPintado(const TDialogoPintado&) = delete;
+  TDialogoPintado& operator=(const TDialogoPintado&) = delete;
+  void Armar() { FMomento.reset(); }
+  std::optional<std::chrono::steady_clock::time_point> Momento() const { return FMomento; }
+
+ protected:
+  bool eventFilter(QObject* pObjeto, QEvent* pEvento) override {
+    if (pEvento->type() != QEvent::Paint || FMomento) return false;
+    QWidget* lVentana = qobject_cast<QWidget*>(pObjeto) ? static_cast<QWidget*>(pObjeto)->window() : nullptr;
+    if (auto* lDialogo = qobject_cast<QFileDialog*>(lVentana)) {
+      FMomento = std::chrono::steady_clock::now();
+      QMetaObject::invokeMethod(lDialogo, &QDialog::reject, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> FMomento;
 };
 
 // Lets the event loop run, so that what was shown is painted.
@@ -203,13 +235,42 @@ void Capturar(const TOpciones& o, const TPedidoNomina& pPedido) {
   if (!lCapturada) throw EMedicion("la generación terminó antes de poder capturar la ventana de progreso");
 }
 
+// The first "Generar" after "Datos", from the click to the folder dialog on screen,
+// against "Reporte" showing the same dialog, which reads nothing before it. Both
+// dialogs are cancelled: nothing is generated or read.
+void MedirDialogoCarpeta(TModulo& m, const TPedidoNomina& pPedido, TRespondedor& pRespondedor, int pRepeticiones) {
+  TDialogoPintado lPintado;
+  pRespondedor.DejarCarpeta = true;
+  auto Medir = [&](QAbstractButton& pBoton, std::vector<double>& pTiempos) {
+    lPintado.Armar();
+    const auto lClic = std::chrono::steady_clock::now();
+    pBoton.click();
+    if (!lPintado.Momento()) throw EMedicion("no se mostró el diálogo de la carpeta");
+    pTiempos.push_back(std::chrono::duration<double>(*lPintado.Momento() - lClic).count());
+  };
+  std::vector<double> lGenerar, lReporte;
+  for (int i = 0; i < pRepeticiones; ++i) {
+    m.Cargar(pPedido);
+    if (i % 2 == 0) Medir(*m.Forma->BitBtnAcepta(), lGenerar);
+    Medir(*m.Hijo<QPushButton>("BtBtnReporte"), lReporte);
+    if (i % 2 == 1) Medir(*m.Forma->BitBtnAcepta(), lGenerar);
+  }
+  pRespondedor.DejarCarpeta = false;
+  const double lTiempo = Mediana(lGenerar), lReferencia = Mediana(lReporte);
+  ImprimirResultado({"\"Generar\" tras \"Datos\": del clic al diálogo de la carpeta en pantalla (" +
+                         std::to_string(m.Dtm->QryNomina.RecordCount()) + " filas)",
+                     TextoSegundos(lTiempo), "\"Reporte\" hasta el mismo diálogo " + TextoSegundos(lReferencia),
+                     lTiempo / lReferencia, "<= 0,1 s", lTiempo <= 0.1});
+}
+
 void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   TModulo m(o.Sqlite);
   m.Forma->show();
-  m.Cargar(pPedido);
   const TCarpetaTemporal lCarpeta;
   TRespondedor lRespondedor(QString::fromStdString(lCarpeta.Ruta()));
-  m.Forma->BitBtnAcepta()->click();  // the first one orders the query; the next ones only generate
+  MedirDialogoCarpeta(m, pPedido, lRespondedor, o.Repeticiones);
+  m.Cargar(pPedido);
+  m.Forma->BitBtnAcepta()->click();  // the first one after "Datos" may re-execute the query
 
   TInicioGeneracion lInicio(*m.Forma->BitBtnAcepta());
   std::chrono::steady_clock::time_point lTerminada;
@@ -220,9 +281,12 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
     m.Forma->BitBtnAcepta()->click();
     lConVentana.push_back(std::chrono::duration<double>(lTerminada - lInicio.Momento()).count());
   };
+  // The reference has neither the window nor the message pump the form's run drives.
   auto SinVista = [&] {
     m.Dtm->CrearVistaProgreso = {};
+    std::function<void()> lBombeo = std::exchange(Application().OnProcesarMensajes, nullptr);
     lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta.Ruta()); }));
+    Application().OnProcesarMensajes = std::move(lBombeo);
     m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso(m.Forma.get());
   };
   // Alternating which goes first, so that a machine that speeds up or slows down
@@ -239,7 +303,8 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
   const double lVentana = Mediana(lConVentana), lReferencia = Mediana(lSinVista);
   ImprimirResultado({"Generación desde el formulario con la ventana de progreso (" +
                          std::to_string(m.Dtm->QryNomina.RecordCount()) + " filas)",
-                     TextoSegundos(lVentana), "GenerarPlanilla sin vista " + TextoSegundos(lReferencia),
+                     TextoSegundos(lVentana),
+                     "GenerarPlanilla sin vista y sin procesar mensajes " + TextoSegundos(lReferencia),
                      lVentana / lReferencia, "<= 1,1", lVentana <= 1.1 * lReferencia});
 
   // The grid: the table model's heap at the full row count against one at a few rows.

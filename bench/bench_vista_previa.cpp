@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ namespace {
 struct TOpciones {
   std::string Sqlite;
   std::string Programa;
-  int Repeticiones = 3;
+  int Repeticiones = 5;
 };
 
 TOpciones LeerOpciones(int argc, char** argv) {
@@ -47,7 +48,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
     switch (c) {
       case 's': o.Sqlite = optarg; break;
       case 'z': o.Programa = optarg; break;
-      case 'r': o.Repeticiones = std::max(1, std::atoi(optarg)); break;
+      case 'r': o.Repeticiones = std::max(5, std::atoi(optarg)); break;
       default: throw EMedicion("uso: bench_vista_previa --sqlite ARCHIVO --znmrplns PROGRAMA [--repeticiones N]");
     }
   }
@@ -62,7 +63,9 @@ std::string GenerarHoja(const TOpciones& o, const TPedidoNomina& pPedido, const 
 }
 
 // The toolkit's own floor: the same lines read from the file and drawn 23 to a page
-// in the same fixed-pitch fonts on the same page, nothing else.
+// in the same fixed-pitch fonts on the same page, nothing else. The blanks that pad a
+// line on the right draw nothing, so they are not drawn; those on its left place the
+// text, and stay.
 void PdfDesnudo(const std::string& pHoja, const std::string& pPdf) {
   std::vector<std::string> lLineas;
   TTextReader lArchivo(pHoja);
@@ -81,8 +84,10 @@ void PdfDesnudo(const std::string& pHoja, const std::string& pPdf) {
     const bool lEnNegrita = lLineas[i].starts_with('@');
     p.setFont(lEnNegrita ? lNegrita : lNormal);
     const std::string& l = lLineas[i];
+    const size_t lFin = l.find_last_not_of(' ') + 1;
+    if (lFin <= size_t(lEnNegrita)) continue;
     p.drawText(QPointF(3 * k, (26 + double(i % 23) * 7) * k + lAscenso),
-               QString::fromUtf8(l.data() + lEnNegrita, qsizetype(l.size() - lEnNegrita)));
+               QString::fromUtf8(l.data() + lEnNegrita, qsizetype(lFin - lEnNegrita)));
   }
 }
 
@@ -213,36 +218,46 @@ int Ejecutar(int argc, char** argv) {
   TCarpetaTemporal lCarpeta;
   const std::string lHoja = GenerarHoja(o, lPedido, lCarpeta.Ruta());
   const double lBytesHoja = double(std::filesystem::file_size(lHoja));
-  std::printf("Reporte de la planilla: %s, %.1f MB; medianas de %d repeticiones (enscript + ps2pdf: una)\n",
-              lHoja.c_str(), MB(lBytesHoja), o.Repeticiones);
+  std::printf("Reporte de la planilla: %s, %.1f MB; medianas de %d repeticiones\n", lHoja.c_str(), MB(lBytesHoja),
+              o.Repeticiones);
 
   const std::string lPdf = lCarpeta.Ruta() + "/hoja.pdf";
-  std::vector<double> lProcesos, lDesnudos;
-  double lPico = 0;
-  for (int i = 0; i < o.Repeticiones; ++i) {
-    const TProceso p = EjecutarProceso(
-        {o.Programa, "pdf", "--quiet", "--database", o.Sqlite, "--user-code", "BENCH", lHoja, "--output", lPdf},
-        lCarpeta.Ruta() + "/errores.txt");
-    lProcesos.push_back(p.Segundos);
-    lPico = std::max(lPico, p.PicoBytes);
-    lDesnudos.push_back(Cronometrar([&] { PdfDesnudo(lHoja, lCarpeta.Ruta() + "/desnudo.pdf"); }));
-  }
-  const double lProceso = Mediana(lProcesos), lDesnudo = Mediana(lDesnudos);
-  ImprimirResultado({"[8] Proceso znmrplns pdf, de principio a fin", TextoSegundos(lProceso),
-                     "QPdfWriter desnudo con las mismas líneas " + TextoSegundos(lDesnudo), lProceso / lDesnudo,
-                     "<= 1.15", lProceso <= 1.15 * lDesnudo});
   const std::string lPs = lCarpeta.Ruta() + "/hoja.ps", lPdfEnscript = lCarpeta.Ruta() + "/enscript.pdf";
-  const double lEnscript = Cronometrar([&] {
-    EjecutarProceso({"enscript", "--quiet", "--no-header", "--landscape", "--media=Letter", "--font=Courier8",
-                     "--encoding=latin1", "--output=" + lPs, lHoja},
-                    lCarpeta.Ruta() + "/errores.txt");
-    EjecutarProceso({"ps2pdf", lPs, lPdfEnscript}, lCarpeta.Ruta() + "/errores.txt");
-  });
+  const std::string lErrores = lCarpeta.Ruta() + "/errores.txt";
+  std::vector<double> lProcesos, lDesnudos, lEnscripts;
+  double lPico = 0;
+  const std::function<void()> lMedidas[] = {
+      [&] {
+        const TProceso p = EjecutarProceso(
+            {o.Programa, "pdf", "--quiet", "--database", o.Sqlite, "--user-code", "BENCH", lHoja, "--output", lPdf},
+            lErrores);
+        lProcesos.push_back(p.Segundos);
+        lPico = std::max(lPico, p.PicoBytes);
+      },
+      [&] { lDesnudos.push_back(Cronometrar([&] { PdfDesnudo(lHoja, lCarpeta.Ruta() + "/desnudo.pdf"); })); },
+      // The same text as a PDF through PostScript, 23 lines a page as the report has them.
+      [&] {
+        lEnscripts.push_back(
+            EjecutarProceso({"enscript", "--quiet", "--no-header", "--landscape", "--media=Letter", "--font=Courier8",
+                             "--lines-per-page=23", "--encoding=latin1", "--output=" + lPs, lHoja},
+                            lErrores)
+                .Segundos +
+            EjecutarProceso({"ps2pdf", lPs, lPdfEnscript}, lErrores).Segundos);
+      },
+  };
+  // Each repetition runs the three, the one that goes first turning, so that a machine
+  // speeding up or slowing down favours none.
+  for (int i = 0; i < o.Repeticiones; ++i)
+    for (int j = 0; j < 3; ++j) lMedidas[(i + j) % 3]();
+  const double lProceso = Mediana(lProcesos), lDesnudo = Mediana(lDesnudos), lEnscript = Mediana(lEnscripts);
+  ImprimirResultado({"[8] Proceso znmrplns pdf, de principio a fin", TextoSegundos(lProceso),
+                     "QPdfWriter desnudo con las mismas líneas, sin los blancos finales " + TextoSegundos(lDesnudo),
+                     lProceso / lDesnudo, "<= 0.8", lProceso <= 0.8 * lDesnudo});
   ImprimirResultado({"[9] Proceso znmrplns pdf frente a enscript + ps2pdf", TextoSegundos(lProceso),
-                     "enscript + ps2pdf del mismo texto " + TextoSegundos(lEnscript), lProceso / lEnscript, "< 1",
-                     lProceso < lEnscript});
+                     "enscript + ps2pdf del mismo texto, 23 líneas por página " + TextoSegundos(lEnscript),
+                     lProceso / lEnscript, "<= 0.5", lProceso <= 0.5 * lEnscript});
   const double lPresupuesto = lBytesHoja + 100e6;
-  ImprimirResultado({"[10] Pico de memoria de znmrplns pdf (ru_maxrss, el mayor)", TextoMB(lPico),
+  ImprimirResultado({"[10] Pico de memoria de znmrplns pdf (el mayor)", TextoMB(lPico),
                      "la planilla " + TextoMB(lBytesHoja), lPico / lBytesHoja,
                      "<= planilla + 100 MB = " + TextoMB(lPresupuesto), lPico <= lPresupuesto});
   MedirVistaPrevia(o.Sqlite, lPedido, lCarpeta.Ruta(), o.Repeticiones);

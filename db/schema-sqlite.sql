@@ -276,8 +276,11 @@ create table nm_hacum (
 );
 
 -- Indexes: the period range of a company, and the three orderings of the sheet
--- (level 2, cost centre, then identification, payroll class or name).
-create index nm_preno_fecha on nm_preno (cod_empr, fec_acum);
+-- (level 2, cost centre, then identification, payroll class or name). The
+-- pre-payroll holds only the period being prepared, so a request's period is all of
+-- it: an index by date would serve no request, and SQLite's planner, which estimates
+-- that a range of dates keeps a small part of a table, would take it and sort the
+-- whole month instead of reading it in the order's index.
 create index nm_preno_grupo on nm_preno (cod_empr, cod_niv2, cod_ccos, cod_empl, nro_cont, cod_conc, fec_acum);
 create index nm_preno_clase on nm_preno (cod_empr, cod_niv2, cod_ccos, cod_tnom, cod_empl, cod_conc, fec_acum);
 create index nm_acumu_fecha on nm_acumu (cod_empr, fec_acum);

@@ -6,41 +6,30 @@
 
 #include <libpq-fe.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-namespace znm {
+#include "dataset/ParametrosPostgres.h"
 
-struct TCerrarPostgres {
-  void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
-};
-using TConexionPostgres = std::unique_ptr<PGconn, TCerrarPostgres>;
+namespace znm {
 
 class TAccesoPostgres {
  public:
   TAccesoPostgres(const std::string& pServidor, std::string pUsuario);
 
-  // An open connection to the database pBase; EDatabaseError naming the database,
-  // the user and the server when it cannot be had.
+  // An open connection to the database pBase; EDatabaseError saying why and what to
+  // do when it cannot be had.
   TConexionPostgres Conectar(const std::string& pBase);
 
   // The password typed at the terminal; empty when none was asked.
   const std::string& Clave() const { return FClave; }
 
  private:
-  TConexionPostgres Intentar(const std::string& pBase) const;
-
-  std::string FHost;
-  std::string FPuerto;
-  std::string FUsuario;
+  TParametrosPostgres FParametros;
   std::string FClave;
 };
 
 // pTexto between guillemets, as the messages quote a name.
 std::string Entre(std::string_view pTexto);
-
-// The server's last error, without its trailing line end.
-std::string MensajePostgres(PGconn* pConexion);
 
 }  // namespace znm

@@ -14,9 +14,10 @@
 #include <string_view>
 
 #include "app/AccesoPostgres.h"
+#include "app/Ayuda.h"
 #include "app/Comandos.h"
 #include "app/Esquemas.h"
-#include "app/OpcionesConexion.h"
+#include "app/OpcionesComunes.h"
 #include "app/Terminal.h"
 #include "dataset/DataErrors.h"
 
@@ -54,7 +55,7 @@ struct TCerrarSqlite {
 using TBaseSqlite = std::unique_ptr<sqlite3, TCerrarSqlite>;
 
 [[noreturn]] void FalloSqlite(sqlite3* pDb, std::string_view pQue) {
-  throw EDatabaseError("Error de SQLite al " + std::string(pQue) + ": " + sqlite3_errmsg(pDb));
+  throw EDatabaseError("No se pudo " + std::string(pQue) + ". SQLite dice: «" + sqlite3_errmsg(pDb) + "»");
 }
 
 struct TFinalizarSentencia {
@@ -171,7 +172,7 @@ TResumenDemo CrearSqlite(const TOpcionesBaseDemo& pOpciones) {
     if (lResultado != SQLITE_OK) FalloSqlite(lAbierta, "abrir " + Entre(lTemporal.Ruta()));
     lResumen = LlenarSqlite(lDb.get(), pOpciones.Datos);
     if (sqlite3_close(lDb.release()) != SQLITE_OK)
-      throw EDatabaseError("Error de SQLite al cerrar " + Entre(lTemporal.Ruta()) + ".");
+      throw EDatabaseError("No se pudo cerrar " + Entre(lTemporal.Ruta()) + ".");
   }
 
   if (pOpciones.Forzar) {
@@ -196,11 +197,32 @@ struct TLiberarResultado {
 };
 using TResultado = std::unique_ptr<PGresult, TLiberarResultado>;
 
+[[noreturn]] void FalloPostgres(PGconn* pConexion, std::string_view pQue) {
+  throw EDatabaseError("No se pudo " + std::string(pQue) + " en " + Entre(ServidorPostgres(pConexion)) + "." +
+                       DichoPorPostgres(PQerrorMessage(pConexion)));
+}
+
 void EjecutarPostgres(PGconn* pConexion, const std::string& pSql, std::string_view pQue) {
   TResultado lResultado(PQexec(pConexion, pSql.c_str()));
   ExecStatusType lEstado = PQresultStatus(lResultado.get());
-  if (lEstado != PGRES_COMMAND_OK && lEstado != PGRES_TUPLES_OK)
-    throw EDatabaseError("Error de PostgreSQL al " + std::string(pQue) + ": " + MensajePostgres(pConexion));
+  if (lEstado != PGRES_COMMAND_OK && lEstado != PGRES_TUPLES_OK) FalloPostgres(pConexion, pQue);
+}
+
+// The database is created by a user with the right to: without it the user is told
+// how to get it.
+void CrearBasePostgres(PGconn* pConexion, const std::string& pNombre, const std::string& pBase) {
+  TResultado lResultado(PQexec(
+      pConexion,
+      ("create database " + pNombre + " template template0 lc_collate 'C' lc_ctype 'C' encoding 'UTF8'").c_str()));
+  if (PQresultStatus(lResultado.get()) == PGRES_COMMAND_OK) return;
+  const char* lEstado = PQresultErrorField(lResultado.get(), PG_DIAG_SQLSTATE);
+  if (lEstado && std::string_view(lEstado) == "42501") {
+    const std::string lUsuario = UsuarioPostgres(pConexion);
+    throw EDatabaseError("El usuario " + Entre(lUsuario) + " no tiene permiso para crear bases de datos en " +
+                         Entre(ServidorPostgres(pConexion)) + ": pídalo al administrador (ALTER ROLE " + lUsuario +
+                         " CREATEDB) o dé otro usuario con --db-user." + DichoPorPostgres(PQerrorMessage(pConexion)));
+  }
+  FalloPostgres(pConexion, "crear la base de datos " + Entre(pBase));
 }
 
 bool ExisteBase(PGconn* pConexion, const std::string& pBase) {
@@ -208,7 +230,7 @@ bool ExisteBase(PGconn* pConexion, const std::string& pBase) {
   TResultado lResultado(PQexecParams(pConexion, "select 1 from pg_database where datname = $1", 1, nullptr, lValores,
                                      nullptr, nullptr, 0));
   if (PQresultStatus(lResultado.get()) != PGRES_TUPLES_OK)
-    throw EDatabaseError("Error de PostgreSQL al buscar la base de datos: " + MensajePostgres(pConexion));
+    FalloPostgres(pConexion, "buscar la base de datos " + Entre(pBase));
   return PQntuples(lResultado.get()) > 0;
 }
 
@@ -294,9 +316,7 @@ class TDestinoPostgres final : public TDestinoDemo {
     FBloque.clear();
   }
 
-  [[noreturn]] void Fallo() {
-    throw EDatabaseError("Error de PostgreSQL al " + FQue + ": " + MensajePostgres(FConexion));
-  }
+  [[noreturn]] void Fallo() { FalloPostgres(FConexion, FQue); }
 
   PGconn* FConexion;
   std::string FBloque;
@@ -326,9 +346,7 @@ TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
     EjecutarPostgres(lAdministracion.get(), "drop database " + lNombre + " with (force)",
                      "borrar la base de datos " + Entre(lBase));
   }
-  EjecutarPostgres(lAdministracion.get(),
-                   "create database " + lNombre + " template template0 lc_collate 'C' lc_ctype 'C' encoding 'UTF8'",
-                   "crear la base de datos " + Entre(lBase));
+  CrearBasePostgres(lAdministracion.get(), lNombre, lBase);
   try {
     return LlenarPostgres(lAcceso.Conectar(lBase).get(), pOpciones.Datos);
   } catch (...) {
@@ -342,64 +360,51 @@ TResumenDemo CrearPostgres(const TOpcionesBaseDemo& pOpciones) {
 
 constexpr const char* ComandoCrear = "db create";
 
-void AyudaDb() {
-  std::printf(
-      "Uso: znmrplns db ACCIÓN [OPCIONES]\n"
-      "La base de datos de demostración.\n"
-      "\n"
-      "Acciones:\n"
-      "  create      crea la base de datos de demostración: el esquema y datos de nómina\n"
-      "  info        muestra las empresas y los meses con movimientos de cada tabla\n"
-      "\n"
-      "Use «znmrplns db ACCIÓN --help» para ver sus opciones.\n");
+std::string AyudaDb() {
+  return TextoAyuda({"znmrplns db ACCIÓN [OPCIONES]",
+                     "La base de datos: la de demostración y lo que tiene.",
+                     {{"Acciones:",
+                       {{"create", "crea la base de datos de demostración: el esquema y datos de nómina"},
+                        {"info", "muestra las empresas y los meses con movimientos de cada tabla"}},
+                       14},
+                      {"Opciones generales:", {AyudaAyuda()}},
+                      Parrafo("Use «znmrplns db ACCIÓN --help» para ver sus opciones."),
+                      Salidas("correcto")}});
 }
 
-void AyudaCrear() {
-  std::printf(
-      "Uso: znmrplns db create [--engine sqlite|postgresql] [--target ARCHIVO|BASE]\n"
-      "                        [--server HOST[:PUERTO]] [--db-user USUARIO]\n"
-      "                        [--size small|medium|N] [--seed N] [--force]\n"
-      "Crea la base de datos de demostración: el esquema de todas las tablas que lee el\n"
-      "módulo y una nómina colombiana ficticia de tres empresas. La empresa 1 es la de\n"
-      "demostración: tiene la prenómina completa del mes en curso, con todos los tipos\n"
-      "de nómina y los casos de códigos que no existen en las tablas de consulta.\n"
-      "\n"
-      "Opciones:\n"
-      "  --engine MOTOR    sqlite (predeterminado) o postgresql\n"
-      "  --target DESTINO  el archivo SQLite (predeterminado demo.db) o el nombre de la\n"
-      "                    base de datos PostgreSQL (predeterminado znm_demo)\n"
-      "  --server HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)\n"
-      "  --db-user USUARIO       usuario PostgreSQL (predeterminado: PGUSER)\n"
-      "  --size TAMAÑO     small: unos cientos de movimientos (predeterminado);\n"
-      "                    medium: unos 50.000; o un número aproximado de movimientos,\n"
-      "                    hasta %lld\n"
-      "  --seed N          semilla de los datos (predeterminada 1): la misma semilla y el\n"
-      "                    mismo mes dan los mismos datos\n"
-      "  --force           reemplaza el archivo o la base de datos si ya existe\n"
-      "  -h, --help        muestra esta ayuda y termina\n"
-      "\n"
-      "SQLite: la base se escribe en un archivo temporal junto al destino y solo al\n"
-      "final toma su nombre; un error no deja una base a medias.\n"
-      "PostgreSQL: sin --server ni --db-user la conexión usa el entorno de libpq\n"
-      "(PGHOST, PGPORT, PGUSER). La clave se toma de PGPASSWORD o de ~/.pgpass y, si\n"
-      "el servidor la pide y no está en ninguno, se pregunta en la terminal; nunca va en\n"
-      "la línea de órdenes. Se conecta a la base postgres para crear la nueva con\n"
-      "intercalación C (TEMPLATE template0, LC_COLLATE 'C', LC_CTYPE 'C', ENCODING 'UTF8').\n"
-      "\n"
-      "Códigos de salida: 0 correcto, 1 error, 2 uso incorrecto.\n",
-      static_cast<long long>(MovimientosMaximo));
+std::string AyudaCrear() {
+  std::vector<TLineaAyuda> lConexion = AyudaOpciones(KConConexion);
+  lConexion[1] = {"--target=DESTINO",
+                  "el archivo SQLite (predeterminado: demo.db) o el nombre de la base PostgreSQL (predeterminado: "
+                  "znm_demo)"};
+  return TextoAyuda(
+      {"znmrplns db create [OPCIONES]",
+       "Crea la base de datos de demostración: el esquema de todas las tablas que lee el módulo y una nómina "
+       "colombiana ficticia de tres empresas. La empresa 1 es la de demostración: tiene la prenómina completa del "
+       "mes en curso, con todos los tipos de nómina y los casos de códigos que no existen en las tablas de consulta.",
+       {{"Conexión:", lConexion},
+        {"Datos:",
+         {{"--size=TAMAÑO",
+           "small: unos cientos de movimientos (predeterminado); medium: unos 50.000; o un número "
+           "aproximado de movimientos, hasta " +
+               std::to_string(MovimientosMaximo)},
+          {"--seed=N",
+           "semilla de los datos (predeterminada: 1): la misma semilla y el mismo mes dan los mismos datos"},
+          {"--force", "reemplaza el archivo o la base de datos si ya existe"}}},
+        {"Opciones generales:", {AyudaAyuda()}},
+        Parrafo("SQLite: la base se escribe en un archivo temporal junto al destino y solo al final toma su "
+                "nombre; un error no deja una base a medias."),
+        Parrafo("PostgreSQL: sin --server ni --db-user la conexión usa el entorno de libpq (PGHOST, PGPORT, "
+                "PGUSER). El usuario necesita el permiso de crear bases de datos: se conecta a la base postgres "
+                "para crear la nueva con intercalación C (TEMPLATE template0, LC_COLLATE 'C', LC_CTYPE 'C', "
+                "ENCODING 'UTF8')."),
+        Salidas("base de datos creada")}});
 }
 
 template <class T>
 bool LeerNumero(std::string_view pTexto, T& pValor) {
   auto [lFin, lError] = std::from_chars(pTexto.data(), pTexto.data() + pTexto.size(), pValor);
   return !pTexto.empty() && lError == std::errc() && lFin == pTexto.data() + pTexto.size();
-}
-
-TMotorDemo LeerMotor(std::string_view pTexto) {
-  if (pTexto == "sqlite") return TMotorDemo::Sqlite;
-  if (pTexto == "postgresql") return TMotorDemo::Postgresql;
-  throw EUsoIncorrecto(ComandoCrear, "--engine debe ser sqlite o postgresql, no " + Entre(pTexto));
 }
 
 int64_t LeerTamano(std::string_view pTexto) {
@@ -423,28 +428,36 @@ uint64_t LeerSemilla(std::string_view pTexto) {
 std::string Resumen(const TOpcionesBaseDemo& o, const TResumenDemo& r) {
   const int lMesAnterior = o.Datos.Mes == 1 ? 12 : o.Datos.Mes - 1;
   const int lAnioAnterior = o.Datos.Mes == 1 ? o.Datos.Anio - 1 : o.Datos.Anio;
-  char lTexto[1024];
-  std::snprintf(lTexto, sizeof lTexto,
-                "Base de datos de demostración creada: %s (%s), semilla %llu\n"
-                "%9d empresas (la 1 es la de demostración)\n"
-                "%9lld empleados\n"
-                "%9lld contratos\n"
-                "%9d conceptos\n"
-                "%9d períodos de pago\n"
-                "%9lld movimientos en nm_preno (Prenómina de %02d/%04d)\n"
-                "%9lld movimientos en nm_acumu (Acumulados de %02d/%04d)\n"
-                "%9lld movimientos en nm_hacum (Histórico Acum. de los meses anteriores)\n",
-                Entre(Visible(o.Destino)).c_str(), o.Motor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL",
-                static_cast<unsigned long long>(o.Datos.Semilla), r.Empresas, static_cast<long long>(r.Empleados),
-                static_cast<long long>(r.Contratos), r.Conceptos, r.Periodos, static_cast<long long>(r.Prenomina),
-                o.Datos.Mes, o.Datos.Anio, static_cast<long long>(r.Acumulados), lMesAnterior, lAnioAnterior,
-                static_cast<long long>(r.Historico));
+  auto MesAnio = [](int pMes, int pAnio) {
+    char lTexto[32];
+    std::snprintf(lTexto, sizeof lTexto, "%02d/%04d", pMes, pAnio);
+    return std::string(lTexto);
+  };
+  std::string lTexto = "Base de datos de demostración creada: " + Entre(Visible(o.Destino)) + " (" +
+                       (o.Motor == TMotorDemo::Sqlite ? "SQLite" : "PostgreSQL") + "), semilla " +
+                       std::to_string(o.Datos.Semilla) + "\n";
+  // The counts right-aligned in 9 columns, each with its noun in its number.
+  auto Linea = [&lTexto](int64_t pCantidad, const char* pSingular, const char* pPlural, const std::string& pResto) {
+    char lCantidad[32];
+    std::snprintf(lCantidad, sizeof lCantidad, "%9lld ", static_cast<long long>(pCantidad));
+    lTexto += lCantidad + std::string(pCantidad == 1 ? pSingular : pPlural) + pResto + "\n";
+  };
+  Linea(r.Empresas, "empresa", "empresas", " (la 1 es la de demostración)");
+  Linea(r.Empleados, "empleado", "empleados", "");
+  Linea(r.Contratos, "contrato", "contratos", "");
+  Linea(r.Conceptos, "concepto", "conceptos", "");
+  Linea(r.Periodos, "período de pago", "períodos de pago", "");
+  Linea(r.Prenomina, "movimiento", "movimientos",
+        " en nm_preno (Prenómina de " + MesAnio(o.Datos.Mes, o.Datos.Anio) + ")");
+  Linea(r.Acumulados, "movimiento", "movimientos",
+        " en nm_acumu (Acumulados de " + MesAnio(lMesAnterior, lAnioAnterior) + ")");
+  Linea(r.Historico, "movimiento", "movimientos", " en nm_hacum (Histórico Acum. de los meses anteriores)");
   return lTexto;
 }
 
 int EjecutarCrear(int argc, char** argv) {
-  enum { OpcionMotor = 256, OpcionDestino, OpcionTamano, OpcionSemilla, OpcionForzar };
-  static const option lOpciones[] = {{"engine", required_argument, nullptr, OpcionMotor},
+  enum { OpcionDestino = 256, OpcionTamano, OpcionSemilla, OpcionForzar };
+  static const option lOpciones[] = {{"engine", required_argument, nullptr, KOpcionMotor},
                                      {"server", required_argument, nullptr, KOpcionServidor},
                                      {"db-user", required_argument, nullptr, KOpcionUsuarioBase},
                                      {"target", required_argument, nullptr, OpcionDestino},
@@ -455,28 +468,29 @@ int EjecutarCrear(int argc, char** argv) {
                                      {nullptr, 0, nullptr, 0}};
   TOpcionesBaseDemo lOpcionesBase;
   lOpcionesBase.Datos.Movimientos = MovimientosPequena;
-  bool lConDestino = false;
+  TOpcionesConexion lConexion;
   optind = 0;  // glibc: start a fresh scan
   opterr = 0;
   for (int lOpcion; (lOpcion = getopt_long(argc, argv, ":h", lOpciones, nullptr)) != -1;) {
+    if (LeerOpcionConexion(lOpcion, optarg, lConexion, ComandoCrear)) continue;
     switch (lOpcion) {
-      case 'h': AyudaCrear(); return SalidaCorrecta;
-      case OpcionMotor: lOpcionesBase.Motor = LeerMotor(optarg); break;
+      case 'h': ImprimirTexto(AyudaCrear()); return SalidaCorrecta;
       case OpcionDestino:
-        lOpcionesBase.Destino = optarg;
-        lConDestino = true;
-        if (lOpcionesBase.Destino.empty()) throw EUsoIncorrecto(ComandoCrear, "--target no puede estar vacío");
+        lConexion.Base = optarg;
+        if (lConexion.Base.empty()) throw EUsoIncorrecto(ComandoCrear, "--target no puede estar vacío");
         break;
       case OpcionTamano: lOpcionesBase.Datos.Movimientos = LeerTamano(optarg); break;
       case OpcionSemilla: lOpcionesBase.Datos.Semilla = LeerSemilla(optarg); break;
       case OpcionForzar: lOpcionesBase.Forzar = true; break;
-      case KOpcionServidor: lOpcionesBase.Servidor = optarg; break;
-      case KOpcionUsuarioBase: lOpcionesBase.UsuarioBase = optarg; break;
       default: RechazarOpcion(lOpcion, argv, ComandoCrear);
     }
   }
-  if (optind < argc) throw EUsoIncorrecto(ComandoCrear, "argumento de más: " + std::string(argv[optind]));
-  if (!lConDestino) lOpcionesBase.Destino = lOpcionesBase.Motor == TMotorDemo::Sqlite ? "demo.db" : "znm_demo";
+  if (optind < argc) throw EUsoIncorrecto(ComandoCrear, "argumento de más: «" + std::string(argv[optind]) + "»");
+  CompletarConexion(lConexion, ComandoCrear);
+  lOpcionesBase.Motor = lConexion.Motor == "sqlite" ? TMotorDemo::Sqlite : TMotorDemo::Postgresql;
+  lOpcionesBase.Destino = lConexion.BaseElegida();
+  lOpcionesBase.Servidor = lConexion.Servidor;
+  lOpcionesBase.UsuarioBase = lConexion.UsuarioBase;
 
   std::time_t lAhora = std::time(nullptr);
   std::tm lLocal{};
@@ -485,7 +499,7 @@ int EjecutarCrear(int argc, char** argv) {
   lOpcionesBase.Datos.Mes = lLocal.tm_mon + 1;
 
   TResumenDemo lResumen = CrearBaseDemo(lOpcionesBase);
-  std::fputs(Resumen(lOpcionesBase, lResumen).c_str(), stdout);
+  ImprimirTexto(Resumen(lOpcionesBase, lResumen));
   return SalidaCorrecta;
 }
 
@@ -499,13 +513,13 @@ int EjecutarDb(int argc, char** argv) {
   if (argc < 2) throw EUsoIncorrecto("db", "falta la acción (create o info)");
   std::string_view lAccion = argv[1];
   if (lAccion == "--help" || lAccion == "-h") {
-    AyudaDb();
+    ImprimirTexto(AyudaDb());
     return SalidaCorrecta;
   }
   if (lAccion == "create") return EjecutarCrear(argc - 1, argv + 1);
   if (lAccion == "info") return EjecutarInfo(argc - 1, argv + 1);
   if (lAccion.starts_with('-')) throw EUsoIncorrecto("db", "opción no válida: " + std::string(lAccion));
-  throw EUsoIncorrecto("db", "acción desconocida: " + std::string(lAccion));
+  throw EUsoIncorrecto("db", "acción desconocida: «" + std::string(lAccion) + "»");
 }
 
 }  // namespace znm

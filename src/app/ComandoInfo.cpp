@@ -1,13 +1,12 @@
 // `znmrplns db info`: what a database holds for the report, read-only on either engine.
 
-#include <getopt.h>
-
 #include <cstdio>
 
+#include "app/Ayuda.h"
 #include "app/Comandos.h"
-#include "datamodule/Movimientos.h"
-#include "app/OpcionesConexion.h"
+#include "app/OpcionesComunes.h"
 #include "app/Terminal.h"
+#include "datamodule/Movimientos.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
 #include "runtime/Text.h"
@@ -18,22 +17,13 @@ namespace {
 
 constexpr const char* KComando = "db info";
 
-const char* const KAyuda = R"(Uso: znmrplns db info [--engine sqlite|postgresql] [-d BASE]
-                      [--server HOST[:PUERTO]] [--db-user USUARIO]
-Muestra lo que una base de datos tiene para el reporte: las empresas y, para cada
-tabla de nómina y empresa, los meses con movimientos y cuántas filas tiene cada uno.
-Solo lee.
-
-Opciones:
-      --engine=MOTOR        sqlite (predeterminado) o postgresql
-  -d, --database=BASE       archivo SQLite (predeterminado: demo.db) o nombre de la
-                            base PostgreSQL (predeterminado: znm_demo)
-      --server=HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)
-      --db-user=USUARIO     usuario PostgreSQL (predeterminado: PGUSER)
-  -h, --help                muestra esta ayuda y termina
-
-Códigos de salida: 0 correcto, 1 error, 2 uso incorrecto.
-)";
+std::string Ayuda() {
+  return TextoAyuda(
+      {"znmrplns db info [OPCIONES]",
+       "Muestra lo que una base de datos tiene para el reporte: las empresas y, para cada tabla de "
+       "nómina y empresa, los meses con movimientos y cuántas filas tiene cada uno. Solo lee.",
+       {{"Conexión:", AyudaOpciones(KConConexion)}, {"Opciones generales:", {AyudaAyuda()}}, Salidas("correcto")}});
+}
 
 void Imprimir(const std::string& pLinea) {
   if (!EscribirLinea(stdout, pLinea)) throw EInOutError("No se pudo escribir en la salida estándar.");
@@ -42,23 +32,15 @@ void Imprimir(const std::string& pLinea) {
 }  // namespace
 
 int EjecutarInfo(int argc, char** argv) {
-  static const option lOpciones[] = {{"engine", required_argument, nullptr, KOpcionMotor},
-                                     {"database", required_argument, nullptr, 'd'},
-                                     {"server", required_argument, nullptr, KOpcionServidor},
-                                     {"db-user", required_argument, nullptr, KOpcionUsuarioBase},
-                                     {"help", no_argument, nullptr, 'h'},
-                                     {nullptr, 0, nullptr, 0}};
-  TOpcionesConexion lConexion;
-  optind = 0;
-  opterr = 0;
-  for (int lOpcion; (lOpcion = getopt_long(argc, argv, ":d:h", lOpciones, nullptr)) != -1;) {
-    if (lOpcion == 'h') {
-      std::fputs(KAyuda, stdout);
-      return SalidaCorrecta;
-    }
-    if (!LeerOpcionConexion(lOpcion, optarg, lConexion, KComando)) RechazarOpcion(lOpcion, argv, KComando);
+  TOpcionesComunes lOpciones;
+  const std::vector<std::string> lOperandos =
+      LeerOpcionesComunes(argc, argv, KComando, KConConexion, TOpcionesPropias{}, lOpciones);
+  if (lOpciones.Ayuda) {
+    ImprimirTexto(Ayuda());
+    return SalidaCorrecta;
   }
-  if (optind < argc) throw EUsoIncorrecto(KComando, "argumento de más: " + std::string(argv[optind]));
+  if (!lOperandos.empty()) throw EUsoIncorrecto(KComando, "argumento de más: «" + lOperandos[0] + "»");
+  const TOpcionesConexion& lConexion = lOpciones.Conexion;
 
   PrepararConexion(lConexion);
   TSDCOMConnection lServidor;
@@ -81,8 +63,8 @@ int EjecutarInfo(int argc, char** argv) {
     if (lMeses.empty()) Imprimir("  sin movimientos");
     for (const TMesConMovimientos& lMes : lMeses) {
       char lLinea[96];
-      std::snprintf(lLinea, sizeof lLinea, "  empresa %5d  %s  %9lld filas", lMes.Empresa, lMes.Mes.c_str(),
-                    static_cast<long long>(lMes.Filas));
+      std::snprintf(lLinea, sizeof lLinea, "  empresa %5d  %s  %9lld %s", lMes.Empresa, lMes.Mes.c_str(),
+                    static_cast<long long>(lMes.Filas), lMes.Filas == 1 ? "fila" : "filas");
       Imprimir(lLinea);
     }
   }

@@ -1,15 +1,16 @@
 #include "app/ComandoPdf.h"
 
-#include <getopt.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "app/Ayuda.h"
 #include "app/Comandos.h"
-#include "app/OpcionesConexion.h"
+#include "app/OpcionesComunes.h"
 #include "app/Senales.h"
 #include "app/Terminal.h"
 #include "datamodule/PaginasInforme.h"
@@ -23,94 +24,49 @@ namespace znm {
 
 namespace {
 
-const char* const KAyuda = R"(Uso: znmrplns pdf [OPCIONES] PLANILLA -o ARCHIVO.pdf
-
-Escribe en PDF el reporte de una planilla ya generada (el archivo <usuario>ZNmRplns.txt):
-una línea del reporte por línea de la planilla, con el encabezado de la empresa
-tomado de la base de datos y el pie de página en cada página.
-
-Conexión:
-      --engine=MOTOR        sqlite (predeterminado) o postgresql
-  -d, --database=BASE       archivo SQLite (predeterminado: demo.db) o nombre de la
-                            base PostgreSQL (predeterminado: znm_demo)
-      --server=HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)
-      --db-user=USUARIO     usuario PostgreSQL (predeterminado: PGUSER)
-                            La clave nunca va en la línea de órdenes: se toma de
-                            PGPASSWORD o ~/.pgpass y, solo si el servidor la pide,
-                            se pregunta en la terminal.
-Reporte:
-  -c, --company=CODIGO      empresa del encabezado (predeterminado: 1)
-  -u, --user-code=CODIGO    código de usuario del pie de página
-                            (predeterminado: el nombre de ingreso)
-  -o, --output=ARCHIVO      el PDF que se escribe; uno anterior se reemplaza solo
-                            cuando el nuevo quedó completo
-Formatos regionales de la fecha y la hora del encabezado:
-      --date-format=FMT     fecha corta, p. ej. dd/mm/yyyy
-      --time-format=FMT     hora larga, p. ej. hh:nn:ss
-  -q, --quiet               sin línea de progreso
-  -h, --help                muestra esta ayuda
-
-Ctrl-C detiene la exportación y deja el PDF anterior como estaba; TERM y HUP la
-terminan como un error.
-
-Códigos de salida: 0 PDF escrito; 1 error; 2 uso incorrecto; 4 detenido por el usuario.
-)";
-
-enum { KOptDateFormat = 256, KOptTimeFormat };
-
+constexpr const char* KComando = "pdf";
 constexpr int SalidaDetenido = 4;
 
-struct TOpciones {
-  TOpcionesConexion Conexion;
-  int Empresa = 1;
-  std::string CodigoUsuario;
+std::string Ayuda() {
+  std::vector<TLineaAyuda> lGenerales = AyudaOpciones(KConSilencio);
+  lGenerales.push_back(AyudaAyuda());
+  return TextoAyuda(
+      {"znmrplns pdf [OPCIONES] PLANILLA -o ARCHIVO.pdf",
+       "Escribe en PDF el reporte de una planilla ya generada (el archivo <usuario>ZNmRplns.txt): una línea del "
+       "reporte por línea de la planilla, con el encabezado de la empresa tomado de la base de datos y el pie de "
+       "página en cada página.",
+       {{"Conexión:", AyudaOpciones(KConConexion)},
+        {"Reporte:",
+         {AyudaEmpresa(" del encabezado"),
+          AyudaUsuario(" del pie de página"),
+          {"-o, --output=ARCHIVO",
+           "el PDF que se escribe; uno anterior se reemplaza solo cuando el nuevo quedó completo"}}},
+        {"Formatos regionales del encabezado (predeterminado: los del entorno, LC_TIME):", AyudaOpciones(KConFormatos)},
+        {"Opciones generales:", lGenerales},
+        Parrafo("Ctrl-C detiene la exportación y deja el PDF anterior como estaba; TERM y HUP la terminan como un "
+                "error."),
+        Salidas("PDF escrito", {{"4", "exportación detenida por el usuario"}})}});
+}
+
+struct TOpciones : TOpcionesComunes {
   std::string Hoja;
   std::string Pdf;
-  bool Silencio = false;
-  bool Ayuda = false;
-  TFormatSettings Formato = TFormatSettings::FromEnvironment();
 };
 
 struct EUso : EUsoIncorrecto {
-  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto("pdf", pMensaje) {}
+  explicit EUso(const std::string& pMensaje) : EUsoIncorrecto(KComando, pMensaje) {}
 };
 
 TOpciones LeerOpciones(int argc, char** argv) {
-  static const option lLargas[] = {
-      {"engine", required_argument, nullptr, KOpcionMotor},
-      {"database", required_argument, nullptr, 'd'},
-      {"server", required_argument, nullptr, KOpcionServidor},
-      {"db-user", required_argument, nullptr, KOpcionUsuarioBase},
-      {"company", required_argument, nullptr, 'c'},
-      {"user-code", required_argument, nullptr, 'u'},
-      {"output", required_argument, nullptr, 'o'},
-      {"date-format", required_argument, nullptr, KOptDateFormat},
-      {"time-format", required_argument, nullptr, KOptTimeFormat},
-      {"quiet", no_argument, nullptr, 'q'},
-      {"help", no_argument, nullptr, 'h'},
-      {nullptr, 0, nullptr, 0},
-  };
   TOpciones o;
-  o.CodigoUsuario = NombreDeIngreso();
-  optind = 1;
-  opterr = 0;
-  int c;
-  while ((c = getopt_long(argc, argv, ":d:c:u:o:qh", lLargas, nullptr)) != -1) {
-    if (LeerOpcionConexion(c, optarg, o.Conexion, "pdf")) continue;
-    switch (c) {
-      case 'c': o.Empresa = LeerOpcionEmpresa(optarg, "pdf"); break;
-      case 'u': o.CodigoUsuario = optarg; break;
-      case 'o': o.Pdf = optarg; break;
-      case KOptDateFormat: o.Formato.ShortDateFormat = optarg; break;
-      case KOptTimeFormat: o.Formato.LongTimeFormat = optarg; break;
-      case 'q': o.Silencio = true; break;
-      case 'h': o.Ayuda = true; return o;
-      default: RechazarOpcion(c, argv, "pdf");
-    }
-  }
-  if (optind == argc) throw EUso("falta el archivo de la planilla");
-  o.Hoja = argv[optind++];
-  if (optind < argc) throw EUso(std::string("argumento de más: «") + argv[optind] + "»");
+  const TOpcionesPropias lPropias{
+      {{"output", required_argument, nullptr, 'o'}}, "o:", [&o](int, const char* pValor) { o.Pdf = pValor; }};
+  const std::vector<std::string> lOperandos = LeerOpcionesComunes(
+      argc, argv, KComando, KConConexion | KConEmpresa | KConUsuario | KConFormatos | KConSilencio, lPropias, o);
+  if (o.Ayuda) return o;
+  if (lOperandos.empty()) throw EUso("falta el archivo de la planilla");
+  if (lOperandos.size() > 1) throw EUso("argumento de más: «" + lOperandos[1] + "»");
+  o.Hoja = lOperandos[0];
   if (o.Pdf.empty()) throw EUso("falta el PDF de salida (-o ARCHIVO.pdf)");
   return o;
 }
@@ -118,7 +74,7 @@ TOpciones LeerOpciones(int argc, char** argv) {
 // The toolkit's own notices (English, about the platform) are not for the user of a
 // command; its critical errors still are.
 void AvisosDelToolkit(QtMsgType pTipo, const QMessageLogContext&, const QString& pMensaje) {
-  if (pTipo == QtCriticalMsg || pTipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(pMensaje));
+  if (pTipo == QtCriticalMsg || pTipo == QtFatalMsg) EscribirLinea(stderr, pMensaje.toStdString());
 }
 
 // Fonts and the PDF writer need a GUI application; without a display it runs on the
@@ -164,7 +120,7 @@ bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string&
 int EjecutarPdf(int argc, char** argv) {
   const TOpciones o = LeerOpciones(argc, argv);
   if (o.Ayuda) {
-    std::fputs(KAyuda, stdout);
+    ImprimirTexto(Ayuda());
     return SalidaCorrecta;
   }
   PrepararConexion(o.Conexion);
@@ -178,10 +134,10 @@ int EjecutarPdf(int argc, char** argv) {
   lDtm.Formato = o.Formato;
   Application().Tag = o.Empresa;
   lDtm.ReabrirPorEmpresa(lDtm.QryGnEmpre);
-  if (lDtm.QryGnEmpre.RecordCount() == 0) throw Exception("La empresa " + IntToStr(o.Empresa) + " no existe");
+  ComprobarEmpresaExiste(lDtm.QryGnEmpre, o);
   const TSenales lSenales;
   if (!EscribirPdf(lDtm, o.Hoja, o.Pdf, !o.Silencio && isatty(STDERR_FILENO))) {
-    EscribirLinea(stderr, "Exportación detenida por el usuario: " + o.Pdf + " no se modificó");
+    EscribirLinea(stderr, "Exportación detenida por el usuario: «" + o.Pdf + "» no se modificó.");
     return SalidaDetenido;
   }
   ImprimirRuta(o.Pdf);

@@ -5,56 +5,48 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string_view>
 
+#include "app/Ayuda.h"
+#include "app/OpcionesComunes.h"
 #include "app/Terminal.h"
 
 namespace znm {
 
 namespace {
 
-void Ayuda(std::span<const TComando> pComandos) {
-  std::printf(
-      "Uso: znmrplns COMANDO [OPCIONES]\n"
-      "Reporte Planilla de Nómina: escribe la planilla de nómina de una empresa y un\n"
-      "período desde SQLite o PostgreSQL.\n"
-      "\n"
-      "Comandos:\n");
-  for (const TComando& lComando : pComandos) std::printf("  %-10s  %s\n", lComando.Nombre, lComando.Resumen);
-  std::printf(
-      "\n"
-      "Opciones:\n"
-      "  -h, --help     muestra esta ayuda y termina\n"
-      "      --version  muestra la versión y termina\n"
-      "\n"
-      "Use «znmrplns COMANDO --help» para ver las opciones de cada comando.\n"
-      "\n"
-      "Códigos de salida:\n"
-      "  0  correcto\n"
-      "  1  error durante la ejecución (el mensaje sale por la salida de errores)\n"
-      "  2  uso incorrecto: comando, opción o valor no válido\n"
-      "  3  parámetros del reporte no válidos (generate)\n"
-      "  4  proceso detenido por el usuario (generate, pdf)\n");
+std::string Ayuda(std::span<const TComando> pComandos) {
+  TSeccionAyuda lComandos{"Comandos:", {}, 14};
+  for (const TComando& lComando : pComandos) lComandos.Lineas.push_back({lComando.Nombre, lComando.Resumen});
+  return TextoAyuda({"znmrplns COMANDO [OPCIONES]",
+                     "Reporte Planilla de Nómina: escribe la planilla de nómina de una empresa y un periodo desde "
+                     "SQLite o PostgreSQL.",
+                     {lComandos,
+                      {"Opciones:", {AyudaAyuda(), {"--version", "muestra la versión y termina"}}},
+                      Parrafo("Use «znmrplns COMANDO --help» para ver las opciones de cada comando."),
+                      Salidas("correcto", {{"3", "parámetros del reporte no válidos (generate)"},
+                                           {"4", "proceso detenido por el usuario (generate, pdf)"}})}});
 }
 
 int Ejecutar(int argc, char** argv, std::span<const TComando> pComandos) {
   if (argc < 2) throw EUsoIncorrecto("", "falta el comando");
   std::string_view lPrimero = argv[1];
   if (lPrimero == "--help" || lPrimero == "-h") {
-    Ayuda(pComandos);
+    ImprimirTexto(Ayuda(pComandos));
     return SalidaCorrecta;
   }
   if (lPrimero == "--version") {
-    std::printf("znmrplns %s\n", ZNM_VERSION);
+    ImprimirTexto(std::string("znmrplns ") + ZNM_VERSION + "\n");
     return SalidaCorrecta;
   }
   if (lPrimero.starts_with('-')) throw EUsoIncorrecto("", "opción no válida: " + std::string(lPrimero));
   for (const TComando& lComando : pComandos)
     if (lPrimero == lComando.Nombre) return lComando.Ejecutar(argc - 1, argv + 1);
-  throw EUsoIncorrecto("", "comando desconocido: " + std::string(lPrimero));
+  throw EUsoIncorrecto("", "comando desconocido: «" + std::string(lPrimero) + "»");
 }
 
 // A standard stream closed by the caller would hand its number to the next file
@@ -70,6 +62,12 @@ void OcuparDescriptoresCerrados() {
     }
     if (lDescriptor == STDOUT_FILENO) gSalidaCerrada = true;
   }
+}
+
+// Why the standard output took nothing: called right after the failed write.
+std::string CausaSalida() {
+  if (gSalidaCerrada) return ": está cerrada";
+  return errno != 0 ? ": " + TextoErrorSistema(errno) : "";
 }
 
 }  // namespace
@@ -101,10 +99,19 @@ std::string NombreDeIngreso() {
 }
 
 void ImprimirRuta(const std::string& pRuta) {
+  errno = 0;
   const bool lEscrita =
       EsTerminal(stdout) ? EscribirLinea(stdout, pRuta) : std::fprintf(stdout, "%s\n", pRuta.c_str()) >= 0;
   if (gSalidaCerrada || !lEscrita || std::fflush(stdout) != 0)
-    throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»; el archivo quedó escrito.");
+    throw EInOutError("No se pudo escribir en la salida estándar la ruta «" + pRuta + "»" + CausaSalida() +
+                      "; el archivo quedó escrito.");
+}
+
+void ImprimirTexto(const std::string& pTexto) {
+  errno = 0;
+  const bool lEscrita = std::fwrite(pTexto.data(), 1, pTexto.size(), stdout) == pTexto.size();
+  if (gSalidaCerrada || !lEscrita || std::fflush(stdout) != 0)
+    throw EInOutError("No se pudo escribir en la salida estándar" + CausaSalida() + ".");
 }
 
 void RechazarOpcion(int pRespuesta, char** argv, const std::string& pComando) {

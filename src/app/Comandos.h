@@ -42,6 +42,7 @@ extern bool gSalidaCerrada;
 int EjecutarDb(int argc, char** argv);
 int EjecutarInfo(int argc, char** argv);  // db info
 int EjecutarGenerar(int argc, char** argv);
+int EjecutarExportar(int argc, char** argv);
 
 // The program's entry: the program's own options, then the named subcommand.
 int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos);
@@ -53,6 +54,10 @@ std::string NombreDeIngreso();
 // reads it there, escaped only on a terminal. A failure to hand it over is the
 // command's failure (EInOutError), while the file, written, stays.
 void ImprimirRuta(const std::string& pRuta);
+
+// Writes pTexto (a help, a summary) on the standard output: EInOutError when the
+// output cannot take it all or was closed.
+void ImprimirTexto(const std::string& pTexto);
 
 // Raises the usage error for the option that getopt_long has just rejected, from
 // its answer ('?' or ':'); getopt_long must run with opterr = 0 and ":" leading

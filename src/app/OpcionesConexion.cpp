@@ -3,7 +3,6 @@
 #include "app/AccesoPostgres.h"
 #include "app/Comandos.h"
 #include "framework/Ugnproce.h"
-#include "runtime/Format.h"
 
 namespace znm {
 
@@ -12,30 +11,42 @@ std::string TOpcionesConexion::BaseElegida() const {
   return Motor == "sqlite" ? "demo.db" : "znm_demo";
 }
 
-bool LeerOpcionConexion(int pOpcion, const char* pValor, TOpcionesConexion& pOpciones, const std::string& pComando) {
+namespace {
+
+std::string NoVacio(const char* pValor, const char* pOpcion, const std::string& pComando) {
   const std::string lValor = pValor ? pValor : "";
+  if (lValor.empty()) throw EUsoIncorrecto(pComando, std::string(pOpcion) + " no puede estar vacío");
+  return lValor;
+}
+
+}  // namespace
+
+bool LeerOpcionConexion(int pOpcion, const char* pValor, TOpcionesConexion& pOpciones, const std::string& pComando) {
   switch (pOpcion) {
-    case KOpcionMotor:
+    case KOpcionMotor: {
+      const std::string lValor = pValor ? pValor : "";
       if (lValor != "sqlite" && lValor != "postgresql")
         throw EUsoIncorrecto(pComando, "--engine debe ser sqlite o postgresql, no «" + lValor + "»");
       pOpciones.Motor = lValor;
+      pOpciones.MotorDado = true;
       return true;
-    case 'd':
-      if (lValor.empty()) throw EUsoIncorrecto(pComando, "--database no puede estar vacío");
-      pOpciones.Base = lValor;
-      return true;
-    case KOpcionServidor: pOpciones.Servidor = lValor; return true;
-    case KOpcionUsuarioBase: pOpciones.UsuarioBase = lValor; return true;
+    }
+    case 'd': pOpciones.Base = NoVacio(pValor, "--database", pComando); return true;
+    case KOpcionServidor: pOpciones.Servidor = NoVacio(pValor, "--server", pComando); return true;
+    case KOpcionUsuarioBase: pOpciones.UsuarioBase = NoVacio(pValor, "--db-user", pComando); return true;
     default: return false;
   }
 }
 
-int LeerOpcionEmpresa(const char* pValor, const std::string& pComando) {
-  try {
-    return StrToInt(pValor);
-  } catch (const EConvertError&) {
-    throw EUsoIncorrecto(pComando, std::string("código de empresa no válido: «") + pValor + "»");
-  }
+void CompletarConexion(TOpcionesConexion& pOpciones, const std::string& pComando) {
+  const char* lDePostgres = !pOpciones.Servidor.empty()      ? "--server"
+                            : !pOpciones.UsuarioBase.empty() ? "--db-user"
+                                                             : nullptr;
+  if (!lDePostgres) return;
+  if (pOpciones.MotorDado && pOpciones.Motor == "sqlite")
+    throw EUsoIncorrecto(pComando,
+                         std::string(lDePostgres) + " es una opción de PostgreSQL: no va con --engine sqlite");
+  pOpciones.Motor = "postgresql";
 }
 
 void PrepararConexion(const TOpcionesConexion& pOpciones) {

@@ -1,6 +1,8 @@
 #pragma once
-// The connection options every command that reads takes, and the session values they
-// give: --engine, -d/--database, --server, --db-user (the getopt_long codes below).
+// The connection options every command that reaches a database takes, and the session
+// values they give: --engine, -d/--database, --server, --db-user (the getopt_long codes
+// below). --server and --db-user are PostgreSQL's: either one without --engine means
+// that engine.
 
 #include <string>
 
@@ -14,7 +16,8 @@ enum {
 
 struct TOpcionesConexion {
   std::string Motor = "sqlite";
-  std::string Base;  // empty: the engine's demo database
+  bool MotorDado = false;  // --engine was given
+  std::string Base;        // empty: the engine's demo database
   std::string Servidor;
   std::string UsuarioBase;
 
@@ -26,8 +29,9 @@ struct TOpcionesConexion {
 // Raises EUsoIncorrecto for an unknown engine or an empty value.
 bool LeerOpcionConexion(int pOpcion, const char* pValor, TOpcionesConexion& pOpciones, const std::string& pComando);
 
-// The value of -c/--company: a company code; EUsoIncorrecto when it is no number.
-int LeerOpcionEmpresa(const char* pValor, const std::string& pComando);
+// Once every option is read: --server or --db-user choose PostgreSQL, and with
+// --engine sqlite they are a usage error (EUsoIncorrecto).
+void CompletarConexion(TOpcionesConexion& pOpciones, const std::string& pComando);
 
 // Puts the connection into the session values the data module's connection reads.
 // On PostgreSQL the server is reached first, so that a password is asked only when

@@ -83,10 +83,15 @@ void TProgresoTerminal::ProcesarMensajes() {
 void TProgresoTerminal::Cargando(int64_t pFilas) {
   if (!FDibujar || (pFilas > 0 && !Toca())) return;
   FUltimoDibujo = std::chrono::steady_clock::now();
-  Escribir("Cargando movimientos... " + IntToStr(pFilas) + " filas");
+  Escribir("Cargando movimientos... " + Contar(pFilas, "fila", "filas"));
 }
 
-void TProgresoTerminal::CargaTerminada() { TerminarLinea(); }
+// The loading line goes: the progress line or the messages take its place.
+void TProgresoTerminal::CargaTerminada() {
+  if (FLineaAbierta) std::fputs("\r\033[K", FSalida);
+  std::fflush(FSalida);
+  FLineaAbierta = false;
+}
 
 bool TProgresoTerminal::Toca() const { return std::chrono::steady_clock::now() - FUltimoDibujo >= KIntervalo; }
 

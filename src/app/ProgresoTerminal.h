@@ -30,7 +30,7 @@ class TProgresoTerminal {
 
   // pFilas of the payroll rows fetched so far; drawn a few times a second.
   void Cargando(int64_t pFilas);
-  // Ends the loading line.
+  // Clears the loading line.
   void CargaTerminada();
 
  private:

@@ -9,8 +9,10 @@
 
 namespace znm {
 
-// C0 and C1 control characters and DEL as \n, \r, \t or \xHH (\u0085 for C1); the
-// rest as it is.
+// What would act on the terminal rather than show, escaped: the C0 controls and DEL
+// as \n, \r, \t or \xHH; every other character of Unicode's categories Cc, Cf, Zl and
+// Zp (C1 controls, bidirectional marks and overrides, separators) as \uHHHH or
+// \UHHHHHHHH; a byte that is no UTF-8 as \xHH. The rest as it is.
 std::string Visible(std::string_view pTexto);
 
 // pTexto escaped, then a line end; false when the stream could not take it all.

@@ -245,8 +245,8 @@ void DefinirInforme(TDtmNmRplns& d) {
 
 std::string TextoResumen(const TResumenGeneracion& pResumen) {
   return std::string(pResumen.Detenido ? "Proceso detenido por el usuario" : "Planilla escrita") + ": " +
-         IntToStr(pResumen.Filas) + " filas, " + IntToStr(pResumen.Empleados) + " empleados, " +
-         IntToStr(pResumen.Bloques) + " bloques, " + IntToStr(pResumen.Paginas) + " páginas";
+         Contar(pResumen.Filas, "fila", "filas") + ", " + Contar(pResumen.Empleados, "empleado", "empleados") + ", " +
+         Contar(pResumen.Bloques, "bloque", "bloques") + ", " + Contar(pResumen.Paginas, "página", "páginas");
 }
 
 TDtmNmRplns::TDtmNmRplns(TServidorRemoto& pConexion) : FConexion(pConexion) {

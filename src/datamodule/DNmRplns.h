@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "datamodule/IndiceContratos.h"
+#include "datamodule/ResumenPlanilla.h"
 #include "dataset/ClientDataSet.h"
 #include "progress/UINFOP50.h"
 #include "runtime/Format.h"
@@ -65,6 +66,7 @@ struct TResumenGeneracion {
   bool Detenido = false;
   std::vector<TErrorGeneracion> Errores;
   std::string Archivo;
+  TResumenPlanilla Planilla;  // what the blocks written sum to
 };
 
 // The one line that sums a generation up: "Planilla escrita: 120 filas, ...".
@@ -169,6 +171,8 @@ class TDtmNmRplns {
   TFormatSettings Formato = TFormatSettings::FromEnvironment();
   TClock Reloj = Now;
   TCrearVistaInfoP50 CrearVistaProgreso;
+  // Off, the walk builds no recap: the benchmarks measure what the recap costs it.
+  bool ConResumen = true;
 
   // Company change: the eleven lookup queries reopened with the company code.
   void ReabrirPorEmpresa(SClientDataSet& pQuery);
@@ -250,6 +254,7 @@ class TDtmNmRplns {
   TUltimoTexto<int16_t> FNombreDependencia;
   TUltimoTexto<std::pair<TDateTime, TDateTime>> FFechasProceso;
   std::string FApellidos, FNombres;  // the employee's name fields at take-up
+  std::string FNombreMensajes;       // gStNombre without the padding, as messages show it
   TField* FPeriodoDesde = nullptr;   // QryNmPerio's fields while it is open
   TField* FPeriodoHasta = nullptr;
   decltype(gArrPeriodo) FPeriodosGrupo{};  // QryNmPerio's periods under the group's filter, sums at 0
@@ -281,6 +286,7 @@ class TDtmNmRplns {
   // The employee's prototype group is missing: the blocks carry no pay period.
   bool FSinGrupo = false;
   TResumenGeneracion FResumen;
+  TAcumuladorResumen FAcumulador;
   std::vector<TErrorGeneracion> FErroresDeFila;
   // Missing contracts already told during the take-up at hand.
   std::vector<std::string> FContratosAusentes;
@@ -303,6 +309,10 @@ class TDtmNmRplns {
   bool CargarContrato(const std::string& pContrato, Extended pEmpleado);
   void LeerContratos();
   std::string ContratoAusente(const std::string& pContrato, Extended pEmpleado);
+  // The names a page header gives a level-2 group and a cost centre.
+  std::string NombreNivel2(int32_t pNivel2);
+  std::string NombreDependencia(int16_t pDependencia);
+  void IniciarResumen();
 };
 
 }  // namespace znm

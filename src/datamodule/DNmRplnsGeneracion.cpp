@@ -76,6 +76,7 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   FNombreNivel2.Olvidar();
   FNombreDependencia.Olvidar();
   FFechasProceso.Olvidar();
+  IniciarResumen();
   try {
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
@@ -90,7 +91,17 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
     throw;
   }
   CerrarHoja();
-  return FResumen;
+  FResumen.Planilla = FAcumulador.Terminar();
+  return std::move(FResumen);
+}
+
+void TDtmNmRplns::IniciarResumen() {
+  const std::string lEmpresa =
+      QryGnEmpre.Active() && !QryGnEmpre.Eof() ? TrimRight(QryGnEmprenom_empr->AsString()) : "";
+  FAcumulador.Iniciar(lEmpresa, gDtFechaInicio, gDtFechaFinal,
+                      [this](int32_t pNivel2, int16_t pCentro, bool pDelGrupo) {
+                        return pDelGrupo ? NombreNivel2(pNivel2) : NombreDependencia(pCentro);
+                      });
 }
 
 void TDtmNmRplns::RecorrerNomina() {
@@ -119,6 +130,7 @@ void TDtmNmRplns::RecorrerNomina() {
       ProcesarEmpleado(lContratoActual, lEmpleadoActual);
     } else {
       // Nothing is written for these rows; each is still a row of the walk.
+      if (ConResumen) FAcumulador.FilaSinPeriodo(lEmpleadoActual);
       ReportarFila(lEmpleadoActual);
       FFrmInfoP50->EmpleadoActualTerminado();
     }
@@ -162,6 +174,8 @@ void TDtmNmRplns::TomarEmpleado() {
   FApellidos += ' ';
   FApellidos += RecortarBlancos(FNombres);
   gStNombre.assign(RecortarBlancos(FApellidos));
+  // The sheet keeps its columns; the progress window and the error list read a name.
+  FNombreMensajes = NombreSinRelleno(gStNombre);
   FContratosAusentes.clear();
   const std::string lContrato = QryNominanro_cont->AsString();
   const Extended lEmpleado = QryNominacod_empl->AsFloat();
@@ -174,7 +188,7 @@ void TDtmNmRplns::TomarEmpleado() {
     ReportarErrorDeFila(lAusente + (FSinGrupo ? "; se escribe sin periodo de pago" : ""));
   else if (FSinGrupo)
     ReportarErrorDeFila("El grupo de prototipos " + IntToStr(gItems.CodGpro) + " del empleado " +
-                        FloatToStr(lEmpleado, Formato) + " " + gStNombre +
+                        FloatToStr(lEmpleado, Formato) + " " + FNombreMensajes +
                         " no existe; se escribe sin periodo de pago");
 }
 
@@ -183,7 +197,7 @@ std::string TDtmNmRplns::ContratoAusente(const std::string& pContrato, Extended 
   if (std::find(FContratosAusentes.begin(), FContratosAusentes.end(), pContrato) != FContratosAusentes.end())
     return std::string();
   FContratosAusentes.push_back(pContrato);
-  return "El contrato " + Trim(pContrato) + " del empleado " + FloatToStr(pEmpleado, Formato) + " " + gStNombre +
+  return "El contrato " + Trim(pContrato) + " del empleado " + FloatToStr(pEmpleado, Formato) + " " + FNombreMensajes +
          " no existe: su línea no muestra cargo ni sueldo";
 }
 
@@ -246,7 +260,7 @@ void TDtmNmRplns::RestablecerPeriodos() {
 }
 
 void TDtmNmRplns::ReportarFila(Extended pEmpleado) {
-  FFrmInfoP50->EmpleadoActual(pEmpleado, gStNombre);
+  FFrmInfoP50->EmpleadoActual(pEmpleado, FNombreMensajes);
   if (!FErroresDeFila.empty()) ReportarPendientes();
   ++FResumen.Filas;
   Application().ProcessMessages();
@@ -255,7 +269,7 @@ void TDtmNmRplns::ReportarFila(Extended pEmpleado) {
 
 void TDtmNmRplns::ReportarError(Extended pEmpleado, const std::string& pMensaje) {
   if (FFrmInfoP50) FFrmInfoP50->UltimoError(pMensaje);
-  FResumen.Errores.push_back({pEmpleado, gStNombre, pMensaje});
+  FResumen.Errores.push_back({pEmpleado, FNombreMensajes, pMensaje});
 }
 
 void TDtmNmRplns::ReportarErrorDeFila(const std::string& pMensaje) {
@@ -380,6 +394,8 @@ void TDtmNmRplns::EscribirBloque() {
   EscribirLinea(KEspaciador);
   TotalesEmpleado(FBloque.Devengado, FBloque.Deducido);
   ++FResumen.Bloques;
+  if (ConResumen)
+    FAcumulador.Bloque(FBloque.Nivel2, FBloque.CentroCosto, FBloque.Empleado, FBloque.Devengado, FBloque.Deducido);
 }
 
 void TDtmNmRplns::EncabezadoEmpleado(const std::string& pContrato, Extended pEmpleado) {
@@ -425,6 +441,9 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
                                         " no cabe en las tres columnas del bloque: solo está en los totales");
     return;
   }
+  if (ConResumen)
+    FAcumulador.Celda(FBloque.Nivel2, FBloque.CentroCosto, lDevengo, FConceptoActual, lCodigo, lNombre, pUnidades,
+                      lImporte);
   const TCifrasFuera lFuera = FConcepto ? ArmarCelda(*lCelda, FConcepto->Inicio, pUnidades, lImporte)
                                         : ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
   if (lFuera.Cantidad) ReportarError(FBloque.Empleado, NumeroNoEscrito("La cantidad", pUnidades, Concepto(), Formato));

@@ -170,6 +170,14 @@ void TDtmNmRplns::EscribirLinea(std::string_view pLinea) {
   ++gByNumeroLineas;
 }
 
+std::string TDtmNmRplns::NombreNivel2(int32_t pNivel2) {
+  return NombreBuscado(QryNiveles, "cod_nive", TValor::Int32(pNivel2), "nom_nive");
+}
+
+std::string TDtmNmRplns::NombreDependencia(int16_t pDependencia) {
+  return NombreBuscado(QryGnCCost, "cod_ccos", TValor::Int16(pDependencia), "nom_ccos");
+}
+
 void TDtmNmRplns::EncabezadoPagina(bool pForzar) {
   if (!pForzar && gByNumeroLineas < KLineasPagina) return;
   ++gSmNumeroPagina;
@@ -188,22 +196,15 @@ void TDtmNmRplns::EncabezadoPagina(bool pForzar) {
   FLinea.assign("@Regional   : ");
   Justificar(FLinea, 11, IntToStr(gInNivel2), "D", ' ', 'D');
   FLinea += ' ';
-  Justificar(
-      FLinea, 59,
-      FNombreNivel2.Dar(gInNivel2,
-                        [&] { return NombreBuscado(QryNiveles, "cod_nive", TValor::Int32(gInNivel2), "nom_nive"); }),
-      "D", ' ', 'I');
+  Justificar(FLinea, 59, FNombreNivel2.Dar(gInNivel2, [&] { return NombreNivel2(gInNivel2); }), "D", ' ', 'I');
   FLinea.append(49, ' ');
   EscribirLinea(FLinea);
 
   FLinea.assign("@Dependencia: ");
   Justificar(FLinea, 11, IntToStr(gSmDependencia), "D", ' ', 'D');
   FLinea += ' ';
-  Justificar(FLinea, 40,
-             FNombreDependencia.Dar(
-                 gSmDependencia,
-                 [&] { return NombreBuscado(QryGnCCost, "cod_ccos", TValor::Int16(gSmDependencia), "nom_ccos"); }),
-             "D", ' ', 'I');
+  Justificar(FLinea, 40, FNombreDependencia.Dar(gSmDependencia, [&] { return NombreDependencia(gSmDependencia); }), "D",
+             ' ', 'I');
   FLinea.append(31, ' ');
   FLinea += FFechasProceso.Dar({gDtFechaInicio, gDtFechaFinal}, [&] {
     return "Fecha de Proceso: " + DateToStr(gDtFechaInicio, Formato) + " - " + DateToStr(gDtFechaFinal, Formato);

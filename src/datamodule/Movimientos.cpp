@@ -66,7 +66,7 @@ std::vector<std::string> AvisoSinMovimientos(TServidorRemoto& pServidor, const s
   }
   std::string lLista;
   for (const TMesConMovimientos& m : lMeses)
-    lLista += (lLista.empty() ? "" : ", ") + m.Mes + " (" + IntToStr(m.Filas) + " filas)";
+    lLista += (lLista.empty() ? "" : ", ") + m.Mes + " (" + Contar(m.Filas, "fila", "filas") + ")";
   lAviso.push_back("Meses con movimientos de la empresa " + lEmpresa + " en " + lTabla + ": " + lLista + ".");
   return lAviso;
 }

@@ -14,6 +14,8 @@
 
 #include "dataset/ServidorRemoto.h"
 
+struct sqlite3;
+
 namespace znm {
 
 // The command text with every ":NAME" marker replaced by the engine's placeholder
@@ -36,6 +38,11 @@ TTraduccion TraducirMarcadores(std::string_view pComando, char pPrefijo);
 // naming pDataSet for a marker without one.
 void BuscarParametros(const std::vector<std::string>& pMarcadores, const TParams& pParams, std::string_view pDataSet,
                       std::vector<const TParam*>& pParametros);
+
+// The statement as the PostgreSQL engine sends it: every item of its outermost ORDER BY
+// without a NULLS clause gets the one that sorts nulls as SQLite does (first ascending,
+// last descending), so that both engines return the rows in one order.
+std::string NulosComoSqlite(std::string_view pSentencia);
 
 // The most recently used texts, up to a fixed count, each with what was made of it.
 // References stay valid until the next Guardar.
@@ -88,6 +95,7 @@ class TCacheTextos {
 enum class TFormaValor { Nulo, Entero, Real, Texto, Fecha };
 TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet);
 
+// An EDatabaseError whose message is pMensaje as a sentence, with the dataset beside it.
 [[noreturn]] void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje);
 
 [[noreturn]] void Cancelado(std::string_view pDataSet);
@@ -106,6 +114,8 @@ class TServidorMotor : public TServidorRemoto {
   virtual void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
                                TDestinoFilas& pDestino) = 0;
   virtual char PrefijoMarcador() const = 0;
+  // The translated text as this engine must receive it; cached with the translation.
+  virtual std::string TextoDelMotor(std::string pTexto) const { return pTexto; }
   // Ends the snapshot's transaction, if one began.
   virtual void TerminarTransaccion() noexcept = 0;
   // Stops the statement running now; only signal-safe calls.
@@ -123,6 +133,15 @@ class TServidorMotor : public TServidorRemoto {
   static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
   std::atomic<bool> FInterrumpido{false};
 };
+
+// A SQLite file opened as the engine opens it: read-only, without SQLite's locking
+// around every call (one thread uses a connection), waiting up to KEsperaBloqueoSqlite
+// for another process's write. The result and *pBase are sqlite3_open_v2's.
+constexpr int KEsperaBloqueoSqlite = 5000;  // ms
+int AbrirSqlite(const std::string& pArchivo, sqlite3** pBase);
+
+// The session settings of the PostgreSQL engine's connections.
+extern const char* const KOpcionesPostgres;
 
 std::unique_ptr<TServidorRemoto> CrearServidorSqlite(const TConfiguracionConexion& pConfig,
                                                      std::vector<std::string> pProveedores);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "dataset/ParametrosPostgres.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 
@@ -33,9 +34,6 @@ enum : Oid {
   OidNumeric = 1700,
 };
 
-struct TCerrarConexion {
-  void operator()(PGconn* pConexion) const { PQfinish(pConexion); }
-};
 struct TLiberarResultado {
   void operator()(PGresult* pResultado) const { PQclear(pResultado); }
 };
@@ -137,6 +135,78 @@ class TValoresEnviados {
   std::vector<const char*> FPunteros;  // null for a null value
 };
 
+// A piece of a statement outside every parenthesis: a word, a comma, or anything else
+// (a quoted text or name, a parenthesized group, an operator) as one piece. Comments
+// are no pieces.
+struct TPieza {
+  size_t Inicio, Fin;
+  enum TClase { Palabra, Coma, Otra } Clase;
+};
+
+bool LetraDePalabra(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Where the quoted text or name that opens at pInicio ends; a doubled quote stays inside.
+size_t FinDeCita(std::string_view s, size_t pInicio) {
+  const char lComilla = s[pInicio];
+  size_t i = pInicio + 1;
+  while (i < s.size()) {
+    if (s[i] != lComilla) {
+      ++i;
+    } else if (i + 1 < s.size() && s[i + 1] == lComilla) {
+      i += 2;
+    } else {
+      return i + 1;
+    }
+  }
+  return s.size();
+}
+
+// Past a comment that opens at i, or i itself when none does.
+size_t TrasComentario(std::string_view s, size_t i) {
+  if (s.substr(i, 2) == "--") {
+    const size_t lFin = s.find('\n', i);
+    return lFin == std::string_view::npos ? s.size() : lFin + 1;
+  }
+  if (s.substr(i, 2) == "/*") {
+    const size_t lFin = s.find("*/", i + 2);
+    return lFin == std::string_view::npos ? s.size() : lFin + 2;
+  }
+  return i;
+}
+
+std::vector<TPieza> PiezasExteriores(std::string_view s) {
+  std::vector<TPieza> lPiezas;
+  size_t i = 0;
+  int lNivel = 0;
+  size_t lInicioGrupo = 0;
+  while (i < s.size()) {
+    if (const size_t lTras = TrasComentario(s, i); lTras != i) {
+      i = lTras;
+      continue;
+    }
+    const char c = s[i];
+    size_t lFin = i + 1;
+    if (c == '\'' || c == '"') {
+      lFin = FinDeCita(s, i);
+    } else if (LetraDePalabra(c)) {
+      while (lFin < s.size() && LetraDePalabra(s[lFin])) ++lFin;
+    }
+    if (c == '(') {
+      if (lNivel++ == 0) lInicioGrupo = i;
+    } else if (c == ')' && lNivel > 0) {
+      if (--lNivel == 0) lPiezas.push_back({lInicioGrupo, lFin, TPieza::Otra});
+    } else if (lNivel == 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+      const TPieza::TClase lClase = LetraDePalabra(c) ? TPieza::Palabra : c == ',' ? TPieza::Coma : TPieza::Otra;
+      lPiezas.push_back({i, lFin, lClase});
+    }
+    i = lFin;
+  }
+  return lPiezas;
+}
+
 class TServidorPostgres final : public TServidorMotor {
  public:
   TServidorPostgres(TConfiguracionConexion pConfig, std::vector<std::string> pProveedores)
@@ -147,6 +217,7 @@ class TServidorPostgres final : public TServidorMotor {
 
  protected:
   char PrefijoMarcador() const override { return '$'; }
+  std::string TextoDelMotor(std::string pTexto) const override { return NulosComoSqlite(pTexto); }
 
   void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
@@ -279,14 +350,14 @@ class TServidorPostgres final : public TServidorMotor {
                TDestinoFilas& pDestino, bool pReintentable) {
     PGconn* lConexion = FConexion.get();
     if (!PQsendQueryPrepared(lConexion, pNombre.c_str(), pValores.Cantidad(), pValores.Valores(), nullptr, nullptr, 0))
-      Fallo(pDataSet, MensajeDe(nullptr));
+      Fallo(pDataSet, Captar(nullptr));
     PQsetSingleRowMode(lConexion);
     // A stop that came before the statement reached the server would miss it.
     if (Interrumpido()) CancelarSentencia();
     TDrenaje lDrenaje(*this);
     bool lConColumnas = false;
     bool lPrepararOtraVez = false;
-    std::string lError;
+    std::optional<TFallo> lError;
     while (TResultado lResultado = TResultado(PQgetResult(lConexion))) {
       switch (PQresultStatus(lResultado.get())) {
         case PGRES_SINGLE_TUPLE:
@@ -298,9 +369,9 @@ class TServidorPostgres final : public TServidorMotor {
           break;
         case PGRES_COMMAND_OK: break;
         default:
-          if (lError.empty()) {
+          if (!lError) {
             if (Interrumpido() && Estado(lResultado.get()) == "57014") Cancelado(pDataSet);
-            lError = MensajeDe(lResultado.get());
+            lError = Captar(lResultado.get());
             lPrepararOtraVez = !lConColumnas && PideOtraPreparacion(lResultado.get());
           }
           break;
@@ -308,7 +379,7 @@ class TServidorPostgres final : public TServidorMotor {
     }
     lDrenaje.Terminado();
     if (lPrepararOtraVez && pReintentable) return false;
-    if (!lError.empty()) Fallo(pDataSet, lError);
+    if (lError) Fallo(pDataSet, *lError);
     if (!lConColumnas) pDestino.Columnas({});
     return true;
   }
@@ -370,38 +441,14 @@ class TServidorPostgres final : public TServidorMotor {
   void Conectar(std::string_view pDataSet) {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
     Desconectar();
-    std::vector<const char*> lClaves;
-    std::vector<const char*> lValores;
-    auto lPoner = [&](const char* pClave, const char* pValor) {
-      if (*pValor == '\0') return;  // libpq's environment and password file decide
-      lClaves.push_back(pClave);
-      lValores.push_back(pValor);
-    };
-    std::string lHost;
-    std::string lPuerto;
-    SepararPuerto(FConfig.Servidor, lHost, lPuerto);
-    lPoner("dbname", FConfig.Alias.c_str());
-    lPoner("host", lHost.c_str());
-    lPoner("port", lPuerto.c_str());
-    lPoner("user", FConfig.Usuario.c_str());
-    lPoner("password", FConfig.Clave.c_str());
-    // A table locked by another connection fails the read after 5 s, as SQLite's busy
-    // timeout does. Every statement is planned for its values: on its sixth run a
-    // prepared statement would switch to a generic plan, twice as slow for the
-    // payroll rows; planning again costs some 45 us a statement.
-    lPoner("options",
-           "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
-           " -c plan_cache_mode=force_custom_plan");
-    lPoner("client_encoding", "UTF8");
-    lPoner("application_name", "znmrplns");
-    lClaves.push_back(nullptr);
-    lValores.push_back(nullptr);
-    // expand_dbname 0: the alias is a database name, never a connection string.
-    std::unique_ptr<PGconn, TCerrarConexion> lConexion(PQconnectdbParams(lClaves.data(), lValores.data(), 0));
+    TParametrosPostgres lParametros(FConfig.Servidor, FConfig.Usuario, FConfig.Clave);
+    lParametros.Poner("options", KOpcionesPostgres);
+    lParametros.Poner("client_encoding", "UTF8");
+    lParametros.Poner("application_name", "znmrplns");
+    TConexionPostgres lConexion = lParametros.Conectar(FConfig.Alias);
     if (!lConexion) ErrorDeMotor(pDataSet, "no hay memoria para conectar con el servidor");
     if (PQstatus(lConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, SinClave("no se pudo conectar con la base de datos «" + FConfig.Alias +
-                                      "»: " + PQerrorMessage(lConexion.get())));
+      ErrorDeMotor(pDataSet, SinClave(lParametros.ExplicarFallo(lConexion.get(), FConfig.Alias)));
     // Server notices would go to the standard error; the module writes nothing there.
     PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
     // Made here, since PQgetCancel is not safe in a signal handler; it serves the
@@ -420,20 +467,28 @@ class TServidorPostgres final : public TServidorMotor {
   void Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
     TResultado lResultado(pResultado);
     if (lResultado && PQresultStatus(lResultado.get()) == pEstado) return;
-    Fallo(pDataSet, MensajeDe(lResultado.get()));
+    Fallo(pDataSet, Captar(lResultado.get()));
   }
 
-  [[noreturn]] void Fallo(std::string_view pDataSet, const std::string& pMensaje) {
+  // What a failed request left: its SQLSTATE and the server's text (libpq's when none).
+  struct TFallo {
+    std::string Estado;
+    std::string Texto;
+  };
+
+  TFallo Captar(const PGresult* pResultado) const {
+    const char* lPrimario = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return {std::string(Estado(pResultado)), lPrimario ? lPrimario : PQerrorMessage(FConexion.get())};
+  }
+
+  [[noreturn]] void Fallo(std::string_view pDataSet, const TFallo& pFallo) {
     if (PQstatus(FConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, "se perdió la conexión con el servidor: " + pMensaje);
-    ErrorDeMotor(pDataSet, pMensaje);
-  }
-
-  std::string MensajeDe(const PGresult* pResultado) const {
-    if (Estado(pResultado) == "55P03")
-      return "otra conexión tiene bloqueada una tabla de la consulta y no la liberó en 5 segundos";
-    const char* lMensaje = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return SinClave(lMensaje ? lMensaje : PQerrorMessage(FConexion.get()));
+      ErrorDeMotor(pDataSet, SinClave("se perdió la conexión con el servidor PostgreSQL «" +
+                                      ServidorPostgres(FConexion.get()) + "»." + DichoPorPostgres(pFallo.Texto)));
+    if (pFallo.Estado == "55P03")
+      ErrorDeMotor(pDataSet, "otra conexión tiene bloqueada una tabla de la consulta y no la liberó en 5 segundos");
+    ErrorDeMotor(pDataSet, SinClave(MensajeFalloPostgres(pFallo.Estado, pFallo.Texto, UsuarioPostgres(FConexion.get()),
+                                                         FConfig.Alias)));
   }
 
   // Only a connection setting quoted in a message can hold the password; the rest of
@@ -531,7 +586,7 @@ class TServidorPostgres final : public TServidorMotor {
   }
 
   TConfiguracionConexion FConfig;
-  std::unique_ptr<PGconn, TCerrarConexion> FConexion;
+  TConexionPostgres FConexion;
   std::atomic<PGcancel*> FCancelar{nullptr};  // of FConexion
   TTransaccionInstantanea FTransaccion = TTransaccionInstantanea::Ninguna;
   uint64_t FNumeroTransaccion = 0;           // of the snapshots' transactions, counted
@@ -543,6 +598,47 @@ class TServidorPostgres final : public TServidorMotor {
 };
 
 }  // namespace
+
+// A table locked by another connection fails the read after 5 s, as SQLite's busy
+// timeout does. Every statement is planned for its values: on its sixth run a prepared
+// statement would switch to a generic plan, twice as slow for the payroll rows;
+// planning again costs some 45 us a statement.
+const char* const KOpcionesPostgres =
+    "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
+    " -c plan_cache_mode=force_custom_plan";
+
+std::string NulosComoSqlite(std::string_view pSentencia) {
+  const std::vector<TPieza> p = PiezasExteriores(pSentencia);
+  auto Es = [&](size_t k, std::string_view pPalabra) {
+    return k < p.size() && p[k].Clase == TPieza::Palabra &&
+           SameText(pSentencia.substr(p[k].Inicio, p[k].Fin - p[k].Inicio), pPalabra);
+  };
+  size_t k = p.size();
+  for (size_t j = 0; j + 1 < p.size(); ++j)
+    if (Es(j, "order") && Es(j + 1, "by")) k = j + 2;
+  if (k == p.size()) return std::string(pSentencia);
+  auto Termina = [&](size_t j) {
+    return Es(j, "limit") || Es(j, "offset") || Es(j, "fetch") || Es(j, "for") ||
+           pSentencia.substr(p[j].Inicio, 1) == ";";
+  };
+  std::string lTexto;
+  size_t lCopiado = 0;
+  while (k < p.size()) {
+    const size_t lPrimera = k;
+    while (k < p.size() && p[k].Clase != TPieza::Coma && !Termina(k)) ++k;
+    const size_t u = k - 1;
+    const bool lConNulos = k > lPrimera + 1 && Es(u - 1, "nulls") && (Es(u, "first") || Es(u, "last"));
+    if (k > lPrimera && !lConNulos) {
+      lTexto.append(pSentencia.substr(lCopiado, p[u].Fin - lCopiado));
+      lTexto.append(Es(u, "desc") ? " nulls last" : " nulls first");
+      lCopiado = p[u].Fin;
+    }
+    if (k == p.size() || p[k].Clase != TPieza::Coma) break;
+    ++k;
+  }
+  lTexto.append(pSentencia.substr(lCopiado));
+  return lTexto;
+}
 
 void SepararPuerto(const std::string& pServidor, std::string& pHost, std::string& pPuerto) {
   pHost = pServidor;

@@ -33,13 +33,13 @@ TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet) {
 }
 
 void ErrorDeMotor(std::string_view pDataSet, std::string_view pMensaje) {
-  std::string lTexto(pDataSet);
-  lTexto.append(": ").append(pMensaje);
-  throw EDatabaseError(lTexto);
+  std::string lTexto(pMensaje);
+  if (!lTexto.empty() && lTexto[0] >= 'a' && lTexto[0] <= 'z') lTexto[0] = char(lTexto[0] - 'a' + 'A');
+  throw EDatabaseError(lTexto, std::string(pDataSet));
 }
 
 void Cancelado(std::string_view pDataSet) {
-  throw ECancelado(std::string(pDataSet) + ": la lectura de la base de datos se canceló");
+  throw ECancelado("La lectura de la base de datos se canceló", std::string(pDataSet));
 }
 
 TServidorMotor::TServidorMotor(std::vector<std::string> pProveedores) : FProveedores(std::move(pProveedores)) {}
@@ -74,8 +74,11 @@ void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDest
 
 const TComandoMotor& TServidorMotor::Traducir(const TSolicitud& pSolicitud) {
   TTraduccion* lTraduccion = FTraducciones.Buscar(pSolicitud.Comando);
-  if (lTraduccion == nullptr)
-    lTraduccion = &FTraducciones.Guardar(pSolicitud.Comando, TraducirMarcadores(pSolicitud.Comando, PrefijoMarcador()));
+  if (lTraduccion == nullptr) {
+    TTraduccion lNueva = TraducirMarcadores(pSolicitud.Comando, PrefijoMarcador());
+    lNueva.Comando.Texto = TextoDelMotor(std::move(lNueva.Comando.Texto));
+    lTraduccion = &FTraducciones.Guardar(pSolicitud.Comando, std::move(lNueva));
+  }
   // The parameters are those of this request: the same text may come from another dataset.
   BuscarParametros(lTraduccion->Marcadores, pSolicitud.Params, pSolicitud.DataSet, lTraduccion->Comando.Parametros);
   return lTraduccion->Comando;

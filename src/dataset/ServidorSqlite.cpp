@@ -166,14 +166,15 @@ class TServidorSqlite final : public TServidorMotor {
     if (FBase) return;
     ComprobarArchivo(pDataSet);
     sqlite3* lBase = nullptr;
-    // One thread uses a connection, so SQLite need not lock it around every call.
-    int lResultado = sqlite3_open_v2(FArchivo.c_str(), &lBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int lResultado = AbrirSqlite(FArchivo, &lBase);
     std::unique_ptr<sqlite3, TCerrarBase> lDueno(lBase);
     if (lResultado != SQLITE_OK)
-      ErrorDeMotor(pDataSet, "no se pudo abrir la base de datos «" + FArchivo +
-                                 "»: " + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)));
-    // Another process may be writing the file; wait for it rather than fail at once.
-    sqlite3_busy_timeout(lBase, KEsperaBloqueo);
+      ErrorDeMotor(
+          pDataSet,
+          "no se pudo abrir la base de datos «" + FArchivo + "»" +
+              (lBase && sqlite3_system_errno(lBase) != 0 ? ": " + TextoErrorSistema(sqlite3_system_errno(lBase))
+                                                         : std::string()) +
+              ". SQLite dice: «" + (lBase ? sqlite3_errmsg(lBase) : sqlite3_errstr(lResultado)) + "»");
     FBase = std::move(lDueno);
     FBaseActiva.store(lBase);
   }
@@ -200,7 +201,7 @@ class TServidorSqlite final : public TServidorMotor {
   }
 
   [[noreturn]] static void ErrorDeArchivo(std::string_view pDataSet, const std::string& pMensaje) {
-    throw EDatabaseError(pMensaje + " (" + std::string(pDataSet) + ")");
+    throw EDatabaseError(pMensaje, std::string(pDataSet));
   }
 
   // The cached statement of the text, prepared and checked on first use; the least
@@ -319,15 +320,43 @@ class TServidorSqlite final : public TServidorMotor {
           ErrorDeArchivo(pDataSet, "La base de datos «" + FArchivo +
                                        "» está en modo WAL: para leerla hace falta permiso de escritura en su carpeta, "
                                        "y este usuario solo puede leerla");
-        ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+        ErrorDeMotor(pDataSet,
+                     "no se pudo leer la base de datos «" + FArchivo + "»" + Causa() + "." + DichoPorSqlite());
       case SQLITE_BUSY:
         ErrorDeMotor(pDataSet, "la base de datos está bloqueada: otro proceso escribe en ella y no terminó en " +
-                                   std::to_string(KEsperaBloqueo / 1000) + " segundos");
-      default: ErrorDeMotor(pDataSet, sqlite3_errmsg(FBase.get()));
+                                   std::to_string(KEsperaBloqueoSqlite / 1000) + " segundos");
+      default: ErrorDeMotor(pDataSet, MensajeFallo());
     }
   }
 
-  static constexpr int KEsperaBloqueo = 5000;  // ms
+  // A sentence for the causes a user can act on, SQLite's own text after it.
+  std::string MensajeFallo() const {
+    const std::string lBase = "«" + FArchivo + "»";
+    const std::string_view lTexto = sqlite3_errmsg(FBase.get());
+    switch (sqlite3_errcode(FBase.get()) & 0xFF) {
+      case SQLITE_ERROR:
+        if (lTexto.starts_with("no such table") || lTexto.starts_with("no such column"))
+          return "La base de datos " + lBase + " no tiene las tablas del módulo: créela con «znmrplns db create»." +
+                 DichoPorSqlite();
+        break;
+      case SQLITE_CORRUPT:
+      case SQLITE_NOTADB: return "La base de datos " + lBase + " está dañada." + DichoPorSqlite();
+      case SQLITE_IOERR:
+      case SQLITE_PERM:
+      case SQLITE_AUTH: return "No se pudo leer la base de datos " + lBase + Causa() + "." + DichoPorSqlite();
+      case SQLITE_NOMEM: return "No hay memoria suficiente para leer la base de datos " + lBase + ".";
+      default: break;
+    }
+    return "La base de datos " + lBase + " no pudo responder a la consulta." + DichoPorSqlite();
+  }
+
+  // The system's cause of the last failure, when SQLite keeps one: ": permiso denegado".
+  std::string Causa() const {
+    const int lError = sqlite3_system_errno(FBase.get());
+    return lError != 0 ? ": " + TextoErrorSistema(lError) : "";
+  }
+
+  std::string DichoPorSqlite() const { return std::string(" SQLite dice: «") + sqlite3_errmsg(FBase.get()) + "»"; }
 
   std::string FArchivo;
   // Declared before the cache: statements are finalized before their connection closes.
@@ -339,6 +368,13 @@ class TServidorSqlite final : public TServidorMotor {
 };
 
 }  // namespace
+
+int AbrirSqlite(const std::string& pArchivo, sqlite3** pBase) {
+  const int lResultado = sqlite3_open_v2(pArchivo.c_str(), pBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  // Another process may be writing the file; wait for it rather than fail at once.
+  if (lResultado == SQLITE_OK) sqlite3_busy_timeout(*pBase, KEsperaBloqueoSqlite);
+  return lResultado;
+}
 
 std::unique_ptr<TServidorRemoto> CrearServidorSqlite(const TConfiguracionConexion& pConfig,
                                                      std::vector<std::string> pProveedores) {

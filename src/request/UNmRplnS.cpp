@@ -35,6 +35,14 @@ class TGuardaGeneracion {
 
 }  // namespace
 
+const std::vector<TColumnaRejilla>& ColumnasDBGrid1() {
+  static const std::vector<TColumnaRejilla> lColumnas = {
+      {"cod_empl", 92},  {"nro_cont", 90},  {"ape_empl", 150}, {"nom_empl", 150}, {"cod_tnom", 144},
+      {"cod_ccos", 114}, {"cod_cenp", 116}, {"rmt_nive", 115}, {"cod_niv1", 0},   {"cod_niv2", 0},
+      {"cod_niv3", 0},   {"cod_niv4", 0},   {"cod_niv5", 0},   {"cod_niv6", 0},   {"cod_niv7", 0}};
+  return lColumnas;
+}
+
 void AgregarTipo(const std::string& pCodigo, std::string& pLista) {
   if (!pLista.empty()) pLista += ", ";
   pLista += "'" + pCodigo + "'";

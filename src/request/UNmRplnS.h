@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
+#include "datamodule/EscritorTabla.h"
 #include "datamodule/SentenciaNomina.h"
 #include "framework/ZSDBQbe.h"
 #include "runtime/Errors.h"
@@ -28,6 +29,10 @@ class EGeneracionEnCurso : public Exception {
  public:
   using Exception::Exception;
 };
+
+// The columns of the form's grid DBGrid1 over QryNomina, left to right, with their
+// design widths: the grid shows them, and its rows export under them.
+const std::vector<TColumnaRejilla>& ColumnasDBGrid1();
 
 // Appends the quoted code to a list of quoted codes separated by ", ".
 void AgregarTipo(const std::string& pCodigo, std::string& pLista);

@@ -557,6 +557,10 @@ std::string IntToStr(int64_t pValue) {
   return std::string(lDigits, std::to_chars(lDigits, lDigits + sizeof lDigits, pValue).ptr);
 }
 
+std::string Contar(int64_t pCantidad, std::string_view pSingular, std::string_view pPlural) {
+  return IntToStr(pCantidad) + " " + std::string(pCantidad == 1 ? pSingular : pPlural);
+}
+
 int32_t StrToInt(std::string_view pText) {
   size_t lPos = 0;
   const bool lNegative = !pText.empty() && pText[0] == '-';

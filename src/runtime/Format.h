@@ -41,6 +41,9 @@ std::string FloatToStr(Extended pValue, const TFormatSettings& pSettings);
 
 std::string IntToStr(int64_t pValue);
 
+// A count and its noun in the number it takes: "1 fila", "0 filas", "2 filas".
+std::string Contar(int64_t pCantidad, std::string_view pSingular, std::string_view pPlural);
+
 // Only an optional sign and ASCII decimal digits, within 32 bits; anything else
 // raises EConvertError naming the text.
 int32_t StrToInt(std::string_view pText);

@@ -88,6 +88,13 @@ std::string_view RecortarBlancos(std::string_view pText) {
 
 std::string Trim(std::string_view pText) { return std::string(RecortarBlancos(pText)); }
 
+std::string NombreSinRelleno(std::string_view pText) {
+  std::string lText;
+  for (char lChar : RecortarBlancos(pText))
+    if (lChar != ' ' || lText.empty() || lText.back() != ' ') lText += lChar;
+  return lText;
+}
+
 std::string TrimRight(std::string_view pText) {
   size_t lEnd = pText.size();
   while (lEnd > 0 && IsBlank(pText[lEnd - 1])) --lEnd;

@@ -12,6 +12,9 @@ std::string Trim(std::string_view pText);
 // The same, as a view into pText.
 std::string_view RecortarBlancos(std::string_view pText);
 std::string TrimRight(std::string_view pText);
+// pText as a person writes it, for messages: trimmed, and every run of spaces inside
+// (the padding of fixed-width fields) made one.
+std::string NombreSinRelleno(std::string_view pText);
 
 // Upper-cases a to z only.
 std::string UpperCase(std::string_view pText);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodule/EscritorTabla.h"
 #include "dataset/ClientDataSet.h"
 #include "runtime/FormatSettings.h"
 
@@ -16,10 +17,7 @@ class TModeloDataSet : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  struct TColumna {
-    std::string Campo;
-    int Ancho = 0;  // design pixels; 0 leaves the grid's own width
-  };
+  using TColumna = TColumnaRejilla;
 
   // pDataSet must outlive the model.
   TModeloDataSet(SClientDataSet& pDataSet, std::vector<TColumna> pColumnas, TFormatSettings pFormato,

@@ -227,23 +227,7 @@ void TFrmNmRPlns::CrearRejilla(QWidget* pArea) {
   FDBGrid1->verticalHeader()->setDefaultSectionSize(Escalar(18));
   FDBGrid1->verticalHeader()->hide();
   FDBGrid1->setGeometry(Escalar(8, KArribaRejilla, 645, 155));
-  FModeloRejilla = new TModeloDataSet(FDtm.QryNomina,
-                                      {{"cod_empl", 92},
-                                       {"nro_cont", 90},
-                                       {"ape_empl", 150},
-                                       {"nom_empl", 150},
-                                       {"cod_tnom", 144},
-                                       {"cod_ccos", 114},
-                                       {"cod_cenp", 116},
-                                       {"rmt_nive", 115},
-                                       {"cod_niv1", 0},
-                                       {"cod_niv2", 0},
-                                       {"cod_niv3", 0},
-                                       {"cod_niv4", 0},
-                                       {"cod_niv5", 0},
-                                       {"cod_niv6", 0},
-                                       {"cod_niv7", 0}},
-                                      FDtm.Formato, this);
+  FModeloRejilla = new TModeloDataSet(FDtm.QryNomina, ColumnasDBGrid1(), FDtm.Formato, this);
   FDBGrid1->setModel(FModeloRejilla);
   for (int i = 0; i < FModeloRejilla->columnCount(); ++i)
     if (const int lAncho = FModeloRejilla->Columnas()[size_t(i)].Ancho)

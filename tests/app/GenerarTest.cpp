@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -85,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TCaso{"Ayuda", "--help", 0, "Códigos de salida"},
                     TCaso{"OrdenDesconocido", "--order edad", 2, "valor no válido para --order"},
                     TCaso{"TipoDesconocido", "--types NZ", 2, "tipo de nómina desconocido"},
-                    TCaso{"EmpresaNoNumerica", "-c uno", 2, "código de empresa no válido"},
+                    TCaso{"EmpresaNoNumerica", "-c uno", 2,
+                          "el código de empresa debe ser un número de 1 a 32767, no «uno»"},
+                    TCaso{"EmpresaDeMasDe32Bits", "-c 99999999999", 2, "el código de empresa debe ser un número"},
                     TCaso{"FechasAlReves", "--from 2024-05-31 --to 2024-05-01", 3,
                           "Fechas del Periodo Para Reporte No Son Consistentes!!"},
                     TCaso{"FechaInvalida", "--from 31/02/2024x", 3,
@@ -93,17 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"FechaRegional", "--from 01/05/2024 --to 31/05/2024 -u MAYO", 0, "MAYOZNmRplns.txt"},
                     TCaso{"CodigoDeUsuarioConSeparador", "-u ../fuera", 2, "«../fuera» no puede tener «/»"},
                     TCaso{"CarpetaInexistente", "-o /no/existe", 1, "/no/existe"},
-                    TCaso{"BaseInexistente", "-d /no/existe.db", 1, "/no/existe.db"},
+                    TCaso{"BaseInexistente", "-d /no/existe.db", 1,
+                          "znmrplns: La base de datos «/no/existe.db» no existe: créela con «znmrplns db create»\n"},
                     TCaso{"EmpresaDesconocida", "-c 9", 1, "La empresa 9 no existe en la base de datos"},
-                    TCaso{"EmpresaCero", "-c 0", 1, "La empresa 0 no existe"},
-                    TCaso{"EmpresaNegativa", "-c -1", 1, "La empresa -1 no existe"},
-                    TCaso{"EmpresaMayorQue16Bits", "-c 32768", 1, "La empresa 32768 no existe"},
-                    TCaso{"EmpresaQueDaLaVueltaA1", "-c 65537", 1, "La empresa 65537 no existe"},
+                    TCaso{"EmpresaCero", "-c 0", 2, "el código de empresa debe ser un número de 1 a 32767, no «0»"},
+                    TCaso{"EmpresaNegativa", "-c -5", 2, "no «-5»"},
+                    TCaso{"EmpresaMayorQue16Bits", "-c 32768", 2, "no «32768»"},
+                    TCaso{"EmpresaQueDaLaVueltaA1", "-c 65537", 2, "no «65537»"},
                     TCaso{"CarpetaVacia", "-o ''", 2, "--output no puede estar vacío"},
                     TCaso{"CodigoDeUsuarioVacio", "-u ''", 2, "el código de usuario no puede estar vacío"},
                     TCaso{"CodigoDeUsuarioConSaltoDeLinea", "-u \"$(printf 'a\\nb')\"", 2,
                           "el código de usuario «a\\nb» no puede tener caracteres de control"},
                     TCaso{"CodigoDeUsuarioConEscape", "-u \"$(printf 'a\\033[2Jb')\"", 2, "«a\\x1B[2Jb»"},
+                    TCaso{"CodigoDeUsuarioConAnulacionBidi", "-u \"$(printf 'a\\342\\200\\256b')\"", 2,
+                          "el código de usuario «a\\u202Eb» no puede tener caracteres de control"},
                     TCaso{"DecimalVacio", "--decimal ''", 2, "--decimal no puede estar vacío"},
                     TCaso{"MilesVacio", "--thousands ''", 2, "--thousands no puede estar vacío"},
                     TCaso{"SeparadoresIguales", "--decimal . --thousands .", 2, "no pueden ser el mismo separador"},
@@ -115,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"FormatoSoloConNombreDelDia", "--date-format 'dddd mm yyyy'", 2, "--date-format debe"},
                     TCaso{"FormatoDeFechaVacio", "--date-format ''", 2, "--date-format debe tener día"},
                     TCaso{"FormatoDeHoraVacio", "--time-format ''", 2, "--time-format no puede estar vacío"},
+                    TCaso{"SeparadorCifra", "--decimal 0 --thousands 9", 2,
+                          "--decimal no puede ser una letra, una cifra ni un signo («0»)"},
+                    TCaso{"SeparadorLetra", "--thousands ñ", 2, "--thousands no puede ser una letra"},
+                    TCaso{"SeparadorSigno", "--decimal -", 2, "--decimal no puede ser una letra"},
+                    TCaso{"FechaInicialVacia", "--from ''", 3, "No Existe Fecha Inicial del Periodo Para Reporte!!"},
+                    TCaso{"FechaFinalVacia", "--to ''", 3, "No Existe Fecha Final del Periodo Para Reporte!!"},
+                    TCaso{"ServidorEligePostgres", "--server 127.0.0.1:1", 1, "«127.0.0.1:1»"},
+                    TCaso{"UsuarioDeBaseConSqlite", "--db-user nomina --engine sqlite", 2,
+                          "znmrplns generate: --db-user es una opción de PostgreSQL: no va con --engine sqlite"},
+                    TCaso{"AyudaEnSalidaLlena", "--help >/dev/full", 1, "No se pudo escribir en la salida estándar"},
                     TCaso{"AnioIsoConFormatoDeDosCifras", "--date-format dd/mm/yy --from 1950-12-01 -u ANIO", 0,
                           "ANIOZNmRplns.txt"},
                     TCaso{"MesConNombre", "--date-format 'dd \"de\" mmmm \"de\" yyyy' -u MES", 0, "MESZNmRplns.txt"},
@@ -170,6 +186,16 @@ TEST_F(Generar, CadaErrorSeListaConSuEmpleado) {
   std::vector<std::string> lEnElArchivo;
   for (std::string l; std::getline(lLeido, l);) lEnElArchivo.push_back(l);
   EXPECT_EQ(lEnElArchivo, lListados);
+
+  // The count names the file only once the file holds the errors.
+  TSalida lSinCarpeta = Ejecutar("generate" + Base() + "-u ERRORES --errors /no/existe/e.txt");
+  EXPECT_EQ(lSinCarpeta.Codigo, 1) << lSinCarpeta.Texto;
+  EXPECT_EQ(lSinCarpeta.Texto.find("Errores: "), std::string::npos) << lSinCarpeta.Texto;
+  EXPECT_NE(
+      lSinCarpeta.Texto.find("No se pudo escribir la lista de errores en «/no/existe/e.txt»: no existe el archivo "
+                             "o la carpeta; la planilla quedó en"),
+      std::string::npos)
+      << lSinCarpeta.Texto;
 }
 
 // Moves one movement of company 1 to 10:00 of its day; gives the day.
@@ -268,5 +294,74 @@ TEST(GenerarPostgres, EscribeLaPlanillaDesdeUnaBaseDelServidor) {
   znm::TBasePrueba::Borrar(lBase);
   std::filesystem::remove_all(lCarpeta);
 }
+
+// A PostgreSQL failure says what to do next, the server's own text only after it, on
+// one line.
+struct TCasoPostgres {
+  const char* Nombre;
+  const char* Argumentos;  // {servidor}, {rol} and {base} are put in
+  const char* Clave;       // PGPASSWORD for the run; null: the test server's
+  const char* Contiene;
+};
+void PrintTo(const TCasoPostgres& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
+
+class MensajesPostgres : public testing::TestWithParam<TCasoPostgres> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!znm::TBasePrueba::Ausente("postgresql").empty()) return;
+    FRol = "znm_sin_crear_" + std::to_string(getpid());
+    FBase = std::make_unique<znm::TBasePrueba>("postgresql");
+    FBase->Exec("create role " + FRol + " login password 'clave-del-rol'");
+  }
+  static void TearDownTestSuite() {
+    if (FBase) FBase->Exec("drop role if exists " + FRol);
+    FBase.reset();
+  }
+  void SetUp() override {
+    if (std::string lPorQue = znm::TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
+    ASSERT_TRUE(znm::TBasePrueba::EntornoLibpq());
+  }
+  void TearDown() override { znm::TBasePrueba::EntornoLibpq(); }
+
+  inline static std::string FRol;
+  inline static std::unique_ptr<znm::TBasePrueba> FBase;
+};
+
+TEST_P(MensajesPostgres, DicenQueHacerEnUnaLinea) {
+  const TCasoPostgres& c = GetParam();
+  const std::string lServidor = std::string(std::getenv("PGHOST")) + ":" + std::getenv("PGPORT");
+  const std::string lNoExiste = "znm_no_existe_" + std::to_string(getpid());
+  std::string lArgumentos = c.Argumentos;
+  std::string lContiene = c.Contiene;
+  for (std::string* lTexto : {&lArgumentos, &lContiene})
+    for (auto [lMarca, lValor] :
+         {std::pair<std::string, std::string>{"{servidor}", lServidor}, {"{rol}", FRol}, {"{base}", lNoExiste}})
+      for (size_t p; (p = lTexto->find(lMarca)) != std::string::npos;) lTexto->replace(p, lMarca.size(), lValor);
+  if (c.Clave) setenv("PGPASSWORD", c.Clave, 1);
+  const TSalida s = Ejecutar(lArgumentos + " </dev/null");
+  EXPECT_EQ(s.Codigo, 1) << s.Texto;
+  EXPECT_NE(s.Texto.find("znmrplns: " + lContiene), std::string::npos) << s.Texto;
+  EXPECT_EQ(std::count(s.Texto.begin(), s.Texto.end(), '\n'), 1) << s.Texto;
+  EXPECT_EQ(s.Texto.find("\\n"), std::string::npos) << s.Texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MensajesPostgres,
+    testing::Values(
+        TCasoPostgres{"BaseQueNoExiste", "generate -q --engine postgresql -d {base}", nullptr,
+                      "La base de datos PostgreSQL «{base}» no existe en «{servidor}»: créela con «znmrplns db create "
+                      "--engine postgresql --target {base}». PostgreSQL dice: «"},
+        TCasoPostgres{"ServidorDetenido", "db info --server 127.0.0.1:1", nullptr,
+                      "El servidor PostgreSQL «127.0.0.1:1» no responde: compruebe que está en marcha y que ese es su "
+                      "nombre y su puerto. PostgreSQL dice: «"},
+        TCasoPostgres{"ClaveErronea", "pdf --engine postgresql hoja.txt -o x.pdf", "no-es-la-clave",
+                      "El servidor PostgreSQL «{servidor}» no aceptó la clave del usuario «"},
+        TCasoPostgres{"SinLasTablasDelModulo", "db info --engine postgresql -d postgres", nullptr,
+                      "La base de datos PostgreSQL «postgres» no tiene las tablas del módulo: créela con «znmrplns db "
+                      "create --engine postgresql --target postgres». PostgreSQL dice: «"},
+        TCasoPostgres{"SinPermisoDeCrearBases", "db create --target {base} --db-user {rol}", "clave-del-rol",
+                      "El usuario «{rol}» no tiene permiso para crear bases de datos en «{servidor}»: pídalo al "
+                      "administrador (ALTER ROLE {rol} CREATEDB) o dé otro usuario con --db-user. PostgreSQL dice: «"}),
+    [](const testing::TestParamInfo<TCasoPostgres>& pInfo) { return std::string(pInfo.param.Nombre); });
 
 }  // namespace

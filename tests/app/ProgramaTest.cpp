@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "Programa.h"
@@ -36,14 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"Version", "--version", 0, "znmrplns " ZNM_VERSION "\n"},
                     TCaso{"FaltaLaAccion", "db", 2, "falta la acción (create o info)"},
                     TCaso{"AyudaDeDbInfo", "db info --help", 0, "los meses con movimientos"},
-                    TCaso{"DbInfoConArgumentoDeMas", "db info sobra", 2, "argumento de más: sobra"},
+                    TCaso{"DbInfoConArgumentoDeMas", "db info sobra", 2, "argumento de más: «sobra»"},
                     TCaso{"DbInfoMotorDesconocido", "db info --engine oracle", 2, "--engine debe ser sqlite"},
                     TCaso{"DbInfoBaseInexistente", "db info -d /no/existe.db", 1, "/no/existe.db"},
-                    TCaso{"AyudaDeDbCreate", "db create --help", 0, "--engine MOTOR"},
+                    TCaso{"AyudaDeDbCreate", "db create --help", 0, "--engine=MOTOR"},
                     TCaso{"SinComando", "", 2, "znmrplns: falta el comando"},
                     TCaso{"OpcionDesconocida", "--bogus", 2, "znmrplns: opción no válida: --bogus"},
-                    TCaso{"ComandoDesconocido", "planilla", 2, "comando desconocido: planilla"},
-                    TCaso{"AccionDesconocida", "db drop", 2, "acción desconocida: drop"},
+                    TCaso{"ComandoDesconocido", "planilla", 2, "comando desconocido: «planilla»"},
+                    TCaso{"AccionDesconocida", "db drop", 2, "acción desconocida: «drop»"},
                     TCaso{"OpcionDesconocidaDeDbCreate", "db create --bogus", 2,
                           "znmrplns db create: opción no válida: --bogus\nUse «znmrplns db create --help»"},
                     TCaso{"OpcionCortaDesconocida", "db create -x", 2, "opción no válida: -x"},
@@ -53,9 +55,55 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"TamanoNoValido", "db create --size enorme", 2, "--size debe ser small, medium o un número"},
                     TCaso{"TamanoCero", "db create --size 0", 2, "--size debe ser"},
                     TCaso{"SemillaNegativa", "db create --seed -3", 2, "--seed debe ser un número entero sin signo"},
-                    TCaso{"ArgumentoDeMas", "db create sobra", 2, "argumento de más: sobra"},
-                    TCaso{"CarpetaInexistente", "db create --target /no/existe/demo.db", 1, "la carpeta no existe"}),
+                    TCaso{"ArgumentoDeMas", "db create sobra", 2, "argumento de más: «sobra»"},
+                    TCaso{"CarpetaInexistente", "db create --target /no/existe/demo.db", 1, "la carpeta no existe"},
+                    TCaso{"AyudaEnSalidaLlena", "--help >/dev/full", 1,
+                          "znmrplns: No se pudo escribir en la salida estándar: no queda espacio en el dispositivo."},
+                    TCaso{"VersionEnSalidaLlena", "--version >/dev/full", 1,
+                          "No se pudo escribir en la salida estándar: no queda espacio"},
+                    TCaso{"AyudaDeDbInfoEnSalidaCerrada", "db info --help >&-", 1,
+                          "No se pudo escribir en la salida estándar: está cerrada."},
+                    TCaso{"DbCreateServidorConSqlite", "db create --engine sqlite --server localhost", 2,
+                          "znmrplns db create: --server es una opción de PostgreSQL: no va con --engine sqlite"},
+                    TCaso{"DbInfoUsuarioConSqlite", "db info --db-user nomina --engine sqlite", 2,
+                          "--db-user es una opción de PostgreSQL: no va con --engine sqlite"},
+                    TCaso{"DbInfoServidorVacio", "db info --server ''", 2, "--server no puede estar vacío"},
+                    TCaso{"ExportarSinArchivo", "export", 2, "falta el archivo que se escribe"},
+                    TCaso{"ExportarATexto", "export -o filas.txt", 2, "--output debe nombrar un archivo .xlsx o .csv"},
+                    TCaso{"ExportarConPdf", "export -o f.csv --pdf f.pdf", 2, "export no escribe planilla"},
+                    TCaso{"ResumenEnOtroFormato", "generate --resumen r.ods", 2,
+                          "--resumen debe nombrar un archivo .xlsx o .csv, no «r.ods»"}),
     [](const testing::TestParamInfo<TCaso>& pInfo) { return std::string(pInfo.param.Nombre); });
+
+size_t Columnas(const std::string& pTexto) {
+  size_t n = 0;
+  for (unsigned char c : pTexto) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Every command's help writes its options one way: the option at column 2 (6 without
+// a short form), its text at column 30 or on the next line there, nothing past 79.
+TEST(Programa, CadaAyudaEscribeSusOpcionesIgual) {
+  const std::regex lOpcion("^(  -[a-zA-Z], |      )--[a-z-]+(=\\S+)?( +)(.*)$");
+  for (const char* lComando : {"", "db ", "db create ", "db info ", "generate ", "pdf "}) {
+    SCOPED_TRACE(lComando);
+    TSalida s = Ejecutar(std::string(lComando) + "--help");
+    ASSERT_EQ(s.Codigo, 0) << s.Texto;
+    std::istringstream lLineas(s.Texto);
+    size_t lOpciones = 0;
+    for (std::string l; std::getline(lLineas, l);) {
+      EXPECT_LE(Columnas(l), 79u) << l;
+      std::smatch m;
+      if (!l.starts_with("  -") && !l.starts_with("      --")) continue;
+      ASSERT_TRUE(std::regex_match(l, m, lOpcion)) << l;
+      ++lOpciones;
+      if (!m[4].str().empty()) {
+        EXPECT_EQ(Columnas(l.substr(0, size_t(m.position(4)))), 30u) << l;
+      }
+    }
+    EXPECT_GE(lOpciones, 1u) << s.Texto;
+  }
+}
 
 TEST(ProgramaDbCreate, CreaLaBaseYNoLaReemplazaSinForzar) {
   char lPlantilla[] = "/tmp/znm-programa-XXXXXX";

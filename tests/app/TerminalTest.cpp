@@ -1,6 +1,6 @@
 // znmrplns at a terminal: the progress line, the messages, the password prompt.
 
-#include "Terminal.h"
+#include "EnTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,48 @@
 #include <regex>
 
 #include "Programa.h"
+#include "app/Terminal.h"
 #include "support/BasePrueba.h"
 
 namespace {
+
+struct TCasoVisible {
+  const char* Nombre;
+  std::string Texto;
+  std::string Mostrado;
+};
+void PrintTo(const TCasoVisible& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
+
+class Visible : public testing::TestWithParam<TCasoVisible> {};
+
+// What would act on the terminal or change how a line reads shows escaped; letters,
+// signs and pictures of every script show as they are.
+TEST_P(Visible, EscapaLoQueNoSeVe) { EXPECT_EQ(znm::Visible(GetParam().Texto), GetParam().Mostrado); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Visible,
+    testing::Values(TCasoVisible{"Controles", "a\nb\tc\r\x1B[2J\x7F", "a\\nb\\tc\\r\\x1B[2J\\x7F"},
+                    TCasoVisible{"ControlC1", "\xC2\x85", "\\u0085"},
+                    TCasoVisible{"AnulacionDerechaAIzquierda",
+                                 "Ana\xE2\x80\xAE"
+                                 "oicnerol",
+                                 "Ana\\u202Eoicnerol"},
+                    TCasoVisible{"Aislamiento", "\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},
+                    TCasoVisible{"MarcaDerechaAIzquierda", "\xE2\x80\x8F", "\\u200F"},
+                    TCasoVisible{"SeparadoresDeLineaYParrafo",
+                                 "a\xE2\x80\xA8"
+                                 "b\xE2\x80\xA9",
+                                 "a\\u2028b\\u2029"},
+                    TCasoVisible{"GuionSuaveYMarcaDeOrden", "\xC2\xAD\xEF\xBB\xBF", "\\u00AD\\uFEFF"},
+                    TCasoVisible{"EtiquetaFueraDelPlanoBasico", "\xF3\xA0\x81\x81", "\\U000E0041"},
+                    TCasoVisible{"LetrasSignosYDibujos", "Peña Núñez – «€» 日本 \xF0\x9F\x98\x80",
+                                 "Peña Núñez – «€» 日本 \xF0\x9F\x98\x80"},
+                    TCasoVisible{"BytesQueNoSonUtf8",
+                                 "a\xFF"
+                                 "b\xC3",
+                                 "a\\xFFb\\xC3"},
+                    TCasoVisible{"FormaLargaYSustituto", "\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"}),
+    [](const testing::TestParamInfo<TCasoVisible>& pInfo) { return std::string(pInfo.param.Nombre); });
 
 class EnTerminal : public ConBaseDemo {
  protected:
@@ -43,6 +82,10 @@ TEST_F(EnTerminal, LaLineaDeProgresoCabeYTerminaAntesDelResumen) {
     EXPECT_LE(Columnas(s.Texto.substr(i + 1, lFin - i - 1)), 39u) << s.Texto.substr(i + 1, lFin - i - 1);
   }
   EXPECT_GE(lRedibujos, 2u) << s.Texto;
+  // The loading line is cleared when the rows are in, not left above the progress line.
+  const size_t lCarga = s.Texto.find("\033[K", s.Texto.rfind("\rCargando movimientos... "));
+  ASSERT_NE(lCarga, std::string::npos) << s.Texto;
+  EXPECT_EQ(s.Texto.substr(lCarga + 3, 4), "\r\033[K") << s.Texto;
   const size_t lResumen = s.Texto.find("Planilla escrita: ");
   ASSERT_NE(lResumen, std::string::npos) << s.Texto;
   EXPECT_EQ(s.Texto.substr(lResumen - 2, 2), "\r\n") << s.Texto;
@@ -52,7 +95,8 @@ TEST_F(EnTerminal, LaValidacionAgregaElValorYElFormatoEsperado) {
   const TEnTerminal s = EjecutarEnTerminal(Generar({"--from", "31/02/2024x"}), 120);
   EXPECT_EQ(s.Codigo, 3) << s.Texto;
   EXPECT_NE(s.Texto.find("Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!\r\n"
-                         "  --from «31/02/2024x»: se espera dd/mm/yyyy o aaaa-mm-dd"),
+                         "  --from «31/02/2024x»: se espera dd/mm/yyyy o yyyy-mm-dd, con una hora hh:nn:ss "
+                         "opcional\r\n"),
             std::string::npos)
       << s.Texto;
 }
@@ -165,8 +209,8 @@ TEST_F(ClavePostgres, SePideSoloCuandoElServidorLaPideYUnaVez) {
                                                  120, {{Pregunta(), "no-es-la-clave\n"}}, SinClave());
   EXPECT_EQ(lErrada.Codigo, 1) << lErrada.Texto;
   EXPECT_EQ(lErrada.Texto.find(Pregunta()), lErrada.Texto.rfind(Pregunta())) << lErrada.Texto;
-  EXPECT_NE(lErrada.Texto.find("No se pudo conectar con la base de datos PostgreSQL «" + FBaseCreada + "» como «" +
-                               FUsuario + "» en «" + FTcp + "»"),
+  EXPECT_NE(lErrada.Texto.find("El servidor PostgreSQL «" + FTcp + "» no aceptó la clave del usuario «" + FUsuario +
+                               "» (o ese usuario no existe)"),
             std::string::npos)
       << lErrada.Texto;
   std::filesystem::remove_all(lCarpeta);

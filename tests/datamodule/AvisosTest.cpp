@@ -61,9 +61,12 @@ TEST_P(Avisos, UnContratoAusenteNombraContratoYEmpleadoYMuestraSuIdentificacion)
   EXPECT_EQ(Col(l[4], 58, 30), Izq("NO EXISTE BASE DE DATOS", 30));
   EXPECT_EQ(Col(l[4], 92), Der("CC 7", 16) + "   SUELDO BASICO" + Der(",00", 15));
   ASSERT_EQ(b.Resumen().Errores.size(), 1u) << "told once, at the take-up, not again at its block";
+  // The message reads the name without the padding of the surname's field; the sheet keeps its columns.
   EXPECT_EQ(b.Resumen().Errores[0].Mensaje,
-            "El contrato C-1 del empleado 7 " + b.Modulo().gStNombre +
-                " no existe: su línea no muestra cargo ni sueldo; se escribe sin periodo de pago");
+            "El contrato C-1 del empleado 7 RÍOS ANA no existe: su línea no muestra cargo ni sueldo; se escribe sin "
+            "periodo de pago");
+  EXPECT_EQ(l[4].rfind("@" + b.Modulo().gStNombre, 0), 0u) << l[4];
+  EXPECT_NE(b.Modulo().gStNombre.find("RÍOS  "), std::string::npos) << b.Modulo().gStNombre;
 }
 
 TEST_P(Avisos, UnSegundoContratoAusenteSeDiceEnSuBloque) {

@@ -99,5 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   "1 Periodo: 1,462,000  "})),
     [](const auto& pInfo) { return std::get<0>(pInfo.param) + "_" + std::get<1>(pInfo.param).Nombre; });
 
+// Each count takes its noun in its number: the summary of a one-row sheet reads right.
+TEST(TextoResumen, CadaCuentaLlevaSuSustantivoEnSuNumero) {
+  TResumenGeneracion lUno;
+  lUno.Filas = lUno.Empleados = lUno.Bloques = lUno.Paginas = 1;
+  EXPECT_EQ(TextoResumen(lUno), "Planilla escrita: 1 fila, 1 empleado, 1 bloque, 1 página");
+  TResumenGeneracion lVarios;
+  lVarios.Empleados = 2;
+  lVarios.Bloques = 3;
+  lVarios.Paginas = 17;
+  lVarios.Detenido = true;
+  EXPECT_EQ(TextoResumen(lVarios), "Proceso detenido por el usuario: 0 filas, 2 empleados, 3 bloques, 17 páginas");
+}
+
 }  // namespace
 }  // namespace znm

@@ -203,10 +203,11 @@ TEST_P(Generacion, UnGrupoDePrototiposAusenteEscribeSinPeriodoYLoDice) {
   EXPECT_NE(l[7].find("1 Periodo: 0  "), std::string::npos);
   EXPECT_EQ(v.Errores, 1);
   ASSERT_EQ(v.LineasDeError.size(), 1u);
-  EXPECT_NE(v.LineasDeError[0].find("grupo de prototipos 9"), std::string::npos);
+  EXPECT_EQ(v.LineasDeError[0].rfind("7   RÍOS ANA: El grupo de prototipos 9 del empleado 7 RÍOS ANA no existe", 0), 0u)
+      << v.LineasDeError[0];
   ASSERT_EQ(b.Resumen().Errores.size(), 1u);
   EXPECT_EQ(b.Resumen().Errores[0].Empleado, 7);
-  EXPECT_EQ(b.Resumen().Errores[0].Nombre, b.Modulo().gStNombre);
+  EXPECT_EQ(b.Resumen().Errores[0].Nombre, "RÍOS ANA");
 }
 
 TEST_P(Generacion, UnErrorAMitadOcultaYLiberaLaVentana) {
@@ -239,28 +240,28 @@ TEST_P(Generacion, FilasSinCodigosDeGrupoLoDicenYCuentanComoCero) {
   TBaseHoja b(GetParam());
   EmpleadoConConceptos(b, 1, "C-1", 1, 10, 100);
   EmpleadoConConceptos(b, 2, "C-2", 1, -1, -1);
-  b.AbrirNomina(KOrdenIdentificacion);
+  const std::string lSinNivel = Der("0", 11) + " " + Izq("NO EXISTE EN BASE DE DATOS", 59) + Blancos(49);
   TRegistroProgreso v;
   Observar(b.Modulo(), v);
-  const auto l = b.Generar();
-  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
-  const std::string lSinNivel = Der("0", 11) + " " + Izq("NO EXISTE EN BASE DE DATOS", 59) + Blancos(49);
   auto Avisos = [&] {
     int n = 0;
     for (const std::string& m : v.Mensajes) n += m.rfind("Registro No Tiene Definido", 0) == 0;
     return n;
   };
-  if (std::string(GetParam()) == "sqlite") {
-    // SQLite sorts the null codes first: no group break for them, and their first
-    // page header comes with the block.
-    EXPECT_EQ(l[1].substr(14), lSinNivel);
-    EXPECT_EQ(Avisos(), 0);
-  } else {
-    // PostgreSQL sorts them last: a group break with code 0 and both notices.
-    EXPECT_EQ(l[47].substr(14), lSinNivel);
-    EXPECT_EQ(l[48].substr(14, 11), Der("0", 11));
-    EXPECT_EQ(Avisos(), 2);
-  }
+  // Both engines sort the null codes first: no group break for them, and their first
+  // page header comes with the block.
+  b.AbrirNomina(KOrdenIdentificacion);
+  auto l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
+  EXPECT_EQ(l[1].substr(14), lSinNivel);
+  EXPECT_EQ(Avisos(), 0);
+  // Met after rows with codes, they make a group break with code 0 and both notices.
+  b.AbrirNomina("order by cod_niv2 desc, cod_ccos desc, a.cod_empl");
+  l = b.Generar();
+  EXPECT_EQ(Forma(l), "TRDSECSt_ F37 TRDSECSt_");
+  EXPECT_EQ(l[47].substr(14), lSinNivel);
+  EXPECT_EQ(l[48].substr(14, 11), Der("0", 11));
+  EXPECT_EQ(Avisos(), 2);
 }
 
 TEST_P(Generacion, UnaDetencionTerminaLaPlanillaTrasElEmpleadoEnCurso) {

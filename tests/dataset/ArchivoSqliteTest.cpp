@@ -67,37 +67,38 @@ void CrearBase(const fs::path& pArchivo) {
 
 const TCasoArchivo KCasos[] = {
     {"Inexistente", [](const fs::path& c) { return (c / "demo.db").string(); },
-     "» no existe: créela con «znmrplns db create» (QryPrueba)", "La base de datos «"},
+     "» no existe: créela con «znmrplns db create»", "La base de datos «"},
     {"Carpeta",
      [](const fs::path& c) {
        fs::create_directory(c / "demo.db");
        return (c / "demo.db").string();
      },
-     "» es una carpeta, no una base de datos SQLite (QryPrueba)", "«"},
+     "» es una carpeta, no una base de datos SQLite", "«"},
     {"Vacia",
      [](const fs::path& c) {
        Escribir(c / "demo.db", "");
        return (c / "demo.db").string();
      },
-     "» está vacío: no es una base de datos SQLite (QryPrueba)", "El archivo «"},
+     "» está vacío: no es una base de datos SQLite", "El archivo «"},
     {"NoEsUnaBase",
      [](const fs::path& c) {
        Escribir(c / "demo.db", std::string(4096, 'x'));
        return (c / "demo.db").string();
      },
-     "» no es una base de datos SQLite (QryPrueba)", "El archivo «"},
+     "» no es una base de datos SQLite", "El archivo «"},
     // As a URI it would open the database without locks; as a relative file name it is none.
     {"UnaUriEsUnNombreDeArchivo",
      [](const fs::path& c) {
        CrearBase(c / "demo.db");
        return "file:" + (c / "demo.db").string() + "?immutable=1";
      },
-     "» no existe: créela con «znmrplns db create» (QryPrueba)", "La base de datos «"},
+     "» no existe: créela con «znmrplns db create»", "La base de datos «"},
 };
 
 TEST_P(ArchivoSqlite, CadaFalloDelArchivoTieneSuMensaje) {
   const std::string lAlias = GetParam().Preparar(FCarpeta);
-  EXPECT_EQ(AlAbrir(lAlias), GetParam().Antes + fs::absolute(lAlias).string() + GetParam().Mensaje);
+  EXPECT_EQ(AlAbrir(lAlias),
+            std::string("QryPrueba: ") + GetParam().Antes + fs::absolute(lAlias).string() + GetParam().Mensaje);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ArchivoSqlite, testing::ValuesIn(KCasos),
@@ -147,9 +148,9 @@ TEST_F(ArchivoSqlite, UnaBaseWalDeSoloLecturaLoDice) {
     waitpid(lHijo, &lEstado, 0);
     ASSERT_TRUE(WIFEXITED(lEstado) && WEXITSTATUS(lEstado) == 0) << lEstado;
   }
-  EXPECT_EQ(lMensaje, "La base de datos «" + lBase.string() +
+  EXPECT_EQ(lMensaje, "QryPrueba: La base de datos «" + lBase.string() +
                           "» está en modo WAL: para leerla hace falta permiso de escritura en su carpeta, y este "
-                          "usuario solo puede leerla (QryPrueba)");
+                          "usuario solo puede leerla");
 }
 
 }  // namespace

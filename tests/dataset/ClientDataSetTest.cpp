@@ -153,7 +153,7 @@ TEST_F(DataSetBase, OpenEnviaSuComandoConSusParametrosAlProveedor) {
   q.Close();
   q.ProviderName = "DtsPGnEmpre";
   EXPECT_EQ(Mensaje([&] { q.Open(); }),
-            "QryGnEmpre: el proveedor «DtsPGnEmpre» no existe en el servidor de aplicaciones");
+            "QryGnEmpre: El proveedor «DtsPGnEmpre» no existe en el servidor de aplicaciones");
 }
 
 TEST_F(DataSetBase, OpenSinServidorOProveedorFallaNombrandoElDataSet) {

@@ -139,7 +139,7 @@ TEST_P(DataSetSobreMotor, ErrorDelServidorDejaElDataSetCerrado) {
     q.Open();
     FAIL() << "la escritura no se rechazó";
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("QryNmConce: ", 0), 0u) << e.what();
+    EXPECT_EQ(e.DataSet(), "QryNmConce") << e.what();
   }
   EXPECT_FALSE(q.Active());
 }

@@ -92,9 +92,9 @@ TEST_P(Instantanea, UnaTablaBloqueadaFallaALos5Segundos) {
     Db().Exec("begin; lock table t in access exclusive mode");
   const std::string lMensaje = Mensaje([&] { FQry.Open(); });
   Db().Exec("rollback");
-  EXPECT_EQ(lMensaje, EsSqlite() ? "QryPrueba: la base de datos está bloqueada: otro proceso escribe en ella y no "
+  EXPECT_EQ(lMensaje, EsSqlite() ? "QryPrueba: La base de datos está bloqueada: otro proceso escribe en ella y no "
                                    "terminó en 5 segundos"
-                                 : "QryPrueba: otra conexión tiene bloqueada una tabla de la consulta y no la liberó "
+                                 : "QryPrueba: Otra conexión tiene bloqueada una tabla de la consulta y no la liberó "
                                    "en 5 segundos");
   EXPECT_EQ(Leer(), 1) << "the connection still serves";
 }
@@ -117,7 +117,7 @@ TEST_P(Instantanea, InterrumpirDesdeUnaSenalCancelaLaLecturaYLaInstantanea) {
     EXPECT_EQ(Leer(), 1);
     itimerval lReloj{{0, 0}, {0, 200000}};
     setitimer(ITIMER_REAL, &lReloj, nullptr);
-    EXPECT_EQ(Mensaje([&] { lLarga.Open(); }), "QryLarga: la lectura de la base de datos se canceló");
+    EXPECT_EQ(Mensaje([&] { lLarga.Open(); }), "QryLarga: La lectura de la base de datos se canceló");
     EXPECT_THROW(Leer(), ECancelado) << "the snapshot stays cancelled";
   }
   signal(SIGALRM, SIG_DFL);
@@ -142,9 +142,10 @@ TEST_P(InstantaneaPostgres, UnaConexionPerdidaEsUnErrorNuncaOtraSesion) {
         "select pg_terminate_backend(pid) from pg_stat_activity"
         " where datname = current_database() and application_name = 'znmrplns'");
     EXPECT_EQ(Mensaje([&] { Leer(); }),
-              "QryPrueba: se perdió la conexión con el servidor: terminating connection due to administrator command");
+              "QryPrueba: Se perdió la conexión con el servidor PostgreSQL «" + Db().Config().Servidor +
+                  "». PostgreSQL dice: «terminating connection due to administrator command»");
     EXPECT_EQ(Mensaje([&] { Leer(); }),
-              "QryPrueba: la lectura de la base de datos no puede seguir después de un error anterior");
+              "QryPrueba: La lectura de la base de datos no puede seguir después de un error anterior");
   }
   EXPECT_EQ(Leer(), 1) << "a new snapshot may connect again";
 }

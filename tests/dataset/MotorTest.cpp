@@ -149,13 +149,16 @@ TEST_P(Motor, ParametroNuloNoEncuentraNada) {
   EXPECT_EQ(Filas("select cod from t where cod = :P"), std::vector<std::string>{});
 }
 
-// The engines differ by nature: SQLite sorts NULL first, PostgreSQL last.
-TEST_P(Motor, NulosSeOrdenanSegunElMotor) {
-  Db().Exec("create table t (cod integer)");
-  Db().Exec("insert into t values (2), (null), (1)");
-  std::vector<std::string> lEsperado =
-      EsSqlite() ? std::vector<std::string>{"null", "i1", "i2"} : std::vector<std::string>{"i1", "i2", "null"};
-  EXPECT_EQ(Filas("select cod from t order by cod"), lEsperado);
+// SQLite sorts nulls below every value; the PostgreSQL engine asks its server to do
+// the same, so a sheet's rows come in one order on both.
+TEST_P(Motor, NulosSeOrdenanComoEnSqlite) {
+  Db().Exec("create table t (cod integer, sub integer)");
+  Db().Exec("insert into t values (2, 1), (null, null), (1, 2)");
+  EXPECT_EQ(Filas("select cod from t order by cod"), (std::vector<std::string>{"null", "i1", "i2"}));
+  EXPECT_EQ(Filas("select cod from t order by cod desc"), (std::vector<std::string>{"i2", "i1", "null"}));
+  EXPECT_EQ(Filas("select cod from t order by cod nulls last"), (std::vector<std::string>{"i1", "i2", "null"}));
+  EXPECT_EQ(Filas("select cod, sub from t order by sub desc, cod"),
+            (std::vector<std::string>{"i1|i2", "i2|i1", "null|null"}));
 }
 
 // Rows enough to arrive over many network reads.
@@ -190,19 +193,25 @@ TEST_P(Motor, DestinoQueFallaNoInutilizaLaConexion) {
 
 TEST_P(Motor, ProveedorDesconocido) {
   EXPECT_EQ(ErrorDe("select 1", "DtsPOtro"),
-            "QryPrueba: el proveedor «DtsPOtro» no existe en el servidor de aplicaciones");
+            "QryPrueba: El proveedor «DtsPOtro» no existe en el servidor de aplicaciones");
 }
 
 TEST_P(Motor, MarcadorSinParametro) {
   FParams.Add("P_COD_EMPR");
   EXPECT_EQ(ErrorDe("select 1 where 1 = :P_COD_EMPR or 2 = :P_FALTA"),
-            "QryPrueba: el marcador «:P_FALTA» no tiene un parámetro con ese nombre");
+            "QryPrueba: El marcador «:P_FALTA» no tiene un parámetro con ese nombre");
 }
 
+// The user reads a sentence and the engine's own text; the dataset's name stays beside it.
 TEST_P(Motor, ErrorDelMotorNombraElDataSet) {
   std::string lMensaje = ErrorDe("select * from no_existe");
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: ", 0), 0u) << lMensaje;
-  EXPECT_NE(lMensaje.find("no_existe"), std::string::npos) << lMensaje;
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: La base de datos ", 0), 0u) << lMensaje;
+  EXPECT_NE(lMensaje.find("no tiene las tablas del módulo: créela con «znmrplns db create"), std::string::npos)
+      << lMensaje;
+  EXPECT_NE(lMensaje.find(EsSqlite() ? "SQLite dice: «no such table: no_existe»" : "PostgreSQL dice: «relation"),
+            std::string::npos)
+      << lMensaje;
+  EXPECT_EQ(lMensaje.find("QryPrueba", 1), std::string::npos) << lMensaje;
   // The connection stays usable after a failed statement.
   EXPECT_EQ(Filas("select 7"), std::vector<std::string>{"i7"});
 }
@@ -271,7 +280,11 @@ TEST_P(MotorPostgres, ServidorInalcanzable) {
   TConfiguracionConexion lConfig = Db().Config();
   lConfig.Servidor = "127.0.0.1:1";
   std::string lMensaje = ErrorAlConectar(lConfig);
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar con la base de datos", 0), 0u) << lMensaje;
+  EXPECT_EQ(
+      lMensaje.rfind("QryPrueba: El servidor PostgreSQL «127.0.0.1:1» no responde: compruebe que está en marcha", 0),
+      0u)
+      << lMensaje;
+  EXPECT_EQ(lMensaje.find("\n"), std::string::npos) << lMensaje;
   EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos);
 }
 
@@ -279,7 +292,11 @@ TEST_P(MotorPostgres, ClaveErroneaNoApareceEnElMensaje) {
   TConfiguracionConexion lConfig = Db().Config();
   lConfig.Clave = "clave-equivocada-8431";
   std::string lMensaje = ErrorAlConectar(lConfig);
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: El servidor PostgreSQL «" + lConfig.Servidor +
+                               "» no aceptó la clave del usuario «" + lConfig.Usuario + "»",
+                           0),
+            0u)
+      << lMensaje;
   EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos) << lMensaje;
 }
 
@@ -300,14 +317,18 @@ TEST_P(MotorPostgres, UnaClaveCortaNoEstropeaLosMensajesDelServidor) {
     });
   }
   Db().Exec("drop owned by " + lConfig.Usuario + "; drop role " + lConfig.Usuario);
-  EXPECT_EQ(lMensaje, "QryPrueba: permission denied for table nm_contr");
+  EXPECT_EQ(lMensaje, "QryPrueba: El usuario «" + lConfig.Usuario +
+                          "» no tiene permiso para leer las tablas del módulo en la base de datos «" + lConfig.Alias +
+                          "»: pídalo al administrador de la base (GRANT SELECT). PostgreSQL dice: «permission denied "
+                          "for table nm_contr»");
 }
 
 TEST_P(MotorPostgres, AliasNoPuedeInyectarOpciones) {
   TConfiguracionConexion lConfig = Db().Config();
   lConfig.Alias = "dbname=" + lConfig.Alias + " options='-c default_transaction_read_only=off'";
   std::string lMensaje = ErrorAlConectar(lConfig);
-  EXPECT_EQ(lMensaje.rfind("QryPrueba: no se pudo conectar", 0), 0u) << lMensaje;
+  EXPECT_EQ(lMensaje.rfind("QryPrueba: La base de datos PostgreSQL «" + lConfig.Alias + "» no existe", 0), 0u)
+      << lMensaje;
 }
 
 TEST_P(MotorPostgres, TiposPropiosDelServidor) {

@@ -97,12 +97,13 @@ inline auto AmbosMotores() { return testing::Values(std::string("sqlite"), std::
 #define ZNM_EN_SQLITE(Suite) ZNM_EN_MOTORES(Suite, "sqlite")
 #define ZNM_EN_POSTGRESQL(Suite) ZNM_EN_MOTORES(Suite, "postgresql")
 
-// The message of the data error that pAccion raises, or "(sin error)".
+// The data error that pAccion raises as "DataSet: message" (the dataset it keeps beside
+// the message the user reads, when it has one), or "(sin error)".
 inline std::string Mensaje(const std::function<void()>& pAccion) {
   try {
     pAccion();
   } catch (const EDatabaseError& e) {
-    return e.what();
+    return e.DataSet().empty() ? e.what() : e.DataSet() + ": " + e.what();
   }
   return "(sin error)";
 }

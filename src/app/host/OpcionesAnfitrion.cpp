@@ -24,8 +24,8 @@ Sesión (también en el archivo de configuración, sección [sesion], con los mi
       --auditor               el usuario es auditor
       --params=TEXTO          parámetros adicionales
       --client-version=V;F    versión y fecha del cliente
-      --library=RUTA          el módulo (predeterminado: libCNmRplns.so junto al programa,
-                              o en la carpeta de bibliotecas de la instalación)
+      --library=RUTA          el módulo (predeterminado: el libCNmRplns.so instalado con
+                              el programa, en su carpeta privada de bibliotecas)
       --settings=ARCHIVO      archivo de configuración (predeterminado:
                               ~/.config/znmrplns/anfitrion.ini si existe)
       --close-after=MS        termina tras MS milisegundos, con cualquier diálogo abierto

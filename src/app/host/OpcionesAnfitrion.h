@@ -21,7 +21,7 @@ struct TOpcionesAnfitrion {
   bool Auditor = false;
   QString Parametros;     // the extra parameters
   QString VersionFecha;   // "version;date"; empty: this build's version and today
-  QString Biblioteca;     // empty: libCNmRplns.so beside the program
+  QString Biblioteca;     // empty: the build tree's or the installed libCNmRplns.so
   int CerrarTras = -1;    // milliseconds until the program ends, whatever is open; -1: never
   QString Configuracion;  // the settings file read (or to be written), present or not
   bool Detalle = false;   // what the host does, on the standard error

@@ -109,11 +109,12 @@ void InstalarEspanol(QApplication& pAplicacion) {
     QCoreApplication::installTranslator(lTraductor);
 }
 
-// Beside the program in the build tree; installed, in the library folder beside bin.
+// The build tree's library only for the program of the build tree: an installed host
+// never opens a library from where it happened to be built.
 QString BibliotecaPredeterminada() {
-  const QDir lCarpeta(QCoreApplication::applicationDirPath());
-  const QString lJunto = lCarpeta.filePath("libCNmRplns.so");
-  return QFileInfo::exists(lJunto) ? lJunto : QDir::cleanPath(lCarpeta.filePath(ZNM_BIBLIOTECA_INSTALADA));
+  const QString lCarpeta = QCoreApplication::applicationDirPath();
+  if (lCarpeta == QFileInfo(ZNM_CARPETA_CONSTRUCCION).canonicalFilePath()) return ZNM_BIBLIOTECA_CONSTRUCCION;
+  return QDir::cleanPath(QDir(lCarpeta).filePath(ZNM_BIBLIOTECA_INSTALADA));
 }
 
 void Contar(const TOpcionesAnfitrion& o, const QString& pTexto) {

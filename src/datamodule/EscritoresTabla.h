@@ -1,0 +1,14 @@
+#pragma once
+// Internal to the datamodule layer. The two table writers behind CrearEscritorTabla.
+
+#include <memory>
+#include <string>
+
+#include "datamodule/EscritorTabla.h"
+
+namespace znm {
+
+std::unique_ptr<TEscritorTabla> CrearEscritorCsv(const std::string& pRuta, const TFormatSettings& pRegional);
+std::unique_ptr<TEscritorTabla> CrearEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades);
+
+}  // namespace znm

@@ -1,0 +1,271 @@
+#include "datamodule/ResumenPlanilla.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace znm {
+
+namespace {
+
+int64_t ClaveCentro(int32_t pNivel2, int16_t pCentro) { return (int64_t(pNivel2) << 16) | uint16_t(pCentro); }
+int32_t ClaveConcepto(bool pDevengo, int16_t pCodigo) { return (pDevengo ? 0x10000 : 0) | uint16_t(pCodigo); }
+
+void Sumar(TTotalesResumen& pTotales, Extended pDevengado, Extended pDeducciones) {
+  pTotales.Devengado += pDevengado;
+  pTotales.Deducciones += pDeducciones;
+  ++pTotales.Bloques;
+}
+
+using T = TTipoCelda;
+
+const char* const KTitulo = "Resumen de la planilla";
+
+std::vector<TColumnaTabla> ColumnasTotales() {
+  return {{"Total Devengado", T::Importe},
+          {"Total Deducciones", T::Importe},
+          {"Neto a Pagar", T::Importe},
+          {"Empleados", T::Entero},
+          {"Bloques", T::Entero}};
+}
+
+std::vector<TColumnaTabla> Y(std::vector<TColumnaTabla> a, const std::vector<TColumnaTabla>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<TColumnaTabla> KColumnasGrupo = {{"Código grupo", T::Entero}, {"Grupo", T::Texto}};
+const std::vector<TColumnaTabla> KColumnasCentro = {{"Código centro", T::Entero}, {"Centro de costo", T::Texto}};
+const std::vector<TColumnaTabla> KColumnasConcepto = {
+    {"Código concepto", T::Entero}, {"Concepto", T::Texto},  {"Tipo", T::Texto},
+    {"Bloques", T::Entero},         {"Cantidad", T::Numero}, {"Importe", T::Importe}};
+const std::vector<TColumnaTabla> KColumnasEmpresa = {{"Empresa", T::Texto},
+                                                     {"Desde", T::Fecha},
+                                                     {"Hasta", T::Fecha},
+                                                     {"Empleados sin periodo", T::Entero},
+                                                     {"Filas sin periodo", T::Entero}};
+
+void Totales(TEscritorTabla& e, const TTotalesResumen& t) {
+  e.Numero(double(t.Devengado));
+  e.Numero(double(t.Deducciones));
+  e.Numero(double(t.Neto()));
+  e.Numero(t.Empleados);
+  e.Numero(t.Bloques);
+}
+
+void Empresa(TEscritorTabla& e, const TResumenPlanilla& r) {
+  e.Texto(r.Empresa);
+  e.Fecha(r.Desde);
+  e.Fecha(r.Hasta);
+  e.Numero(r.EmpleadosSinPeriodo);
+  e.Numero(r.FilasSinPeriodo);
+}
+
+void Grupo(TEscritorTabla& e, const TGrupoResumen& g) {
+  e.Numero(g.Codigo);
+  e.Texto(g.Nombre);
+}
+
+void Centro(TEscritorTabla& e, const TCentroResumen& c) {
+  e.Numero(c.Codigo);
+  e.Texto(c.Nombre);
+}
+
+void Concepto(TEscritorTabla& e, const TConceptoResumen& k) {
+  e.Numero(k.Codigo);
+  e.Texto(k.Nombre);
+  e.Texto(k.Devengo ? "Devengo" : "Deducción");
+  e.Numero(k.Bloques);
+  e.Numero(double(k.Cantidad));
+  e.Numero(double(k.Importe));
+}
+
+void Vacias(TEscritorTabla& e, size_t n) {
+  for (size_t i = 0; i < n; ++i) e.Vacia();
+}
+
+void LibroPorNiveles(TEscritorTabla& e, const TResumenPlanilla& r) {
+  e.Hoja("Empresa", Y(KColumnasEmpresa, ColumnasTotales()));
+  Empresa(e, r);
+  Totales(e, r.Totales);
+  e.FinFila();
+  e.Hoja("Grupos", Y(KColumnasGrupo, ColumnasTotales()));
+  for (const TGrupoResumen& g : r.Grupos) {
+    Grupo(e, g);
+    Totales(e, g.Totales);
+    e.FinFila();
+  }
+  e.Hoja("Centros de costo", Y(Y(KColumnasGrupo, KColumnasCentro), ColumnasTotales()));
+  for (const TGrupoResumen& g : r.Grupos)
+    for (const TCentroResumen& c : g.Centros) {
+      Grupo(e, g);
+      Centro(e, c);
+      Totales(e, c.Totales);
+      e.FinFila();
+    }
+  e.Hoja("Conceptos", Y(Y(KColumnasGrupo, KColumnasCentro), KColumnasConcepto));
+  for (const TGrupoResumen& g : r.Grupos)
+    for (const TCentroResumen& c : g.Centros)
+      for (const TConceptoResumen& k : c.Conceptos) {
+        Grupo(e, g);
+        Centro(e, c);
+        Concepto(e, k);
+        e.FinFila();
+      }
+}
+
+// One table, the tree from the top: the company, each group, each of its cost centres
+// and its concepts; the codes above a row stay on it, so a filter keeps a branch whole.
+void TablaUnica(TEscritorTabla& e, const TResumenPlanilla& r) {
+  e.Hoja(KTitulo, Y({{"Nivel", T::Texto},
+                     {"Código grupo", T::Entero},
+                     {"Código centro", T::Entero},
+                     {"Código", T::Entero},
+                     {"Nombre", T::Texto},
+                     {"Desde", T::Fecha},
+                     {"Hasta", T::Fecha},
+                     {"Tipo", T::Texto},
+                     {"Cantidad", T::Numero},
+                     {"Importe", T::Importe}},
+                    ColumnasTotales()));
+  e.Texto("Empresa");
+  Vacias(e, 3);
+  e.Texto(r.Empresa);
+  e.Fecha(r.Desde);
+  e.Fecha(r.Hasta);
+  Vacias(e, 3);
+  Totales(e, r.Totales);
+  e.FinFila();
+  for (const TGrupoResumen& g : r.Grupos) {
+    e.Texto("Grupo");
+    e.Numero(g.Codigo);
+    e.Vacia();
+    Grupo(e, g);
+    Vacias(e, 5);
+    Totales(e, g.Totales);
+    e.FinFila();
+    for (const TCentroResumen& c : g.Centros) {
+      e.Texto("Centro de costo");
+      e.Numero(g.Codigo);
+      e.Numero(c.Codigo);
+      Centro(e, c);
+      Vacias(e, 5);
+      Totales(e, c.Totales);
+      e.FinFila();
+      for (const TConceptoResumen& k : c.Conceptos) {
+        e.Texto("Concepto");
+        e.Numero(g.Codigo);
+        e.Numero(c.Codigo);
+        e.Numero(k.Codigo);
+        e.Texto(k.Nombre);
+        Vacias(e, 2);
+        e.Texto(k.Devengo ? "Devengo" : "Deducción");
+        e.Numero(double(k.Cantidad));
+        e.Numero(double(k.Importe));
+        Vacias(e, 4);
+        e.Numero(k.Bloques);
+        e.FinFila();
+      }
+    }
+  }
+  // Left out of the sheet, and so of every total above.
+  e.Texto("Sin periodo de pago");
+  Vacias(e, 3);
+  e.Texto("Filas fuera de la planilla: " + std::to_string(r.FilasSinPeriodo));
+  Vacias(e, 8);
+  e.Numero(r.EmpleadosSinPeriodo);
+  e.Vacia();
+  e.FinFila();
+}
+
+}  // namespace
+
+void EscribirResumen(const TResumenPlanilla& pResumen, const std::string& pRuta, TFormatoTabla pFormato,
+                     const TFormatSettings& pRegional) {
+  const std::unique_ptr<TEscritorTabla> e = CrearEscritorTabla(pRuta, pFormato, {KTitulo, pResumen.Empresa}, pRegional);
+  if (pFormato == TFormatoTabla::Xlsx)
+    LibroPorNiveles(*e, pResumen);
+  else
+    TablaUnica(*e, pResumen);
+  e->Cerrar();
+}
+
+void TAcumuladorResumen::Iniciar(std::string pEmpresa, TDateTime pDesde, TDateTime pHasta, TNombres pNombres) {
+  *this = TAcumuladorResumen{};
+  FResumen.Empresa = std::move(pEmpresa);
+  FResumen.Desde = pDesde;
+  FResumen.Hasta = pHasta;
+  FNombres = std::move(pNombres);
+}
+
+TAcumuladorResumen::TNodoCentro& TAcumuladorResumen::Nodo(int32_t pNivel2, int16_t pCentro) {
+  const int64_t lClave = ClaveCentro(pNivel2, pCentro);
+  if (FUltimo && FClaveUltimo == lClave) return *FUltimo;
+  auto [lNodo, lNuevo] = FCentros.try_emplace(lClave);
+  if (lNuevo) {
+    auto [lGrupo, lGrupoNuevo] = FGrupos.try_emplace(pNivel2, FResumen.Grupos.size());
+    if (lGrupoNuevo) {
+      FResumen.Grupos.push_back({pNivel2, FNombres ? FNombres(pNivel2, pCentro, true) : std::string(), {}, {}});
+      FEmpleadosGrupo.emplace_back();
+    }
+    std::vector<TCentroResumen>& lCentros = FResumen.Grupos[lGrupo->second].Centros;
+    lCentros.push_back({pCentro, FNombres ? FNombres(pNivel2, pCentro, false) : std::string(), {}, {}});
+    lNodo->second.Grupo = lGrupo->second;
+    lNodo->second.Centro = lCentros.size() - 1;
+  }
+  FUltimo = &lNodo->second;  // nodes of an unordered_map stay where they are
+  FClaveUltimo = lClave;
+  return *FUltimo;
+}
+
+void TAcumuladorResumen::Celda(int32_t pNivel2, int16_t pCentro, bool pDevengo, int16_t pCodigo,
+                               std::string_view pTextoCodigo, std::string_view pNombre, Extended pCantidad,
+                               Extended pImporte) {
+  TNodoCentro& lNodo = Nodo(pNivel2, pCentro);
+  std::vector<TConceptoResumen>& lConceptos = FResumen.Grupos[lNodo.Grupo].Centros[lNodo.Centro].Conceptos;
+  auto [lIndice, lNuevo] = lNodo.Conceptos.try_emplace(ClaveConcepto(pDevengo, pCodigo), lConceptos.size());
+  if (lNuevo) {
+    lConceptos.push_back({pDevengo, pCodigo, std::string(pTextoCodigo), std::string(pNombre), 0, 0, 0});
+    lNodo.UltimoBloque.push_back(-1);
+  }
+  TConceptoResumen& lConcepto = lConceptos[lIndice->second];
+  // Two runs of one concept in a block (the class order) are two cells of one block.
+  if (int& lUltimo = lNodo.UltimoBloque[lIndice->second]; lUltimo != FBloquesEscritos) {
+    lUltimo = FBloquesEscritos;
+    ++lConcepto.Bloques;
+  }
+  lConcepto.Cantidad += pCantidad;
+  lConcepto.Importe += pImporte;
+}
+
+void TAcumuladorResumen::Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpleado, Extended pDevengado,
+                                Extended pDeducciones) {
+  TNodoCentro& lNodo = Nodo(pNivel2, pCentro);
+  TGrupoResumen& lGrupo = FResumen.Grupos[lNodo.Grupo];
+  TCentroResumen& lCentro = lGrupo.Centros[lNodo.Centro];
+  Sumar(lCentro.Totales, pDevengado, pDeducciones);
+  Sumar(lGrupo.Totales, pDevengado, pDeducciones);
+  Sumar(FResumen.Totales, pDevengado, pDeducciones);
+  if (lNodo.Empleados.insert(pEmpleado).second) ++lCentro.Totales.Empleados;
+  if (FEmpleadosGrupo[lNodo.Grupo].insert(pEmpleado).second) ++lGrupo.Totales.Empleados;
+  if (FEmpleados.insert(pEmpleado).second) ++FResumen.Totales.Empleados;
+  ++FBloquesEscritos;
+}
+
+void TAcumuladorResumen::FilaSinPeriodo(Extended pEmpleado) {
+  ++FResumen.FilasSinPeriodo;
+  if (FSinPeriodo.insert(pEmpleado).second) ++FResumen.EmpleadosSinPeriodo;
+}
+
+TResumenPlanilla TAcumuladorResumen::Terminar() {
+  for (TGrupoResumen& lGrupo : FResumen.Grupos)
+    for (TCentroResumen& lCentro : lGrupo.Centros)
+      std::sort(lCentro.Conceptos.begin(), lCentro.Conceptos.end(),
+                [](const TConceptoResumen& a, const TConceptoResumen& b) {
+                  return std::pair(!a.Devengo, a.Codigo) < std::pair(!b.Devengo, b.Codigo);
+                });
+  TResumenPlanilla lResumen = std::move(FResumen);
+  *this = TAcumuladorResumen{};
+  return lResumen;
+}
+
+}  // namespace znm

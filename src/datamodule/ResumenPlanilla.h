@@ -1,0 +1,109 @@
+#pragma once
+// The payroll recap ("Resumen de la planilla"): the sheet's blocks summed by level-2
+// group, cost centre and concept, in the sheet's page order. The generation's walk
+// builds it from the cells and blocks it writes, with no query of its own, so its
+// totals are those of the sheet's totals lines and its concepts those of its cells.
+//
+// Thread: the front end's user-interface thread.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "datamodule/EscritorTabla.h"
+#include "runtime/DateTime.h"
+#include "runtime/Format.h"
+
+namespace znm {
+
+struct TTotalesResumen {
+  Extended Devengado = 0;    // the sum of the blocks' "Total Devengado"
+  Extended Deducciones = 0;  // of their "Total Deducciones"
+  int Empleados = 0;         // identifications, each counted once at its level
+  int Bloques = 0;
+  Extended Neto() const { return Devengado - Deducciones; }
+};
+
+struct TConceptoResumen {
+  bool Devengo = false;  // in the sheet's earnings, or in its deductions
+  int16_t Codigo = 0;
+  std::string TextoCodigo;  // as its cells show it
+  std::string Nombre;       // its name, or the notice of a concept the list lacks
+  int Bloques = 0;          // the blocks with a cell of it
+  Extended Cantidad = 0;
+  Extended Importe = 0;
+};
+
+struct TCentroResumen {
+  int16_t Codigo = 0;
+  std::string Nombre;                       // as the page header names it
+  std::vector<TConceptoResumen> Conceptos;  // earnings first, each part by code
+  TTotalesResumen Totales;
+};
+
+struct TGrupoResumen {
+  int32_t Codigo = 0;
+  std::string Nombre;
+  std::vector<TCentroResumen> Centros;
+  TTotalesResumen Totales;
+};
+
+struct TResumenPlanilla {
+  std::string Empresa;
+  TDateTime Desde = 0;
+  TDateTime Hasta = 0;
+  std::vector<TGrupoResumen> Grupos;
+  TTotalesResumen Totales;
+  // The employees whose prototype group has no pay period: the sheet leaves their rows
+  // out, and so does the recap.
+  int EmpleadosSinPeriodo = 0;
+  int FilasSinPeriodo = 0;
+};
+
+// The recap for a spreadsheet: in XLSX one worksheet per level (the company, the groups,
+// the cost centres, the concepts); in CSV one table whose first column names each row's
+// level, every level above the rows under it. EInOutError when it cannot be written.
+void EscribirResumen(const TResumenPlanilla& pResumen, const std::string& pRuta, TFormatoTabla pFormato,
+                     const TFormatSettings& pRegional);
+
+// Builds the recap as the walk writes: the cells of the block being collected, then
+// the block. A group or cost centre asks its names of pNombres once, when first met.
+class TAcumuladorResumen {
+ public:
+  using TNombres = std::function<std::string(int32_t pNivel2, int16_t pCentro, bool pDelGrupo)>;
+
+  void Iniciar(std::string pEmpresa, TDateTime pDesde, TDateTime pHasta, TNombres pNombres);
+  void Celda(int32_t pNivel2, int16_t pCentro, bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
+             std::string_view pNombre, Extended pCantidad, Extended pImporte);
+  void Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpleado, Extended pDevengado, Extended pDeducciones);
+  void FilaSinPeriodo(Extended pEmpleado);
+  // The recap, its concepts in order; the accumulator starts afresh.
+  TResumenPlanilla Terminar();
+
+ private:
+  struct TNodoCentro {
+    size_t Grupo = 0;
+    size_t Centro = 0;
+    std::unordered_map<int32_t, size_t> Conceptos;  // by earning and code
+    std::vector<int> UltimoBloque;                  // per concept, the block that counted it last
+    std::unordered_set<Extended> Empleados;
+  };
+  TNodoCentro& Nodo(int32_t pNivel2, int16_t pCentro);
+
+  TResumenPlanilla FResumen;
+  TNombres FNombres;
+  std::unordered_map<int64_t, TNodoCentro> FCentros;  // by group and cost centre
+  std::unordered_map<int32_t, size_t> FGrupos;
+  std::vector<std::unordered_set<Extended>> FEmpleadosGrupo;
+  std::unordered_set<Extended> FEmpleados;
+  std::unordered_set<Extended> FSinPeriodo;
+  TNodoCentro* FUltimo = nullptr;  // the node asked for last: a block's cells share it
+  int64_t FClaveUltimo = 0;
+  int FBloquesEscritos = 0;
+};
+
+}  // namespace znm
