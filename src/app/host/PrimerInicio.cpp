@@ -126,12 +126,6 @@ QString BaseDemostracion() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/znmrplns/demo.db";
 }
 
-QString ProgramaJunto(const QString& pCarpetaAnfitrion) {
-  const QDir lCarpeta(pCarpetaAnfitrion);
-  const QString lJunto = lCarpeta.filePath("znmrplns");
-  return QFileInfo(lJunto).isExecutable() ? lJunto : QDir::cleanPath(lCarpeta.filePath("../znmrplns"));
-}
-
 std::optional<QString> ElegirBase(const QString& pMotivo, const QString& pPrograma, const TCierreProgramado& pCierre) {
   QString lMotivo = pMotivo;
   while (!pCierre.Vencido()) {

@@ -3,7 +3,7 @@
 // with no options, so a user without the database the settings name gets this instead
 // of an error: the host says why there is no database and offers to open a database
 // file or to create the demo database in the user's data folder, with the program
-// `znmrplns` installed beside the host. The choice is remembered in the settings file.
+// `znmrplns` (installed beside the host). The choice is remembered in the settings file.
 
 #include <QString>
 #include <optional>
@@ -16,9 +16,6 @@ std::optional<QString> MotivoSinBase(const QString& pBase);
 
 // The demo database of the user: <data folder>/znmrplns/demo.db.
 QString BaseDemostracion();
-
-// `znmrplns` beside the host (installed), or one folder up (the build tree).
-QString ProgramaJunto(const QString& pCarpetaAnfitrion);
 
 // Asks the user, telling pMotivo: the database chosen (opened, or created with
 // pPrograma when it does not exist yet), or nothing when the user leaves or the time of

@@ -111,10 +111,19 @@ void InstalarEspanol(QApplication& pAplicacion) {
 
 // The build tree's library only for the program of the build tree: an installed host
 // never opens a library from where it happened to be built.
+bool EnLaConstruccion() {
+  return QCoreApplication::applicationDirPath() == QFileInfo(ZNM_CARPETA_CONSTRUCCION).canonicalFilePath();
+}
+
 QString BibliotecaPredeterminada() {
-  const QString lCarpeta = QCoreApplication::applicationDirPath();
-  if (lCarpeta == QFileInfo(ZNM_CARPETA_CONSTRUCCION).canonicalFilePath()) return ZNM_BIBLIOTECA_CONSTRUCCION;
-  return QDir::cleanPath(QDir(lCarpeta).filePath(ZNM_BIBLIOTECA_INSTALADA));
+  if (EnLaConstruccion()) return ZNM_BIBLIOTECA_CONSTRUCCION;
+  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(ZNM_BIBLIOTECA_INSTALADA));
+}
+
+// What writes the demo database of the first start.
+QString ProgramaPredeterminado() {
+  if (EnLaConstruccion()) return ZNM_PROGRAMA_CONSTRUCCION;
+  return QDir(QCoreApplication::applicationDirPath()).filePath("znmrplns");
 }
 
 void Contar(const TOpcionesAnfitrion& o, const QString& pTexto) {
@@ -132,7 +141,7 @@ void MostrarError(const QString& pTexto) {
 // chose is remembered once it loads.
 int Ejecutar(QApplication& pAplicacion, const TExportes& pExportes, TOpcionesAnfitrion o,
              const TCierreProgramado& pCierre) {
-  const QString lPrograma = ProgramaJunto(QCoreApplication::applicationDirPath());
+  const QString lPrograma = ProgramaPredeterminado();
   std::optional<QString> lMotivo = o.Motor == "sqlite" ? MotivoSinBase(o.Base) : std::nullopt;
   bool lElegida = false;
   for (;;) {
