@@ -225,9 +225,19 @@ class TServidorPostgres final : public TServidorMotor {
       ErrorDeMotor(lDataSet, "la lectura de la base de datos no puede seguir después de un error anterior");
     Conectar(lDataSet);
     TValoresEnviados lValores(lDataSet, pComando);
-    if (!EnInstantanea()) return EjecutarSuelto(lDataSet, pComando.Texto, lValores, pDestino);
+    if (!EnInstantanea()) {
+      // Outside a snapshot each statement runs in a read-only transaction of its own.
+      TTransaccion lTransaccion(*this, lDataSet);
+      Recibir(lDataSet, pComando.Texto, lValores, pDestino);
+      lTransaccion.Confirmar();
+      return;
+    }
     try {
-      EjecutarEnInstantanea(lDataSet, pComando.Texto, lValores, pDestino);
+      if (FTransaccion == TTransaccionInstantanea::Ninguna) {
+        Exigir(lDataSet, PQexec(FConexion.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), PGRES_COMMAND_OK);
+        FTransaccion = TTransaccionInstantanea::Abierta;
+      }
+      Recibir(lDataSet, pComando.Texto, lValores, pDestino);
     } catch (...) {
       // The server has aborted the transaction, or lost it with the connection; a new
       // one would read another state.
@@ -245,9 +255,6 @@ class TServidorPostgres final : public TServidorMotor {
       if (PQtransactionStatus(FConexion.get()) != PQTRANS_IDLE) Desconectar();
     }
     FTransaccion = TTransaccionInstantanea::Ninguna;
-    for (const std::string& lNombre : FPorLiberar)
-      if (FConexion) Liberar(lNombre);
-    FPorLiberar.clear();
   }
 
   void CancelarSentencia() noexcept override {
@@ -260,103 +267,21 @@ class TServidorPostgres final : public TServidorMotor {
  private:
   enum class TTransaccionInstantanea { Ninguna, Abierta, Fallida };
 
-  struct TPreparada {
-    std::string Nombre;
-    uint64_t Transaccion;  // the snapshot's transaction that prepared or last ran it; 0 for none
-  };
-
-  // Outside a snapshot each statement runs in a read-only transaction of its own.
-  // A statement prepared earlier that the server no longer knows, or whose result
-  // has changed shape since, is prepared again once.
-  void EjecutarSuelto(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
-                      TDestinoFilas& pDestino) {
-    if (Intentar(pDataSet, pTexto, pValores, pDestino, true)) return;
-    Olvidar(pTexto);
-    Intentar(pDataSet, pTexto, pValores, pDestino, false);
-  }
-
-  bool Intentar(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
-                TDestinoFilas& pDestino, bool pReintentable) {
-    TTransaccion lTransaccion(*this, pDataSet);
-    const std::string& lNombre = Preparada(pDataSet, pTexto).Nombre;
-    if (!Recibir(pDataSet, lNombre, pValores, pDestino, pReintentable)) return false;
-    lTransaccion.Confirmar();
-    return true;
-  }
-
-  // Inside a snapshot no statement has a transaction of its own. A statement prepared
-  // before the snapshot runs its first time under a savepoint, so that preparing it
-  // again does not end the snapshot; once it ran, the tables it reads stay locked
-  // against changes until the snapshot ends.
-  void EjecutarEnInstantanea(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
-                             TDestinoFilas& pDestino) {
-    if (FTransaccion == TTransaccionInstantanea::Ninguna) {
-      Exigir(pDataSet, PQexec(FConexion.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), PGRES_COMMAND_OK);
-      FTransaccion = TTransaccionInstantanea::Abierta;
-      ++FNumeroTransaccion;
-    }
-    // Neither running it nor the savepoint's commands touch the cache, so the entry stays put.
-    TPreparada* lPreparada = &Preparada(pDataSet, pTexto);
-    if (lPreparada->Transaccion == FNumeroTransaccion) {
-      Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, false);
-      return;
-    }
-    Comando(pDataSet, "SAVEPOINT znm_preparada");
-    if (!Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, true)) {
-      Comando(pDataSet, "ROLLBACK TO SAVEPOINT znm_preparada");
-      Olvidar(pTexto);
-      lPreparada = &Preparada(pDataSet, pTexto);
-      Recibir(pDataSet, lPreparada->Nombre, pValores, pDestino, false);
-    }
-    Comando(pDataSet, "RELEASE SAVEPOINT znm_preparada");
-    lPreparada->Transaccion = FNumeroTransaccion;
-  }
-
-  void Comando(std::string_view pDataSet, const char* pSql) {
-    Exigir(pDataSet, PQexec(FConexion.get(), pSql), PGRES_COMMAND_OK);
-  }
-
-  // The server-side name of the text's statement, prepared with untyped parameters on
-  // first use. The least recently used one is released when the cache is full.
-  TPreparada& Preparada(std::string_view pDataSet, const std::string& pTexto) {
-    if (TPreparada* lPreparada = FPreparadas.Buscar(pTexto)) return *lPreparada;
-    if (FPreparadas.Lleno()) Desechar(FPreparadas.QuitarMasAntiguo().Nombre);
-    std::string lNombre = "znm_" + std::to_string(++FUltimaPreparada);
-    Exigir(pDataSet, PQprepare(FConexion.get(), lNombre.c_str(), pTexto.c_str(), 0, nullptr), PGRES_COMMAND_OK);
-    const uint64_t lTransaccion = FTransaccion == TTransaccionInstantanea::Abierta ? FNumeroTransaccion : 0;
-    return FPreparadas.Guardar(pTexto, TPreparada{std::move(lNombre), lTransaccion});
-  }
-
-  void Olvidar(const std::string& pTexto) {
-    if (std::optional<TPreparada> lPreparada = FPreparadas.Quitar(pTexto)) Desechar(lPreparada->Nombre);
-  }
-
-  // A failed DEALLOCATE would abort the snapshot's transaction: it waits for its end.
-  void Desechar(std::string pNombre) {
-    if (FTransaccion == TTransaccionInstantanea::Ninguna)
-      Liberar(pNombre);
-    else
-      FPorLiberar.push_back(std::move(pNombre));
-  }
-
-  // A failure only leaves the statement on the server.
-  void Liberar(const std::string& pNombre) { PQclear(PQexec(FConexion.get(), ("DEALLOCATE " + pNombre).c_str())); }
-
+  // The statement travels whole, unnamed, with its values: parsed, planned for those
+  // values and run in one round trip, with nothing prepared that would need another.
   // Single-row mode: each row goes to the dataset as it arrives, while the server
-  // still sends the next ones, so the client never holds the result twice. False,
-  // with nothing delivered, when pReintentable and the prepared statement must be
-  // prepared again.
-  bool Recibir(std::string_view pDataSet, const std::string& pNombre, const TValoresEnviados& pValores,
-               TDestinoFilas& pDestino, bool pReintentable) {
+  // still sends the next ones, so the client never holds the result twice.
+  void Recibir(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
+               TDestinoFilas& pDestino) {
     PGconn* lConexion = FConexion.get();
-    if (!PQsendQueryPrepared(lConexion, pNombre.c_str(), pValores.Cantidad(), pValores.Valores(), nullptr, nullptr, 0))
+    if (!PQsendQueryParams(lConexion, pTexto.c_str(), pValores.Cantidad(), nullptr, pValores.Valores(), nullptr,
+                           nullptr, 0))
       Fallo(pDataSet, Captar(nullptr));
     PQsetSingleRowMode(lConexion);
     // A stop that came before the statement reached the server would miss it.
     if (Interrumpido()) CancelarSentencia();
     TDrenaje lDrenaje(*this);
     bool lConColumnas = false;
-    bool lPrepararOtraVez = false;
     std::optional<TFallo> lError;
     while (TResultado lResultado = TResultado(PQgetResult(lConexion))) {
       switch (PQresultStatus(lResultado.get())) {
@@ -372,22 +297,13 @@ class TServidorPostgres final : public TServidorMotor {
           if (!lError) {
             if (Interrumpido() && Estado(lResultado.get()) == "57014") Cancelado(pDataSet);
             lError = Captar(lResultado.get());
-            lPrepararOtraVez = !lConColumnas && PideOtraPreparacion(lResultado.get());
           }
           break;
       }
     }
     lDrenaje.Terminado();
-    if (lPrepararOtraVez && pReintentable) return false;
     if (lError) Fallo(pDataSet, *lError);
     if (!lConColumnas) pDestino.Columnas({});
-    return true;
-  }
-
-  // "prepared statement does not exist", and "cached plan must not change result
-  // type" after a table changed.
-  static bool PideOtraPreparacion(const PGresult* pResultado) {
-    return Estado(pResultado) == "26000" || Estado(pResultado) == "0A000";
   }
 
   static std::string_view Estado(const PGresult* pResultado) {
@@ -460,8 +376,6 @@ class TServidorPostgres final : public TServidorMotor {
   void Desconectar() noexcept {
     if (PGcancel* lCancelar = FCancelar.exchange(nullptr)) PQfreeCancel(lCancelar);
     FConexion.reset();
-    FPreparadas.Vaciar();  // they lived in the old session
-    FPorLiberar.clear();
   }
 
   void Exigir(std::string_view pDataSet, PGresult* pResultado, ExecStatusType pEstado) {
@@ -589,10 +503,6 @@ class TServidorPostgres final : public TServidorMotor {
   TConexionPostgres FConexion;
   std::atomic<PGcancel*> FCancelar{nullptr};  // of FConexion
   TTransaccionInstantanea FTransaccion = TTransaccionInstantanea::Ninguna;
-  uint64_t FNumeroTransaccion = 0;           // of the snapshots' transactions, counted
-  TCacheTextos<TPreparada> FPreparadas{32};  // by command text
-  std::vector<std::string> FPorLiberar;      // statements to release once the snapshot ends
-  unsigned FUltimaPreparada = 0;
   std::vector<TLectura> FLecturas;  // of the result being delivered
   std::string FBytes;
 };
@@ -600,12 +510,9 @@ class TServidorPostgres final : public TServidorMotor {
 }  // namespace
 
 // A table locked by another connection fails the read after 5 s, as SQLite's busy
-// timeout does. Every statement is planned for its values: on its sixth run a prepared
-// statement would switch to a generic plan, twice as slow for the payroll rows;
-// planning again costs some 45 us a statement.
+// timeout does.
 const char* const KOpcionesPostgres =
-    "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s"
-    " -c plan_cache_mode=force_custom_plan";
+    "-c default_transaction_read_only=on -c datestyle=ISO -c extra_float_digits=1 -c lock_timeout=5s";
 
 std::string NulosComoSqlite(std::string_view pSentencia) {
   const std::vector<TPieza> p = PiezasExteriores(pSentencia);

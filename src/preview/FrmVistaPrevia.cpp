@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
@@ -29,6 +30,10 @@
 namespace znm {
 
 namespace {
+
+const char* const KOrganizacion = "ZNmRplns";
+const char* const KAplicacion = "ZNmRplns";
+const char* const KClaveOmitirEnBlanco = "vistaPrevia/omitirEnBlanco";
 
 constexpr double KZoomMinimo = 0.25, KZoomMaximo = 4, KPasoZoom = 1.25;
 
@@ -97,6 +102,12 @@ TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, const QString& pRut
   lCaja->setContentsMargins(0, 0, 0, 0);
   lCaja->setSpacing(0);
   CrearBarra();
+  // The choice of the last preview stays for the next.
+  if (QSettings(KOrganizacion, KAplicacion).value(KClaveOmitirEnBlanco, false).toBool()) {
+    FInforme.OmitirPaginasEnBlanco(true);
+    const QSignalBlocker lBloqueo(AccOmitirEnBlanco);
+    AccOmitirEnBlanco->setChecked(true);
+  }
   FDesplazable = new QScrollArea(this);
   FDesplazable->setBackgroundRole(QPalette::Dark);
   FDesplazable->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -139,6 +150,9 @@ void TFrmVistaPrevia::CrearBarra() {
                         &TFrmVistaPrevia::PedirExportacion);
   AccConfigurarPagina = Palabra(QStringLiteral("Página…"), QStringLiteral("Configurar página"), QKeySequence(),
                                 [this] { QPageSetupDialog(&FImpresora, this).exec(); });
+  AccOmitirEnBlanco = Palabra(QStringLiteral("Omitir páginas en blanco"), QStringLiteral("Omitir páginas en blanco"),
+                              QKeySequence(), &TFrmVistaPrevia::OmitirEnBlanco);
+  AccOmitirEnBlanco->setCheckable(true);
   lBarra->addSeparator();
   AccAlejar = Palabra(QStringLiteral("−"), QStringLiteral("Alejar"), QKeySequence::ZoomOut,
                       [this] { CambiarZoom(FZoom / KPasoZoom); });
@@ -174,6 +188,14 @@ void TFrmVistaPrevia::CrearBarra() {
                         [this] { IrAPagina(FPagina + 1); });
   AccUltima = Accion(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"), QKeySequence(Qt::Key_End),
                      [this] { IrAPagina(FInforme.Paginas() - 1); });
+}
+
+void TFrmVistaPrevia::OmitirEnBlanco(bool pOmitir) {
+  const int lLinea = FInforme.Modelo().PrimeraLinea(FPagina);
+  FInforme.OmitirPaginasEnBlanco(pOmitir);
+  QSettings(KOrganizacion, KAplicacion).setValue(KClaveOmitirEnBlanco, pOmitir);
+  FPagina = std::clamp(FInforme.Modelo().PaginaDeLinea(lLinea), 0, FInforme.Paginas() - 1);
+  Actualizar();
 }
 
 void TFrmVistaPrevia::IrAPagina(int pPagina) {

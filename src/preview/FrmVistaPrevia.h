@@ -41,6 +41,7 @@ class TFrmVistaPrevia : public QDialog {
   QAction* AccBuscarSiguiente;
   QAction* AccBuscarAnterior;
   QAction* AccConfigurarPagina;
+  QAction* AccOmitirEnBlanco;  // checked: the pages that hold no line are left out
   QAction* AccPrimera;
   QAction* AccAnterior;
   QSpinBox* SpnPagina;
@@ -85,6 +86,7 @@ class TFrmVistaPrevia : public QDialog {
   void PedirExportacion();
   void AjustarAncho();
   void AjustarPagina();
+  void OmitirEnBlanco(bool pOmitir);
 };
 
 // Builds the report over pDtm.CdsInforme, read from pRutaHoja, and shows it in the

@@ -130,6 +130,12 @@ void TInformePlanilla::Preparar() {
   FHora = QStringLiteral("Hora: ") + Q(TimeToStr(lAhora, FDtm.Formato));
   const int lLineas = int(std::floor((KAltoArea - FEncabezado.Alto - KAltoPie) / KAltoBanda + 1e-9));
   FPaginas = std::make_unique<TPaginasInforme>(FDtm.CdsInforme, lLineas);
+  FPaginas->OmitirEnBlanco(FOmitirEnBlanco);
+}
+
+void TInformePlanilla::OmitirPaginasEnBlanco(bool pOmitir) {
+  FOmitirEnBlanco = pOmitir;
+  FPaginas->OmitirEnBlanco(pOmitir);
 }
 
 void TInformePlanilla::Abrir(const std::string& pRuta) {
@@ -272,7 +278,11 @@ void TInformePlanilla::PintarPie(QPainter& p, double k) {
 }
 
 void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
-  int lDesde = 1, lHasta = pInforme.Paginas();
+  ImprimirPaginas(pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
+}
+
+void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora) {
+  int lDesde = 1, lHasta = pPaginas;
   if (pImpresora.printRange() == QPrinter::PageRange && pImpresora.fromPage() > 0) {
     lDesde = std::max(lDesde, pImpresora.fromPage());
     lHasta = std::min(lHasta, pImpresora.toPage());
@@ -285,7 +295,7 @@ void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
   auto Pagina = [&](int pPagina) {
     if (!lPrimera) pImpresora.newPage();
     lPrimera = false;
-    pInforme.PintarPagina(lPintor, pPagina - 1);
+    pPintar(lPintor, pPagina - 1);
   };
   if (pImpresora.collateCopies()) {
     for (int c = 0; c < lCopias; ++c)
@@ -298,24 +308,29 @@ void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
 }
 
 bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance) {
+  return ExportarPaginasPdf(
+      pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pRuta,
+      {QStringLiteral("Planilla de Nómina"), pInforme.NombrePrograma(), QStringLiteral("Reporte Planilla de Nómina")},
+      pAvance);
+}
+
+bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta, const TDocumentoPdf& pDocumento,
+                        const TAvancePdf& pAvance) {
   QSaveFile lArchivo(pRuta);
   if (!lArchivo.open(QIODevice::WriteOnly)) FalloPdf(pRuta, lArchivo);
   bool lCompleto = true;
   {
     QPdfWriter lPdf(&lArchivo);
     lPdf.setPageLayout(TInformePlanilla::Disposicion());
-    const QString lTitulo = QStringLiteral("Planilla de Nómina");
-    lPdf.setTitle(lTitulo);
-    lPdf.setCreator(pInforme.NombrePrograma());
-    lPdf.setDocumentXmpMetadata(
-        MetadatosXmp(lTitulo, pInforme.NombrePrograma(), QStringLiteral("Reporte Planilla de Nómina")));
+    lPdf.setTitle(pDocumento.Titulo);
+    lPdf.setCreator(pDocumento.Autor);
+    lPdf.setDocumentXmpMetadata(MetadatosXmp(pDocumento.Titulo, pDocumento.Autor, pDocumento.Asunto));
     QPainter lPintor;
     if (!lPintor.begin(&lPdf)) FalloPdf(pRuta, lArchivo);
-    const int lPaginas = pInforme.Paginas();
-    for (int i = 0; i < lPaginas; ++i) {
+    for (int i = 0; i < pPaginas; ++i) {
       if (i > 0) lPdf.newPage();
-      pInforme.PintarPagina(lPintor, i);
-      if (pAvance && !pAvance(i + 1, lPaginas)) {
+      pPintar(lPintor, i);
+      if (pAvance && !pAvance(i + 1, pPaginas)) {
         lCompleto = false;
         break;
       }

@@ -38,6 +38,10 @@ class TInformePlanilla {
   void Abrir(const std::string& pRuta);
 
   int Paginas() const { return FPaginas->Paginas(); }
+  // The pages that hold only the header and the footer left out, or kept (the default);
+  // the choice stays for every sheet opened afterwards.
+  void OmitirPaginasEnBlanco(bool pOmitir);
+  bool OmitePaginasEnBlanco() const { return FOmitirEnBlanco; }
   TPaginasInforme& Modelo() { return *FPaginas; }
   static QPageLayout Disposicion();
   // The program name of the report's variable gStNomProg: the PDF's author.
@@ -73,6 +77,7 @@ class TInformePlanilla {
     QHash<char16_t, quint32> Glifos[2];
   } FLinea;
   std::unique_ptr<TPaginasInforme> FPaginas;
+  bool FOmitirEnBlanco = false;
 
   TEncabezado MedirEncabezado() const;
   void PintarEncabezado(QPainter& pPintor, double k, int pPagina);
@@ -93,5 +98,14 @@ using TAvancePdf = std::function<bool(int pPagina, int pPaginas)>;
 // written: a cancel (false is returned) or a failure (EInOutError) leaves an earlier
 // file as it was.
 bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance = {});
+
+// The same for any report that paints its pages (0-based) on the page of Disposicion().
+using TPintarPagina = std::function<void(QPainter& pPintor, int pPagina)>;
+struct TDocumentoPdf {
+  QString Titulo, Autor, Asunto;
+};
+void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora);
+bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta, const TDocumentoPdf& pDocumento,
+                        const TAvancePdf& pAvance = {});
 
 }  // namespace znm

@@ -1,10 +1,12 @@
 #include "windows/UNmRplnS.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -25,6 +28,7 @@
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 #include "windows/DlgResumenGeneracion.h"
+#include "windows/FrmResumenPlanilla.h"
 #include "windows/ModeloDataSet.h"
 #include "windows/UINFOP50.h"
 #include "windows/ZSDBQbe.h"
@@ -276,6 +280,19 @@ void TFrmNmRPlns::Enlazar() {
   connect(FBtnDatos, &QPushButton::clicked, this, [this] { BtnDatosClick(); });
   connect(BitBtnAcepta(), &QPushButton::clicked, this, [this] { BitBtnAceptaClick(); });
   connect(FBtBtnReporte, &QPushButton::clicked, this, [this] { BtBtnReporteClick(); });
+  // The grid's rows for a spreadsheet: from its context menu, or Ctrl+E anywhere in the form.
+  AccExportarRejilla = new QAction("Exportar a hoja de cálculo…", this);
+  AccExportarRejilla->setObjectName("AccExportarRejilla");
+  AccExportarRejilla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  AccExportarRejilla->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(AccExportarRejilla);
+  connect(AccExportarRejilla, &QAction::triggered, this, [this] { PedirExportacionRejilla(); });
+  FDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pLugar) {
+    QMenu lMenu(this);
+    lMenu.addAction(AccExportarRejilla);
+    lMenu.exec(FDBGrid1->viewport()->mapToGlobal(pLugar));
+  });
   m.OnRegistrosChange = [this] { FLblRegistros->setText(QTexto(FModelo.TextoRegistros())); };
 }
 
@@ -398,11 +415,44 @@ void TFrmNmRPlns::MostrarFechas() {
 }
 
 // However the run ended, the clerk is told how and where the file is: the status
-// line alone goes unnoticed.
+// line alone goes unnoticed. From there the recap of what the sheet holds opens.
 void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
   MensajeEstado(QTexto(TextoResumen(r)));
   const std::vector<std::string> lAviso = r.Filas == 0 ? FModelo.AvisoSinMovimientos() : std::vector<std::string>{};
-  TDlgResumenGeneracion(r, lAviso, FDtm.Formato, this).exec();
+  TDlgResumenGeneracion lCaja(r, lAviso, FDtm.Formato, this);
+  QPushButton* lVerResumen = lCaja.Botones()->addButton("Ver resumen…", QDialogButtonBox::ActionRole);
+  lVerResumen->setObjectName("BtnVerResumen");
+  connect(lVerResumen, &QPushButton::clicked, &lCaja, [&] {
+    Proteger(&lCaja, [&] {
+      TFrmResumenPlanilla(r.Planilla, EmpresaInforme(CdsGnEmpre), FDtm.Formato, FDtm.Reloj(), &lCaja).exec();
+    });
+  });
+  lCaja.exec();
+}
+
+void TFrmNmRPlns::PedirExportacionRejilla() {
+  if (FModelo.Generando()) return;
+  QString lFiltro;
+  QString lRuta = QFileDialog::getSaveFileName(this, "Exportar los movimientos", "Movimientos.xlsx",
+                                               "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro,
+                                               QFileDialog::DontUseNativeDialog);
+  if (lRuta.isEmpty()) return;
+  // A name without its ending takes the one of the kind chosen.
+  if (!FormatoPorNombre(lRuta.toStdString())) lRuta += lFiltro.contains("csv") ? ".csv" : ".xlsx";
+  ExportarRejillaA(lRuta);
+}
+
+void TFrmNmRPlns::ExportarRejillaA(const QString& pRuta) {
+  Proteger(this, [&] {
+    const std::string lRuta = pRuta.toStdString();
+    const auto lEscritor = CrearEscritorTabla(
+        lRuta, *FormatoPorNombre(lRuta), {"Movimientos de nómina", EmpresaInforme(CdsGnEmpre).Nombre}, FDtm.Formato);
+    EscribirFilas(FDtm.QryNomina, ColumnasDBGrid1(), "Movimientos", *lEscritor);
+    lEscritor->Cerrar();
+    MensajeEstado(QString("Movimientos exportados: %1 filas en «%2»")
+                      .arg(FDtm.QryNomina.Active() ? FDtm.QryNomina.RecordCount() : 0)
+                      .arg(pRuta));
+  });
 }
 
 QString TFrmNmRPlns::TextoAyuda() const {

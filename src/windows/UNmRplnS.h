@@ -11,6 +11,7 @@
 #include "request/UNmRplnS.h"
 #include "windows/Ugnproce.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
@@ -40,6 +41,11 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   // The request as the form holds it; the handlers run through the widgets' slots.
   znm::TFrmNmRPlns& Modelo() { return FModelo; }
 
+  // The grid's current rows, its columns, titles and widths into a workbook or a CSV
+  // file by the name's ending; the context menu and Ctrl+E ask for the name first.
+  QAction* AccExportarRejilla;
+  void ExportarRejillaA(const QString& pRuta);
+
  signals:
   // A generation ended, its file closed, whatever the end; its summary follows.
   void GeneracionTerminada();
@@ -68,6 +74,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void MostrarEstado();
   void MostrarFechas();
   void MostrarResumen(const TResumenGeneracion& pResumen);
+  void PedirExportacionRejilla();
   // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
   static void RecordarCarpeta(const std::string& pCarpeta);

@@ -19,7 +19,6 @@ quitar_copia() { rm -rf --one-file-system "$copia"; }
 
 [ "$(id -u)" -eq 0 ] || omitir "debootstrap y chroot necesitan root"
 command -v debootstrap >/dev/null || omitir "debootstrap no está instalado (scripts/setup test)"
-unshare --mount true 2>/dev/null || omitir "no se puede crear un espacio de montajes propio (unshare --mount)"
 command -v lintian >/dev/null || { echo "lintian no está instalado (scripts/setup test)" >&2; exit 1; }
 
 if [ ! -f "$raiz/.completa" ]; then
@@ -52,12 +51,12 @@ cp "$deb" "$copia/tmp/"
 printf '#!/bin/sh\nexit 101\n' >"$copia/usr/sbin/policy-rc.d"
 chmod 755 "$copia/usr/sbin/policy-rc.d"
 echo force-unsafe-io >"$copia/etc/dpkg/dpkg.cfg.d/znmrplns-prueba"
+echo 'Dpkg::Use-Pty "0";' >"$copia/etc/apt/apt.conf.d/znmrplns-prueba"
 
+# Nothing is mounted into the copy (no /proc, no /dev/pts): nothing can outlive a run
+# that is killed, and it works as well inside a chroot.
 dentro() {
-  unshare --mount --propagation private bash -c \
-    'mount -t proc proc "$1/proc" && mount -t devpts -o newinstance,ptmxmode=0666 devpts "$1/dev/pts" &&
-     shift && exec chroot "$@"' \
-    _ "$copia" "$copia" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+  chroot "$copia" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c "$1"
 }
 

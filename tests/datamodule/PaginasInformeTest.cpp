@@ -190,3 +190,49 @@ TEST_F(Informe, VariablesDelInformePorSuNombreExacto) {
 
 }  // namespace
 }  // namespace znm
+
+namespace znm {
+namespace {
+
+// Pages of three lines; "x" a line with text, "." a line of blanks, as a sheet's filler.
+struct TCasoEnBlanco {
+  const char* Nombre;
+  const char* Lineas;
+  std::vector<int> Inicios;  // the first line of each page kept
+};
+
+class PaginasEnBlanco : public Informe, public testing::WithParamInterface<TCasoEnBlanco> {};
+
+TEST_P(PaginasEnBlanco, SeOmitenYLasDemasSeNumeranEnOrden) {
+  std::vector<std::string> lLineas;
+  for (const char* c = GetParam().Lineas; *c; ++c) lLineas.push_back(*c == 'x' ? "  LINEA " : std::string(141, ' '));
+  Cargar(lLineas);
+  TPaginasInforme p(FDtm.CdsInforme, 3);
+  const int lTodas = p.Paginas();
+  p.OmitirEnBlanco(true);
+  ASSERT_EQ(p.Paginas(), int(GetParam().Inicios.size()));
+  for (int i = 0; i < p.Paginas(); ++i) {
+    EXPECT_EQ(p.PrimeraLinea(i), GetParam().Inicios[size_t(i)]) << "page " << i;
+    EXPECT_EQ(p.PaginaDeLinea(p.PrimeraLinea(i)), i);
+  }
+  // Every line with text is on a page kept, and on the page PaginaDeLinea names.
+  for (int i = 0; i < int(lLineas.size()); ++i)
+    if (lLineas[size_t(i)][2] == 'L') {
+      const int lPagina = p.PaginaDeLinea(i);
+      EXPECT_GE(i, p.PrimeraLinea(lPagina));
+      EXPECT_LT(i, p.PrimeraLinea(lPagina) + p.LineasEnPagina(lPagina)) << "line " << i;
+    }
+  p.OmitirEnBlanco(false);
+  EXPECT_EQ(p.Paginas(), lTodas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PaginasEnBlanco,
+                         testing::Values(TCasoEnBlanco{"SegundaDeCadaHojaEnBlanco", "xx....x..x....", {0, 6, 9}},
+                                         TCasoEnBlanco{"SinBlancas", "xxxxxxx", {0, 3, 6}},
+                                         TCasoEnBlanco{"UltimaIncompletaEnBlanco", "xxx..", {0}},
+                                         TCasoEnBlanco{"TodasEnBlancoDejanUna", "......", {0}},
+                                         TCasoEnBlanco{"Vacia", "", {0}}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+}  // namespace
+}  // namespace znm

@@ -277,7 +277,7 @@ TEST_F(DataSetBase, ValorQueNoConvierteFallaNombrandoCampo) {
   Tabla.Columnas = {Col("ent", TTipoColumna::Texto)};
   Tabla.Filas = {{std::string("12x")}};
   Tabla.Escribir();
-  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: el valor «12x» no es válido para el campo «ent»");
+  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: El valor «12x» no es válido para el campo «ent»");
   EXPECT_FALSE(q.Active());
 }
 

@@ -284,7 +284,7 @@ TEST_P(MotorPostgres, ServidorInalcanzable) {
       lMensaje.rfind("QryPrueba: El servidor PostgreSQL «127.0.0.1:1» no responde: compruebe que está en marcha", 0),
       0u)
       << lMensaje;
-  EXPECT_EQ(lMensaje.find("\n"), std::string::npos) << lMensaje;
+  EXPECT_EQ(lMensaje.find('\n'), std::string::npos) << lMensaje;
   EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos);
 }
 
@@ -345,23 +345,25 @@ TEST_P(MotorPostgres, TiposPropiosDelServidor) {
   EXPECT_EQ(lLeido.Filas, std::vector<std::string>{"i1|i0|r1.5|d2024-05-15 10:30:00|'x'|rnan"});
 }
 
-// A prepared statement took a generic plan on its sixth run: for the payroll rows an
-// index scan and a serial sort instead of the parallel plan for the values given.
-TEST_P(MotorPostgres, UnaSentenciaRepetidaNuncaTomaUnPlanGenerico) {
+// Each statement travels whole with its values: nothing is prepared on the server, so
+// no run waits for a separate prepare, and none can take a generic plan (a prepared
+// statement took one on its sixth run: for the payroll rows an index scan and a serial
+// sort instead of the parallel plan for the values given).
+TEST_P(MotorPostgres, UnaSentenciaRepetidaNoDejaNadaPreparado) {
   Db().Exec("create table t (a integer)");
+  Db().Exec("insert into t values (1), (2)");
   auto lServidor = CrearServidor(Db().Config(), Proveedores);
   TParams lParams;
-  lParams.Add("A").SetAsInteger(1);
-  TResultadoLeido lResultado;
-  for (int i = 0; i < 8; ++i)
+  TParam& lA = lParams.Add("A");
+  for (int i = 0; i < 8; ++i) {
+    lA.SetAsInteger(1 + i % 2);
+    TResultadoLeido lResultado;
     lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select a from t where a = :A", lParams}, lResultado);
-  TResultadoLeido lPlanes;
-  lServidor->Ejecutar(
-      {"QryPrueba", "DtsPPrueba",
-       "select generic_plans, custom_plans from pg_prepared_statements where statement like 'select a from t %'",
-       lParams},
-      lPlanes);
-  EXPECT_EQ(lPlanes.Filas, std::vector<std::string>{"i0|i8"});
+    EXPECT_EQ(lResultado.Filas, std::vector<std::string>{"i" + std::to_string(1 + i % 2)});
+  }
+  TResultadoLeido lPreparadas;
+  lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select count(*) from pg_prepared_statements", lParams}, lPreparadas);
+  EXPECT_EQ(lPreparadas.Filas, std::vector<std::string>{"i0"});
 }
 
 // Empty server, user and password leave them to libpq's environment (and password file).

@@ -143,5 +143,28 @@ TEST_F(Ventana, ElPdfSeProponeJuntoALaPlanillaConElCodigoDelUsuario) {
   EXPECT_FALSE(std::filesystem::exists(Ruta("PRUEBAZNmRplns.pdf"))) << "cancelled: nothing written";
 }
 
+// A page of blanks (as a short sheet page's second report page) goes while the
+// option is on, and the choice is there for the next preview.
+TEST_F(Ventana, OmitirPaginasEnBlancoSeRecuerda) {
+  std::vector<std::string> l;
+  for (int i = 0; i < 69; ++i) l.push_back(i >= 23 && i < 46 ? std::string(141, ' ') : "linea " + std::to_string(i));
+  Cargar(l);
+  FInforme->Preparar();
+  FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
+  ASSERT_EQ(FInforme->Paginas(), 3);
+  FVentana->IrAPagina(2);
+  FVentana->AccOmitirEnBlanco->trigger();
+  EXPECT_EQ(FInforme->Paginas(), 2);
+  EXPECT_EQ(FVentana->Pagina(), 1) << "the page shown stays on screen, numbered anew";
+  EXPECT_EQ(FVentana->SpnPagina->maximum(), 2);
+
+  TInformePlanilla lOtro(FDtm, TEmpresaInforme{"Empresa", "1", ""});
+  TFrmVistaPrevia lSiguiente(lOtro, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
+  EXPECT_TRUE(lSiguiente.AccOmitirEnBlanco->isChecked());
+  EXPECT_EQ(lOtro.Paginas(), 2);
+  lSiguiente.AccOmitirEnBlanco->trigger();
+  EXPECT_EQ(lOtro.Paginas(), 3);
+}
+
 }  // namespace
 }  // namespace znm

@@ -22,11 +22,13 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
 #include "EntornoQt.h"
 #include "datamodule/DNmRplns.h"
+#include "datamodule/PaginasInforme.h"
 #include "datamodule/UGnLibre.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
@@ -407,6 +409,54 @@ TEST_F(Formulario, LaConsultaPorEjemploFiltraLaRejillaYLimpiarLaDevuelve) {
   TRespondedor lLimpiar({[](QWidget& w) { w.findChild<QPushButton*>("BtnLimpiar")->click(); }});
   Clic("ZSDBQbe1");
   EXPECT_EQ(FDtm.QryNomina.RecordCount(), lTodas);
+}
+
+// The grid's export holds the rows the grid shows: after a "Consultar", only those.
+TEST_F(Formulario, ExportarLaRejillaTrasConsultarLlevaSoloSusFilas) {
+  CargarDatos();
+  const QString lEmpleado = Hijo<QTableView>("DBGrid1")->model()->index(0, 0).data().toString();
+  TRespondedor lConsulta({[&](QWidget& w) {
+    auto& lDialogo = dynamic_cast<TDlgZSDBQbe&>(w);
+    lDialogo.Valor("cod_empl")->setText(lEmpleado);
+    lDialogo.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  }});
+  Clic("ZSDBQbe1");
+  const int lFiltradas = FDtm.QryNomina.RecordCount();
+  const std::string lRuta = (FSalida / "rejilla.csv").string();
+  TRespondedor lArchivo({[&](QWidget& w) {
+    auto& lDialogo = dynamic_cast<QFileDialog&>(w);
+    lDialogo.selectFile(QString::fromStdString(lRuta));
+    static_cast<QDialog&>(lDialogo).accept();
+  }});
+  FForma->AccExportarRejilla->trigger();
+  ASSERT_TRUE(lArchivo.Agotado());
+  std::ifstream f(lRuta, std::ios::binary);
+  std::vector<std::string> lFilas;
+  for (std::string l; std::getline(f, l);) lFilas.push_back(l);
+  ASSERT_EQ(int(lFilas.size()), lFiltradas + 1) << "the title row and the rows the grid shows";
+  EXPECT_EQ(lFilas[0].rfind("\xEF\xBB\xBFIdentificación;Nro. Contrato;Apellidos;Nombres;", 0), 0u) << lFilas[0];
+  for (size_t i = 1; i < lFilas.size(); ++i) EXPECT_EQ(lFilas[i].rfind(lEmpleado.toStdString() + ";", 0), 0u);
+}
+
+// The box that ends a generation opens the recap of the sheet just written.
+TEST_F(Formulario, LaCajaDelFinalMuestraElResumenDeLaPlanilla) {
+  CargarDatos();
+  QString lEmpresa, lBloques;
+  TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())),
+                            // Clicked after the answer returns: the recap's own loop then meets the next answer.
+       [](QWidget& w) { QTimer::singleShot(0, w.findChild<QPushButton*>("BtnVerResumen"), &QPushButton::click); },
+                            [&](QWidget& w) {
+                              auto* lArbol = w.findChild<QTreeWidget*>("ArbolResumen");
+                              lEmpresa = lArbol->topLevelItem(0)->text(0);
+                              lBloques = lArbol->topLevelItem(0)->text(3);
+                              static_cast<QDialog&>(w).reject();
+                            },
+                            AceptarCaja()});
+  Clic("BitBtnAcepta");
+  ASSERT_TRUE(lRespuestas.Agotado()) << "the folder, the box, the recap, the box again";
+  EXPECT_EQ(lEmpresa, EmpresaInforme(FForma->CdsGnEmpre).Nombre.c_str());
+  EXPECT_TRUE(lRespuestas.Vistos()[1].contains(QString(", %1 bloques").arg(lBloques)))
+      << lRespuestas.Vistos()[1].toStdString();
 }
 
 TEST_F(Formulario, ReporteMuestraLaPlanillaEscritaYSinPlanillaElErrorDeArchivo) {
