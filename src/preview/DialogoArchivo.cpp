@@ -76,4 +76,16 @@ std::optional<QString> DialogoArchivo(QWidget* pPadre, const QString& pCarpeta,
   return lElegido;
 }
 
+std::optional<QString> GuardarComo(QWidget* pPadre, const QString& pTitulo, const QString& pCarpeta,
+                                   const QString& pNombre, const QString& pFiltros, QString* pFiltro) {
+  return DialogoArchivo(pPadre, pCarpeta, [&](QFileDialog& d) {
+    d.setWindowTitle(pTitulo);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilters(pFiltros.split(QStringLiteral(";;")));
+    d.selectFile(pNombre);
+    if (pFiltro) QObject::connect(&d, &QFileDialog::filterSelected, [pFiltro](const QString& f) { *pFiltro = f; });
+    if (pFiltro) *pFiltro = d.selectedNameFilter();
+  });
+}
+
 }  // namespace znm

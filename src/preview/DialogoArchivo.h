@@ -26,4 +26,9 @@ void LimpiarHistorialDialogos();
 std::optional<QString> DialogoArchivo(QWidget* pPadre, const QString& pCarpeta,
                                       const std::function<void(QFileDialog&)>& pPreparar);
 
+// The save dialog: pNombre proposed in CarpetaInicial(pCarpeta), the filters pFiltros
+// (separated by ";;"). The path chosen and, when pFiltro is given, the filter chosen.
+std::optional<QString> GuardarComo(QWidget* pPadre, const QString& pTitulo, const QString& pCarpeta,
+                                   const QString& pNombre, const QString& pFiltros, QString* pFiltro = nullptr);
+
 }  // namespace znm

@@ -340,15 +340,9 @@ void TFrmVistaPrevia::PedirHoja() {
 }
 
 void TFrmVistaPrevia::PedirExportacion() {
-  const QString lPropuesto = PdfPropuesto();
-  std::optional<QString> lRuta = DialogoArchivo(this, CarpetaHoja(), [&](QFileDialog& d) {
-    d.setObjectName(QStringLiteral("DlgExportarPdf"));
-    d.setWindowTitle(QStringLiteral("Exportar a PDF"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter(QStringLiteral("Documentos PDF (*.pdf)"));
-    d.setDefaultSuffix(QStringLiteral("pdf"));
-    d.selectFile(QFileInfo(lPropuesto).fileName());
-  });
+  std::optional<QString> lRuta =
+      GuardarComo(this, QStringLiteral("Exportar a PDF"), CarpetaHoja(), QFileInfo(PdfPropuesto()).fileName(),
+                  QStringLiteral("Documentos PDF (*.pdf)"));
   if (!lRuta) return;
   if (!lRuta->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) *lRuta += QStringLiteral(".pdf");
   ExportarA(*lRuta);

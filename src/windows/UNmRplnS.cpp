@@ -433,13 +433,13 @@ void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
 void TFrmNmRPlns::PedirExportacionRejilla() {
   if (FModelo.Generando()) return;
   QString lFiltro;
-  QString lRuta = QFileDialog::getSaveFileName(this, "Exportar los movimientos", "Movimientos.xlsx",
-                                               "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro,
-                                               QFileDialog::DontUseNativeDialog);
-  if (lRuta.isEmpty()) return;
+  std::optional<QString> lRuta =
+      GuardarComo(this, "Exportar los movimientos", QSettings("ZNmRplns", "ZNmRplns").value(KClaveCarpeta).toString(),
+                  "Movimientos.xlsx", "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro);
+  if (!lRuta) return;
   // A name without its ending takes the one of the kind chosen.
-  if (!FormatoPorNombre(lRuta.toStdString())) lRuta += lFiltro.contains("csv") ? ".csv" : ".xlsx";
-  ExportarRejillaA(lRuta);
+  if (!FormatoPorNombre(lRuta->toStdString())) *lRuta += lFiltro.contains("csv") ? ".csv" : ".xlsx";
+  ExportarRejillaA(*lRuta);
 }
 
 void TFrmNmRPlns::ExportarRejillaA(const QString& pRuta) {
