@@ -15,7 +15,6 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
@@ -25,14 +24,13 @@
 #include <cmath>
 
 #include "preview/DialogoArchivo.h"
+#include "preview/Preferencias.h"
 #include "runtime/Errors.h"
 
 namespace znm {
 
 namespace {
 
-const char* const KOrganizacion = "ZNmRplns";
-const char* const KAplicacion = "ZNmRplns";
 const char* const KClaveOmitirEnBlanco = "vistaPrevia/omitirEnBlanco";
 
 constexpr double KZoomMinimo = 0.25, KZoomMaximo = 4, KPasoZoom = 1.25;
@@ -103,7 +101,7 @@ TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, const QString& pRut
   lCaja->setSpacing(0);
   CrearBarra();
   // The choice of the last preview stays for the next.
-  if (QSettings(KOrganizacion, KAplicacion).value(KClaveOmitirEnBlanco, false).toBool()) {
+  if (LeerPreferencia(KClaveOmitirEnBlanco, false).toBool()) {
     FInforme.OmitirPaginasEnBlanco(true);
     const QSignalBlocker lBloqueo(AccOmitirEnBlanco);
     AccOmitirEnBlanco->setChecked(true);
@@ -193,7 +191,11 @@ void TFrmVistaPrevia::CrearBarra() {
 void TFrmVistaPrevia::OmitirEnBlanco(bool pOmitir) {
   const int lLinea = FInforme.Modelo().PrimeraLinea(FPagina);
   FInforme.OmitirPaginasEnBlanco(pOmitir);
-  QSettings(KOrganizacion, KAplicacion).setValue(KClaveOmitirEnBlanco, pOmitir);
+  // Not remembered, the choice still holds for this preview.
+  try {
+    GuardarPreferencia(KClaveOmitirEnBlanco, pOmitir);
+  } catch (const EInOutError&) {
+  }
   FPagina = std::clamp(FInforme.Modelo().PaginaDeLinea(lLinea), 0, FInforme.Paginas() - 1);
   Actualizar();
 }

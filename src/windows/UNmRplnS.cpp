@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTableView>
 
 #include "datamodule/DNmRplns.h"
@@ -25,6 +24,8 @@
 #include "framework/SDCOMConnection.h"
 #include "preview/DialogoArchivo.h"
 #include "preview/FrmVistaPrevia.h"
+#include "preview/Preferencias.h"
+#include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 #include "windows/DlgResumenGeneracion.h"
@@ -380,9 +381,8 @@ void TFrmNmRPlns::ZsFechaFinalClick() {
 }
 
 std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
-  const QSettings lPreferencias("ZNmRplns", "ZNmRplns");
   const std::optional<QString> lCarpeta =
-      DialogoArchivo(this, lPreferencias.value(KClaveCarpeta).toString(), [](QFileDialog& d) {
+      DialogoArchivo(this, LeerPreferencia(KClaveCarpeta, QString()).toString(), [](QFileDialog& d) {
         d.setObjectName("OpDlgDirectorioCliente");
         d.setWindowTitle("Seleccione la carpeta");
         d.setFileMode(QFileDialog::Directory);
@@ -392,10 +392,14 @@ std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
   return lCarpeta->toStdString();
 }
 
-// A folder the dialogs must not start in is not remembered; the generation or the
-// preview says why it cannot use it.
-void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) {
-  if (CarpetaUtilizable(QTexto(pCarpeta))) QSettings("ZNmRplns", "ZNmRplns").setValue(KClaveCarpeta, QTexto(pCarpeta));
+// A folder the dialogs must not start in is not remembered. One that could not be
+// remembered is only asked for from the home folder next time: the run it was chosen
+// for has gone well, and no box stands in its way.
+void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) noexcept {
+  try {
+    if (CarpetaUtilizable(QTexto(pCarpeta))) GuardarPreferencia(KClaveCarpeta, QTexto(pCarpeta));
+  } catch (const EInOutError&) {
+  }
 }
 
 void TFrmNmRPlns::MostrarEstado() {
@@ -434,7 +438,7 @@ void TFrmNmRPlns::PedirExportacionRejilla() {
   if (FModelo.Generando()) return;
   QString lFiltro;
   std::optional<QString> lRuta =
-      GuardarComo(this, "Exportar los movimientos", QSettings("ZNmRplns", "ZNmRplns").value(KClaveCarpeta).toString(),
+      GuardarComo(this, "Exportar los movimientos", LeerPreferencia(KClaveCarpeta, QString()).toString(),
                   "Movimientos.xlsx", "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro);
   if (!lRuta) return;
   // A name without its ending takes the one of the kind chosen.

@@ -77,7 +77,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void PedirExportacionRejilla();
   // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
-  static void RecordarCarpeta(const std::string& pCarpeta);
+  static void RecordarCarpeta(const std::string& pCarpeta) noexcept;
 
   TDtmNmRplns& FDtm;
   znm::TFrmNmRPlns FModelo;

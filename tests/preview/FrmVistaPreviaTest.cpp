@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include <fstream>
 
 #include "Apoyo.h"
 #include "preview/FrmVistaPrevia.h"
@@ -113,6 +114,19 @@ TEST_F(Ventana, AbrirOtraHojaLaMuestraYUnaQueFaltaDejaLaActual) {
   EXPECT_EQ(FVentana->SpnPagina->maximum(), 5);
   EXPECT_EQ(FVentana->Pagina(), 3);
 
+  // A file that turns out to be no sheet part way leaves the sheet shown whole.
+  std::string lCortada;
+  for (int i = 0; i < 40; ++i) lCortada += "linea\r\n";
+  std::ofstream(Ruta("cortada.txt"), std::ios::binary) << lCortada << "de unix\n";
+  EXPECT_FALSE(FVentana->AbrirHoja(QString::fromStdString(Ruta("cortada.txt"))));
+  EXPECT_TRUE(
+      FVentana->Estado().endsWith(QStringLiteral("no es una planilla: la línea 41 termina en LF sin CR (una "
+                                                 "planilla termina sus líneas en CR LF)")))
+      << FVentana->Estado().toStdString();
+  EXPECT_EQ(FVentana->SpnPagina->maximum(), 5);
+  EXPECT_EQ(FVentana->Pagina(), 3);
+  EXPECT_EQ(FDtm.CdsInforme.RecordCount(), 100);
+
   std::vector<std::string> lOtra(30, "otra");
   ASSERT_TRUE(FVentana->AbrirHoja(QString::fromStdString(Hoja("OTROZNmRplns.txt", lOtra))));
   EXPECT_EQ(FVentana->Pagina(), 0);
@@ -125,7 +139,8 @@ TEST_F(Ventana, ExportaLoQueMuestra) {
   ASSERT_TRUE(FVentana->ExportarA(QString::fromStdString(lPdf)));
   EXPECT_NE(Salida("pdfinfo '" + lPdf + "'").find("Pages:           5\n"), std::string::npos);
   EXPECT_FALSE(FVentana->ExportarA(QString::fromStdString(Ruta("no/existe.pdf"))));
-  EXPECT_TRUE(FVentana->Estado().startsWith(QStringLiteral("No se pudo escribir el PDF")));
+  EXPECT_TRUE(FVentana->Estado().startsWith(QStringLiteral("No se pudo crear el archivo")))
+      << FVentana->Estado().toStdString();
 }
 
 TEST_F(Ventana, ElPdfSeProponeJuntoALaPlanillaConElCodigoDelUsuario) {
