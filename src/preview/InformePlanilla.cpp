@@ -145,7 +145,8 @@ TInformePlanilla::TInformePlanilla(TDtmNmRplns& pDtm, TEmpresaInforme pEmpresa)
   FDtm.frxRptNmRplnsGetValue("gStCodUsua", lUsuario);
   FNombrePrograma = Q(lPrograma);
   FPrograma = QStringLiteral("ZuldaR: ") + FNombrePrograma;
-  FUsuario = QStringLiteral("Usuario: ") + Q(lUsuario);
+  FCodigoUsuario = Q(lUsuario);
+  FUsuario = QStringLiteral("Usuario: ") + FCodigoUsuario;
   FEncabezado = MedirEncabezado();
   Preparar();
 }
@@ -312,7 +313,8 @@ void TInformePlanilla::PintarPie(QPainter& p, double k) {
 }
 
 void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
-  ImprimirPaginas(pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
+  ImprimirPaginas(
+      pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
 }
 
 void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora) {
