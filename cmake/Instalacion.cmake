@@ -27,6 +27,8 @@ install(TARGETS CNmRplns LIBRARY DESTINATION ${ZNM_CARPETA_MODULO})
 install(FILES ${PROJECT_SOURCE_DIR}/include/CNmRplns.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${znm_empaque}/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${znm_doc})
 
+# The package target makes the .deb, as `cpack -G DEB` does.
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME znmrplns)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reporte Planilla de Nómina: la planilla de nómina desde SQLite o PostgreSQL")

@@ -29,6 +29,7 @@
 #include "request/UNmRplnS.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
+#include "runtime/SumideroArchivo.h"
 #include "runtime/Text.h"
 
 namespace znm {
@@ -261,21 +262,17 @@ std::string LineaDeError(const TErrorGeneracion& e, const TFormatSettings& pForm
   return FloatToStr(e.Empleado, pFormato) + " " + e.Nombre + ": " + e.Mensaje;
 }
 
-// Every error of the run, one line each with its employee, into the file asked for.
+// Every error of the run, one line each with its employee, into the file asked for:
+// written as the sheet is, never through a link, never waiting on a FIFO, whole or not
+// at all.
 void EscribirArchivoErrores(const TResumenGeneracion& r, const TOpciones& o) {
-  std::FILE* lArchivo = std::fopen(o.ArchivoErrores.c_str(), "w");
-  int lError = lArchivo ? 0 : errno;
-  bool lEscrito = lArchivo != nullptr;
-  for (const TErrorGeneracion& e : r.Errores)
-    lEscrito = lEscrito && EscribirLinea(lArchivo, LineaDeError(e, o.Formato));
-  if (!lEscrito && lError == 0) lError = errno;
-  if (lArchivo && std::fclose(lArchivo) != 0) {
-    lEscrito = false;
-    if (lError == 0) lError = errno;
+  std::string lTexto;
+  for (const TErrorGeneracion& e : r.Errores) lTexto += Visible(LineaDeError(e, o.Formato)) + '\n';
+  try {
+    EscribirArchivo(o.ArchivoErrores, lTexto);
+  } catch (const EInOutError& e) {
+    throw EInOutError(std::string(e.what()) + "; la planilla quedó en «" + r.Archivo + "».");
   }
-  if (!lEscrito)
-    throw EInOutError("No se pudo escribir la lista de errores en «" + o.ArchivoErrores +
-                      "»: " + TextoErrorSistema(lError) + "; la planilla quedó en «" + r.Archivo + "».");
 }
 
 // The summary, then the count of errors and the errors, after it or in their file: the

@@ -40,7 +40,9 @@ std::string Ayuda() {
          {AyudaEmpresa(" del encabezado"),
           AyudaUsuario(" del pie de página"),
           {"-o, --output=ARCHIVO",
-           "el PDF que se escribe; uno anterior se reemplaza solo cuando el nuevo quedó completo"}}},
+           "el PDF que se escribe; uno anterior se reemplaza solo cuando el nuevo quedó completo"},
+          {"--omitir-blancas",
+           "deja fuera las páginas que solo tienen el encabezado y el pie; las que quedan se numeran en orden"}}},
         {"Formatos regionales del encabezado (predeterminado: los del entorno, LC_TIME):", AyudaOpciones(KConFormatos)},
         {"Opciones generales:", lGenerales},
         Parrafo("Ctrl-C detiene la exportación y deja el PDF anterior como estaba; TERM y HUP la terminan como un "
@@ -48,9 +50,12 @@ std::string Ayuda() {
         Salidas("PDF escrito", {{"4", "exportación detenida por el usuario"}})}});
 }
 
+enum { KOptOmitirBlancas = 256 };
+
 struct TOpciones : TOpcionesComunes {
   std::string Hoja;
   std::string Pdf;
+  bool OmitirBlancas = false;
 };
 
 struct EUso : EUsoIncorrecto {
@@ -60,7 +65,14 @@ struct EUso : EUsoIncorrecto {
 TOpciones LeerOpciones(int argc, char** argv) {
   TOpciones o;
   const TOpcionesPropias lPropias{
-      {{"output", required_argument, nullptr, 'o'}}, "o:", [&o](int, const char* pValor) { o.Pdf = pValor; }};
+      {{"output", required_argument, nullptr, 'o'}, {"omitir-blancas", no_argument, nullptr, KOptOmitirBlancas}},
+      "o:",
+      [&o](int c, const char* pValor) {
+        if (c == KOptOmitirBlancas)
+          o.OmitirBlancas = true;
+        else
+          o.Pdf = pValor;
+      }};
   const std::vector<std::string> lOperandos = LeerOpcionesComunes(
       argc, argv, KComando, KConConexion | KConEmpresa | KConUsuario | KConFormatos | KConSilencio, lPropias, o);
   if (o.Ayuda) return o;
@@ -91,12 +103,14 @@ std::unique_ptr<QGuiApplication> AplicacionGrafica() {
 
 }  // namespace
 
-bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso) {
+bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso,
+                 bool pOmitirBlancas) {
   const std::unique_ptr<QGuiApplication> lAplicacion = AplicacionGrafica();
   CargarInforme(pDtm.CdsInforme, pHoja);
   bool lHecho = false;
   try {
     TInformePlanilla lInforme(pDtm, EmpresaInforme(pDtm.QryGnEmpre));
+    lInforme.OmitirPaginasEnBlanco(pOmitirBlancas);
     auto lUltimo = std::chrono::steady_clock::now();
     lHecho = ExportarPdf(lInforme, QString::fromStdString(pPdf), [&](int pPagina, int pPaginas) {
       const auto lAhora = std::chrono::steady_clock::now();
@@ -136,7 +150,7 @@ int EjecutarPdf(int argc, char** argv) {
   lDtm.ReabrirPorEmpresa(lDtm.QryGnEmpre);
   ComprobarEmpresaExiste(lDtm.QryGnEmpre, o);
   const TSenales lSenales;
-  if (!EscribirPdf(lDtm, o.Hoja, o.Pdf, !o.Silencio && isatty(STDERR_FILENO))) {
+  if (!EscribirPdf(lDtm, o.Hoja, o.Pdf, !o.Silencio && isatty(STDERR_FILENO), o.OmitirBlancas)) {
     EscribirLinea(stderr, "Exportación detenida por el usuario: «" + o.Pdf + "» no se modificó.");
     return SalidaDetenido;
   }

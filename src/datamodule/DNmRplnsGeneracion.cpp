@@ -81,7 +81,7 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   // A writer's commit during the walk must not change part of the sheet.
   const TInstantanea lInstantanea(FConexion);
   const TCierreSoloAvance lCierre(QryNomina);
-  AbrirHoja(CreateFileSink(lRuta));
+  AbrirHoja(CreateFileSink(lRuta, SincronizarHoja));
   FResumen = TResumenGeneracion{};
   FResumen.Archivo = lRuta;
   // Each generation reads the contracts of its own snapshot, and the concept list as it is now.

@@ -69,15 +69,42 @@ TPaginasInforme::TPaginasInforme(SClientDataSet& pCdsInforme, int pLineasPorPagi
     if (&pCdsInforme.Fields(i) == &lRegistro) FCampo = i;
 }
 
-int TPaginasInforme::Paginas() const { return std::max(1, (FLineas + FLineasPorPagina - 1) / FLineasPorPagina); }
+void TPaginasInforme::OmitirEnBlanco(bool pOmitir) {
+  FOmitir = pOmitir;
+  FInicios.clear();
+  if (!FOmitir) return;
+  for (int lInicio = 0; lInicio < FLineas; lInicio += FLineasPorPagina) {
+    const int lFin = std::min(FLineas, lInicio + FLineasPorPagina);
+    for (int i = lInicio; i < lFin; ++i)
+      if (FCds.TextoCelda(i, FCampo).find_first_not_of(' ') != std::string::npos) {
+        FInicios.push_back(lInicio);
+        break;
+      }
+  }
+  if (FInicios.empty()) FInicios.push_back(0);
+}
 
-int TPaginasInforme::PrimeraLinea(int pPagina) const { return std::min(FLineas, pPagina * FLineasPorPagina); }
+int TPaginasInforme::Paginas() const {
+  if (FOmitir) return int(FInicios.size());
+  return std::max(1, (FLineas + FLineasPorPagina - 1) / FLineasPorPagina);
+}
+
+int TPaginasInforme::PrimeraLinea(int pPagina) const {
+  if (FOmitir) return FInicios.at(size_t(std::clamp(pPagina, 0, int(FInicios.size()) - 1)));
+  return std::min(FLineas, pPagina * FLineasPorPagina);
+}
 
 int TPaginasInforme::LineasEnPagina(int pPagina) const {
+  if (FOmitir && (pPagina < 0 || pPagina >= int(FInicios.size()))) return 0;
   return std::clamp(FLineas - PrimeraLinea(pPagina), 0, FLineasPorPagina);
 }
 
-int TPaginasInforme::PaginaDeLinea(int pLinea) const { return pLinea / FLineasPorPagina; }
+// A line of a page left out belongs to the kept page before it.
+int TPaginasInforme::PaginaDeLinea(int pLinea) const {
+  if (!FOmitir) return pLinea / FLineasPorPagina;
+  const auto lSiguiente = std::upper_bound(FInicios.begin(), FInicios.end(), pLinea);
+  return std::max(0, int(lSiguiente - FInicios.begin()) - 1);
+}
 
 TLineaInforme TPaginasInforme::Linea(int pLinea) const {
   if (pLinea < 0 || pLinea >= FLineas) throw std::out_of_range("línea fuera del informe");

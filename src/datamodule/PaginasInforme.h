@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dataset/ClientDataSet.h"
 
@@ -54,7 +55,13 @@ class TPaginasInforme {
 
   int Lineas() const { return FLineas; }
   int LineasPorPagina() const { return FLineasPorPagina; }
-  // An empty sheet still makes one page, with its header and footer.
+  // Leaves out the pages whose lines are all blank (a short sheet page's second report
+  // page holds only the header and the footer); the pages kept are numbered in order.
+  // Off, every page stays, as by default.
+  void OmitirEnBlanco(bool pOmitir);
+  bool OmiteEnBlanco() const { return FOmitir; }
+  // An empty sheet still makes one page, with its header and footer; so does a sheet
+  // whose every page is blank.
   int Paginas() const;
   int PrimeraLinea(int pPagina) const;
   int LineasEnPagina(int pPagina) const;
@@ -72,6 +79,8 @@ class TPaginasInforme {
   int FCampo = -1;  // Registro
   int FLineas;
   int FLineasPorPagina;
+  bool FOmitir = false;
+  std::vector<int> FInicios;  // the first line of each page kept, while omitting
 
   std::optional<TCoincidencia> BuscarEn(const std::string& pPatron, int pDesde, int pHasta, bool pUltima) const;
 };

@@ -121,8 +121,8 @@ TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre,
       Fijo(pFijo) {}
 
 void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
-  throw EDatabaseError(std::string(DataSet) + ": el valor «" + std::string(pValor) + "» no es válido para el campo «" +
-                       Nombre + "»");
+  throw EDatabaseError("El valor «" + std::string(pValor) + "» no es válido para el campo «" + Nombre + "»",
+                       std::string(DataSet));
 }
 
 void TColumnaAlmacen::PonerNulo() {
@@ -181,7 +181,7 @@ void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
   }
   if (Fijo) pValor = SinRelleno(pValor);
   if (Arena.Tamano() + pValor.size() > KLimiteArena)
-    throw EDatabaseError(std::string(DataSet) + ": los textos del campo «" + Nombre + "» pasan de 4 GiB");
+    throw EDatabaseError("Los textos del campo «" + Nombre + "» pasan de 4 GiB", std::string(DataSet));
   if (Fines.Tamano() != Cuenta) Fines.Rellenar(Cuenta);
   Arena.AgregarVarios(pValor.data(), pValor.size());
   Fines.Agregar(uint32_t(Arena.Tamano()));
@@ -316,7 +316,7 @@ int TAlmacenFilas::Columna(std::string_view pNombre) const {
 
 void TAlmacenFilas::CerrarFila() {
   if (Filas == std::numeric_limits<uint32_t>::max() - 1)
-    throw EDatabaseError(std::string(DataSet) + ": el resultado tiene demasiadas filas");
+    throw EDatabaseError("El resultado tiene demasiadas filas", std::string(DataSet));
   for (TColumnaAlmacen& lColumna : Columnas)
     if (lColumna.Cuenta == Filas) lColumna.PonerNulo();
   ++Filas;

@@ -66,7 +66,7 @@ class TCargaFilas final : public TDestinoFilas {
 
  private:
   [[noreturn]] void Invalida() const {
-    throw EDatabaseError(std::string(FAlmacen->DataSet) + ": respuesta no válida del servidor");
+    throw EDatabaseError("La respuesta del servidor no es válida", std::string(FAlmacen->DataSet));
   }
 
   TColumnaAlmacen* Columna(int c) {

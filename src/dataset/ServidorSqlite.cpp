@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -13,9 +14,45 @@
 #include "dataset/DataErrors.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
+#include "runtime/Utf8.h"
 
 namespace znm {
 namespace {
+
+// The UTF-8 characters of a text, each as its bytes.
+std::vector<std::string_view> Caracteres(std::string_view pTexto) {
+  std::vector<std::string_view> lCaracteres;
+  for (size_t i = 0; i < pTexto.size();) {
+    const size_t lLargo = Utf8CharSize(pTexto, i);
+    lCaracteres.push_back(pTexto.substr(i, lLargo));
+    i += lLargo;
+  }
+  return lCaracteres;
+}
+
+std::string_view TextoSqlite(sqlite3_value* pValor) {
+  const auto lTexto = reinterpret_cast<const char*>(sqlite3_value_text(pValor));
+  return lTexto ? std::string_view(lTexto, size_t(sqlite3_value_bytes(pValor))) : std::string_view();
+}
+
+// translate(texto, de, a) as PostgreSQL has it, which SQLite lacks: each character of
+// texto found in de becomes the one at its place in a, or goes when a is shorter. The
+// query by example folds the case of accented letters with it on both engines.
+void Translate(sqlite3_context* pContexto, int, sqlite3_value** pArgumentos) {
+  for (int i = 0; i < 3; ++i)
+    if (sqlite3_value_type(pArgumentos[i]) == SQLITE_NULL) return sqlite3_result_null(pContexto);
+  const std::vector<std::string_view> lDe = Caracteres(TextoSqlite(pArgumentos[1]));
+  const std::vector<std::string_view> lA = Caracteres(TextoSqlite(pArgumentos[2]));
+  std::string lResultado;
+  for (const std::string_view c : Caracteres(TextoSqlite(pArgumentos[0]))) {
+    const auto lEn = std::find(lDe.begin(), lDe.end(), c);
+    if (lEn == lDe.end())
+      lResultado += c;
+    else if (size_t(lEn - lDe.begin()) < lA.size())
+      lResultado += lA[size_t(lEn - lDe.begin())];
+  }
+  sqlite3_result_text64(pContexto, lResultado.data(), lResultado.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
 
 struct TCerrarBase {
   void operator()(sqlite3* pDb) const { sqlite3_close_v2(pDb); }
@@ -405,7 +442,10 @@ class TServidorSqlite final : public TServidorMotor {
 int AbrirSqlite(const std::string& pArchivo, sqlite3** pBase) {
   const int lResultado = sqlite3_open_v2(pArchivo.c_str(), pBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   // Another process may be writing the file; wait for it rather than fail at once.
-  if (lResultado == SQLITE_OK) sqlite3_busy_timeout(*pBase, KEsperaBloqueoSqlite);
+  if (lResultado != SQLITE_OK) return lResultado;
+  sqlite3_busy_timeout(*pBase, KEsperaBloqueoSqlite);
+  sqlite3_create_function_v2(*pBase, "translate", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                             Translate, nullptr, nullptr, nullptr);
   return lResultado;
 }
 

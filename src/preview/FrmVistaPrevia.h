@@ -26,8 +26,9 @@ class TFrmVistaPrevia : public QDialog {
   Q_OBJECT
 
  public:
-  // pInforme must outlive the window.
-  explicit TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre = nullptr);
+  // pInforme must outlive the window; pRutaHoja is the sheet file it shows, whose
+  // folder the dialogs start in.
+  TFrmVistaPrevia(TInformePlanilla& pInforme, const QString& pRutaHoja, QWidget* pPadre = nullptr);
 
   QAction* AccImprimir;
   QAction* AccAbrir;
@@ -40,6 +41,7 @@ class TFrmVistaPrevia : public QDialog {
   QAction* AccBuscarSiguiente;
   QAction* AccBuscarAnterior;
   QAction* AccConfigurarPagina;
+  QAction* AccOmitirEnBlanco;  // checked: the pages that hold no line are left out
   QAction* AccPrimera;
   QAction* AccAnterior;
   QSpinBox* SpnPagina;
@@ -57,11 +59,14 @@ class TFrmVistaPrevia : public QDialog {
   bool Buscar(const QString& pTexto, bool pAdelante);
   bool AbrirHoja(const QString& pRuta);
   bool ExportarA(const QString& pRuta);
+  // What the export's dialog proposes: <user code>ZNmRplns.pdf beside the sheet.
+  QString PdfPropuesto() const;
   void ImprimirEn(QPrinter& pImpresora);
   QWidget* VistaPagina() const;
 
  private:
   TInformePlanilla& FInforme;
+  QString FRutaHoja;
   TVistaPagina* FVista;
   QScrollArea* FDesplazable;
   QLabel* LblPaginas;
@@ -72,6 +77,7 @@ class TFrmVistaPrevia : public QDialog {
   std::optional<TCoincidencia> FResaltado;
   QString FEstado;
 
+  QString CarpetaHoja() const;
   void CrearBarra();
   void Actualizar();
   void MostrarError(const QString& pMensaje);
@@ -80,10 +86,12 @@ class TFrmVistaPrevia : public QDialog {
   void PedirExportacion();
   void AjustarAncho();
   void AjustarPagina();
+  void OmitirEnBlanco(bool pOmitir);
 };
 
-// Builds the report over pDtm.CdsInforme and shows it in the preview until the user
-// closes it.
-void MostrarVistaPrevia(TDtmNmRplns& pDtm, const TEmpresaInforme& pEmpresa, QWidget* pPadre = nullptr);
+// Builds the report over pDtm.CdsInforme, read from pRutaHoja, and shows it in the
+// preview until the user closes it.
+void MostrarVistaPrevia(TDtmNmRplns& pDtm, const TEmpresaInforme& pEmpresa, const QString& pRutaHoja,
+                        QWidget* pPadre = nullptr);
 
 }  // namespace znm

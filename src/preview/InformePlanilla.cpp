@@ -1,16 +1,20 @@
 #include "preview/InformePlanilla.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <memory>
+#include <string_view>
 
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
+#include "runtime/SumideroArchivo.h"
 #include "runtime/TextFile.h"
 
 namespace znm {
@@ -81,19 +85,44 @@ QByteArray MetadatosXmp(const QString& pTitulo, const QString& pAutor, const QSt
   return lXmp.toUtf8();
 }
 
-std::string CausaDe(const QSaveFile& pArchivo) {
-  switch (pArchivo.error()) {
-    case QFileDevice::ResourceError: return "no queda espacio en el disco";
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError: return "no se pudo crear en esa carpeta";
-    case QFileDevice::RenameError: return "no se pudo reemplazar el archivo anterior";
-    default: return "error de escritura";
+// The PDF writer's device: every byte goes to the module's file sink. The writer does
+// not look at what a write returns (QPainter::end() reports no short write), so the
+// device keeps the first failure and the export raises it.
+class TDispositivoArchivo final : public QIODevice {
+ public:
+  explicit TDispositivoArchivo(std::unique_ptr<TSumideroBytes> pSumidero) : FSumidero(std::move(pSumidero)) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   }
-}
+  bool isSequential() const override { return true; }
 
-[[noreturn]] void FalloPdf(const QString& pRuta, const QSaveFile& pArchivo) {
-  throw EInOutError("No se pudo escribir el PDF " + pRuta.toStdString() + ": " + CausaDe(pArchivo));
-}
+  bool Fallido() const { return FFallo != nullptr; }
+  void ExigirSinFallo() const {
+    if (FFallo) std::rethrow_exception(FFallo);
+  }
+  // The first failure, if any; otherwise the file takes its name.
+  void Completar() {
+    ExigirSinFallo();
+    FSumidero->Close();
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* pDatos, qint64 pLargo) override {
+    if (FFallo) return -1;
+    try {
+      FSumidero->Write(std::string_view(pDatos, size_t(pLargo)));
+      return pLargo;
+    } catch (const EInOutError& e) {
+      FFallo = std::current_exception();
+      setErrorString(QString::fromUtf8(e.what()));
+      return -1;
+    }
+  }
+
+ private:
+  std::unique_ptr<TSumideroBytes> FSumidero;
+  std::exception_ptr FFallo;
+};
 
 }  // namespace
 
@@ -116,7 +145,8 @@ TInformePlanilla::TInformePlanilla(TDtmNmRplns& pDtm, TEmpresaInforme pEmpresa)
   FDtm.frxRptNmRplnsGetValue("gStCodUsua", lUsuario);
   FNombrePrograma = Q(lPrograma);
   FPrograma = QStringLiteral("ZuldaR: ") + FNombrePrograma;
-  FUsuario = QStringLiteral("Usuario: ") + Q(lUsuario);
+  FCodigoUsuario = Q(lUsuario);
+  FUsuario = QStringLiteral("Usuario: ") + FCodigoUsuario;
   FEncabezado = MedirEncabezado();
   Preparar();
 }
@@ -129,9 +159,21 @@ void TInformePlanilla::Preparar() {
   FHora = QStringLiteral("Hora: ") + Q(TimeToStr(lAhora, FDtm.Formato));
   const int lLineas = int(std::floor((KAltoArea - FEncabezado.Alto - KAltoPie) / KAltoBanda + 1e-9));
   FPaginas = std::make_unique<TPaginasInforme>(FDtm.CdsInforme, lLineas);
+  FPaginas->OmitirEnBlanco(FOmitirEnBlanco);
+}
+
+void TInformePlanilla::OmitirPaginasEnBlanco(bool pOmitir) {
+  FOmitirEnBlanco = pOmitir;
+  FPaginas->OmitirEnBlanco(pOmitir);
 }
 
 void TInformePlanilla::Abrir(const std::string& pRuta) {
+  // The whole file is read as a sheet before the lines shown give way to it.
+  {
+    TTextReader lPrueba(pRuta);
+    for (std::string lLinea; lPrueba.ReadLine(lLinea);) {
+    }
+  }
   TTextReader lArchivo(pRuta);
   try {
     CargarInforme(FDtm.CdsInforme, lArchivo);
@@ -271,7 +313,12 @@ void TInformePlanilla::PintarPie(QPainter& p, double k) {
 }
 
 void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
-  int lDesde = 1, lHasta = pInforme.Paginas();
+  ImprimirPaginas(
+      pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
+}
+
+void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora) {
+  int lDesde = 1, lHasta = pPaginas;
   if (pImpresora.printRange() == QPrinter::PageRange && pImpresora.fromPage() > 0) {
     lDesde = std::max(lDesde, pImpresora.fromPage());
     lHasta = std::min(lHasta, pImpresora.toPage());
@@ -284,7 +331,7 @@ void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
   auto Pagina = [&](int pPagina) {
     if (!lPrimera) pImpresora.newPage();
     lPrimera = false;
-    pInforme.PintarPagina(lPintor, pPagina - 1);
+    pPintar(lPintor, pPagina - 1);
   };
   if (pImpresora.collateCopies()) {
     for (int c = 0; c < lCopias; ++c)
@@ -297,36 +344,35 @@ void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
 }
 
 bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance) {
-  QSaveFile lArchivo(pRuta);
-  if (!lArchivo.open(QIODevice::WriteOnly)) FalloPdf(pRuta, lArchivo);
-  bool lCompleto = true;
+  return ExportarPaginasPdf(
+      pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pRuta,
+      {QStringLiteral("Planilla de Nómina"), pInforme.NombrePrograma(), QStringLiteral("Reporte Planilla de Nómina")},
+      pAvance);
+}
+
+bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta, const TDocumentoPdf& pDocumento,
+                        const TAvancePdf& pAvance) {
+  TDispositivoArchivo lArchivo(CreateFileSink(QFile::encodeName(pRuta).toStdString()));
   {
     QPdfWriter lPdf(&lArchivo);
     lPdf.setPageLayout(TInformePlanilla::Disposicion());
-    const QString lTitulo = QStringLiteral("Planilla de Nómina");
-    lPdf.setTitle(lTitulo);
-    lPdf.setCreator(pInforme.NombrePrograma());
-    lPdf.setDocumentXmpMetadata(
-        MetadatosXmp(lTitulo, pInforme.NombrePrograma(), QStringLiteral("Reporte Planilla de Nómina")));
+    lPdf.setTitle(pDocumento.Titulo);
+    lPdf.setCreator(pDocumento.Autor);
+    lPdf.setDocumentXmpMetadata(MetadatosXmp(pDocumento.Titulo, pDocumento.Autor, pDocumento.Asunto));
     QPainter lPintor;
-    if (!lPintor.begin(&lPdf)) FalloPdf(pRuta, lArchivo);
-    const int lPaginas = pInforme.Paginas();
-    for (int i = 0; i < lPaginas; ++i) {
+    if (!lPintor.begin(&lPdf)) {
+      lArchivo.ExigirSinFallo();
+      throw EInOutError("No se pudo escribir el PDF «" + pRuta.toStdString() + "»: no se pudo empezar el documento");
+    }
+    for (int i = 0; i < pPaginas && !lArchivo.Fallido(); ++i) {
       if (i > 0) lPdf.newPage();
-      pInforme.PintarPagina(lPintor, i);
-      if (pAvance && !pAvance(i + 1, lPaginas)) {
-        lCompleto = false;
-        break;
-      }
+      pPintar(lPintor, i);
+      // Dropped unfinished, the new file goes and an earlier one stays.
+      if (pAvance && !pAvance(i + 1, pPaginas)) return false;
     }
     lPintor.end();
   }
-  if (!lCompleto) {
-    lArchivo.cancelWriting();
-    return false;
-  }
-  // QPainter::end() does not report a failed write; the file does.
-  if (lArchivo.error() != QFileDevice::NoError || !lArchivo.commit()) FalloPdf(pRuta, lArchivo);
+  lArchivo.Completar();
   return true;
 }
 

@@ -34,14 +34,20 @@ class TInformePlanilla {
   // Lays the pages out again after CdsInforme was loaded anew.
   void Preparar();
   // Loads another sheet file and prepares its pages; EInOutError when it cannot be
-  // opened, the report then unchanged.
+  // read, EFormatoHoja when it is no sheet, the report then unchanged.
   void Abrir(const std::string& pRuta);
 
   int Paginas() const { return FPaginas->Paginas(); }
+  // The pages that hold only the header and the footer left out, or kept (the default);
+  // the choice stays for every sheet opened afterwards.
+  void OmitirPaginasEnBlanco(bool pOmitir);
+  bool OmitePaginasEnBlanco() const { return FOmitirEnBlanco; }
   TPaginasInforme& Modelo() { return *FPaginas; }
   static QPageLayout Disposicion();
   // The program name of the report's variable gStNomProg: the PDF's author.
   const QString& NombrePrograma() const { return FNombrePrograma; }
+  // The user code of the report's variable gStCodUsua.
+  const QString& CodigoUsuario() const { return FCodigoUsuario; }
 
   // Paints page pPagina (0-based) with the painter's origin at the top left corner
   // of the printable area, millimetres scaled by the device's resolution.
@@ -58,7 +64,7 @@ class TInformePlanilla {
   TDtmNmRplns& FDtm;
   TEmpresaInforme FEmpresa;
   QImage FImagen;
-  QString FNombre, FNit, FFecha, FHora, FNombrePrograma, FPrograma, FUsuario;
+  QString FNombre, FNit, FFecha, FHora, FNombrePrograma, FCodigoUsuario, FPrograma, FUsuario;
   QFont FFuenteNombre, FFuenteEncabezado, FFuenteSistema, FFuentePie, FFuentePieCursiva, FFuenteLinea,
       FFuenteLineaNegrita;
   TEncabezado FEncabezado{};
@@ -71,6 +77,7 @@ class TInformePlanilla {
     QHash<char16_t, quint32> Glifos[2];
   } FLinea;
   std::unique_ptr<TPaginasInforme> FPaginas;
+  bool FOmitirEnBlanco = false;
 
   TEncabezado MedirEncabezado() const;
   void PintarEncabezado(QPainter& pPintor, double k, int pPagina);
@@ -87,9 +94,19 @@ void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora);
 // Called after each page written to the PDF; false cancels the export.
 using TAvancePdf = std::function<bool(int pPagina, int pPaginas)>;
 
-// Writes every page to pRuta. The file is replaced only when the whole document was
-// written: a cancel (false is returned) or a failure (EInOutError) leaves an earlier
-// file as it was.
+// Writes every page to pRuta through the module's file sink (runtime/SumideroArchivo.h):
+// every byte the PDF writer produces is checked as written, and the file takes its
+// name only when the whole document is; a cancel (false is returned) or a failure
+// (EInOutError) leaves an earlier file as it was.
 bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance = {});
+
+// The same for any report that paints its pages (0-based) on the page of Disposicion().
+using TPintarPagina = std::function<void(QPainter& pPintor, int pPagina)>;
+struct TDocumentoPdf {
+  QString Titulo, Autor, Asunto;
+};
+void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora);
+bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta,
+                        const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance = {});
 
 }  // namespace znm

@@ -1,11 +1,12 @@
 #include "windows/UNmRplnS.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -13,18 +14,22 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTableView>
 
 #include "datamodule/DNmRplns.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
+#include "preview/DialogoArchivo.h"
 #include "preview/FrmVistaPrevia.h"
+#include "preview/Preferencias.h"
+#include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 #include "windows/DlgResumenGeneracion.h"
+#include "windows/FrmResumenPlanilla.h"
 #include "windows/ModeloDataSet.h"
 #include "windows/UINFOP50.h"
 #include "windows/ZSDBQbe.h"
@@ -154,14 +159,15 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   FZsFechaFinal->Formato = FDtm.Formato;
   OrdenTabulacion();
   Enlazar();
-  FDtm.CrearVistaProgreso = CrearVentanaProgreso();
-  InstalarBombeoMensajes();
   resize(Escalar(KAnchoDiseno + 8), Escalar(500));
 
   // The model's own creation ran in its constructor; the base form's follows, and
-  // with it the first company change.
-  Proteger(this, [this] { FormCreate(); });
+  // with it the first company change. Its failure is the creation's: no half-made form
+  // is left to the host.
+  FormCreate();
   MostrarEstado();
+  FDtm.CrearVistaProgreso = CrearVentanaProgreso(this);
+  InstalarBombeoMensajes();
 }
 
 void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
@@ -275,6 +281,19 @@ void TFrmNmRPlns::Enlazar() {
   connect(FBtnDatos, &QPushButton::clicked, this, [this] { BtnDatosClick(); });
   connect(BitBtnAcepta(), &QPushButton::clicked, this, [this] { BitBtnAceptaClick(); });
   connect(FBtBtnReporte, &QPushButton::clicked, this, [this] { BtBtnReporteClick(); });
+  // The grid's rows for a spreadsheet: from its context menu, or Ctrl+E anywhere in the form.
+  AccExportarRejilla = new QAction("Exportar a hoja de cálculo…", this);
+  AccExportarRejilla->setObjectName("AccExportarRejilla");
+  AccExportarRejilla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  AccExportarRejilla->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(AccExportarRejilla);
+  connect(AccExportarRejilla, &QAction::triggered, this, [this] { PedirExportacionRejilla(); });
+  FDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pLugar) {
+    QMenu lMenu(this);
+    lMenu.addAction(AccExportarRejilla);
+    lMenu.exec(FDBGrid1->viewport()->mapToGlobal(pLugar));
+  });
   m.OnRegistrosChange = [this] { FLblRegistros->setText(QTexto(FModelo.TextoRegistros())); };
 }
 
@@ -334,13 +353,16 @@ void TFrmNmRPlns::BitBtnAceptaClick() {
 
 void TFrmNmRPlns::BtBtnReporteClick() {
   Proteger(this, [this] {
+    std::optional<std::string> lCarpeta;
     FModelo.BtBtnReporteClick(
-        [this] {
-          std::optional<std::string> lCarpeta = ElegirCarpeta();
+        [&] {
+          lCarpeta = ElegirCarpeta();
           if (lCarpeta) RecordarCarpeta(*lCarpeta);
           return lCarpeta;
         },
-        [this] { MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), this); });
+        [&] {
+          MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), QTexto(RutaHoja(*lCarpeta, FModelo.CodiUsua())), this);
+        });
   });
 }
 
@@ -359,18 +381,25 @@ void TFrmNmRPlns::ZsFechaFinalClick() {
 }
 
 std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
-  const QSettings lPreferencias("ZNmRplns", "ZNmRplns");
-  QFileDialog lDialogo(this, "Seleccione la carpeta");
-  lDialogo.setObjectName("OpDlgDirectorioCliente");
-  lDialogo.setFileMode(QFileDialog::Directory);
-  lDialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  lDialogo.setDirectory(lPreferencias.value(KClaveCarpeta, QDir::homePath()).toString());
-  if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return std::nullopt;
-  return lDialogo.selectedFiles().first().toStdString();
+  const std::optional<QString> lCarpeta =
+      DialogoArchivo(this, LeerPreferencia(KClaveCarpeta, QString()).toString(), [](QFileDialog& d) {
+        d.setObjectName("OpDlgDirectorioCliente");
+        d.setWindowTitle("Seleccione la carpeta");
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+      });
+  if (!lCarpeta) return std::nullopt;
+  return lCarpeta->toStdString();
 }
 
-void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) {
-  QSettings("ZNmRplns", "ZNmRplns").setValue(KClaveCarpeta, QTexto(pCarpeta));
+// A folder the dialogs must not start in is not remembered. One that could not be
+// remembered is only asked for from the home folder next time: the run it was chosen
+// for has gone well, and no box stands in its way.
+void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) noexcept {
+  try {
+    if (CarpetaUtilizable(QTexto(pCarpeta))) GuardarPreferencia(KClaveCarpeta, QTexto(pCarpeta));
+  } catch (const EInOutError&) {
+  }
 }
 
 void TFrmNmRPlns::MostrarEstado() {
@@ -390,11 +419,44 @@ void TFrmNmRPlns::MostrarFechas() {
 }
 
 // However the run ended, the clerk is told how and where the file is: the status
-// line alone goes unnoticed.
+// line alone goes unnoticed. From there the recap of what the sheet holds opens.
 void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
   MensajeEstado(QTexto(TextoResumen(r)));
   const std::vector<std::string> lAviso = r.Filas == 0 ? FModelo.AvisoSinMovimientos() : std::vector<std::string>{};
-  TDlgResumenGeneracion(r, lAviso, FDtm.Formato, this).exec();
+  TDlgResumenGeneracion lCaja(r, lAviso, FDtm.Formato, this);
+  QPushButton* lVerResumen = lCaja.Botones()->addButton("Ver resumen…", QDialogButtonBox::ActionRole);
+  lVerResumen->setObjectName("BtnVerResumen");
+  connect(lVerResumen, &QPushButton::clicked, &lCaja, [&] {
+    Proteger(&lCaja, [&] {
+      TFrmResumenPlanilla(r.Planilla, EmpresaInforme(CdsGnEmpre), FDtm.Formato, FDtm.Reloj(), &lCaja).exec();
+    });
+  });
+  lCaja.exec();
+}
+
+void TFrmNmRPlns::PedirExportacionRejilla() {
+  if (FModelo.Generando()) return;
+  QString lFiltro;
+  std::optional<QString> lRuta =
+      GuardarComo(this, "Exportar los movimientos", LeerPreferencia(KClaveCarpeta, QString()).toString(),
+                  "Movimientos.xlsx", "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro);
+  if (!lRuta) return;
+  // A name without its ending takes the one of the kind chosen.
+  if (!FormatoPorNombre(lRuta->toStdString())) *lRuta += lFiltro.contains("csv") ? ".csv" : ".xlsx";
+  ExportarRejillaA(*lRuta);
+}
+
+void TFrmNmRPlns::ExportarRejillaA(const QString& pRuta) {
+  Proteger(this, [&] {
+    const std::string lRuta = pRuta.toStdString();
+    const auto lEscritor = CrearEscritorTabla(
+        lRuta, *FormatoPorNombre(lRuta), {"Movimientos de nómina", EmpresaInforme(CdsGnEmpre).Nombre}, FDtm.Formato);
+    EscribirFilas(FDtm.QryNomina, ColumnasDBGrid1(), "Movimientos", *lEscritor);
+    lEscritor->Cerrar();
+    MensajeEstado(QString("Movimientos exportados: %1 filas en «%2»")
+                      .arg(FDtm.QryNomina.Active() ? FDtm.QryNomina.RecordCount() : 0)
+                      .arg(pRuta));
+  });
 }
 
 QString TFrmNmRPlns::TextoAyuda() const {

@@ -11,6 +11,7 @@
 #include "request/UNmRplnS.h"
 #include "windows/Ugnproce.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
@@ -33,11 +34,17 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
 
  public:
   // pDtm's queries must be served by pDCOMCnction; both must outlive the form.
-  // The form opens the company list and chooses the session's company at once.
+  // The form opens the company list and chooses the session's company at once; when
+  // that fails, the construction raises the failure and shows nothing.
   TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
 
   // The request as the form holds it; the handlers run through the widgets' slots.
   znm::TFrmNmRPlns& Modelo() { return FModelo; }
+
+  // The grid's current rows, its columns, titles and widths into a workbook or a CSV
+  // file by the name's ending; the context menu and Ctrl+E ask for the name first.
+  QAction* AccExportarRejilla;
+  void ExportarRejillaA(const QString& pRuta);
 
  signals:
   // A generation ended, its file closed, whatever the end; its summary follows.
@@ -67,9 +74,10 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void MostrarEstado();
   void MostrarFechas();
   void MostrarResumen(const TResumenGeneracion& pResumen);
+  void PedirExportacionRejilla();
   // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
-  static void RecordarCarpeta(const std::string& pCarpeta);
+  static void RecordarCarpeta(const std::string& pCarpeta) noexcept;
 
   TDtmNmRplns& FDtm;
   znm::TFrmNmRPlns FModelo;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "Programa.h"
 
@@ -66,6 +67,46 @@ TEST_F(Pdf, GenerateConPdfEscribeLaHojaYSuReporte) {
   const int lPaginas = int(std::ceil(LineasDe(lCarpeta + "/DEMOZNmRplns.txt") / 23.0));
   EXPECT_NE(znm::SalidaDe("pdfinfo '" + lPdf + "'").Texto.find("Pages:           " + std::to_string(lPaginas) + "\n"),
             std::string::npos);
+}
+
+// Runs of blanks as one: how pdftotext lays a line out is not the sheet's business.
+std::string SinBlancosRepetidos(const std::string& pTexto) {
+  std::string r;
+  for (char c : pTexto)
+    if (c != ' ' || (!r.empty() && r.back() != ' ')) r += c;
+  while (!r.empty() && r.back() == ' ') r.pop_back();
+  return r;
+}
+
+// The report's pages that hold only the header and the footer go; every line of the
+// sheet is still in the PDF, and the pages kept are numbered in order.
+TEST_F(Pdf, OmitirBlancasDejaFueraLasPaginasSinLineas) {
+  const std::string lPdf = FCarpeta + "/sin-blancas.pdf";
+  TSalida s = Ejecutar("pdf -q -d '" + FBase + "' --omitir-blancas '" + FHoja + "' -o '" + lPdf + "'");
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  std::istringstream f(znm::SalidaDe("iconv -f cp1252 -t utf-8 '" + FHoja + "'").Texto);
+  std::vector<std::string> lLineas;
+  for (std::string l; std::getline(f, l);) lLineas.push_back(l.substr(0, l.size() - 1));
+  int lConLineas = 0;
+  for (size_t i = 0; i < lLineas.size(); i += 23) {
+    bool lConTexto = false;
+    for (size_t j = i; j < std::min(lLineas.size(), i + 23); ++j)
+      lConTexto = lConTexto || lLineas[j].find_first_not_of(' ') != std::string::npos;
+    lConLineas += lConTexto;
+  }
+  ASSERT_LT(lConLineas, int(std::ceil(lLineas.size() / 23.0))) << "the demo's sheet has pages without lines";
+  EXPECT_NE(znm::SalidaDe("pdfinfo '" + lPdf + "'").Texto.find("Pages:           " + std::to_string(lConLineas) + "\n"),
+            std::string::npos);
+  const std::string lTexto = znm::SalidaDe("pdftotext -layout '" + lPdf + "' -").Texto;
+  std::string lLlano;
+  for (std::istringstream e(lTexto); std::getline(e, s.Texto);) lLlano += SinBlancosRepetidos(s.Texto) + "\n";
+  for (const std::string& l : lLineas) {
+    const std::string lImpresa = SinBlancosRepetidos(l[0] == '@' ? l.substr(1) : l);
+    if (!lImpresa.empty()) {
+      EXPECT_NE(lLlano.find(lImpresa), std::string::npos) << lImpresa;
+    }
+  }
+  EXPECT_NE(lLlano.find("Página: " + std::to_string(lConLineas)), std::string::npos);
 }
 
 // Runs the program with pArgumentos, its two streams into the file pSalida, and sends
@@ -180,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "el código de usuario no puede estar vacío"},
         TCasoError{"ServidorConSqlite", "--engine sqlite --server localhost {hoja} -o {carpeta}/x.pdf", 2,
                    "--server es una opción de PostgreSQL"},
-        TCasoError{"CarpetaDelPdfQueFalta", "-d {base} {hoja} -o {carpeta}/no/x.pdf", 1, "No se pudo escribir el PDF"},
+        TCasoError{"CarpetaDelPdfQueFalta", "-d {base} {hoja} -o {carpeta}/no/x.pdf", 1, "No se pudo crear el archivo"},
+        // A database, or a FIFO that would block the open, is no sheet.
+        TCasoError{"BaseEnVezDeHoja", "-d {base} {base} -o {carpeta}/x.pdf", 1,
+                   "no es una planilla: es una base de datos SQLite"},
+        TCasoError{"Dispositivo", "-d {base} /dev/zero -o {carpeta}/x.pdf", 1,
+                   "No se pudo abrir el archivo «/dev/zero»: es un dispositivo, no un archivo"},
         TCasoError{"RutaQueNoSePuedeEscribir", "-d {base} {hoja} -o {carpeta}/ruta.pdf >/dev/full", 1,
                    "No se pudo escribir en la salida estándar la ruta"},
         TCasoError{"SinPdf", "-d {base} {hoja}", 2, "falta el PDF de salida"},

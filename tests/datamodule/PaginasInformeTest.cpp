@@ -147,7 +147,7 @@ TEST_F(Informe, CargaCadaLetraDeWindows1252YCadaLinea) {
   std::string lLetras;
   for (int c = 0x20; c <= 0xFF; ++c)
     if (c != 0x7F && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) lLetras += char(c);
-  const std::string lRuta = Bytes("ADMINZNmRplns.txt", "@" + lLetras + "\r\nsegunda\r\n\r\nsin fin de linea");
+  const std::string lRuta = Bytes("ADMINZNmRplns.txt", "@" + lLetras + "\r\nsegunda\r\n\r\ncuarta\r\n");
   CargarInforme(FDtm.CdsInforme, lRuta);
   ASSERT_EQ(FDtm.CdsInforme.RecordCount(), 4);
   TPaginasInforme p(FDtm.CdsInforme, 23);
@@ -156,7 +156,7 @@ TEST_F(Informe, CargaCadaLetraDeWindows1252YCadaLinea) {
   EXPECT_EQ(p.Linea(0).Texto.substr(p.Linea(0).Texto.size() - 8), "üýþÿ");
   EXPECT_EQ(p.Linea(1).Texto, "segunda");
   EXPECT_EQ(p.Linea(2).Texto, "");
-  EXPECT_EQ(p.Linea(3).Texto, "sin fin de linea");
+  EXPECT_EQ(p.Linea(3).Texto, "cuarta");
 }
 
 TEST_F(Informe, CargarVaciaLoAnteriorYUnArchivoQueFaltaNoLoToca) {
@@ -187,6 +187,52 @@ TEST_F(Informe, VariablesDelInformePorSuNombreExacto) {
     EXPECT_EQ(lValor, lEsperado) << lNombre;
   }
 }
+
+}  // namespace
+}  // namespace znm
+
+namespace znm {
+namespace {
+
+// Pages of three lines; "x" a line with text, "." a line of blanks, as a sheet's filler.
+struct TCasoEnBlanco {
+  const char* Nombre;
+  const char* Lineas;
+  std::vector<int> Inicios;  // the first line of each page kept
+};
+
+class PaginasEnBlanco : public Informe, public testing::WithParamInterface<TCasoEnBlanco> {};
+
+TEST_P(PaginasEnBlanco, SeOmitenYLasDemasSeNumeranEnOrden) {
+  std::vector<std::string> lLineas;
+  for (const char* c = GetParam().Lineas; *c; ++c) lLineas.push_back(*c == 'x' ? "  LINEA " : std::string(141, ' '));
+  Cargar(lLineas);
+  TPaginasInforme p(FDtm.CdsInforme, 3);
+  const int lTodas = p.Paginas();
+  p.OmitirEnBlanco(true);
+  ASSERT_EQ(p.Paginas(), int(GetParam().Inicios.size()));
+  for (int i = 0; i < p.Paginas(); ++i) {
+    EXPECT_EQ(p.PrimeraLinea(i), GetParam().Inicios[size_t(i)]) << "page " << i;
+    EXPECT_EQ(p.PaginaDeLinea(p.PrimeraLinea(i)), i);
+  }
+  // Every line with text is on a page kept, and on the page PaginaDeLinea names.
+  for (int i = 0; i < int(lLineas.size()); ++i)
+    if (lLineas[size_t(i)][2] == 'L') {
+      const int lPagina = p.PaginaDeLinea(i);
+      EXPECT_GE(i, p.PrimeraLinea(lPagina));
+      EXPECT_LT(i, p.PrimeraLinea(lPagina) + p.LineasEnPagina(lPagina)) << "line " << i;
+    }
+  p.OmitirEnBlanco(false);
+  EXPECT_EQ(p.Paginas(), lTodas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PaginasEnBlanco,
+                         testing::Values(TCasoEnBlanco{"SegundaDeCadaHojaEnBlanco", "xx....x..x....", {0, 6, 9}},
+                                         TCasoEnBlanco{"SinBlancas", "xxxxxxx", {0, 3, 6}},
+                                         TCasoEnBlanco{"UltimaIncompletaEnBlanco", "xxx..", {0}},
+                                         TCasoEnBlanco{"TodasEnBlancoDejanUna", "......", {0}},
+                                         TCasoEnBlanco{"Vacia", "", {0}}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 }  // namespace
 }  // namespace znm

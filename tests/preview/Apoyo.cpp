@@ -14,14 +14,21 @@ constexpr int KDpi = 1200;
 constexpr double KMm = KDpi / 25.4;
 
 // One application for the whole program, on the offscreen platform, destroyed before
-// the program ends so that the toolkit frees what it holds.
+// the program ends so that the toolkit frees what it holds; its settings in a folder
+// of its own that goes with it.
 class TEntornoQt : public testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    char lPlantilla[] = "/tmp/znm-preview-XXXXXX";
+    FConfiguracion = mkdtemp(lPlantilla);
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(FConfiguracion.string()));
     FAplicacion = std::make_unique<QApplication>(FArgc, FArgv);
   }
-  void TearDown() override { FAplicacion.reset(); }
+  void TearDown() override {
+    FAplicacion.reset();
+    std::filesystem::remove_all(FConfiguracion);
+  }
   QApplication& Aplicacion() { return *FAplicacion; }
 
  private:
@@ -29,6 +36,7 @@ class TEntornoQt : public testing::Environment {
   char FNombre[13] = "test_preview";
   char* FArgv[2] = {FNombre, nullptr};
   std::unique_ptr<QApplication> FAplicacion;
+  std::filesystem::path FConfiguracion;
 };
 
 TEntornoQt* const gEntornoQt = static_cast<TEntornoQt*>(testing::AddGlobalTestEnvironment(new TEntornoQt));
