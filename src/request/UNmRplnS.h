@@ -83,11 +83,12 @@ class TFrmNmRPlns {
   void cmbEmpresaChange();
   void RdGrpTablasClick();
   void BtnParametrosClick();
-  // The validation message to show, or nothing when the data was loaded. Any other
-  // failure propagates.
+  // The validation message to show, or nothing when the data was loaded, in the
+  // chosen ordering. Any other failure propagates.
   std::optional<std::string> BtnDatosClick();
-  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen, and
-  // then its summary.
+  // VerOrd first (it re-executes only a statement that lost its ordering since
+  // "Datos"), then the folder; GenerarPlanilla only when one was chosen, and then its
+  // summary.
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const std::string& pCarpeta);
   // "Reporte": <folder>/<CodiUsua>ZNmRplns.txt read into CdsInforme, shown, and
