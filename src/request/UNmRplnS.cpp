@@ -102,6 +102,10 @@ std::optional<std::string> TFrmNmRPlns::BtnDatosClick() {
     return std::string(e.what());
   }
   EstructurarSQl();
+  // The ordering cannot change while the rows are loaded (its group is locked), so
+  // they are opened in the sheet's order: the grid shows them so, and "Generar" has
+  // nothing to fetch again before its folder dialog.
+  FDtm.QryNomina.SQL().Add(ClausulaOrden(RdGrpOrdenItemIndex));
   ZSDBQbe1.Inicializar(gBoUsuaAudi);
   EstadoCargado(true);
   return std::nullopt;

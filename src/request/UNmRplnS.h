@@ -89,13 +89,14 @@ class TFrmNmRPlns {
   void cmbEmpresaChange();
   void RdGrpTablasClick();
   void BtnParametrosClick();
-  // The validation message to show, or nothing when the data was loaded; then
-  // ControlFallido() names the control the user is to correct. Any other failure
-  // propagates.
+  // The validation message to show, or nothing when the data was loaded, in the
+  // chosen ordering; then ControlFallido() names the control the user is to correct.
+  // Any other failure propagates.
   std::optional<std::string> BtnDatosClick();
   const std::string& ControlFallido() const { return FControlFallido; }
-  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen, and
-  // then its summary.
+  // VerOrd first (it re-executes only a statement that lost its ordering since
+  // "Datos"), then the folder; GenerarPlanilla only when one was chosen, and then its
+  // summary.
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const std::string& pCarpeta);
   // "Reporte": <folder>/<CodiUsua>ZNmRplns.txt read into CdsInforme, shown, and
