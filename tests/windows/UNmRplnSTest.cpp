@@ -311,7 +311,7 @@ TEST_F(Formulario, LaEsperaAntesDelDialogoDeLaCarpetaSeVeYTerminaConEl) {
   CargarDatos();
   std::vector<std::string> lLineas;  // a statement the ordering must be put into again
   for (const std::string& l : FDtm.QryNomina.SQL())
-    if (l.find(" order by ") == std::string::npos) lLineas.push_back(l);
+    if (l.find("order by") == std::string::npos) lLineas.push_back(l);
   FDtm.QryNomina.SQL().Assign(lLineas);
   std::optional<Qt::CursorShape> lCursorAlAbrir;
   QString lEstadoAlAbrir;
