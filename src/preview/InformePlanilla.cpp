@@ -312,7 +312,8 @@ void TInformePlanilla::PintarPie(QPainter& p, double k) {
 }
 
 void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
-  ImprimirPaginas(pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
+  ImprimirPaginas(
+      pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
 }
 
 void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora) {
@@ -348,8 +349,8 @@ bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvance
       pAvance);
 }
 
-bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta, const TDocumentoPdf& pDocumento,
-                        const TAvancePdf& pAvance) {
+bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta,
+                        const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance) {
   TDispositivoArchivo lArchivo(CreateFileSink(QFile::encodeName(pRuta).toStdString()));
   {
     QPdfWriter lPdf(&lArchivo);
