@@ -173,7 +173,8 @@ void MedirVistaPrevia(const std::string& pSqlite, const TPedidoNomina& pPedido, 
     lForma.BtBtnReporteClick([&] { return std::optional<std::string>(pCarpeta); },
                              [&] {
                                TInformePlanilla lInforme(lDtm, EmpresaInforme(lDtm.QryGnEmpre));
-                               TFrmVistaPrevia lVista(lInforme);
+                               TFrmVistaPrevia lVista(lInforme,
+                                                      QString::fromStdString(RutaHoja(pCarpeta, lForma.CodiUsua())));
                                lVista.show();
                                lVista.VistaPagina()->grab();
                                const auto lFin = std::chrono::steady_clock::now();

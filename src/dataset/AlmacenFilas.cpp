@@ -115,6 +115,7 @@ TClaseColumna ClaseDe(TFieldType pTipo) {
 TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre, TFieldType pTipo, bool pFijo)
     : DataSet(pDataSet),
       Nombre(std::move(pNombre)),
+      Tipo(pTipo),
       Clase(ClaseDe(pTipo)),
       Fecha(pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime || pTipo == TFieldType::ftDateTime),
       Fijo(pFijo) {}
@@ -340,6 +341,15 @@ void TAlmacenFilas::Vaciar() {
   Posicion = 0;
   Fin = true;
   Editando = false;
+}
+
+std::unique_ptr<TAlmacenFilas> TAlmacenFilas::MismasColumnas() const {
+  auto lOtro = std::make_unique<TAlmacenFilas>(DataSet);
+  lOtro->Columnas.reserve(Columnas.size());
+  for (const TColumnaAlmacen& c : Columnas) lOtro->Columnas.emplace_back(c.DataSet, c.Nombre, c.Tipo, c.Fijo);
+  lOtro->Filtro = Filtro;
+  lOtro->TextoFiltro = TextoFiltro;
+  return lOtro;
 }
 
 void TAlmacenFilas::Ajustar() {

@@ -120,19 +120,6 @@ struct TPreparada {
   std::vector<bool> SonFechas;
 };
 
-// Leaves a statement ready for its next use, also when a step or the destination failed
-// halfway: the read it holds open ends and no value stays bound.
-struct TReinicio {
-  sqlite3_stmt* Sentencia;
-  explicit TReinicio(sqlite3_stmt* pSentencia) : Sentencia(pSentencia) {}
-  TReinicio(const TReinicio&) = delete;
-  TReinicio& operator=(const TReinicio&) = delete;
-  ~TReinicio() {
-    sqlite3_reset(Sentencia);
-    sqlite3_clear_bindings(Sentencia);
-  }
-};
-
 std::string Absoluta(const std::string& pRuta) {
   std::error_code lError;
   std::filesystem::path lAbsoluta = std::filesystem::absolute(pRuta, lError);
@@ -149,7 +136,8 @@ class TServidorSqlite final : public TServidorMotor {
  protected:
   char PrefijoMarcador() const override { return '?'; }
 
-  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
+  std::unique_ptr<TCursorRemoto> AbrirComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
+                                              TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
     if (EnInstantanea() && !FTransaccion) {
@@ -158,7 +146,7 @@ class TServidorSqlite final : public TServidorMotor {
       FTransaccion = true;
     }
     try {
-      Leer(lDataSet, pComando, pDestino);
+      return std::make_unique<TCursorSqlite>(*this, lDataSet, pComando, pDestino);
     } catch (const ECancelado&) {
       TerminarTransaccion();
       throw;
@@ -176,28 +164,73 @@ class TServidorSqlite final : public TServidorMotor {
   }
 
  private:
-  void Leer(std::string_view pDataSet, const TComandoMotor& pComando, TDestinoFilas& pDestino) {
-    TPreparada& lPreparada = Sentencia(pDataSet, pComando.Texto);
-    sqlite3_stmt* lSentencia = lPreparada.Sentencia.get();
-    TReinicio lReinicio{lSentencia};
-    Enlazar(pDataSet, lSentencia, pComando);
-    int lPaso = sqlite3_step(lSentencia);
-    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(pDataSet);
-    Describir(lPreparada);
-    std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
-    for (size_t i = 0; i < lColumnas.size(); ++i)
-      if (!lPreparada.Declaradas[i])
-        lColumnas[i].Tipo =
-            lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Texto;
-    pDestino.Columnas(std::move(lColumnas));
-    while (lPaso == SQLITE_ROW) {
-      // An interrupt that came before the statement started is lost by SQLite.
-      if (Interrumpido()) Cancelado(pDataSet);
-      EntregarFila(lSentencia, lPreparada.SonFechas, pDestino);
-      lPaso = sqlite3_step(lSentencia);
+  // A cached statement stepped row by row: its first step at the opening, which also
+  // tells the type of a column declared without one. The statement is reset on every
+  // end, also when a step or the destination failed halfway, so the read it holds
+  // ends and no value stays bound; the cache is not touched while a cursor lives, as
+  // the server takes no other request meanwhile.
+  class TCursorSqlite final : public TCursorRemoto {
+   public:
+    TCursorSqlite(TServidorSqlite& pServidor, std::string_view pDataSet, const TComandoMotor& pComando,
+                  TDestinoFilas& pDestino)
+        : FServidor(pServidor), FDataSet(pDataSet), FDestino(pDestino) {
+      TPreparada& lPreparada = FServidor.Sentencia(FDataSet, pComando.Texto);
+      FSentencia = lPreparada.Sentencia.get();
+      FSonFechas = &lPreparada.SonFechas;
+      try {
+        FServidor.Enlazar(FDataSet, FSentencia, pComando);
+        FPaso = sqlite3_step(FSentencia);
+        if (FPaso != SQLITE_ROW && FPaso != SQLITE_DONE) FServidor.Fallo(FDataSet);
+        Describir(lPreparada);
+        std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
+        for (size_t i = 0; i < lColumnas.size(); ++i)
+          if (!lPreparada.Declaradas[i])
+            lColumnas[i].Tipo =
+                FPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(FSentencia, int(i))) : TTipoColumna::Texto;
+        FDestino.Columnas(std::move(lColumnas));
+      } catch (...) {
+        Reiniciar();
+        throw;
+      }
     }
-    if (lPaso != SQLITE_DONE) Fallo(pDataSet);
-  }
+    ~TCursorSqlite() override { Reiniciar(); }
+    TCursorSqlite(const TCursorSqlite&) = delete;
+    TCursorSqlite& operator=(const TCursorSqlite&) = delete;
+
+    bool Leer(size_t pMaximo) override {
+      try {
+        for (size_t n = 0; n < pMaximo && FPaso == SQLITE_ROW; ++n) {
+          // An interrupt that came before the statement started is lost by SQLite.
+          if (FServidor.Interrumpido()) Cancelado(FDataSet);
+          EntregarFila(FSentencia, *FSonFechas, FDestino);
+          FPaso = sqlite3_step(FSentencia);
+        }
+        if (FPaso != SQLITE_ROW && FPaso != SQLITE_DONE) FServidor.Fallo(FDataSet);
+      } catch (const ECancelado&) {
+        Reiniciar();
+        FServidor.TerminarTransaccion();
+        throw;
+      }
+      if (FPaso == SQLITE_ROW) return true;
+      // Every row read: the statement lets go of the database at once.
+      sqlite3_reset(FSentencia);
+      return false;
+    }
+
+   private:
+    void Reiniciar() noexcept {
+      sqlite3_reset(FSentencia);
+      sqlite3_clear_bindings(FSentencia);
+    }
+
+   private:
+    TServidorSqlite& FServidor;
+    std::string FDataSet;
+    TDestinoFilas& FDestino;
+    sqlite3_stmt* FSentencia = nullptr;
+    const std::vector<bool>* FSonFechas = nullptr;
+    int FPaso = SQLITE_DONE;
+  };
 
   void Conectar(std::string_view pDataSet) {
     if (FBase) return;

@@ -145,7 +145,8 @@ TInformePlanilla::TInformePlanilla(TDtmNmRplns& pDtm, TEmpresaInforme pEmpresa)
   FDtm.frxRptNmRplnsGetValue("gStCodUsua", lUsuario);
   FNombrePrograma = Q(lPrograma);
   FPrograma = QStringLiteral("ZuldaR: ") + FNombrePrograma;
-  FUsuario = QStringLiteral("Usuario: ") + Q(lUsuario);
+  FCodigoUsuario = Q(lUsuario);
+  FUsuario = QStringLiteral("Usuario: ") + FCodigoUsuario;
   FEncabezado = MedirEncabezado();
   Preparar();
 }

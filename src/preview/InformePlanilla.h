@@ -46,6 +46,8 @@ class TInformePlanilla {
   static QPageLayout Disposicion();
   // The program name of the report's variable gStNomProg: the PDF's author.
   const QString& NombrePrograma() const { return FNombrePrograma; }
+  // The user code of the report's variable gStCodUsua.
+  const QString& CodigoUsuario() const { return FCodigoUsuario; }
 
   // Paints page pPagina (0-based) with the painter's origin at the top left corner
   // of the printable area, millimetres scaled by the device's resolution.
@@ -62,7 +64,7 @@ class TInformePlanilla {
   TDtmNmRplns& FDtm;
   TEmpresaInforme FEmpresa;
   QImage FImagen;
-  QString FNombre, FNit, FFecha, FHora, FNombrePrograma, FPrograma, FUsuario;
+  QString FNombre, FNit, FFecha, FHora, FNombrePrograma, FCodigoUsuario, FPrograma, FUsuario;
   QFont FFuenteNombre, FFuenteEncabezado, FFuenteSistema, FFuentePie, FFuentePieCursiva, FFuenteLinea,
       FFuenteLineaNegrita;
   TEncabezado FEncabezado{};

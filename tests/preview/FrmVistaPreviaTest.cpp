@@ -2,8 +2,10 @@
 // pages, zoom, search, opening another sheet and exporting from the toolbar's actions.
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 #include <fstream>
 
 #include "Apoyo.h"
@@ -18,8 +20,9 @@ class Ventana : public ConInforme {
     std::vector<std::string> l;
     for (int i = 1; i <= 100; ++i) l.push_back("linea " + std::to_string(i) + (i == 60 ? " Muñoz Peña" : ""));
     Cargar(l);
+    gStCodiUsua = "PRUEBA";
     FInforme = std::make_unique<TInformePlanilla>(FDtm, TEmpresaInforme{"Empresa", "1", ""});
-    FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme);
+    FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
   }
   // Pixels of the page on screen that are the search hit's colour.
   int PixelesResaltados() {
@@ -140,6 +143,21 @@ TEST_F(Ventana, ExportaLoQueMuestra) {
       << FVentana->Estado().toStdString();
 }
 
+TEST_F(Ventana, ElPdfSeProponeJuntoALaPlanillaConElCodigoDelUsuario) {
+  QString lPropuesto;
+  QTimer lVigia;
+  QObject::connect(&lVigia, &QTimer::timeout, [&] {
+    if (auto* lDialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      lPropuesto = lDialogo->selectedFiles().value(0);
+      lDialogo->reject();
+    }
+  });
+  lVigia.start(5);
+  FVentana->AccExportar->trigger();
+  EXPECT_EQ(lPropuesto.toStdString(), Ruta("PRUEBAZNmRplns.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(Ruta("PRUEBAZNmRplns.pdf"))) << "cancelled: nothing written";
+}
+
 // A page of blanks (as a short sheet page's second report page) goes while the
 // option is on, and the choice is there for the next preview.
 TEST_F(Ventana, OmitirPaginasEnBlancoSeRecuerda) {
@@ -147,7 +165,7 @@ TEST_F(Ventana, OmitirPaginasEnBlancoSeRecuerda) {
   for (int i = 0; i < 69; ++i) l.push_back(i >= 23 && i < 46 ? std::string(141, ' ') : "linea " + std::to_string(i));
   Cargar(l);
   FInforme->Preparar();
-  FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme);
+  FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
   ASSERT_EQ(FInforme->Paginas(), 3);
   FVentana->IrAPagina(2);
   FVentana->AccOmitirEnBlanco->trigger();
@@ -156,7 +174,7 @@ TEST_F(Ventana, OmitirPaginasEnBlancoSeRecuerda) {
   EXPECT_EQ(FVentana->SpnPagina->maximum(), 2);
 
   TInformePlanilla lOtro(FDtm, TEmpresaInforme{"Empresa", "1", ""});
-  TFrmVistaPrevia lSiguiente(lOtro);
+  TFrmVistaPrevia lSiguiente(lOtro, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
   EXPECT_TRUE(lSiguiente.AccOmitirEnBlanco->isChecked());
   EXPECT_EQ(lOtro.Paginas(), 2);
   lSiguiente.AccOmitirEnBlanco->trigger();
