@@ -277,7 +277,8 @@ void TInformePlanilla::PintarPie(QPainter& p, double k) {
 }
 
 void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
-  ImprimirPaginas(pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
+  ImprimirPaginas(
+      pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
 }
 
 void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora) {
@@ -313,8 +314,8 @@ bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvance
       pAvance);
 }
 
-bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta, const TDocumentoPdf& pDocumento,
-                        const TAvancePdf& pAvance) {
+bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta,
+                        const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance) {
   QSaveFile lArchivo(pRuta);
   if (!lArchivo.open(QIODevice::WriteOnly)) FalloPdf(pRuta, lArchivo);
   bool lCompleto = true;

@@ -103,7 +103,7 @@ struct TDocumentoPdf {
   QString Titulo, Autor, Asunto;
 };
 void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora);
-bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta, const TDocumentoPdf& pDocumento,
-                        const TAvancePdf& pAvance = {});
+bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta,
+                        const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance = {});
 
 }  // namespace znm

@@ -440,16 +440,17 @@ TEST_F(Formulario, ExportarLaRejillaTrasConsultarLlevaSoloSusFilas) {
 TEST_F(Formulario, LaCajaDelFinalMuestraElResumenDeLaPlanilla) {
   CargarDatos();
   QString lEmpresa, lBloques;
-  TRespondedor lRespuestas({ElegirCarpeta(QString::fromStdString(FSalida.string())),
-                            // Clicked after the answer returns: the recap's own loop then meets the next answer.
+  TRespondedor lRespuestas(
+      {ElegirCarpeta(QString::fromStdString(FSalida.string())),
+       // Clicked after the answer returns: the recap's own loop then meets the next answer.
        [](QWidget& w) { QTimer::singleShot(0, w.findChild<QPushButton*>("BtnVerResumen"), &QPushButton::click); },
-                            [&](QWidget& w) {
-                              auto* lArbol = w.findChild<QTreeWidget*>("ArbolResumen");
-                              lEmpresa = lArbol->topLevelItem(0)->text(0);
-                              lBloques = lArbol->topLevelItem(0)->text(3);
-                              static_cast<QDialog&>(w).reject();
-                            },
-                            AceptarCaja()});
+       [&](QWidget& w) {
+         auto* lArbol = w.findChild<QTreeWidget*>("ArbolResumen");
+         lEmpresa = lArbol->topLevelItem(0)->text(0);
+         lBloques = lArbol->topLevelItem(0)->text(3);
+         static_cast<QDialog&>(w).reject();
+       },
+       AceptarCaja()});
   Clic("BitBtnAcepta");
   ASSERT_TRUE(lRespuestas.Agotado()) << "the folder, the box, the recap, the box again";
   EXPECT_EQ(lEmpresa, EmpresaInforme(FForma->CdsGnEmpre).Nombre.c_str());
