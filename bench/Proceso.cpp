@@ -43,7 +43,7 @@ std::string Leer(const std::string& pArchivo) {
 
 }  // namespace
 
-TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores) {
+TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores, int pCodigo) {
   static const std::string lLanzador = Lanzador();
   const std::string lInforme = pErrores + ".medida";
   std::vector<char*> lArgv = {const_cast<char*>(lLanzador.c_str()), const_cast<char*>(lInforme.c_str())};
@@ -59,7 +59,7 @@ TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std:
   posix_spawn_file_actions_destroy(&lAcciones);
   if (lError != 0) throw EMedicion("no se pudo ejecutar " + lLanzador);
   waitpid(lHijo, &lEstado, 0);
-  if (!WIFEXITED(lEstado) || WEXITSTATUS(lEstado) != 0)
+  if (!WIFEXITED(lEstado) || WEXITSTATUS(lEstado) != pCodigo)
     throw EMedicion(pArgumentos[0] + " terminó con el código " +
                     std::to_string(WIFEXITED(lEstado) ? WEXITSTATUS(lEstado) : -1) + ": " + Leer(pErrores));
   TProceso lProceso;

@@ -30,7 +30,8 @@ struct TProceso {
 
 // Runs the program (a path, or a name looked up in PATH) to its end through the
 // launcher beside the benchmarks, with its standard output discarded and its standard
-// error kept in pErrores, shown only when it fails (EMedicion).
-TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores);
+// error kept in pErrores, shown only when it ends with a code other than pCodigo
+// (EMedicion).
+TProceso EjecutarProceso(const std::vector<std::string>& pArgumentos, const std::string& pErrores, int pCodigo = 0);
 
 }  // namespace znm

@@ -146,6 +146,27 @@ int Ejecutar(int argc, char** argv) {
   std::snprintf(lDetalle, sizeof lDetalle, "el resumen: %zu grupos, %zu centros de costo, %zu conceptos",
                 lPlanilla.Grupos.size(), lCentros, lConceptos);
   ImprimirDetalle(lDetalle);
+
+  // The same walk without syncing the sheet (its data before the rename, its folder
+  // after), paired with the walk as it runs, which syncs.
+  std::vector<double> lSincronizadas, lSinSincronizar;
+  for (int i = 0; i < lOpciones.Repeticiones; ++i) {
+    lDtm.SincronizarHoja = i % 2 == 0;
+    (i % 2 == 0 ? lSincronizadas : lSinSincronizar).push_back(Cronometrar([&] {
+      lDtm.GenerarPlanilla(lCarpeta.Ruta());
+    }));
+    lDtm.SincronizarHoja = i % 2 != 0;
+    (i % 2 != 0 ? lSincronizadas : lSinSincronizar).push_back(Cronometrar([&] {
+      lDtm.GenerarPlanilla(lCarpeta.Ruta());
+    }));
+  }
+  lDtm.SincronizarHoja = true;
+  const double lSincronizada = Mediana(lSincronizadas);
+  const double lSinSincronia = Mediana(lSinSincronizar);
+  ImprimirResultado({"[14] Recorrido con la planilla sincronizada en el disco antes de tomar su nombre (" +
+                         TextoMB(double(lBytesHoja)) + ")",
+                     TextoSegundos(lSincronizada), "el mismo recorrido sin sincronizar " + TextoSegundos(lSinSincronia),
+                     lSincronizada / lSinSincronia, "<= 1.25", lSincronizada <= 1.25 * lSinSincronia});
   return 0;
 }
 

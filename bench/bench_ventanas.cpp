@@ -287,7 +287,7 @@ void Medir(const TOpciones& o, const TPedidoNomina& pPedido) {
     std::function<void()> lBombeo = std::exchange(Application().OnProcesarMensajes, nullptr);
     lSinVista.push_back(Cronometrar([&] { m.Dtm->GenerarPlanilla(lCarpeta.Ruta()); }));
     Application().OnProcesarMensajes = std::move(lBombeo);
-    m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso();
+    m.Dtm->CrearVistaProgreso = ventanas::CrearVentanaProgreso(m.Forma.get());
   };
   // Alternating which goes first, so that a machine that speeds up or slows down
   // during the run favours neither.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -172,7 +173,8 @@ void MedirVistaPrevia(const std::string& pSqlite, const TPedidoNomina& pPedido, 
     lForma.BtBtnReporteClick([&] { return std::optional<std::string>(pCarpeta); },
                              [&] {
                                TInformePlanilla lInforme(lDtm, EmpresaInforme(lDtm.QryGnEmpre));
-                               TFrmVistaPrevia lVista(lInforme);
+                               TFrmVistaPrevia lVista(lInforme,
+                                                      QString::fromStdString(RutaHoja(pCarpeta, lForma.CodiUsua())));
                                lVista.show();
                                lVista.VistaPagina()->grab();
                                const auto lFin = std::chrono::steady_clock::now();
@@ -198,6 +200,43 @@ void MedirVistaPrevia(const std::string& pSqlite, const TPedidoNomina& pPedido, 
   ImprimirResultado({"[13] Vista previa: memoria tras mostrar 2000 páginas más", TextoMB(lPaginado.Crecimiento),
                      "una página en pantalla (1056 x 816 x 4 bytes)", lPaginado.Crecimiento / lPantalla, "<= 1",
                      lPaginado.Crecimiento <= lPantalla});
+}
+
+// `pdf` over what is no sheet: a file of 256 MB of lines of 1 MB, and /dev/zero. Each is
+// refused (exit 1), its memory within the budget of a sheet of its size.
+void MedirLoQueNoEsPlanilla(const TOpciones& o, const std::string& pCarpeta) {
+  const std::string lLargas = pCarpeta + "/largas.txt";
+  {
+    std::ofstream lArchivo(lLargas, std::ios::binary);
+    const std::string lLinea = std::string((1 << 20) - 2, 'x') + "\r\n";
+    for (int i = 0; i < 256; ++i) lArchivo << lLinea;
+  }
+  const double lBytes = double(std::filesystem::file_size(lLargas));
+  struct TEntrada {
+    std::string Ruta;
+    std::string Errores;
+    double Pico = 0;
+  } lEntradas[] = {{lLargas, pCarpeta + "/errores-largas.txt"}, {"/dev/zero", pCarpeta + "/errores-cero.txt"}};
+  for (int i = 0; i < o.Repeticiones; ++i)
+    for (TEntrada& e : lEntradas)
+      e.Pico = std::max(e.Pico, EjecutarProceso({o.Programa, "pdf", "--quiet", "--database", o.Sqlite, "--user-code",
+                                                 "BENCH", e.Ruta, "--output", pCarpeta + "/no.pdf"},
+                                                e.Errores, 1)
+                                    .PicoBytes);
+  auto Mensaje = [](const std::string& pErrores) {
+    std::ifstream lArchivo(pErrores);
+    std::string lLinea;
+    std::getline(lArchivo, lLinea);
+    return lLinea;
+  };
+  const double lPresupuesto = lBytes + 100e6;
+  ImprimirResultado({"[14] Pico de memoria de znmrplns pdf sobre 256 líneas de 1 MB (el mayor)",
+                     TextoMB(lEntradas[0].Pico), "el archivo " + TextoMB(lBytes), lEntradas[0].Pico / lBytes,
+                     "<= archivo + 100 MB = " + TextoMB(lPresupuesto), lEntradas[0].Pico <= lPresupuesto});
+  ImprimirDetalle("lo rechaza con «" + Mensaje(lEntradas[0].Errores) + "»");
+  ImprimirDetalle("sobre /dev/zero: " + TextoMB(lEntradas[1].Pico) + "; lo rechaza con «" +
+                  Mensaje(lEntradas[1].Errores) + "»");
+  std::filesystem::remove(lLargas);
 }
 
 // The toolkit's notices about the offscreen platform are not figures.
@@ -260,6 +299,7 @@ int Ejecutar(int argc, char** argv) {
                      "la planilla " + TextoMB(lBytesHoja), lPico / lBytesHoja,
                      "<= planilla + 100 MB = " + TextoMB(lPresupuesto), lPico <= lPresupuesto});
   MedirVistaPrevia(o.Sqlite, lPedido, lCarpeta.Ruta(), o.Repeticiones);
+  MedirLoQueNoEsPlanilla(o, lCarpeta.Ruta());
   return 0;
 }
 

@@ -9,6 +9,16 @@
  * the host's user-interface thread, the thread of the host's QApplication: the module
  * shares the host's Qt and creates no application of its own.
  *
+ * What the host must do:
+ *   - Embed the window the load returns (QWidget::find on the returned id) and connect
+ *     to the form's Qt signal CerrarSolicitado(), SIGNAL("CerrarSolicitado()"), which
+ *     "Cancelar" emits: the host then closes its window and unloads.
+ *   - Unload only from its event loop (a queued call, a timer), never from inside a
+ *     handler of the form, a signal it emits or a dialog it shows: the unload destroys
+ *     the form whose code would still be running. An unload while a sheet is being
+ *     generated is refused (see Failures); the form's own close is refused then too.
+ *   - Be C++, built against the same shared libstdc++ (see Failures).
+ *
  * Texts are UTF-16 (char16_t; wchar_t is 4 bytes here). Two string types cross the
  * table, laid out as the host runtime lays them and allocated with malloc and free,
  * so the host's strings and the module's are interchangeable. The static inline
@@ -25,7 +35,7 @@
  * Ownership:
  *   - ZOpLoadDll takes its BSTRs by value: the module copies them on entry and the
  *     caller keeps, and frees, its own strings. ZOpLoadDllW reads its texts during the
- *     call only; a null pointer reads as an empty text.
+ *     call only.
  *   - getServerGuidNet, getServerNameNet and getServerPublicT assign a new BSTR to the
  *     caller's variable, freeing (SysFreeString-like, with free) the string it held:
  *     initialise the variable to null or to a BSTR of this layout. The caller owns the
@@ -35,11 +45,23 @@
  *   - CambiarTamanoW adds a reference to each argument on entry and drops it on exit;
  *     the caller's references are untouched.
  *
- * Failures: no entry point catches exceptions. A failure reaches the host as a C++
- * exception derived from std::exception whose what() is the Spanish message, so the
- * host must be C++ and use the same shared libstdc++. A load without the host's
- * QApplication, an unload while a sheet is being generated, and a text of
- * CambiarTamanoW that is not a decimal integer (nothing is resized) fail so.
+ * Null arguments:
+ *   - A null text of ZOpLoadDll (a null BSTR) or of ZOpLoadDllW reads as an empty text.
+ *   - A null result pointer of any getter (the address of the caller's variable)
+ *     raises the module's error, naming the getter; nothing is allocated or stored.
+ *   - A null argument of CambiarTamanoW reads as an empty text, which is no integer:
+ *     the conversion error is raised and nothing is resized.
+ *
+ * Failures: no entry point catches exceptions, and none returns an error code. A
+ * failure reaches the host as a C++ exception derived from std::exception whose what()
+ * is the Spanish message; it crosses the table as C++ exceptions do, so the host must
+ * be C++, use the same shared libstdc++ and catch it around every call. A C host cannot
+ * catch it: the process ends. The module shows nothing for these failures; the host
+ * tells its user. They are: a load without the host's QApplication; a load whose
+ * request form cannot be created (a database that cannot be opened, an unknown or empty
+ * protocol, a server that refuses), after which nothing stays loaded; an unload while a
+ * sheet is being generated; a text of CambiarTamanoW that is not a decimal integer; a
+ * null result pointer of a getter.
  */
 
 #include <stdint.h>
@@ -72,6 +94,7 @@ CNMRPLNS_EXPORT uint32_t ZOpLoadDllW(uint32_t pIgnorado, const char16_t* pProtoc
    destroyed it), then the data module. Without a load it does nothing. */
 CNMRPLNS_EXPORT void ZOpUnLoadDll(void);
 
+/* pResultado and pTexto: the address of the caller's variable; never null. */
 CNMRPLNS_EXPORT void getServerGuidNet(BSTR* pResultado);
 CNMRPLNS_EXPORT void getServerNameNet(BSTR* pResultado);
 CNMRPLNS_EXPORT void getServerPublicT(BSTR* pResultado);
@@ -87,9 +110,19 @@ CNMRPLNS_EXPORT void CambiarTamanoW(CNmRplnsUStr pA, CNmRplnsUStr pB);
 
 /* The host's side of the two string types; none of these is exported. */
 
+/* The longest texts the module takes and the helpers make, in characters: a BSTR's
+   byte length must fit its 32 bits with room for the final zero, and a reference-counted
+   string's length its signed 32 bits. */
+#define CNMRPLNS_BSTR_MAXIMO 0x7FFFFFFEu
+#define CNMRPLNS_USTR_MAXIMO 0x7FFFFFFE
+
+/* A new BSTR of pLongitud characters copied from pTexto (which may be NULL only when
+   pLongitud is 0). NULL when pLongitud is beyond CNMRPLNS_BSTR_MAXIMO or memory runs
+   out. */
 static inline BSTR CNmRplnsBstrNueva(const char16_t* pTexto, uint32_t pLongitud) {
+  if (pLongitud > CNMRPLNS_BSTR_MAXIMO || (pTexto == NULL && pLongitud > 0)) return NULL;
   const uint32_t lBytes = pLongitud * (uint32_t)sizeof(char16_t);
-  char* lBloque = (char*)malloc(sizeof lBytes + lBytes + sizeof(char16_t));
+  char* lBloque = (char*)malloc(sizeof lBytes + (size_t)lBytes + sizeof(char16_t));
   if (lBloque == NULL) return NULL;
   memcpy(lBloque, &lBytes, sizeof lBytes);
   char16_t* lTexto = (char16_t*)(lBloque + sizeof lBytes);
@@ -120,8 +153,11 @@ static inline struct CNmRplnsUStrEncabezado* CNmRplnsUStrCabeza(CNmRplnsUStr pTe
   return (struct CNmRplnsUStrEncabezado*)((char*)pTexto - sizeof(struct CNmRplnsUStrEncabezado));
 }
 
-/* A new string with one reference, the caller's. */
+/* A new string with one reference, the caller's, of pLongitud characters copied from
+   pTexto (which may be NULL only when pLongitud is 0). NULL for a negative length, one
+   beyond CNMRPLNS_USTR_MAXIMO, or when memory runs out. */
 static inline CNmRplnsUStr CNmRplnsUStrNueva(const char16_t* pTexto, int32_t pLongitud) {
+  if (pLongitud < 0 || pLongitud > CNMRPLNS_USTR_MAXIMO || (pTexto == NULL && pLongitud > 0)) return NULL;
   char* lBloque = (char*)malloc(sizeof(struct CNmRplnsUStrEncabezado) + ((size_t)pLongitud + 1) * sizeof(char16_t));
   if (lBloque == NULL) return NULL;
   struct CNmRplnsUStrEncabezado lCabeza = {0, 1200, 2, 1, pLongitud};

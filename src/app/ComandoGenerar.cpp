@@ -29,6 +29,7 @@
 #include "request/UNmRplnS.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
+#include "runtime/SumideroArchivo.h"
 #include "runtime/Text.h"
 
 namespace znm {
@@ -261,21 +262,17 @@ std::string LineaDeError(const TErrorGeneracion& e, const TFormatSettings& pForm
   return FloatToStr(e.Empleado, pFormato) + " " + e.Nombre + ": " + e.Mensaje;
 }
 
-// Every error of the run, one line each with its employee, into the file asked for.
+// Every error of the run, one line each with its employee, into the file asked for:
+// written as the sheet is, never through a link, never waiting on a FIFO, whole or not
+// at all.
 void EscribirArchivoErrores(const TResumenGeneracion& r, const TOpciones& o) {
-  std::FILE* lArchivo = std::fopen(o.ArchivoErrores.c_str(), "w");
-  int lError = lArchivo ? 0 : errno;
-  bool lEscrito = lArchivo != nullptr;
-  for (const TErrorGeneracion& e : r.Errores)
-    lEscrito = lEscrito && EscribirLinea(lArchivo, LineaDeError(e, o.Formato));
-  if (!lEscrito && lError == 0) lError = errno;
-  if (lArchivo && std::fclose(lArchivo) != 0) {
-    lEscrito = false;
-    if (lError == 0) lError = errno;
+  std::string lTexto;
+  for (const TErrorGeneracion& e : r.Errores) lTexto += Visible(LineaDeError(e, o.Formato)) + '\n';
+  try {
+    EscribirArchivo(o.ArchivoErrores, lTexto);
+  } catch (const EInOutError& e) {
+    throw EInOutError(std::string(e.what()) + "; la planilla quedó en «" + r.Archivo + "».");
   }
-  if (!lEscrito)
-    throw EInOutError("No se pudo escribir la lista de errores en «" + o.ArchivoErrores +
-                      "»: " + TextoErrorSistema(lError) + "; la planilla quedó en «" + r.Archivo + "».");
 }
 
 // The summary, then the count of errors and the errors, after it or in their file: the
@@ -292,17 +289,6 @@ void ImprimirResumen(const TResumenGeneracion& r, const TOpciones& o) {
   Avisar(lErrores);
   for (const TErrorGeneracion& e : r.Errores) Avisar("  " + LineaDeError(e, o.Formato));
 }
-
-// While it lives, every signal also stops the statement that runs.
-class TInterrupcionDeCarga {
- public:
-  explicit TInterrupcionDeCarga(TServidorRemoto& pServidor) {
-    TSenales::AlRecibir([](void* p) { static_cast<TServidorRemoto*>(p)->Interrumpir(); }, &pServidor);
-  }
-  ~TInterrupcionDeCarga() { TSenales::AlRecibir(nullptr, nullptr); }
-  TInterrupcionDeCarga(const TInterrupcionDeCarga&) = delete;
-  TInterrupcionDeCarga& operator=(const TInterrupcionDeCarga&) = delete;
-};
 
 // The rows as the form's grid shows them, ordered as the sheet would be.
 void EscribirFilas(TDtmNmRplns& pDtm, const TOpciones& o) {
@@ -326,7 +312,7 @@ int Generar(const TOpciones& o) {
   lConexion.ServerGUID = gStServerGUID;
   lConexion.ServerName = gStServerName;
   TProgresoTerminal lProgreso(stderr, !o.Silencio && EsTerminal(stderr));
-  TServidorConCarga lServidor(lConexion, [&lProgreso](int64_t pFilas) { lProgreso.Cargando(pFilas); });
+  TServidorConCarga lServidor(lConexion, lProgreso);
   TDtmNmRplns lDtm(lServidor);
   lDtm.Formato = o.Formato;
   lDtm.CrearVistaProgreso = [&lProgreso](TFrmInfoP50& pFrm) { return lProgreso.CrearVista(pFrm); };
@@ -347,30 +333,25 @@ int Generar(const TOpciones& o) {
       return InformarValidacion(e.what(), lFrm, o);
     }
     // "Datos" builds the statement and "Generar" puts the ordering in; with no grid to
-    // fill, the rows are fetched once, already ordered.
+    // fill, the rows are fetched once, already ordered. The sheet reads each row once,
+    // so the walk takes them as the server returns them and none is held after it.
     lFrm.EstructurarSQl();
     lDtm.gByOrden = uint8_t(o.Orden);
+    lDtm.QryNomina.SoloAvance = !o.Exportar;
     try {
-      {
-        // Only while the rows load does a signal end the running statement at once;
-        // during the walk Ctrl-C lets the employee at hand finish.
-        TInterrupcionDeCarga lCarga(lServidor);
-        lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
-      }
-      lProgreso.CargaTerminada();
+      lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
       if (o.Exportar) {
         EscribirFilas(lDtm, o);
         return SalidaCorrecta;
       }
       r = lDtm.GenerarPlanilla(o.Carpeta);
     } catch (const ECancelado&) {
-      lProgreso.CargaTerminada();
       TSenales::ExigirSinTerminacion();
       Avisar("Proceso detenido por el usuario mientras se cargaban los movimientos; no se escribió la planilla.");
       return SalidaDetenido;
     }
     ImprimirResumen(r, o);
-    if (lDtm.QryNomina.RecordCount() == 0) AvisarSinMovimientos(lConexion, lDtm, o);
+    if (r.Filas == 0 && !r.Detenido) AvisarSinMovimientos(lConexion, lDtm, o);
   }
   ImprimirRuta(r.Archivo);
   // The recap of a stopped run sums the blocks the sheet kept.

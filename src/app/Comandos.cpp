@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string_view>
 
 #include "app/Ayuda.h"
@@ -85,6 +86,9 @@ int EjecutarPrograma(int argc, char** argv, std::span<const TComando> pComandos)
     return SalidaUso;
   } catch (const Exception& e) {
     EscribirLinea(stderr, std::string("znmrplns: ") + e.what());
+    return SalidaError;
+  } catch (const std::bad_alloc&) {
+    EscribirLinea(stderr, "znmrplns: no hay memoria suficiente para terminar.");
     return SalidaError;
   } catch (const std::exception& e) {
     EscribirLinea(stderr, std::string("znmrplns: error inesperado: ") + e.what());

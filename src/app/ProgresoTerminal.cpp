@@ -52,7 +52,10 @@ class TProgresoTerminal::TVista : public TVistaInfoP50 {
     if (!FTerminal.FDibujar || !FVisible) return;
     const double lSegundos = std::chrono::duration<double>(FTerminal.FUltimoDibujo - FInicio).count();
     const double lPorSegundo = lSegundos > 0 ? FFrm.ItemActual() / lSegundos : 0;
-    std::string lLinea = FFrm.TextoItemActual() + "  " + FFrm.TextoTiempoTranscurrido() + "  " +
+    // Rows read as the server returns them have no total until the last one.
+    const std::string lFilas =
+        FFrm.ItemsAProcesar() < 0 ? Contar(FFrm.ItemActual(), "fila", "filas") : FFrm.TextoItemActual();
+    std::string lLinea = lFilas + "  " + FFrm.TextoTiempoTranscurrido() + "  " +
                          std::to_string(static_cast<long long>(lPorSegundo)) + " filas/s";
     if (FFrm.NumeroDeErroresProducidos() > 0) lLinea += "  errores: " + FFrm.TextoNumeroDeErroresProducidos();
     if (!FFrm.TextoMensajeDelProceso().empty()) lLinea += "  " + FFrm.TextoMensajeDelProceso();

@@ -3,14 +3,17 @@
 #include <string_view>
 #include <utility>
 
+#include "app/Senales.h"
+
 namespace znm {
 
 namespace {
 
+bool EsNomina(const TSolicitud& pSolicitud) { return pSolicitud.DataSet == "QryNomina"; }
+
 class TDestinoContado final : public TDestinoFilas {
  public:
-  TDestinoContado(TDestinoFilas& pDestino, const std::function<void(int64_t)>& pAlCargar)
-      : FDestino(pDestino), FAlCargar(pAlCargar) {}
+  TDestinoContado(TDestinoFilas& pDestino, TProgresoTerminal& pProgreso) : FDestino(pDestino), FProgreso(pProgreso) {}
 
   void Columnas(std::vector<TColumnaServidor> pColumnas) override { FDestino.Columnas(std::move(pColumnas)); }
   void Nulo(int pColumna) override { FDestino.Nulo(pColumna); }
@@ -20,28 +23,50 @@ class TDestinoContado final : public TDestinoFilas {
   void Fecha(int pColumna, TDateTime pValor) override { FDestino.Fecha(pColumna, pValor); }
   void FinFila() override {
     FDestino.FinFila();
-    FAlCargar(++FFilas);
+    FProgreso.Cargando(++FFilas);
   }
 
  private:
   TDestinoFilas& FDestino;
-  const std::function<void(int64_t)>& FAlCargar;
+  TProgresoTerminal& FProgreso;
   int64_t FFilas = 0;
 };
 
 }  // namespace
 
-TServidorConCarga::TServidorConCarga(TServidorRemoto& pServidor, std::function<void(int64_t)> pAlCargar)
-    : FServidor(pServidor), FAlCargar(std::move(pAlCargar)) {}
+// While it lives the loading line is up and every signal also stops the request that runs.
+class TServidorConCarga::TCarga {
+ public:
+  explicit TCarga(TServidorConCarga& pServidor) : FProgreso(pServidor.FProgreso) {
+    TSenales::AlRecibir([](void* p) { static_cast<TServidorRemoto*>(p)->Interrumpir(); }, &pServidor.FServidor);
+    FProgreso.Cargando(0);
+  }
+  ~TCarga() {
+    TSenales::AlRecibir(nullptr, nullptr);
+    FProgreso.CargaTerminada();
+  }
+  TCarga(const TCarga&) = delete;
+  TCarga& operator=(const TCarga&) = delete;
+
+ private:
+  TProgresoTerminal& FProgreso;
+};
+
+TServidorConCarga::TServidorConCarga(TServidorRemoto& pServidor, TProgresoTerminal& pProgreso)
+    : FServidor(pServidor), FProgreso(pProgreso) {}
 
 void TServidorConCarga::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
-  if (pSolicitud.DataSet != "QryNomina" || !FAlCargar) {
-    FServidor.Ejecutar(pSolicitud, pDestino);
-    return;
-  }
-  FAlCargar(0);
-  TDestinoContado lContado(pDestino, FAlCargar);
+  if (!EsNomina(pSolicitud)) return FServidor.Ejecutar(pSolicitud, pDestino);
+  const TCarga lCarga(*this);
+  TDestinoContado lContado(pDestino, FProgreso);
   FServidor.Ejecutar(pSolicitud, lContado);
+}
+
+// The cursor opens when the server has its first rows ready.
+std::unique_ptr<TCursorRemoto> TServidorConCarga::Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
+  if (!EsNomina(pSolicitud)) return FServidor.Abrir(pSolicitud, pDestino);
+  const TCarga lCarga(*this);
+  return FServidor.Abrir(pSolicitud, pDestino);
 }
 
 }  // namespace znm

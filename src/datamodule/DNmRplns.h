@@ -173,6 +173,9 @@ class TDtmNmRplns {
   TCrearVistaInfoP50 CrearVistaProgreso;
   // Off, the walk builds no recap: the benchmarks measure what the recap costs it.
   bool ConResumen = true;
+  // The sheet is synced to the disk before it takes its name; only a benchmark turns
+  // it off, to measure what the sync costs.
+  bool SincronizarHoja = true;
 
   // Company change: the eleven lookup queries reopened with the company code.
   void ReabrirPorEmpresa(SClientDataSet& pQuery);

@@ -36,6 +36,21 @@ class TGuardaVentana {
   TFrmInfoP50& FFrm;
 };
 
+// The rows of a forward-only QryNomina are read once: it closes on every end of the
+// generation, before the snapshot does, so its request ends with the walk.
+class TCierreSoloAvance {
+ public:
+  explicit TCierreSoloAvance(SClientDataSet& pQry) : FQry(pQry) {}
+  ~TCierreSoloAvance() {
+    if (FQry.SoloAvance) FQry.Close();
+  }
+  TCierreSoloAvance(const TCierreSoloAvance&) = delete;
+  TCierreSoloAvance& operator=(const TCierreSoloAvance&) = delete;
+
+ private:
+  SClientDataSet& FQry;
+};
+
 int32_t CodigoOCero(const TField& pCampo) { return pCampo.IsNull() ? 0 : pCampo.AsInteger(); }
 
 // The notice of a number that could not be written: pQue, the value, pDeQuien, why.
@@ -65,7 +80,8 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   const std::string lRuta = RutaHoja(pStRutaDestino, gStCodiUsua);
   // A writer's commit during the walk must not change part of the sheet.
   const TInstantanea lInstantanea(FConexion);
-  AbrirHoja(CreateFileSink(lRuta));
+  const TCierreSoloAvance lCierre(QryNomina);
+  AbrirHoja(CreateFileSink(lRuta, SincronizarHoja));
   FResumen = TResumenGeneracion{};
   FResumen.Archivo = lRuta;
   // Each generation reads the contracts of its own snapshot, and the concept list as it is now.
@@ -83,7 +99,10 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
     AbrirPeriodos();
     TFrmInfoP50 lFrm(Reloj, Formato, CrearVistaProgreso);
     TGuardaVentana lGuarda(FFrmInfoP50, lFrm);
-    lFrm.Inicializar(QryNomina.RecordCount(), true);
+    // A forward-only query knows its count only at its end.
+    lFrm.Inicializar(QryNomina.SoloAvance ? -1 : QryNomina.RecordCount(), true);
+    // Before the payroll rows: a forward-only QryNomina holds the connection while it gives them.
+    LeerContratos();
     RecorrerNomina();
   } catch (...) {
     FHoja.reset();  // the new sheet is removed; the earlier one stays

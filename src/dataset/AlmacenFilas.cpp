@@ -115,13 +115,14 @@ TClaseColumna ClaseDe(TFieldType pTipo) {
 TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre, TFieldType pTipo, bool pFijo)
     : DataSet(pDataSet),
       Nombre(std::move(pNombre)),
+      Tipo(pTipo),
       Clase(ClaseDe(pTipo)),
       Fecha(pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime || pTipo == TFieldType::ftDateTime),
       Fijo(pFijo) {}
 
 void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
-  throw EDatabaseError(std::string(DataSet) + ": el valor «" + std::string(pValor) + "» no es válido para el campo «" +
-                       Nombre + "»");
+  throw EDatabaseError("El valor «" + std::string(pValor) + "» no es válido para el campo «" + Nombre + "»",
+                       std::string(DataSet));
 }
 
 void TColumnaAlmacen::PonerNulo() {
@@ -180,7 +181,7 @@ void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
   }
   if (Fijo) pValor = SinRelleno(pValor);
   if (Arena.Tamano() + pValor.size() > KLimiteArena)
-    throw EDatabaseError(std::string(DataSet) + ": los textos del campo «" + Nombre + "» pasan de 4 GiB");
+    throw EDatabaseError("Los textos del campo «" + Nombre + "» pasan de 4 GiB", std::string(DataSet));
   if (Fines.Tamano() != Cuenta) Fines.Rellenar(Cuenta);
   Arena.AgregarVarios(pValor.data(), pValor.size());
   Fines.Agregar(uint32_t(Arena.Tamano()));
@@ -315,7 +316,7 @@ int TAlmacenFilas::Columna(std::string_view pNombre) const {
 
 void TAlmacenFilas::CerrarFila() {
   if (Filas == std::numeric_limits<uint32_t>::max() - 1)
-    throw EDatabaseError(std::string(DataSet) + ": el resultado tiene demasiadas filas");
+    throw EDatabaseError("El resultado tiene demasiadas filas", std::string(DataSet));
   for (TColumnaAlmacen& lColumna : Columnas)
     if (lColumna.Cuenta == Filas) lColumna.PonerNulo();
   ++Filas;
@@ -340,6 +341,15 @@ void TAlmacenFilas::Vaciar() {
   Posicion = 0;
   Fin = true;
   Editando = false;
+}
+
+std::unique_ptr<TAlmacenFilas> TAlmacenFilas::MismasColumnas() const {
+  auto lOtro = std::make_unique<TAlmacenFilas>(DataSet);
+  lOtro->Columnas.reserve(Columnas.size());
+  for (const TColumnaAlmacen& c : Columnas) lOtro->Columnas.emplace_back(c.DataSet, c.Nombre, c.Tipo, c.Fijo);
+  lOtro->Filtro = Filtro;
+  lOtro->TextoFiltro = TextoFiltro;
+  return lOtro;
 }
 
 void TAlmacenFilas::Ajustar() {

@@ -32,6 +32,7 @@ struct TColumnaAlmacen {
 
   std::string_view DataSet;  // for messages; the dataset outlives its rows
   std::string Nombre;
+  TFieldType Tipo;
   TClaseColumna Clase;
   bool Fecha;  // texts arriving here read as SQL date-times
   bool Fijo;   // trailing blanks are padding: not stored, not compared
@@ -111,6 +112,8 @@ struct TAlmacenFilas {
   void AplicarFiltro();
   // No rows: the columns, their storage and the filter stay for the next fetch.
   void Vaciar();
+  // Another store with these columns and this filter, and no rows.
+  std::unique_ptr<TAlmacenFilas> MismasColumnas() const;
   void Ajustar();
   size_t Memoria() const;
 

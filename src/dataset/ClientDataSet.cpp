@@ -25,15 +25,22 @@ TFieldType TipoDeColumna(const TColumnaServidor& pColumna) {
   return pColumna.Fijo ? TFieldType::ftFixedChar : TFieldType::ftString;
 }
 
-// Fills the column store from the server's answer. The map from result columns to
+// Rows a forward-only dataset reads at a time.
+constexpr size_t KFilasPorLote = 1024;
+
+}  // namespace
+
+// Fills a column store from the server's answer. The map from result columns to
 // stored columns comes from the dataset once the columns are known; a result column
 // without a field is not kept.
 class TCargaFilas final : public TDestinoFilas {
  public:
   using TPreparar = std::function<const std::vector<int>&(const std::vector<TColumnaServidor>&)>;
-  TCargaFilas(TAlmacenFilas& pAlmacen, TPreparar pPreparar) : FAlmacen(pAlmacen), FPreparar(std::move(pPreparar)) {}
+  TCargaFilas(TAlmacenFilas& pAlmacen, TPreparar pPreparar) : FAlmacen(&pAlmacen), FPreparar(std::move(pPreparar)) {}
 
   bool ConColumnas() const { return FConColumnas; }
+  // The store the next rows go to.
+  void Destino(TAlmacenFilas& pAlmacen) { FAlmacen = &pAlmacen; }
 
   void Columnas(std::vector<TColumnaServidor> pColumnas) override {
     if (FConColumnas) Invalida();
@@ -55,30 +62,39 @@ class TCargaFilas final : public TDestinoFilas {
   void Fecha(int c, TDateTime v) override {
     if (auto lColumna = Columna(c)) lColumna->PonerFecha(v);
   }
-  void FinFila() override { FAlmacen.CerrarFila(); }
+  void FinFila() override { FAlmacen->CerrarFila(); }
 
  private:
   [[noreturn]] void Invalida() const {
-    throw EDatabaseError(std::string(FAlmacen.DataSet) + ": respuesta no válida del servidor");
+    throw EDatabaseError("La respuesta del servidor no es válida", std::string(FAlmacen->DataSet));
   }
 
   TColumnaAlmacen* Columna(int c) {
     const std::vector<int>& lDestino = *FDestinoLista;
     if (size_t(c) >= lDestino.size() || lDestino[size_t(c)] < 0) return nullptr;
-    TColumnaAlmacen& lColumna = FAlmacen.Columnas[size_t(lDestino[size_t(c)])];
-    if (lColumna.Cuenta != FAlmacen.Filas) Invalida();  // a second value for one cell
+    TColumnaAlmacen& lColumna = FAlmacen->Columnas[size_t(lDestino[size_t(c)])];
+    if (lColumna.Cuenta != FAlmacen->Filas) Invalida();  // a second value for one cell
     return &lColumna;
   }
 
   static inline const std::vector<int> KSinColumnas;
 
-  TAlmacenFilas& FAlmacen;
+  TAlmacenFilas* FAlmacen;
   TPreparar FPreparar;
   const std::vector<int>* FDestinoLista = &KSinColumnas;  // owned by the dataset
   bool FConColumnas = false;
 };
 
-}  // namespace
+// The server's cursor, and the store the next batch goes to before it takes the place
+// of the batch at hand: the last row stays current when no other comes.
+struct SClientDataSet::TLecturaAvance {
+  TLecturaAvance(TAlmacenFilas& pAlmacen, TCargaFilas::TPreparar pPreparar) : Carga(pAlmacen, std::move(pPreparar)) {}
+  TCargaFilas Carga;
+  std::unique_ptr<TAlmacenFilas> Siguiente;
+  std::unique_ptr<TCursorRemoto> Cursor;  // null once every row was read
+  size_t Anteriores = 0;                  // visible rows of the batches before the one at hand
+  bool Avanzo = false;                    // a batch after the first was read
+};
 
 void TSqlLines::Clear() {
   FLines.clear();
@@ -153,6 +169,12 @@ void SClientDataSet::Open() {
   const bool lFiltrado = lAlmacen && lAlmacen->TextoFiltro == FFilter;
   if (!lFiltrado) TFiltro::Compilar(FName, FFilter, nullptr);  // a malformed filter fails before the fetch
   if (!lAlmacen) lAlmacen = NuevoAlmacen();
+  FSoloAvance = SoloAvance;
+  if (FSoloAvance) {
+    lAlmacen->Vaciar();
+    Activar(std::move(lAlmacen));
+    return;
+  }
 
   TCargaFilas lCarga(*lAlmacen, [&](const std::vector<TColumnaServidor>& pColumnas) -> const std::vector<int>& {
     return FPersistentFields ? EnlazarCampos(pColumnas) : CrearCampos(pColumnas, *lAlmacen);
@@ -227,8 +249,52 @@ void SClientDataSet::Activar(std::unique_ptr<TAlmacenFilas> pAlmacen) {
   NotificarEstado();
 }
 
+void SClientDataSet::Comenzar() {
+  auto lAvance = std::make_unique<TLecturaAvance>(
+      *FAlmacen, [this](const std::vector<TColumnaServidor>& pColumnas) -> const std::vector<int>& {
+        return FPersistentFields ? EnlazarCampos(pColumnas) : CrearCampos(pColumnas, *FAlmacen);
+      });
+  lAvance->Cursor = RemoteServer->Abrir(TSolicitud{FName, ProviderName, FSQL.FText, FParams}, lAvance->Carga);
+  for (size_t i = 0; i < FFields.size(); ++i) FFields[i]->FColumn = int(i);
+  FAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, FAlmacen.get());
+  FAlmacen->TextoFiltro = FFilter;
+  lAvance->Siguiente = FAlmacen->MismasColumnas();
+  FAvance = std::move(lAvance);
+  do {
+    LlenarLote(*FAlmacen);
+  } while (FAlmacen->Visibles.empty() && FAvance->Cursor);
+  FOyentesFilas.Notificar();
+}
+
+// The next batch with a visible row takes the place of the one at hand; false when
+// none comes.
+bool SClientDataSet::SiguienteLote() {
+  TLecturaAvance& v = *FAvance;
+  while (v.Cursor) {
+    LlenarLote(*v.Siguiente);
+    if (v.Siguiente->Visibles.empty()) continue;
+    v.Anteriores += FAlmacen->Visibles.size();
+    std::swap(FAlmacen, v.Siguiente);
+    v.Avanzo = true;
+    FOyentesFilas.Notificar();
+    return true;
+  }
+  return false;
+}
+
+void SClientDataSet::LlenarLote(TAlmacenFilas& pAlmacen) {
+  TLecturaAvance& v = *FAvance;
+  pAlmacen.Vaciar();
+  v.Carga.Destino(pAlmacen);
+  if (!v.Cursor->Leer(KFilasPorLote)) v.Cursor.reset();
+  pAlmacen.AplicarFiltro();
+}
+
+size_t SClientDataSet::FilasAnteriores() const { return FAvance ? FAvance->Anteriores : 0; }
+
 void SClientDataSet::Close() {
   if (!FActive) return;
+  FAvance.reset();
   if (FPersistentFields && FAlmacen->Memoria() <= KReservaMaxima) {
     FAlmacen->Vaciar();
     FReserva = std::move(FAlmacen);
@@ -244,6 +310,7 @@ void SClientDataSet::CreateDataSet() {
   if (!FPersistentFields || FFields.empty()) throw EDatabaseError(FName + ": no tiene campos definidos");
   std::unique_ptr<TAlmacenFilas> lAlmacen = NuevoAlmacen();
   FReserva.reset();
+  FSoloAvance = false;
   lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
   lAlmacen->TextoFiltro = FFilter;
   Activar(std::move(lAlmacen));
@@ -293,6 +360,9 @@ void SClientDataSet::TerminarEdicion() {
 void SClientDataSet::First() {
   if (!FActive) return;
   TerminarEdicion();
+  if (FSoloAvance && !FAvance) Comenzar();
+  if (FSoloAvance && FAvance->Avanzo)
+    throw EDatabaseError(FName + ": solo avanza: no puede volver a la primera fila una vez leídas las siguientes");
   FAlmacen->Posicion = 0;
   FAlmacen->Fin = FAlmacen->Visibles.empty();
 }
@@ -303,16 +373,17 @@ void SClientDataSet::Next() {
   TAlmacenFilas& a = *FAlmacen;
   if (a.Posicion + 1 < a.Visibles.size())
     ++a.Posicion;
-  else
+  else if (!FAvance || !SiguienteLote())
     a.Fin = true;
 }
 
 bool SClientDataSet::Eof() const { return !FActive || FAlmacen->Fin; }
 
-int SClientDataSet::RecordCount() const { return FActive ? int(FAlmacen->Visibles.size()) : 0; }
+int SClientDataSet::RecordCount() const { return FActive ? int(FilasAnteriores() + FAlmacen->Visibles.size()) : 0; }
 
 bool SClientDataSet::Locate(std::string_view pField, const TValor& pKey) {
   ComprobarAbierto();
+  if (FSoloAvance) throw EDatabaseError(FName + ": solo avanza: no busca filas con Locate");
   const int lColumna = FieldByName(pField).FColumn;
   TerminarEdicion();
   size_t lPosicion = 0;
@@ -331,20 +402,29 @@ void SClientDataSet::SetFilter(std::string pFilter) {
   TerminarEdicion();
   TFiltro lFiltro = TFiltro::Compilar(FName, pFilter, FAlmacen.get());
   FFilter = std::move(pFilter);
+  if (FAvance) {
+    FAvance->Siguiente->Filtro = lFiltro;
+    FAvance->Siguiente->TextoFiltro = FFilter;
+  }
   FAlmacen->Filtro = std::move(lFiltro);
   FAlmacen->TextoFiltro = FFilter;
   FAlmacen->AplicarFiltro();
   FOyentesFilas.Notificar();
 }
 
-size_t SClientDataSet::MemoriaFilas() const { return FActive ? FAlmacen->Memoria() : 0; }
+size_t SClientDataSet::MemoriaFilas() const {
+  if (!FActive) return 0;
+  return FAlmacen->Memoria() + (FAvance ? FAvance->Siguiente->Memoria() : 0);
+}
 
 const TField& SClientDataSet::CampoDeCelda(int pFila, int pCampo, int64_t& pAlmacenada) const {
   if (pFila < 0 || pFila >= RecordCount())
     throw EDatabaseError(FName + ": la fila " + std::to_string(pFila) + " no existe");
+  if (size_t(pFila) < FilasAnteriores())
+    throw EDatabaseError(FName + ": solo avanza: la fila " + std::to_string(pFila) + " ya se leyó");
   if (pCampo < 0 || pCampo >= FieldCount())
     throw EDatabaseError(FName + ": el campo " + std::to_string(pCampo) + " no existe");
-  pAlmacenada = FAlmacen->Visibles[size_t(pFila)];
+  pAlmacenada = FAlmacen->Visibles[size_t(pFila) - FilasAnteriores()];
   return *FFields[size_t(pCampo)];
 }
 

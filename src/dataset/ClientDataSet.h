@@ -1,7 +1,8 @@
 #pragma once
 // The client dataset: SQL lines and parameters sent to a provider of the remote
 // server, every row fetched into client memory at Open, then browsed with a
-// cursor, filtered and searched locally.
+// cursor, filtered and searched locally; or, forward only, read a batch at a time as
+// the server returns them.
 //
 // Rows are held by column (numbers as numbers, texts in one arena, a null map per
 // column). The visible rows under the filter are an index over them; First, Next,
@@ -62,6 +63,14 @@ class SClientDataSet {
   bool SAuditFields = false;
   bool AutoApply = false;
   TServidorRemoto* RemoteServer = nullptr;
+  // Forward only, from the next Open: the rows come as the server returns them, a
+  // batch at a time, and only the batch at hand is held, so memory does not grow with
+  // the rows. Open sends nothing; First sends the request (requests made in between,
+  // for rows read first, still find the connection free) and reads the first batch;
+  // Next past a batch's last row reads the next. First once a later batch was read,
+  // Locate, and a cell of a batch read before raise EDatabaseError; RecordCount gives
+  // the visible rows read so far.
+  bool SoloAvance = false;
 
   TSqlLines& SQL() { return FSQL; }
   const TSqlLines& SQL() const { return FSQL; }
@@ -120,6 +129,11 @@ class SClientDataSet {
 
  private:
   friend class TField;
+  struct TLecturaAvance;
+  void Comenzar();
+  bool SiguienteLote();
+  void LlenarLote(TAlmacenFilas& pAlmacen);
+  size_t FilasAnteriores() const;
   void NotificarEstado();
   const TField& CampoDeCelda(int pFila, int pCampo, int64_t& pAlmacenada) const;
   const std::vector<int>& EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas);
@@ -139,6 +153,9 @@ class SClientDataSet {
   std::unique_ptr<TAlmacenFilas> FAlmacen;
   // The small store of the last Close, emptied, reused by the next Open of the same fields.
   std::unique_ptr<TAlmacenFilas> FReserva;
+  // The reading of a forward-only dataset, from First to Close.
+  std::unique_ptr<TLecturaAvance> FAvance;
+  bool FSoloAvance = false;  // SoloAvance as the last Open found it
   // The map of the last result's columns to the persistent fields, by column names.
   std::vector<std::string> FEnlaceNombres;
   std::vector<int> FEnlace;

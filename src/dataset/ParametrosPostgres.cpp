@@ -74,7 +74,11 @@ std::string TParametrosPostgres::ExplicarFallo(PGconn* pFallida, const std::stri
   const std::string lServidor = Entre(ServidorPostgres(pFallida));
   const std::string lUsuario = Entre(UsuarioPostgres(pFallida));
   const std::string lDicho = DichoPorPostgres(PQerrorMessage(pFallida));
-  const auto lValores = Valores(pBase);
+  // A server that drops the packets held the connection until the system gave up: the
+  // questions after it wait 10 s at most.
+  TParametrosPostgres lPreguntas = *this;
+  lPreguntas.Poner("connect_timeout", "10");
+  const auto lValores = lPreguntas.Valores(pBase);
   const TArreglos lArreglos(lValores);
   switch (PQpingParams(lArreglos.Claves.data(), lArreglos.Valores.data(), 0)) {
     case PQPING_NO_RESPONSE:
@@ -95,7 +99,7 @@ std::string TParametrosPostgres::ExplicarFallo(PGconn* pFallida, const std::stri
   // The server is up: if the same values reach its postgres database, they are good and
   // the trouble is the database asked for.
   if (pBase != "postgres") {
-    const TConexionPostgres lOtra = Conectar("postgres");
+    const TConexionPostgres lOtra = lPreguntas.Conectar("postgres");
     if (lOtra && PQstatus(lOtra.get()) == CONNECTION_OK) {
       if (!ExisteBase(lOtra.get(), pBase))
         return "La base de datos PostgreSQL " + Entre(pBase) + " no existe en " + lServidor + ": " + CrearlaCon(pBase) +

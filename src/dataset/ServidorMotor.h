@@ -105,14 +105,16 @@ TFormaValor FormaDe(const TParam& pParam, std::string_view pDataSet);
 class TServidorMotor : public TServidorRemoto {
  public:
   explicit TServidorMotor(std::vector<std::string> pProveedores);
-  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) final;
+  std::unique_ptr<TCursorRemoto> Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) final;
   void IniciarInstantanea() final { ++FNivelesInstantanea; }
+  // A cursor with rows to give ends first: the snapshot's transaction ends after it.
   void FinalizarInstantanea() noexcept final;
   void Interrumpir() noexcept final;
 
  protected:
-  virtual void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
-                               TDestinoFilas& pDestino) = 0;
+  // The engine's cursor over the command: sent, its columns delivered.
+  virtual std::unique_ptr<TCursorRemoto> AbrirComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
+                                                      TDestinoFilas& pDestino) = 0;
   virtual char PrefijoMarcador() const = 0;
   // The translated text as this engine must receive it; cached with the translation.
   virtual std::string TextoDelMotor(std::string pTexto) const { return pTexto; }
@@ -125,8 +127,11 @@ class TServidorMotor : public TServidorRemoto {
   bool Interrumpido() const { return FInterrumpido.load(std::memory_order_relaxed); }
 
  private:
+  class TCursorMotor;
   const TComandoMotor& Traducir(const TSolicitud& pSolicitud);
+  void AlCancelar() noexcept;
 
+  TCursorMotor* FCursor = nullptr;  // the cursor that has rows to give, if any
   std::vector<std::string> FProveedores;
   TCacheTextos<TTraduccion> FTraducciones{32};
   int FNivelesInstantanea = 0;

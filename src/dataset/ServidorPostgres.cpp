@@ -219,34 +219,14 @@ class TServidorPostgres final : public TServidorMotor {
   char PrefijoMarcador() const override { return '$'; }
   std::string TextoDelMotor(std::string pTexto) const override { return NulosComoSqlite(pTexto); }
 
-  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
+  std::unique_ptr<TCursorRemoto> AbrirComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
+                                              TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     if (FTransaccion == TTransaccionInstantanea::Fallida)
       ErrorDeMotor(lDataSet, "la lectura de la base de datos no puede seguir después de un error anterior");
     Conectar(lDataSet);
-    TValoresEnviados lValores(lDataSet, pComando);
-    if (!EnInstantanea()) {
-      // Outside a snapshot each statement runs in a read-only transaction of its own.
-      TTransaccion lTransaccion(*this, lDataSet);
-      Recibir(lDataSet, pComando.Texto, lValores, pDestino);
-      lTransaccion.Confirmar();
-      return;
-    }
-    try {
-      if (FTransaccion == TTransaccionInstantanea::Ninguna) {
-        Exigir(lDataSet, PQexec(FConexion.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), PGRES_COMMAND_OK);
-        FTransaccion = TTransaccionInstantanea::Abierta;
-      }
-      Recibir(lDataSet, pComando.Texto, lValores, pDestino);
-    } catch (...) {
-      // The server has aborted the transaction, or lost it with the connection; a new
-      // one would read another state.
-      if (FTransaccion == TTransaccionInstantanea::Abierta) {
-        TerminarTransaccion();
-        FTransaccion = TTransaccionInstantanea::Fallida;
-      }
-      throw;
-    }
+    const TValoresEnviados lValores(lDataSet, pComando);
+    return std::make_unique<TCursorPostgres>(*this, lDataSet, pComando.Texto, lValores, pDestino);
   }
 
   void TerminarTransaccion() noexcept override {
@@ -267,92 +247,159 @@ class TServidorPostgres final : public TServidorMotor {
  private:
   enum class TTransaccionInstantanea { Ninguna, Abierta, Fallida };
 
-  // The statement travels whole, unnamed, with its values: parsed, planned for those
-  // values and run in one round trip, with nothing prepared that would need another.
-  // Single-row mode: each row goes to the dataset as it arrives, while the server
-  // still sends the next ones, so the client never holds the result twice.
-  void Recibir(std::string_view pDataSet, const std::string& pTexto, const TValoresEnviados& pValores,
-               TDestinoFilas& pDestino) {
-    PGconn* lConexion = FConexion.get();
-    if (!PQsendQueryParams(lConexion, pTexto.c_str(), pValores.Cantidad(), nullptr, pValores.Valores(), nullptr,
-                           nullptr, 0))
-      Fallo(pDataSet, Captar(nullptr));
-    PQsetSingleRowMode(lConexion);
-    // A stop that came before the statement reached the server would miss it.
-    if (Interrumpido()) CancelarSentencia();
-    TDrenaje lDrenaje(*this);
-    bool lConColumnas = false;
-    std::optional<TFallo> lError;
-    while (TResultado lResultado = TResultado(PQgetResult(lConexion))) {
-      switch (PQresultStatus(lResultado.get())) {
-        case PGRES_SINGLE_TUPLE:
-        case PGRES_TUPLES_OK:
-          if (Interrumpido()) Cancelado(pDataSet);
-          if (!lConColumnas) Columnas(lResultado.get(), pDestino);
-          lConColumnas = true;
-          Entregar(lResultado.get(), pDestino);
-          break;
-        case PGRES_COMMAND_OK: break;
-        default:
-          if (!lError) {
-            if (Interrumpido() && Estado(lResultado.get()) == "57014") Cancelado(pDataSet);
-            lError = Captar(lResultado.get());
-          }
-          break;
+  // What a failed request left: its SQLSTATE and the server's text (libpq's when none).
+  struct TFallo {
+    std::string Estado;
+    std::string Texto;
+  };
+
+  // One statement's rows. It travels whole, unnamed, with its values: parsed, planned
+  // for those values and run in one round trip, with nothing prepared that would need
+  // another. In single-row mode each row goes to the reader as it arrives, while the
+  // server still sends the next ones, so the client never holds the result twice.
+  // Outside a snapshot the statement runs in a read-only transaction of its own,
+  // whatever the session says: committed once every row has come, rolled back on any
+  // other end. Inside one, an end that leaves the transaction aborted (an error, or a
+  // cancel that stopped the statement) or lost with the connection ends the snapshot:
+  // a new transaction would read another state.
+  class TCursorPostgres final : public TCursorRemoto {
+   public:
+    TCursorPostgres(TServidorPostgres& pServidor, std::string_view pDataSet, const std::string& pTexto,
+                    const TValoresEnviados& pValores, TDestinoFilas& pDestino)
+        : FServidor(pServidor), FDataSet(pDataSet), FDestino(pDestino) {
+      try {
+        Enviar(pTexto, pValores);
+        Avanzar(0);
+      } catch (...) {
+        Dejar();
+        throw;
       }
     }
-    lDrenaje.Terminado();
-    if (lError) Fallo(pDataSet, *lError);
-    if (!lConColumnas) pDestino.Columnas({});
-  }
+    ~TCursorPostgres() override {
+      if (!FTerminado) Dejar();
+    }
+    TCursorPostgres(const TCursorPostgres&) = delete;
+    TCursorPostgres& operator=(const TCursorPostgres&) = delete;
+
+    bool Leer(size_t pMaximo) override {
+      try {
+        return Avanzar(pMaximo);
+      } catch (...) {
+        Dejar();
+        throw;
+      }
+    }
+
+   private:
+    PGconn* Conexion() const { return FServidor.FConexion.get(); }
+
+    void Enviar(const std::string& pTexto, const TValoresEnviados& pValores) {
+      if (!FServidor.EnInstantanea()) {
+        FServidor.Exigir(FDataSet, PQexec(Conexion(), "BEGIN READ ONLY"), PGRES_COMMAND_OK);
+        FPropia = true;
+      } else if (FServidor.FTransaccion == TTransaccionInstantanea::Ninguna) {
+        FServidor.Exigir(FDataSet, PQexec(Conexion(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"),
+                         PGRES_COMMAND_OK);
+        FServidor.FTransaccion = TTransaccionInstantanea::Abierta;
+      }
+      if (!PQsendQueryParams(Conexion(), pTexto.c_str(), pValores.Cantidad(), nullptr, pValores.Valores(), nullptr,
+                             nullptr, 0))
+        FServidor.Fallo(FDataSet, FServidor.Captar(nullptr));
+      FEnviada = true;
+      PQsetSingleRowMode(Conexion());
+      // A stop that came before the statement reached the server would miss it.
+      if (FServidor.Interrumpido()) FServidor.CancelarSentencia();
+    }
+
+    // Reads results until pMaximo more rows have gone to the reader or the last one has
+    // come; the columns go with the first result. True while rows may remain.
+    bool Avanzar(size_t pMaximo) {
+      size_t lEntregadas = 0;
+      if (FPendiente) {
+        if (pMaximo == 0) return true;
+        FServidor.Entregar(FPendiente.get(), FDestino);
+        FPendiente.reset();
+        ++lEntregadas;
+      }
+      while (TResultado lResultado = TResultado(PQgetResult(Conexion()))) {
+        switch (PQresultStatus(lResultado.get())) {
+          case PGRES_SINGLE_TUPLE:
+            if (FServidor.Interrumpido()) Cancelado(FDataSet);
+            Describir(lResultado.get());
+            if (lEntregadas == pMaximo) {
+              FPendiente = std::move(lResultado);
+              return true;
+            }
+            FServidor.Entregar(lResultado.get(), FDestino);
+            ++lEntregadas;
+            break;
+          case PGRES_TUPLES_OK:
+            if (FServidor.Interrumpido()) Cancelado(FDataSet);
+            Describir(lResultado.get());
+            break;
+          case PGRES_COMMAND_OK: break;
+          default:
+            if (!FError) {
+              if (FServidor.Interrumpido() && Estado(lResultado.get()) == "57014") Cancelado(FDataSet);
+              FError = FServidor.Captar(lResultado.get());
+            }
+            break;
+        }
+      }
+      FEnviada = false;
+      if (FError) FServidor.Fallo(FDataSet, *FError);
+      if (!FConColumnas) FDestino.Columnas({});
+      FConColumnas = true;
+      if (FPropia) {
+        FServidor.Exigir(FDataSet, PQexec(Conexion(), "COMMIT"), PGRES_COMMAND_OK);
+        FPropia = false;
+      }
+      FTerminado = true;
+      return false;
+    }
+
+    void Describir(const PGresult* pResultado) {
+      if (!FConColumnas) FServidor.Columnas(pResultado, FDestino);
+      FConColumnas = true;
+    }
+
+    // An end before the last row: what the server still sends is cancelled and read
+    // away, so that the connection serves the next request.
+    void Dejar() noexcept {
+      FTerminado = true;
+      FPendiente.reset();
+      PGconn* lConexion = Conexion();
+      if (lConexion == nullptr) return;
+      if (FEnviada) {
+        FServidor.CancelarSentencia();
+        while (PGresult* lResultado = PQgetResult(lConexion)) PQclear(lResultado);
+        FEnviada = false;
+      }
+      if (FPropia) {
+        if (PQtransactionStatus(lConexion) != PQTRANS_IDLE) PQclear(PQexec(lConexion, "ROLLBACK"));
+        FPropia = false;
+      } else if (FServidor.FTransaccion == TTransaccionInstantanea::Abierta &&
+                 PQtransactionStatus(lConexion) != PQTRANS_INTRANS) {
+        FServidor.TerminarTransaccion();
+        FServidor.FTransaccion = TTransaccionInstantanea::Fallida;
+      }
+    }
+
+    TServidorPostgres& FServidor;
+    std::string FDataSet;
+    TDestinoFilas& FDestino;
+    TResultado FPendiente;  // a row read ahead, for the next Leer
+    std::optional<TFallo> FError;
+    bool FEnviada = false;  // results of the statement remain to be read
+    bool FPropia = false;   // the statement's own transaction is open
+    bool FConColumnas = false;
+    bool FTerminado = false;
+  };
 
   static std::string_view Estado(const PGresult* pResultado) {
     const char* lEstado = pResultado ? PQresultErrorField(pResultado, PG_DIAG_SQLSTATE) : nullptr;
     return lEstado ? lEstado : "";
   }
-
-  // Leaving a result half read (the dataset refused a value) cancels the rest and
-  // reads it away, so the connection serves the next request.
-  class TDrenaje {
-   public:
-    explicit TDrenaje(TServidorPostgres& pServidor) : FServidor(pServidor) {}
-    ~TDrenaje() {
-      if (FTerminado) return;
-      FServidor.CancelarSentencia();
-      while (PGresult* lResultado = PQgetResult(FServidor.FConexion.get())) PQclear(lResultado);
-    }
-    TDrenaje(const TDrenaje&) = delete;
-    TDrenaje& operator=(const TDrenaje&) = delete;
-    void Terminado() { FTerminado = true; }
-
-   private:
-    TServidorPostgres& FServidor;
-    bool FTerminado = false;
-  };
-
-  // Every statement runs inside a read-only transaction, whatever the session says;
-  // leaving early rolls it back.
-  class TTransaccion {
-   public:
-    TTransaccion(TServidorPostgres& pServidor, std::string_view pDataSet) : FServidor(pServidor), FDataSet(pDataSet) {
-      FServidor.Exigir(FDataSet, PQexec(FServidor.FConexion.get(), "BEGIN READ ONLY"), PGRES_COMMAND_OK);
-    }
-    ~TTransaccion() {
-      if (!FConfirmada && PQtransactionStatus(FServidor.FConexion.get()) != PQTRANS_IDLE)
-        PQclear(PQexec(FServidor.FConexion.get(), "ROLLBACK"));
-    }
-    TTransaccion(const TTransaccion&) = delete;
-    TTransaccion& operator=(const TTransaccion&) = delete;
-    void Confirmar() {
-      FServidor.Exigir(FDataSet, PQexec(FServidor.FConexion.get(), "COMMIT"), PGRES_COMMAND_OK);
-      FConfirmada = true;
-    }
-
-   private:
-    TServidorPostgres& FServidor;
-    std::string_view FDataSet;
-    bool FConfirmada = false;
-  };
 
   void Conectar(std::string_view pDataSet) {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
@@ -383,12 +430,6 @@ class TServidorPostgres final : public TServidorMotor {
     if (lResultado && PQresultStatus(lResultado.get()) == pEstado) return;
     Fallo(pDataSet, Captar(lResultado.get()));
   }
-
-  // What a failed request left: its SQLSTATE and the server's text (libpq's when none).
-  struct TFallo {
-    std::string Estado;
-    std::string Texto;
-  };
 
   TFallo Captar(const PGresult* pResultado) const {
     const char* lPrimario = pResultado ? PQresultErrorField(pResultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;

@@ -1,5 +1,6 @@
 #include "dataset/ServidorRemoto.h"
 
+#include <limits>
 #include <utility>
 
 #include "dataset/DataErrors.h"
@@ -42,10 +43,56 @@ void Cancelado(std::string_view pDataSet) {
   throw ECancelado("La lectura de la base de datos se canceló", std::string(pDataSet));
 }
 
+void TServidorRemoto::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
+  const std::unique_ptr<TCursorRemoto> lCursor = Abrir(pSolicitud, pDestino);
+  while (lCursor->Leer(std::numeric_limits<size_t>::max())) {
+  }
+}
+
+// The engine's cursor while it has rows to give: the stop that ends it, the server's
+// record of it, and the snapshot that may end it first.
+class TServidorMotor::TCursorMotor final : public TCursorRemoto {
+ public:
+  TCursorMotor(TServidorMotor& pServidor, std::unique_ptr<TCursorRemoto> pCursor, std::string_view pDataSet)
+      : FServidor(pServidor), FCursor(std::move(pCursor)), FDataSet(pDataSet) {
+    FServidor.FCursor = this;
+  }
+  ~TCursorMotor() override { Soltar(); }
+  TCursorMotor(const TCursorMotor&) = delete;
+  TCursorMotor& operator=(const TCursorMotor&) = delete;
+
+  bool Leer(size_t pMaximo) override {
+    if (!FCursor) ErrorDeMotor(FDataSet, "la lectura de la base de datos terminó antes de dar todas sus filas");
+    try {
+      if (FCursor->Leer(pMaximo)) return true;
+    } catch (const ECancelado&) {
+      Soltar();
+      FServidor.AlCancelar();
+      throw;
+    } catch (...) {
+      Soltar();
+      throw;
+    }
+    Soltar();
+    return false;
+  }
+
+  void Soltar() noexcept {
+    FCursor.reset();
+    if (FServidor.FCursor == this) FServidor.FCursor = nullptr;
+  }
+
+ private:
+  TServidorMotor& FServidor;
+  std::unique_ptr<TCursorRemoto> FCursor;
+  std::string FDataSet;
+};
+
 TServidorMotor::TServidorMotor(std::vector<std::string> pProveedores) : FProveedores(std::move(pProveedores)) {}
 
 void TServidorMotor::FinalizarInstantanea() noexcept {
   if (FNivelesInstantanea == 0 || --FNivelesInstantanea > 0) return;
+  if (FCursor) FCursor->Soltar();
   TerminarTransaccion();
   FInterrumpido.store(false);
 }
@@ -55,19 +102,26 @@ void TServidorMotor::Interrumpir() noexcept {
   CancelarSentencia();
 }
 
-void TServidorMotor::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
+// Outside a snapshot the stop ends with the request it stopped.
+void TServidorMotor::AlCancelar() noexcept {
+  if (!EnInstantanea()) FInterrumpido.store(false);
+}
+
+std::unique_ptr<TCursorRemoto> TServidorMotor::Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
   bool lConocido = false;
   for (const std::string& lProveedor : FProveedores)
     lConocido = lConocido || SameText(lProveedor, pSolicitud.Proveedor);
   if (!lConocido)
     ErrorDeMotor(pSolicitud.DataSet,
                  "el proveedor «" + std::string(pSolicitud.Proveedor) + "» no existe en el servidor de aplicaciones");
+  if (FCursor)
+    ErrorDeMotor(pSolicitud.DataSet, "otra lectura de la base de datos está en curso y debe terminar antes de esta");
   try {
     if (Interrumpido()) Cancelado(pSolicitud.DataSet);
-    EjecutarComando(pSolicitud, Traducir(pSolicitud), pDestino);
+    return std::make_unique<TCursorMotor>(*this, AbrirComando(pSolicitud, Traducir(pSolicitud), pDestino),
+                                          pSolicitud.DataSet);
   } catch (const ECancelado&) {
-    // Outside a snapshot the stop ends with the request it stopped.
-    if (!EnInstantanea()) FInterrumpido.store(false);
+    AlCancelar();
     throw;
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The application-server layer: a client dataset sends (provider, command text,
-// parameter values) and receives the column metadata and every row.
+// parameter values) and receives the column metadata and the rows, all at once or a
+// few at a time as the server returns them.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,13 +44,30 @@ struct TSolicitud {
   const TParams& Params;     // values of the markers, found by name
 };
 
+// The rows of one request as the server returns them, for a reader that needs each
+// row once: the client holds only what it has not read yet. While a cursor has rows
+// to give, its connection serves no other request; a reader that needs other rows
+// reads them first. A cursor must not outlive its server.
+class TCursorRemoto {
+ public:
+  virtual ~TCursorRemoto() = default;  // ends the request: the rows not read are dropped
+  // Up to pMaximo more rows to the destination the cursor was opened with; false once
+  // none remains, and the request has then ended. Raises as Ejecutar does.
+  virtual bool Leer(size_t pMaximo) = 0;
+};
+
 class TServidorRemoto {
  public:
   virtual ~TServidorRemoto() = default;
-  // Raises EDatabaseError naming the dataset for an unknown provider, a marker
-  // without a parameter, a connection or engine failure, or a statement that writes;
-  // ECancelado once Interrumpir was called.
-  virtual void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) = 0;
+  // Every row, delivered before it returns: Abrir and Leer to the end. Raises
+  // EDatabaseError naming the dataset for an unknown provider, a marker without a
+  // parameter, a connection or engine failure, a statement that writes, or a request
+  // while a cursor has rows to give; ECancelado once Interrumpir was called.
+  virtual void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino);
+  // The request sent and its columns delivered to pDestino, which must outlive the
+  // cursor; the rows as the cursor is read. The request's texts and values are taken
+  // at once: the caller may change them afterwards.
+  virtual std::unique_ptr<TCursorRemoto> Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) = 0;
 
   // Every request between the two reads one state of the database, whatever other
   // connections commit meanwhile. They nest: the outermost pair counts. A server

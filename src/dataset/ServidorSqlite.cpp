@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -13,9 +14,45 @@
 #include "dataset/DataErrors.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
+#include "runtime/Utf8.h"
 
 namespace znm {
 namespace {
+
+// The UTF-8 characters of a text, each as its bytes.
+std::vector<std::string_view> Caracteres(std::string_view pTexto) {
+  std::vector<std::string_view> lCaracteres;
+  for (size_t i = 0; i < pTexto.size();) {
+    const size_t lLargo = Utf8CharSize(pTexto, i);
+    lCaracteres.push_back(pTexto.substr(i, lLargo));
+    i += lLargo;
+  }
+  return lCaracteres;
+}
+
+std::string_view TextoSqlite(sqlite3_value* pValor) {
+  const auto lTexto = reinterpret_cast<const char*>(sqlite3_value_text(pValor));
+  return lTexto ? std::string_view(lTexto, size_t(sqlite3_value_bytes(pValor))) : std::string_view();
+}
+
+// translate(texto, de, a) as PostgreSQL has it, which SQLite lacks: each character of
+// texto found in de becomes the one at its place in a, or goes when a is shorter. The
+// query by example folds the case of accented letters with it on both engines.
+void Translate(sqlite3_context* pContexto, int, sqlite3_value** pArgumentos) {
+  for (int i = 0; i < 3; ++i)
+    if (sqlite3_value_type(pArgumentos[i]) == SQLITE_NULL) return sqlite3_result_null(pContexto);
+  const std::vector<std::string_view> lDe = Caracteres(TextoSqlite(pArgumentos[1]));
+  const std::vector<std::string_view> lA = Caracteres(TextoSqlite(pArgumentos[2]));
+  std::string lResultado;
+  for (const std::string_view c : Caracteres(TextoSqlite(pArgumentos[0]))) {
+    const auto lEn = std::find(lDe.begin(), lDe.end(), c);
+    if (lEn == lDe.end())
+      lResultado += c;
+    else if (size_t(lEn - lDe.begin()) < lA.size())
+      lResultado += lA[size_t(lEn - lDe.begin())];
+  }
+  sqlite3_result_text64(pContexto, lResultado.data(), lResultado.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
 
 struct TCerrarBase {
   void operator()(sqlite3* pDb) const { sqlite3_close_v2(pDb); }
@@ -83,19 +120,6 @@ struct TPreparada {
   std::vector<bool> SonFechas;
 };
 
-// Leaves a statement ready for its next use, also when a step or the destination failed
-// halfway: the read it holds open ends and no value stays bound.
-struct TReinicio {
-  sqlite3_stmt* Sentencia;
-  explicit TReinicio(sqlite3_stmt* pSentencia) : Sentencia(pSentencia) {}
-  TReinicio(const TReinicio&) = delete;
-  TReinicio& operator=(const TReinicio&) = delete;
-  ~TReinicio() {
-    sqlite3_reset(Sentencia);
-    sqlite3_clear_bindings(Sentencia);
-  }
-};
-
 std::string Absoluta(const std::string& pRuta) {
   std::error_code lError;
   std::filesystem::path lAbsoluta = std::filesystem::absolute(pRuta, lError);
@@ -112,7 +136,8 @@ class TServidorSqlite final : public TServidorMotor {
  protected:
   char PrefijoMarcador() const override { return '?'; }
 
-  void EjecutarComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando, TDestinoFilas& pDestino) override {
+  std::unique_ptr<TCursorRemoto> AbrirComando(const TSolicitud& pSolicitud, const TComandoMotor& pComando,
+                                              TDestinoFilas& pDestino) override {
     std::string_view lDataSet = pSolicitud.DataSet;
     Conectar(lDataSet);
     if (EnInstantanea() && !FTransaccion) {
@@ -121,7 +146,7 @@ class TServidorSqlite final : public TServidorMotor {
       FTransaccion = true;
     }
     try {
-      Leer(lDataSet, pComando, pDestino);
+      return std::make_unique<TCursorSqlite>(*this, lDataSet, pComando, pDestino);
     } catch (const ECancelado&) {
       TerminarTransaccion();
       throw;
@@ -139,28 +164,73 @@ class TServidorSqlite final : public TServidorMotor {
   }
 
  private:
-  void Leer(std::string_view pDataSet, const TComandoMotor& pComando, TDestinoFilas& pDestino) {
-    TPreparada& lPreparada = Sentencia(pDataSet, pComando.Texto);
-    sqlite3_stmt* lSentencia = lPreparada.Sentencia.get();
-    TReinicio lReinicio{lSentencia};
-    Enlazar(pDataSet, lSentencia, pComando);
-    int lPaso = sqlite3_step(lSentencia);
-    if (lPaso != SQLITE_ROW && lPaso != SQLITE_DONE) Fallo(pDataSet);
-    Describir(lPreparada);
-    std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
-    for (size_t i = 0; i < lColumnas.size(); ++i)
-      if (!lPreparada.Declaradas[i])
-        lColumnas[i].Tipo =
-            lPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(lSentencia, int(i))) : TTipoColumna::Texto;
-    pDestino.Columnas(std::move(lColumnas));
-    while (lPaso == SQLITE_ROW) {
-      // An interrupt that came before the statement started is lost by SQLite.
-      if (Interrumpido()) Cancelado(pDataSet);
-      EntregarFila(lSentencia, lPreparada.SonFechas, pDestino);
-      lPaso = sqlite3_step(lSentencia);
+  // A cached statement stepped row by row: its first step at the opening, which also
+  // tells the type of a column declared without one. The statement is reset on every
+  // end, also when a step or the destination failed halfway, so the read it holds
+  // ends and no value stays bound; the cache is not touched while a cursor lives, as
+  // the server takes no other request meanwhile.
+  class TCursorSqlite final : public TCursorRemoto {
+   public:
+    TCursorSqlite(TServidorSqlite& pServidor, std::string_view pDataSet, const TComandoMotor& pComando,
+                  TDestinoFilas& pDestino)
+        : FServidor(pServidor), FDataSet(pDataSet), FDestino(pDestino) {
+      TPreparada& lPreparada = FServidor.Sentencia(FDataSet, pComando.Texto);
+      FSentencia = lPreparada.Sentencia.get();
+      FSonFechas = &lPreparada.SonFechas;
+      try {
+        FServidor.Enlazar(FDataSet, FSentencia, pComando);
+        FPaso = sqlite3_step(FSentencia);
+        if (FPaso != SQLITE_ROW && FPaso != SQLITE_DONE) FServidor.Fallo(FDataSet);
+        Describir(lPreparada);
+        std::vector<TColumnaServidor> lColumnas = lPreparada.Columnas;
+        for (size_t i = 0; i < lColumnas.size(); ++i)
+          if (!lPreparada.Declaradas[i])
+            lColumnas[i].Tipo =
+                FPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(FSentencia, int(i))) : TTipoColumna::Texto;
+        FDestino.Columnas(std::move(lColumnas));
+      } catch (...) {
+        Reiniciar();
+        throw;
+      }
     }
-    if (lPaso != SQLITE_DONE) Fallo(pDataSet);
-  }
+    ~TCursorSqlite() override { Reiniciar(); }
+    TCursorSqlite(const TCursorSqlite&) = delete;
+    TCursorSqlite& operator=(const TCursorSqlite&) = delete;
+
+    bool Leer(size_t pMaximo) override {
+      try {
+        for (size_t n = 0; n < pMaximo && FPaso == SQLITE_ROW; ++n) {
+          // An interrupt that came before the statement started is lost by SQLite.
+          if (FServidor.Interrumpido()) Cancelado(FDataSet);
+          EntregarFila(FSentencia, *FSonFechas, FDestino);
+          FPaso = sqlite3_step(FSentencia);
+        }
+        if (FPaso != SQLITE_ROW && FPaso != SQLITE_DONE) FServidor.Fallo(FDataSet);
+      } catch (const ECancelado&) {
+        Reiniciar();
+        FServidor.TerminarTransaccion();
+        throw;
+      }
+      if (FPaso == SQLITE_ROW) return true;
+      // Every row read: the statement lets go of the database at once.
+      sqlite3_reset(FSentencia);
+      return false;
+    }
+
+   private:
+    void Reiniciar() noexcept {
+      sqlite3_reset(FSentencia);
+      sqlite3_clear_bindings(FSentencia);
+    }
+
+   private:
+    TServidorSqlite& FServidor;
+    std::string FDataSet;
+    TDestinoFilas& FDestino;
+    sqlite3_stmt* FSentencia = nullptr;
+    const std::vector<bool>* FSonFechas = nullptr;
+    int FPaso = SQLITE_DONE;
+  };
 
   void Conectar(std::string_view pDataSet) {
     if (FBase) return;
@@ -372,7 +442,10 @@ class TServidorSqlite final : public TServidorMotor {
 int AbrirSqlite(const std::string& pArchivo, sqlite3** pBase) {
   const int lResultado = sqlite3_open_v2(pArchivo.c_str(), pBase, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   // Another process may be writing the file; wait for it rather than fail at once.
-  if (lResultado == SQLITE_OK) sqlite3_busy_timeout(*pBase, KEsperaBloqueoSqlite);
+  if (lResultado != SQLITE_OK) return lResultado;
+  sqlite3_busy_timeout(*pBase, KEsperaBloqueoSqlite);
+  sqlite3_create_function_v2(*pBase, "translate", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                             Translate, nullptr, nullptr, nullptr);
   return lResultado;
 }
 

@@ -23,8 +23,8 @@ TServidorRemoto& TSDCOMConnection::Servidor() {
   return *FServidor;
 }
 
-void TSDCOMConnection::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
-  Servidor().Ejecutar(pSolicitud, pDestino);
+std::unique_ptr<TCursorRemoto> TSDCOMConnection::Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) {
+  return Servidor().Abrir(pSolicitud, pDestino);
 }
 
 void TSDCOMConnection::IniciarInstantanea() { Servidor().IniciarInstantanea(); }

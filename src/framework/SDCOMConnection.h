@@ -15,7 +15,7 @@ class TSDCOMConnection : public TServidorRemoto {
   std::string ServerGUID;
   std::string ServerName;
 
-  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override;
+  std::unique_ptr<TCursorRemoto> Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override;
   void IniciarInstantanea() override;
   void FinalizarInstantanea() noexcept override;
   void Interrumpir() noexcept override;

@@ -1,6 +1,7 @@
 #include "framework/ZSDBQbe.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
@@ -30,6 +31,20 @@ bool EsLetraDeNombre(char c) {
 }
 
 bool EsLineaOrden(const std::string& pLinea) { return LowerCase(pLinea).find("order by") != std::string::npos; }
+
+// The capitals lower() leaves as they are under a C collation (PostgreSQL's) or always
+// (SQLite's), Spanish ones among them, and their small letters in the same order.
+constexpr const char* KMayusculas =
+    "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞĀĂĄĆĈĊČĎĐĒĔĖĘĚĜĞĠĢĤĦĨĪĬĮİĲĴĶĹĻĽĿŁŃŅŇŊŌŎŐŒŔŖŘŚŜŞŠŢŤŦŨŪŬŮŰŲŴŶŹŻŽŸ";
+constexpr const char* KMinusculas =
+    "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþāăąćĉċčďđēĕėęěĝğġģĥħĩīĭįiĳĵķĺļľŀłńņňŋōŏőœŕŗřśŝşšţťŧũūŭůűųŵŷźżžÿ";
+
+// pExpresion in small letters for "empieza por", the same on both engines: lower()
+// for ASCII and for what the database's collation folds, translate() for the Latin
+// letters beyond ASCII.
+std::string EnMinusculas(const std::string& pExpresion) {
+  return std::string("translate(lower(") + pExpresion + "), '" + KMayusculas + "', '" + KMinusculas + "')";
+}
 
 // Where pPalabra stands in pTexto as a word of its own, or npos.
 size_t BuscarPalabra(const std::string& pTexto, const std::string& pPalabra, size_t pDesde = 0) {
@@ -63,32 +78,10 @@ double LeerReal(const std::string& pTexto, const TFormatSettings& pFormato) {
   double lValor = 0;
   const char* lFin = lTexto.data() + lTexto.size();
   const auto [lResto, lError] = std::from_chars(lTexto.data(), lFin, lValor);
-  if (lTexto.empty() || lError != std::errc() || lResto != lFin) throw EConvertError("no es un número");
+  // Infinity and not-a-number are no amount anyone types.
+  if (lTexto.empty() || lError != std::errc() || lResto != lFin || !std::isfinite(lValor))
+    throw EConvertError("no es un número");
   return lValor;
-}
-
-TValor Convertir(const TCampoQbe& pCampo, const std::string& pTexto, const TFormatSettings& pFormato) {
-  try {
-    if (EsTexto(pCampo.Tipo)) return TValor::Text(pTexto);
-    if (EsFecha(pCampo.Tipo)) return TValor::Date(StrToDateTime(Trim(pTexto), pFormato));
-    if (EsReal(pCampo.Tipo)) return TValor::Double(LeerReal(pTexto, pFormato));
-    return TValor::Int32(StrToInt(Trim(pTexto)));
-  } catch (const EConvertError&) {
-    const char* lEsperado = EsFecha(pCampo.Tipo)  ? "una fecha válida"
-                            : EsReal(pCampo.Tipo) ? "un número válido"
-                                                  : "un número entero válido";
-    throw EConvertError("El valor «" + pTexto + "» de «" + pCampo.Etiqueta + "» no es " + lEsperado);
-  }
-}
-
-// "%" and "_" typed by the user are searched for as they are.
-std::string PatronEmpiezaPor(const std::string& pTexto) {
-  std::string lPatron;
-  for (char c : pTexto) {
-    if (c == '\\' || c == '%' || c == '_') lPatron += '\\';
-    lPatron += c;
-  }
-  return lPatron + "%";
 }
 
 // Parameter values kept across a change of the lines, which re-derives the list.
@@ -119,6 +112,29 @@ void RestaurarParametros(SClientDataSet& pQry, const std::vector<TParametroGuard
 }
 
 }  // namespace
+
+TValor ValorQbe(const TCampoQbe& pCampo, const std::string& pTexto, const TFormatSettings& pFormato) {
+  try {
+    if (EsTexto(pCampo.Tipo)) return TValor::Text(pTexto);
+    if (EsFecha(pCampo.Tipo)) return TValor::Date(StrToDateTime(Trim(pTexto), pFormato));
+    if (EsReal(pCampo.Tipo)) return TValor::Double(LeerReal(pTexto, pFormato));
+    return TValor::Int32(StrToInt(Trim(pTexto)));
+  } catch (const EConvertError&) {
+    const char* lEsperado = EsFecha(pCampo.Tipo)  ? "una fecha válida"
+                            : EsReal(pCampo.Tipo) ? "un número válido"
+                                                  : "un número entero válido";
+    throw EConvertError("El valor «" + pTexto + "» de «" + pCampo.Etiqueta + "» no es " + lEsperado);
+  }
+}
+
+std::string PatronEmpiezaPor(const std::string& pTexto) {
+  std::string lPatron;
+  for (char c : pTexto) {
+    if (c == '\\' || c == '%' || c == '_') lPatron += '\\';
+    lPatron += c;
+  }
+  return lPatron + "%";
+}
 
 const char* NombreOperador(TOperadorQbe pOperador) {
   switch (pOperador) {
@@ -196,22 +212,22 @@ void TZSDBQbe::Aplicar(const std::vector<TCondicionQbe>& pCondiciones) {
     };
     std::string lCondicion;
     switch (c.Operador) {
-      case TOperadorQbe::Igual: lCondicion = lColumna + " = " + Marcador(Convertir(*lCampo, c.Valor, Formato)); break;
+      case TOperadorQbe::Igual: lCondicion = lColumna + " = " + Marcador(ValorQbe(*lCampo, c.Valor, Formato)); break;
       case TOperadorQbe::Diferente:
-        lCondicion = lColumna + " <> " + Marcador(Convertir(*lCampo, c.Valor, Formato));
+        lCondicion = lColumna + " <> " + Marcador(ValorQbe(*lCampo, c.Valor, Formato));
         break;
-      case TOperadorQbe::Menor: lCondicion = lColumna + " < " + Marcador(Convertir(*lCampo, c.Valor, Formato)); break;
-      case TOperadorQbe::Mayor: lCondicion = lColumna + " > " + Marcador(Convertir(*lCampo, c.Valor, Formato)); break;
+      case TOperadorQbe::Menor: lCondicion = lColumna + " < " + Marcador(ValorQbe(*lCampo, c.Valor, Formato)); break;
+      case TOperadorQbe::Mayor: lCondicion = lColumna + " > " + Marcador(ValorQbe(*lCampo, c.Valor, Formato)); break;
       case TOperadorQbe::Entre: {
-        lCondicion = lColumna + " between " + Marcador(Convertir(*lCampo, c.Valor, Formato));
-        lCondicion += " and " + Marcador(Convertir(*lCampo, c.Valor2, Formato));
+        lCondicion = lColumna + " between " + Marcador(ValorQbe(*lCampo, c.Valor, Formato));
+        lCondicion += " and " + Marcador(ValorQbe(*lCampo, c.Valor2, Formato));
         break;
       }
       case TOperadorQbe::EmpiezaPor:
         if (!EsTexto(lCampo->Tipo))
           throw EConvertError("«" + lCampo->Etiqueta + "» no es un texto: no admite «empieza por»");
-        lCondicion =
-            "lower(" + lColumna + ") like lower(" + Marcador(TValor::Text(PatronEmpiezaPor(c.Valor))) + ") escape '\\'";
+        lCondicion = EnMinusculas(lColumna) + " like " +
+                     EnMinusculas(Marcador(TValor::Text(PatronEmpiezaPor(c.Valor)))) + " escape '\\'";
         break;
     }
     std::string lLinea = lHayWhere ? " and    (" : " where  (";

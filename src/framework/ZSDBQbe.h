@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataset/FieldTypes.h"
+#include "dataset/Valor.h"
 #include "runtime/FormatSettings.h"
 
 namespace znm {
@@ -24,6 +25,14 @@ struct TCampoQbe {
   std::string Etiqueta;  // the field's display label, or its name without one
   TFieldType Tipo = TFieldType::ftUnknown;
 };
+
+// The value a condition on pCampo binds for the text typed: a text as it is, a date
+// in the regional formats, a number with the regional decimal separator. Anything
+// else, "inf" and "nan" included, raises EConvertError naming the field.
+TValor ValorQbe(const TCampoQbe& pCampo, const std::string& pTexto, const TFormatSettings& pFormato);
+// The LIKE pattern of "empieza por": "%", "_" and "\" typed are searched for as
+// they are, with "\" as the escape.
+std::string PatronEmpiezaPor(const std::string& pTexto);
 
 struct TCondicionQbe {
   std::string Campo;

@@ -5,6 +5,7 @@
 
 #include "plugin/TextosCarga.h"
 #include "plugin/UCrearProceso.h"
+#include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/HostStrings.h"
 #include "runtime/Text.h"
@@ -25,13 +26,22 @@ uint32_t Cargar(const TTextosCarga& pTextos) {
   return static_cast<uint32_t>(gFrmProceso->winId());
 }
 
-void EntregarBstr(BSTR* pResultado, std::u16string_view pTexto) {
+// A getter given no variable for its result.
+class EResultadoNulo : public Exception {
+ public:
+  explicit EResultadoNulo(const char* pEntrada)
+      : Exception(std::string("La variable del resultado de «") + pEntrada + "» es un puntero nulo") {}
+};
+
+void EntregarBstr(const char* pEntrada, BSTR* pResultado, std::u16string_view pTexto) {
+  if (pResultado == nullptr) throw EResultadoNulo(pEntrada);
   const BSTR lNueva = SysAllocString(pTexto);
   SysFreeString(*pResultado);
   *pResultado = lNueva;
 }
 
-const char16_t* EntregarConstante(const char16_t** pTexto, const char16_t* pConstante) {
+const char16_t* EntregarConstante(const char* pEntrada, const char16_t** pTexto, const char16_t* pConstante) {
+  if (pTexto == nullptr) throw EResultadoNulo(pEntrada);
   *pTexto = pConstante;
   return pConstante;
 }
@@ -69,13 +79,19 @@ uint32_t ZOpLoadDllW(uint32_t, const char16_t* pProtocolo, const char16_t* pAlia
 
 void ZOpUnLoadDll() { LiberarProceso(); }
 
-void getServerGuidNet(BSTR* pResultado) { EntregarBstr(pResultado, KServerGUIDNet); }
-void getServerNameNet(BSTR* pResultado) { EntregarBstr(pResultado, KServerNameNet); }
-void getServerPublicT(BSTR* pResultado) { EntregarBstr(pResultado, KPublicKeyToken); }
+void getServerGuidNet(BSTR* pResultado) { EntregarBstr("getServerGuidNet", pResultado, KServerGUIDNet); }
+void getServerNameNet(BSTR* pResultado) { EntregarBstr("getServerNameNet", pResultado, KServerNameNet); }
+void getServerPublicT(BSTR* pResultado) { EntregarBstr("getServerPublicT", pResultado, KPublicKeyToken); }
 
-const char16_t* getServerGuidNetW(const char16_t** pTexto) { return EntregarConstante(pTexto, KServerGUIDNet); }
-const char16_t* getServerNameNetW(const char16_t** pTexto) { return EntregarConstante(pTexto, KServerNameNet); }
-const char16_t* getServerPublicTW(const char16_t** pTexto) { return EntregarConstante(pTexto, KPublicKeyToken); }
+const char16_t* getServerGuidNetW(const char16_t** pTexto) {
+  return EntregarConstante("getServerGuidNetW", pTexto, KServerGUIDNet);
+}
+const char16_t* getServerNameNetW(const char16_t** pTexto) {
+  return EntregarConstante("getServerNameNetW", pTexto, KServerNameNet);
+}
+const char16_t* getServerPublicTW(const char16_t** pTexto) {
+  return EntregarConstante("getServerPublicTW", pTexto, KPublicKeyToken);
+}
 
 void CambiarAltura(int32_t pAltura) {
   if (gFrmProceso) gFrmProceso->CambiarAltura(pAltura);

@@ -45,7 +45,12 @@ void CrearProceso() {
   ventanas::InstalarEspanol();
   TomarUsuarioDelAnfitrion();
   DtmNmRplns = new TModuloDatos(QCoreApplication::instance());
-  FrmNmRPlns = new ventanas::TFrmNmRPlns(DtmNmRplns->Dtm, DtmNmRplns->DCOMCnction);
+  try {
+    FrmNmRPlns = new ventanas::TFrmNmRPlns(DtmNmRplns->Dtm, DtmNmRplns->DCOMCnction);
+  } catch (...) {
+    delete DtmNmRplns.data();  // a failed load leaves nothing loaded
+    throw;
+  }
   gFrmProceso = FrmNmRPlns.data();
 }
 

@@ -34,7 +34,9 @@ extern QPointer<TModuloDatos> DtmNmRplns;
 extern QPointer<ventanas::TFrmNmRPlns> FrmNmRPlns;
 extern QPointer<ventanas::TFrmFormaProcesos> gFrmProceso;
 
-// The data module first, then the request form, from the session globals.
+// The data module first, then the request form, from the session globals. When the
+// form cannot be made (no connection, no company list), the data module goes too and
+// the failure propagates: nothing is shown and nothing stays loaded.
 void CrearProceso();
 // Closes and destroys the form if it still exists, then the data module; nothing
 // without a load. Refused with EGeneracionEnCurso while the sheet is being generated.

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +15,6 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
@@ -22,14 +23,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "preview/DialogoArchivo.h"
+#include "preview/Preferencias.h"
 #include "runtime/Errors.h"
 
 namespace znm {
 
 namespace {
 
-const char* const KOrganizacion = "ZNmRplns";
-const char* const KAplicacion = "ZNmRplns";
 const char* const KClaveOmitirEnBlanco = "vistaPrevia/omitirEnBlanco";
 
 constexpr double KZoomMinimo = 0.25, KZoomMaximo = 4, KPasoZoom = 1.25;
@@ -91,8 +92,8 @@ class TVistaPagina : public QWidget {
   }
 };
 
-TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre)
-    : QDialog(pPadre), FInforme(pInforme), FImpresora(QPrinter::HighResolution) {
+TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, const QString& pRutaHoja, QWidget* pPadre)
+    : QDialog(pPadre), FInforme(pInforme), FRutaHoja(pRutaHoja), FImpresora(QPrinter::HighResolution) {
   setWindowTitle(QStringLiteral("Vista previa - Planilla de Nómina"));
   FImpresora.setPageLayout(TInformePlanilla::Disposicion());
   auto* lCaja = new QVBoxLayout(this);
@@ -100,7 +101,7 @@ TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre)
   lCaja->setSpacing(0);
   CrearBarra();
   // The choice of the last preview stays for the next.
-  if (QSettings(KOrganizacion, KAplicacion).value(KClaveOmitirEnBlanco, false).toBool()) {
+  if (LeerPreferencia(KClaveOmitirEnBlanco, false).toBool()) {
     FInforme.OmitirPaginasEnBlanco(true);
     const QSignalBlocker lBloqueo(AccOmitirEnBlanco);
     AccOmitirEnBlanco->setChecked(true);
@@ -190,7 +191,11 @@ void TFrmVistaPrevia::CrearBarra() {
 void TFrmVistaPrevia::OmitirEnBlanco(bool pOmitir) {
   const int lLinea = FInforme.Modelo().PrimeraLinea(FPagina);
   FInforme.OmitirPaginasEnBlanco(pOmitir);
-  QSettings(KOrganizacion, KAplicacion).setValue(KClaveOmitirEnBlanco, pOmitir);
+  // Not remembered, the choice still holds for this preview.
+  try {
+    GuardarPreferencia(KClaveOmitirEnBlanco, pOmitir);
+  } catch (const EInOutError&) {
+  }
   FPagina = std::clamp(FInforme.Modelo().PaginaDeLinea(lLinea), 0, FInforme.Paginas() - 1);
   Actualizar();
 }
@@ -259,6 +264,7 @@ bool TFrmVistaPrevia::AbrirHoja(const QString& pRuta) {
   try {
     FResaltado.reset();
     FInforme.Abrir(pRuta.toStdString());
+    FRutaHoja = pRuta;
     FPagina = 0;
     FEstado = pRuta;
     Actualizar();
@@ -319,23 +325,34 @@ void TFrmVistaPrevia::PedirImpresion() {
   if (lDialogo.exec() == QDialog::Accepted) ImprimirEn(FImpresora);
 }
 
+QString TFrmVistaPrevia::CarpetaHoja() const { return QFileInfo(FRutaHoja).absolutePath(); }
+
+QString TFrmVistaPrevia::PdfPropuesto() const {
+  return QDir(CarpetaHoja()).filePath(FInforme.CodigoUsuario() + QStringLiteral("ZNmRplns.pdf"));
+}
+
 void TFrmVistaPrevia::PedirHoja() {
-  const QString lRuta = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir planilla"), QString(),
-                                                     QStringLiteral("Planillas (*.txt);;Todos los archivos (*)"));
-  if (!lRuta.isEmpty()) AbrirHoja(lRuta);
+  const std::optional<QString> lRuta = DialogoArchivo(this, CarpetaHoja(), [](QFileDialog& d) {
+    d.setObjectName(QStringLiteral("DlgAbrirPlanilla"));
+    d.setWindowTitle(QStringLiteral("Abrir planilla"));
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilters({QStringLiteral("Planillas (*.txt)"), QStringLiteral("Todos los archivos (*)")});
+  });
+  if (lRuta) AbrirHoja(*lRuta);
 }
 
 void TFrmVistaPrevia::PedirExportacion() {
-  QString lRuta = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a PDF"), QString(),
-                                               QStringLiteral("Documentos PDF (*.pdf)"));
-  if (lRuta.isEmpty()) return;
-  if (!lRuta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) lRuta += QStringLiteral(".pdf");
-  ExportarA(lRuta);
+  std::optional<QString> lRuta =
+      GuardarComo(this, QStringLiteral("Exportar a PDF"), CarpetaHoja(), QFileInfo(PdfPropuesto()).fileName(),
+                  QStringLiteral("Documentos PDF (*.pdf)"));
+  if (!lRuta) return;
+  if (!lRuta->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) *lRuta += QStringLiteral(".pdf");
+  ExportarA(*lRuta);
 }
 
-void MostrarVistaPrevia(TDtmNmRplns& pDtm, const TEmpresaInforme& pEmpresa, QWidget* pPadre) {
+void MostrarVistaPrevia(TDtmNmRplns& pDtm, const TEmpresaInforme& pEmpresa, const QString& pRutaHoja, QWidget* pPadre) {
   TInformePlanilla lInforme(pDtm, pEmpresa);
-  TFrmVistaPrevia lVista(lInforme, pPadre);
+  TFrmVistaPrevia lVista(lInforme, pRutaHoja, pPadre);
   lVista.exec();
 }
 

@@ -26,8 +26,9 @@ class TFrmVistaPrevia : public QDialog {
   Q_OBJECT
 
  public:
-  // pInforme must outlive the window.
-  explicit TFrmVistaPrevia(TInformePlanilla& pInforme, QWidget* pPadre = nullptr);
+  // pInforme must outlive the window; pRutaHoja is the sheet file it shows, whose
+  // folder the dialogs start in.
+  TFrmVistaPrevia(TInformePlanilla& pInforme, const QString& pRutaHoja, QWidget* pPadre = nullptr);
 
   QAction* AccImprimir;
   QAction* AccAbrir;
@@ -58,11 +59,14 @@ class TFrmVistaPrevia : public QDialog {
   bool Buscar(const QString& pTexto, bool pAdelante);
   bool AbrirHoja(const QString& pRuta);
   bool ExportarA(const QString& pRuta);
+  // What the export's dialog proposes: <user code>ZNmRplns.pdf beside the sheet.
+  QString PdfPropuesto() const;
   void ImprimirEn(QPrinter& pImpresora);
   QWidget* VistaPagina() const;
 
  private:
   TInformePlanilla& FInforme;
+  QString FRutaHoja;
   TVistaPagina* FVista;
   QScrollArea* FDesplazable;
   QLabel* LblPaginas;
@@ -73,6 +77,7 @@ class TFrmVistaPrevia : public QDialog {
   std::optional<TCoincidencia> FResaltado;
   QString FEstado;
 
+  QString CarpetaHoja() const;
   void CrearBarra();
   void Actualizar();
   void MostrarError(const QString& pMensaje);
@@ -84,8 +89,9 @@ class TFrmVistaPrevia : public QDialog {
   void OmitirEnBlanco(bool pOmitir);
 };
 
-// Builds the report over pDtm.CdsInforme and shows it in the preview until the user
-// closes it.
-void MostrarVistaPrevia(TDtmNmRplns& pDtm, const TEmpresaInforme& pEmpresa, QWidget* pPadre = nullptr);
+// Builds the report over pDtm.CdsInforme, read from pRutaHoja, and shows it in the
+// preview until the user closes it.
+void MostrarVistaPrevia(TDtmNmRplns& pDtm, const TEmpresaInforme& pEmpresa, const QString& pRutaHoja,
+                        QWidget* pPadre = nullptr);
 
 }  // namespace znm

@@ -1,16 +1,20 @@
 #include "preview/InformePlanilla.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <memory>
+#include <string_view>
 
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
+#include "runtime/SumideroArchivo.h"
 #include "runtime/TextFile.h"
 
 namespace znm {
@@ -81,19 +85,44 @@ QByteArray MetadatosXmp(const QString& pTitulo, const QString& pAutor, const QSt
   return lXmp.toUtf8();
 }
 
-std::string CausaDe(const QSaveFile& pArchivo) {
-  switch (pArchivo.error()) {
-    case QFileDevice::ResourceError: return "no queda espacio en el disco";
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError: return "no se pudo crear en esa carpeta";
-    case QFileDevice::RenameError: return "no se pudo reemplazar el archivo anterior";
-    default: return "error de escritura";
+// The PDF writer's device: every byte goes to the module's file sink. The writer does
+// not look at what a write returns (QPainter::end() reports no short write), so the
+// device keeps the first failure and the export raises it.
+class TDispositivoArchivo final : public QIODevice {
+ public:
+  explicit TDispositivoArchivo(std::unique_ptr<TSumideroBytes> pSumidero) : FSumidero(std::move(pSumidero)) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   }
-}
+  bool isSequential() const override { return true; }
 
-[[noreturn]] void FalloPdf(const QString& pRuta, const QSaveFile& pArchivo) {
-  throw EInOutError("No se pudo escribir el PDF " + pRuta.toStdString() + ": " + CausaDe(pArchivo));
-}
+  bool Fallido() const { return FFallo != nullptr; }
+  void ExigirSinFallo() const {
+    if (FFallo) std::rethrow_exception(FFallo);
+  }
+  // The first failure, if any; otherwise the file takes its name.
+  void Completar() {
+    ExigirSinFallo();
+    FSumidero->Close();
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* pDatos, qint64 pLargo) override {
+    if (FFallo) return -1;
+    try {
+      FSumidero->Write(std::string_view(pDatos, size_t(pLargo)));
+      return pLargo;
+    } catch (const EInOutError& e) {
+      FFallo = std::current_exception();
+      setErrorString(QString::fromUtf8(e.what()));
+      return -1;
+    }
+  }
+
+ private:
+  std::unique_ptr<TSumideroBytes> FSumidero;
+  std::exception_ptr FFallo;
+};
 
 }  // namespace
 
@@ -116,7 +145,8 @@ TInformePlanilla::TInformePlanilla(TDtmNmRplns& pDtm, TEmpresaInforme pEmpresa)
   FDtm.frxRptNmRplnsGetValue("gStCodUsua", lUsuario);
   FNombrePrograma = Q(lPrograma);
   FPrograma = QStringLiteral("ZuldaR: ") + FNombrePrograma;
-  FUsuario = QStringLiteral("Usuario: ") + Q(lUsuario);
+  FCodigoUsuario = Q(lUsuario);
+  FUsuario = QStringLiteral("Usuario: ") + FCodigoUsuario;
   FEncabezado = MedirEncabezado();
   Preparar();
 }
@@ -138,6 +168,12 @@ void TInformePlanilla::OmitirPaginasEnBlanco(bool pOmitir) {
 }
 
 void TInformePlanilla::Abrir(const std::string& pRuta) {
+  // The whole file is read as a sheet before the lines shown give way to it.
+  {
+    TTextReader lPrueba(pRuta);
+    for (std::string lLinea; lPrueba.ReadLine(lLinea);) {
+    }
+  }
   TTextReader lArchivo(pRuta);
   try {
     CargarInforme(FDtm.CdsInforme, lArchivo);
@@ -316,9 +352,7 @@ bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvance
 
 bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta,
                         const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance) {
-  QSaveFile lArchivo(pRuta);
-  if (!lArchivo.open(QIODevice::WriteOnly)) FalloPdf(pRuta, lArchivo);
-  bool lCompleto = true;
+  TDispositivoArchivo lArchivo(CreateFileSink(QFile::encodeName(pRuta).toStdString()));
   {
     QPdfWriter lPdf(&lArchivo);
     lPdf.setPageLayout(TInformePlanilla::Disposicion());
@@ -326,23 +360,19 @@ bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QStrin
     lPdf.setCreator(pDocumento.Autor);
     lPdf.setDocumentXmpMetadata(MetadatosXmp(pDocumento.Titulo, pDocumento.Autor, pDocumento.Asunto));
     QPainter lPintor;
-    if (!lPintor.begin(&lPdf)) FalloPdf(pRuta, lArchivo);
-    for (int i = 0; i < pPaginas; ++i) {
+    if (!lPintor.begin(&lPdf)) {
+      lArchivo.ExigirSinFallo();
+      throw EInOutError("No se pudo escribir el PDF «" + pRuta.toStdString() + "»: no se pudo empezar el documento");
+    }
+    for (int i = 0; i < pPaginas && !lArchivo.Fallido(); ++i) {
       if (i > 0) lPdf.newPage();
       pPintar(lPintor, i);
-      if (pAvance && !pAvance(i + 1, pPaginas)) {
-        lCompleto = false;
-        break;
-      }
+      // Dropped unfinished, the new file goes and an earlier one stays.
+      if (pAvance && !pAvance(i + 1, pPaginas)) return false;
     }
     lPintor.end();
   }
-  if (!lCompleto) {
-    lArchivo.cancelWriting();
-    return false;
-  }
-  // QPainter::end() does not report a failed write; the file does.
-  if (lArchivo.error() != QFileDevice::NoError || !lArchivo.commit()) FalloPdf(pRuta, lArchivo);
+  lArchivo.Completar();
   return true;
 }
 

@@ -34,7 +34,7 @@ class TInformePlanilla {
   // Lays the pages out again after CdsInforme was loaded anew.
   void Preparar();
   // Loads another sheet file and prepares its pages; EInOutError when it cannot be
-  // opened, the report then unchanged.
+  // read, EFormatoHoja when it is no sheet, the report then unchanged.
   void Abrir(const std::string& pRuta);
 
   int Paginas() const { return FPaginas->Paginas(); }
@@ -46,6 +46,8 @@ class TInformePlanilla {
   static QPageLayout Disposicion();
   // The program name of the report's variable gStNomProg: the PDF's author.
   const QString& NombrePrograma() const { return FNombrePrograma; }
+  // The user code of the report's variable gStCodUsua.
+  const QString& CodigoUsuario() const { return FCodigoUsuario; }
 
   // Paints page pPagina (0-based) with the painter's origin at the top left corner
   // of the printable area, millimetres scaled by the device's resolution.
@@ -62,7 +64,7 @@ class TInformePlanilla {
   TDtmNmRplns& FDtm;
   TEmpresaInforme FEmpresa;
   QImage FImagen;
-  QString FNombre, FNit, FFecha, FHora, FNombrePrograma, FPrograma, FUsuario;
+  QString FNombre, FNit, FFecha, FHora, FNombrePrograma, FCodigoUsuario, FPrograma, FUsuario;
   QFont FFuenteNombre, FFuenteEncabezado, FFuenteSistema, FFuentePie, FFuentePieCursiva, FFuenteLinea,
       FFuenteLineaNegrita;
   TEncabezado FEncabezado{};
@@ -92,9 +94,10 @@ void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora);
 // Called after each page written to the PDF; false cancels the export.
 using TAvancePdf = std::function<bool(int pPagina, int pPaginas)>;
 
-// Writes every page to pRuta. The file is replaced only when the whole document was
-// written: a cancel (false is returned) or a failure (EInOutError) leaves an earlier
-// file as it was.
+// Writes every page to pRuta through the module's file sink (runtime/SumideroArchivo.h):
+// every byte the PDF writer produces is checked as written, and the file takes its
+// name only when the whole document is; a cancel (false is returned) or a failure
+// (EInOutError) leaves an earlier file as it was.
 bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance = {});
 
 // The same for any report that paints its pages (0-based) on the page of Disposicion().

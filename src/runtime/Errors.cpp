@@ -56,7 +56,18 @@ constexpr TTextoError KTextosError[] = {
     {ENOTSUP, "la operación no es compatible"},
 };
 
+std::string SinNulos(const std::string& pMensaje) {
+  if (pMensaje.find('\0') == std::string::npos) return pMensaje;
+  std::string lMensaje;
+  for (char c : pMensaje) lMensaje += c == '\0' ? std::string("\\x00") : std::string(1, c);
+  return lMensaje;
+}
+
 }  // namespace
+
+Exception::Exception(const std::string& pMensaje) : std::runtime_error(SinNulos(pMensaje)) {}
+
+Exception::Exception(const char* pMensaje) : std::runtime_error(pMensaje) {}
 
 std::string TextoErrorSistema(int pError) {
   for (const TTextoError& lTexto : KTextosError)

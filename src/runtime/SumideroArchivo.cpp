@@ -126,7 +126,7 @@ std::optional<std::string> NoReemplazable(int pCarpeta, const std::string& pNomb
 
 class TSumideroArchivo final : public TSumideroBytes {
  public:
-  explicit TSumideroArchivo(std::string pPath) : FPath(std::move(pPath)) {
+  TSumideroArchivo(std::string pPath, bool pSincronizar) : FPath(std::move(pPath)), FSincronizar(pSincronizar) {
     const size_t lBarra = FPath.rfind('/');
     const std::string lCarpeta = lBarra == std::string::npos ? std::string(".")
                                  : lBarra == 0               ? std::string("/")
@@ -277,6 +277,7 @@ class TSumideroArchivo final : public TSumideroBytes {
   // The data on the disk before the name points at it. A file system that cannot
   // sync says so with EINVAL: there is nothing more to wait for.
   void Sincronizar() const {
+    if (!FSincronizar) return;
     int lResultado;
     do lResultado = ::fdatasync(FFd);
     while (lResultado != 0 && errno == EINTR);
@@ -303,7 +304,7 @@ class TSumideroArchivo final : public TSumideroBytes {
   void SincronizarCarpeta() {
     const int lCarpeta = FCarpeta;
     FCarpeta = -1;
-    const int lResultado = FCarpetaLegible ? ::fsync(lCarpeta) : 0;
+    const int lResultado = FCarpetaLegible && FSincronizar ? ::fsync(lCarpeta) : 0;
     const int lError = errno;
     ::close(lCarpeta);
     if (lResultado != 0 && lError != EINVAL)
@@ -322,6 +323,7 @@ class TSumideroArchivo final : public TSumideroBytes {
   }
 
   std::string FPath;
+  bool FSincronizar;
   std::string FNombre;    // the target's name in its folder
   std::string FTemporal;  // the new file's name in the folder until it is renamed; empty after
   int FCarpeta = -1;
@@ -332,8 +334,8 @@ class TSumideroArchivo final : public TSumideroBytes {
   std::string FFailure;
 };
 
-std::unique_ptr<TSumideroBytes> CreateFileSink(const std::string& pPath) {
-  return std::make_unique<TSumideroArchivo>(pPath);
+std::unique_ptr<TSumideroBytes> CreateFileSink(const std::string& pPath, bool pSincronizar) {
+  return std::make_unique<TSumideroArchivo>(pPath, pSincronizar);
 }
 
 void EscribirArchivo(const std::string& pPath, std::string_view pBytes) {

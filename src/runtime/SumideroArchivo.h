@@ -42,7 +42,9 @@ class TSumideroBytes {
   virtual void Close() = 0;
 };
 
-std::unique_ptr<TSumideroBytes> CreateFileSink(const std::string& pPath);
+// pSincronizar false leaves the syncs out: only a benchmark does, to measure what they
+// cost.
+std::unique_ptr<TSumideroBytes> CreateFileSink(const std::string& pPath, bool pSincronizar = true);
 
 // pBytes as the whole new contents of pPath, through a file sink.
 void EscribirArchivo(const std::string& pPath, std::string_view pBytes);

@@ -29,7 +29,15 @@ class TTextWriter {
   std::unique_ptr<TSumideroBytes> FSink;
 };
 
-// Reads such a file back line by line, as UTF-8 without the line end.
+// Reads a sheet file back line by line, as UTF-8 without the line end. Only a regular
+// file is opened, checked before it is, so that a FIFO or a device at the name never
+// blocks the reader; and only a sheet is read: printable Windows-1252 text in lines of
+// at most KLargoMaximoLinea characters, each ending in CR LF (an empty file is an
+// empty sheet). Anything else raises EFormatoHoja at the first line that shows it,
+// saying what the file is or what that line holds, so the memory never holds more
+// than a line of it.
+inline constexpr size_t KLargoMaximoLinea = 4096;
+
 class TTextReader {
  public:
   explicit TTextReader(const std::string& pPath);  // EInOutError when it cannot open
@@ -37,7 +45,7 @@ class TTextReader {
   TTextReader(const TTextReader&) = delete;
   TTextReader& operator=(const TTextReader&) = delete;
 
-  bool ReadLine(std::string& pUtf8Line);  // false at the end of the file
+  bool ReadLine(std::string& pUtf8Line);  // false at the end of the file; EInOutError, EFormatoHoja
   void Close();
 
  private:

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "preview/DialogoArchivo.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
@@ -126,21 +127,19 @@ void TFrmResumenPlanilla::ImprimirEn(QPrinter& pImpresora) {
 
 void TFrmResumenPlanilla::PedirArchivo() {
   QString lFiltro;
-  QString lRuta = QFileDialog::getSaveFileName(this, "Guardar el resumen", "Resumen.xlsx",
-                                               "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro,
-                                               QFileDialog::DontUseNativeDialog);
-  if (lRuta.isEmpty()) return;
+  std::optional<QString> lRuta = GuardarComo(this, "Guardar el resumen", {}, "Resumen.xlsx",
+                                             "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro);
+  if (!lRuta) return;
   // A name without its ending takes the one of the kind chosen.
-  if (!FormatoPorNombre(lRuta.toStdString())) lRuta += lFiltro.contains("csv") ? ".csv" : ".xlsx";
-  GuardarEn(lRuta);
+  if (!FormatoPorNombre(lRuta->toStdString())) *lRuta += lFiltro.contains("csv") ? ".csv" : ".xlsx";
+  GuardarEn(*lRuta);
 }
 
 void TFrmResumenPlanilla::PedirPdf() {
-  QString lRuta = QFileDialog::getSaveFileName(this, "Guardar el resumen en PDF", "Resumen.pdf", "PDF (*.pdf)", nullptr,
-                                               QFileDialog::DontUseNativeDialog);
-  if (lRuta.isEmpty()) return;
-  if (!lRuta.endsWith(".pdf", Qt::CaseInsensitive)) lRuta += ".pdf";
-  ExportarPdfA(lRuta);
+  std::optional<QString> lRuta = GuardarComo(this, "Guardar el resumen en PDF", {}, "Resumen.pdf", "PDF (*.pdf)");
+  if (!lRuta) return;
+  if (!lRuta->endsWith(".pdf", Qt::CaseInsensitive)) *lRuta += ".pdf";
+  ExportarPdfA(*lRuta);
 }
 
 void TFrmResumenPlanilla::PedirImpresion() {

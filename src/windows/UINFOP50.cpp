@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QWindow>
 #include <chrono>
 #include <cmath>
 
@@ -69,8 +70,8 @@ void TGauge::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, QString("%1%").arg(FPorcentaje));
 }
 
-TFrmInfoP50::TFrmInfoP50(znm::TFrmInfoP50& pModelo)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), FModelo(pModelo) {
+TFrmInfoP50::TFrmInfoP50(znm::TFrmInfoP50& pModelo, QWidget* pDueno)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FModelo(pModelo), FDueno(pDueno) {
   setObjectName("FrmInfoP50");
   setWindowTitle("Información del Proceso");
   setFont(QFont("MS Sans Serif", 8));
@@ -178,10 +179,20 @@ void TFrmInfoP50::closeEvent(QCloseEvent* pEvento) {
   if (FModelo.SalirHabilitado()) Atender([](znm::TFrmInfoP50& m) { m.BSalirClick(); });
 }
 
+// A window with no transient parent goes under the form at the form's first click, and
+// "Detener Proceso" with it: the window manager keeps a transient window above its
+// parent. A Qt parent would do it too, but would also delete the window that the
+// progress logic frees.
 void TFrmInfoP50::Mostrar(znm::TFrmInfoP50&) {
   FPendientes.set();
   PintarPendientes();
-  if (const QScreen* lPantalla = QGuiApplication::primaryScreen())
+  QWidget* lDueno = FDueno ? FDueno->window() : nullptr;
+  if (lDueno && lDueno->windowHandle()) {
+    setScreen(lDueno->screen());
+    winId();
+    windowHandle()->setTransientParent(lDueno->windowHandle());
+  }
+  if (const QScreen* lPantalla = lDueno ? lDueno->screen() : QGuiApplication::primaryScreen())
     move(lPantalla->availableGeometry().center() - rect().center());
   show();
   raise();
@@ -242,9 +253,9 @@ void TFrmInfoP50::Pintar(TEtiquetaInfoP50 pEtiqueta) {
   }
 }
 
-TCrearVistaInfoP50 CrearVentanaProgreso() {
-  return [](znm::TFrmInfoP50& pModelo) -> std::unique_ptr<TVistaInfoP50> {
-    return std::make_unique<TFrmInfoP50>(pModelo);
+TCrearVistaInfoP50 CrearVentanaProgreso(QWidget* pDueno) {
+  return [lDueno = QPointer<QWidget>(pDueno)](znm::TFrmInfoP50& pModelo) -> std::unique_ptr<TVistaInfoP50> {
+    return std::make_unique<TFrmInfoP50>(pModelo, lDueno);
   };
 }
 

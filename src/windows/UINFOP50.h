@@ -8,6 +8,7 @@
 // Finalizar are painted at once.
 
 #include <QColor>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <bitset>
@@ -46,9 +47,10 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   Q_OBJECT
 
  public:
-  // A top-level window, as the application object's windows are, made by the
-  // progress logic pModelo for its own life.
-  explicit TFrmInfoP50(znm::TFrmInfoP50& pModelo);
+  // A top-level window made by the progress logic pModelo for its own life. It stays
+  // above pDueno's window (its transient parent), modeless, on pDueno's screen; the
+  // owner does not own it, the progress logic does.
+  TFrmInfoP50(znm::TFrmInfoP50& pModelo, QWidget* pDueno);
 
   void Mostrar(znm::TFrmInfoP50& pFrm) override;
   void Ocultar(znm::TFrmInfoP50& pFrm) override;
@@ -69,6 +71,7 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   void closeEvent(QCloseEvent* pEvento) override;
 
   znm::TFrmInfoP50& FModelo;
+  QPointer<QWidget> FDueno;
   std::bitset<9> FPendientes;
   QTimer FTemporizador;
 
@@ -90,8 +93,10 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
   QToolButton* FBSalir;
 };
 
-// The factory a data module gives its generation: this window as the view.
-TCrearVistaInfoP50 CrearVentanaProgreso();
+// The factory a data module gives its generation: this window as the view, over
+// pDueno's window at the moment the run starts (a host may have moved pDueno into its
+// own window since).
+TCrearVistaInfoP50 CrearVentanaProgreso(QWidget* pDueno);
 
 // Application().ProcessMessages() as Qt's processEvents, at most every 10 ms: a run
 // asks at every row, and the user still sees and stops it at once.

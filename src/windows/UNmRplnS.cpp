@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -18,13 +17,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTableView>
 
 #include "datamodule/DNmRplns.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
+#include "preview/DialogoArchivo.h"
 #include "preview/FrmVistaPrevia.h"
+#include "preview/Preferencias.h"
+#include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 #include "windows/DlgResumenGeneracion.h"
@@ -158,14 +159,15 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   FZsFechaFinal->Formato = FDtm.Formato;
   OrdenTabulacion();
   Enlazar();
-  FDtm.CrearVistaProgreso = CrearVentanaProgreso();
-  InstalarBombeoMensajes();
   resize(Escalar(KAnchoDiseno + 8), Escalar(500));
 
   // The model's own creation ran in its constructor; the base form's follows, and
-  // with it the first company change.
-  Proteger(this, [this] { FormCreate(); });
+  // with it the first company change. Its failure is the creation's: no half-made form
+  // is left to the host.
+  FormCreate();
   MostrarEstado();
+  FDtm.CrearVistaProgreso = CrearVentanaProgreso(this);
+  InstalarBombeoMensajes();
 }
 
 void TFrmNmRPlns::CrearParametros(QWidget* pArea) {
@@ -351,13 +353,16 @@ void TFrmNmRPlns::BitBtnAceptaClick() {
 
 void TFrmNmRPlns::BtBtnReporteClick() {
   Proteger(this, [this] {
+    std::optional<std::string> lCarpeta;
     FModelo.BtBtnReporteClick(
-        [this] {
-          std::optional<std::string> lCarpeta = ElegirCarpeta();
+        [&] {
+          lCarpeta = ElegirCarpeta();
           if (lCarpeta) RecordarCarpeta(*lCarpeta);
           return lCarpeta;
         },
-        [this] { MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), this); });
+        [&] {
+          MostrarVistaPrevia(FDtm, EmpresaInforme(CdsGnEmpre), QTexto(RutaHoja(*lCarpeta, FModelo.CodiUsua())), this);
+        });
   });
 }
 
@@ -376,18 +381,25 @@ void TFrmNmRPlns::ZsFechaFinalClick() {
 }
 
 std::optional<std::string> TFrmNmRPlns::ElegirCarpeta() {
-  const QSettings lPreferencias("ZNmRplns", "ZNmRplns");
-  QFileDialog lDialogo(this, "Seleccione la carpeta");
-  lDialogo.setObjectName("OpDlgDirectorioCliente");
-  lDialogo.setFileMode(QFileDialog::Directory);
-  lDialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  lDialogo.setDirectory(lPreferencias.value(KClaveCarpeta, QDir::homePath()).toString());
-  if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return std::nullopt;
-  return lDialogo.selectedFiles().first().toStdString();
+  const std::optional<QString> lCarpeta =
+      DialogoArchivo(this, LeerPreferencia(KClaveCarpeta, QString()).toString(), [](QFileDialog& d) {
+        d.setObjectName("OpDlgDirectorioCliente");
+        d.setWindowTitle("Seleccione la carpeta");
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+      });
+  if (!lCarpeta) return std::nullopt;
+  return lCarpeta->toStdString();
 }
 
-void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) {
-  QSettings("ZNmRplns", "ZNmRplns").setValue(KClaveCarpeta, QTexto(pCarpeta));
+// A folder the dialogs must not start in is not remembered. One that could not be
+// remembered is only asked for from the home folder next time: the run it was chosen
+// for has gone well, and no box stands in its way.
+void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) noexcept {
+  try {
+    if (CarpetaUtilizable(QTexto(pCarpeta))) GuardarPreferencia(KClaveCarpeta, QTexto(pCarpeta));
+  } catch (const EInOutError&) {
+  }
 }
 
 void TFrmNmRPlns::MostrarEstado() {
@@ -425,13 +437,13 @@ void TFrmNmRPlns::MostrarResumen(const TResumenGeneracion& r) {
 void TFrmNmRPlns::PedirExportacionRejilla() {
   if (FModelo.Generando()) return;
   QString lFiltro;
-  QString lRuta = QFileDialog::getSaveFileName(this, "Exportar los movimientos", "Movimientos.xlsx",
-                                               "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro,
-                                               QFileDialog::DontUseNativeDialog);
-  if (lRuta.isEmpty()) return;
+  std::optional<QString> lRuta =
+      GuardarComo(this, "Exportar los movimientos", LeerPreferencia(KClaveCarpeta, QString()).toString(),
+                  "Movimientos.xlsx", "Libro XLSX (*.xlsx);;CSV para hoja de cálculo (*.csv)", &lFiltro);
+  if (!lRuta) return;
   // A name without its ending takes the one of the kind chosen.
-  if (!FormatoPorNombre(lRuta.toStdString())) lRuta += lFiltro.contains("csv") ? ".csv" : ".xlsx";
-  ExportarRejillaA(lRuta);
+  if (!FormatoPorNombre(lRuta->toStdString())) *lRuta += lFiltro.contains("csv") ? ".csv" : ".xlsx";
+  ExportarRejillaA(*lRuta);
 }
 
 void TFrmNmRPlns::ExportarRejillaA(const QString& pRuta) {

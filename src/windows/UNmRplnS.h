@@ -34,7 +34,8 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
 
  public:
   // pDtm's queries must be served by pDCOMCnction; both must outlive the form.
-  // The form opens the company list and chooses the session's company at once.
+  // The form opens the company list and chooses the session's company at once; when
+  // that fails, the construction raises the failure and shows nothing.
   TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
 
   // The request as the form holds it; the handlers run through the widgets' slots.
@@ -76,7 +77,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void PedirExportacionRejilla();
   // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
-  static void RecordarCarpeta(const std::string& pCarpeta);
+  static void RecordarCarpeta(const std::string& pCarpeta) noexcept;
 
   TDtmNmRplns& FDtm;
   znm::TFrmNmRPlns FModelo;

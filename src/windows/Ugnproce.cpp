@@ -134,18 +134,20 @@ void TFrmFormaProcesos::FormCreate() {
   MostrarSesion();
   if (FCmbEmpresa->count() == 0) return;
   FCmbEmpresa->setCurrentIndex(lElegida);
-  EmpresaElegida(lElegida);
+  CambiarEmpresa(lElegida);
 }
 
 void TFrmFormaProcesos::EmpresaElegida(int pIndice) {
-  Proteger(this, [&] {
-    if (pIndice < 0) return;
-    const int lCodigo = FCmbEmpresa->itemData(pIndice).toInt();
-    Application().Tag = lCodigo;
-    CdsGnEmpre.Locate("cod_empr", TValor::Int32(lCodigo));
-    MostrarSesion();
-    cmbEmpresaChange();
-  });
+  Proteger(this, [&] { CambiarEmpresa(pIndice); });
+}
+
+void TFrmFormaProcesos::CambiarEmpresa(int pIndice) {
+  if (pIndice < 0) return;
+  const int lCodigo = FCmbEmpresa->itemData(pIndice).toInt();
+  Application().Tag = lCodigo;
+  CdsGnEmpre.Locate("cod_empr", TValor::Int32(lCodigo));
+  MostrarSesion();
+  cmbEmpresaChange();
 }
 
 void TFrmFormaProcesos::cmbEmpresaChange() {}

@@ -67,7 +67,8 @@ class TFrmFormaProcesos : public QWidget {
 
  protected:
   // Opens CdsGnEmpre, fills the selector and chooses the company of gStParEmp, or the
-  // first when it does not exist. A descendant runs it from its own creation.
+  // first when it does not exist. A descendant runs it from its own creation; a
+  // failure (no connection, no company list) propagates, so that the creation fails.
   virtual void FormCreate();
   // After it Application().Tag holds the chosen company and CdsGnEmpre is on its row.
   virtual void cmbEmpresaChange();
@@ -75,7 +76,9 @@ class TFrmFormaProcesos : public QWidget {
   virtual QString TextoAyuda() const;
 
  private:
+  // The selector's slot: CambiarEmpresa with its errors shown.
   void EmpresaElegida(int pIndice);
+  void CambiarEmpresa(int pIndice);
   void MostrarSesion();
 
   QComboBox* FCmbEmpresa;

@@ -221,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "el código de usuario no puede estar vacío"},
         TCasoError{"ServidorConSqlite", "--engine sqlite --server localhost {hoja} -o {carpeta}/x.pdf", 2,
                    "--server es una opción de PostgreSQL"},
-        TCasoError{"CarpetaDelPdfQueFalta", "-d {base} {hoja} -o {carpeta}/no/x.pdf", 1, "No se pudo escribir el PDF"},
+        TCasoError{"CarpetaDelPdfQueFalta", "-d {base} {hoja} -o {carpeta}/no/x.pdf", 1, "No se pudo crear el archivo"},
+        // A database, or a FIFO that would block the open, is no sheet.
+        TCasoError{"BaseEnVezDeHoja", "-d {base} {base} -o {carpeta}/x.pdf", 1,
+                   "no es una planilla: es una base de datos SQLite"},
+        TCasoError{"Dispositivo", "-d {base} /dev/zero -o {carpeta}/x.pdf", 1,
+                   "No se pudo abrir el archivo «/dev/zero»: es un dispositivo, no un archivo"},
         TCasoError{"RutaQueNoSePuedeEscribir", "-d {base} {hoja} -o {carpeta}/ruta.pdf >/dev/full", 1,
                    "No se pudo escribir en la salida estándar la ruta"},
         TCasoError{"SinPdf", "-d {base} {hoja}", 2, "falta el PDF de salida"},

@@ -1,6 +1,7 @@
 // `znmrplns generate` as a user runs it, over a demo database made by `db create`.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -192,10 +193,36 @@ TEST_F(Generar, CadaErrorSeListaConSuEmpleado) {
   EXPECT_EQ(lSinCarpeta.Codigo, 1) << lSinCarpeta.Texto;
   EXPECT_EQ(lSinCarpeta.Texto.find("Errores: "), std::string::npos) << lSinCarpeta.Texto;
   EXPECT_NE(
-      lSinCarpeta.Texto.find("No se pudo escribir la lista de errores en «/no/existe/e.txt»: no existe el archivo "
-                             "o la carpeta; la planilla quedó en"),
+      lSinCarpeta.Texto.find("No se pudo crear el archivo «/no/existe/e.txt»: no existe el archivo o la carpeta; la "
+                             "planilla quedó en"),
       std::string::npos)
       << lSinCarpeta.Texto;
+}
+
+// The error list is written as the sheet is: a link at its name is replaced, not
+// followed, and a FIFO neither blocks the run nor receives the list.
+TEST_F(Generar, LaListaDeErroresReemplazaUnEnlaceOUnaFifoSinSeguirlos) {
+  const std::string lVictima = FCarpeta + "/victima.txt";
+  std::ofstream(lVictima) << "no es suya";
+  const std::string lEnlace = FCarpeta + "/errores-enlace.txt";
+  std::filesystem::create_symlink(lVictima, lEnlace);
+  const std::string lFifo = FCarpeta + "/errores-fifo.txt";
+  ASSERT_EQ(mkfifo(lFifo.c_str(), 0600), 0);
+  for (const std::string& lRuta : {lEnlace, lFifo}) {
+    // A run that waits on the FIFO fails here instead of hanging the suite.
+    const TSalida s = znm::SalidaDe(std::string("timeout 60 '") + ZNM_PROGRAMA + "' generate" + Base() +
+                                    "-u ENLACE --errors '" + lRuta + "' 2>&1");
+    ASSERT_EQ(s.Codigo, 0) << lRuta << "\n" << s.Texto;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lRuta))) << lRuta;
+    std::ifstream lLeido(lRuta);
+    std::string lPrimera;
+    std::getline(lLeido, lPrimera);
+    EXPECT_TRUE(std::regex_search(lPrimera, std::regex("^\\d+ \\S.*: \\S"))) << lPrimera;
+  }
+  std::ifstream lVictimaLeida(lVictima);
+  std::string lContenido;
+  std::getline(lVictimaLeida, lContenido);
+  EXPECT_EQ(lContenido, "no es suya");
 }
 
 // Moves one movement of company 1 to 10:00 of its day; gives the day.

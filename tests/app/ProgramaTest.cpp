@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TCaso{"DbInfoUsuarioConSqlite", "db info --db-user nomina --engine sqlite", 2,
                           "--db-user es una opción de PostgreSQL: no va con --engine sqlite"},
                     TCaso{"DbInfoServidorVacio", "db info --server ''", 2, "--server no puede estar vacío"},
+                    TCaso{"ExportServidorConSqlite", "export --engine sqlite --server localhost -o x.csv", 2,
+                          "znmrplns export: --server es una opción de PostgreSQL: no va con --engine sqlite"},
                     TCaso{"ExportarSinArchivo", "export", 2, "falta el archivo que se escribe"},
                     TCaso{"ExportarATexto", "export -o filas.txt", 2, "--output debe nombrar un archivo .xlsx o .csv"},
                     TCaso{"ExportarConPdf", "export -o f.csv --pdf f.pdf", 2, "export no escribe planilla"},
@@ -85,7 +87,7 @@ size_t Columnas(const std::string& pTexto) {
 // a short form), its text at column 30 or on the next line there, nothing past 79.
 TEST(Programa, CadaAyudaEscribeSusOpcionesIgual) {
   const std::regex lOpcion("^(  -[a-zA-Z], |      )--[a-z-]+(=\\S+)?( +)(.*)$");
-  for (const char* lComando : {"", "db ", "db create ", "db info ", "generate ", "pdf "}) {
+  for (const char* lComando : {"", "db ", "db create ", "db info ", "generate ", "pdf ", "export "}) {
     SCOPED_TRACE(lComando);
     TSalida s = Ejecutar(std::string(lComando) + "--help");
     ASSERT_EQ(s.Codigo, 0) << s.Texto;

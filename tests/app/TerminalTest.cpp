@@ -82,6 +82,9 @@ TEST_F(EnTerminal, LaLineaDeProgresoCabeYTerminaAntesDelResumen) {
     EXPECT_LE(Columnas(s.Texto.substr(i + 1, lFin - i - 1)), 39u) << s.Texto.substr(i + 1, lFin - i - 1);
   }
   EXPECT_GE(lRedibujos, 2u) << s.Texto;
+  // The rows come as the server returns them: the line counts them, with no total.
+  EXPECT_NE(s.Texto.find(" filas  0h:"), std::string::npos) << s.Texto;
+  EXPECT_EQ(s.Texto.find(" de 248"), std::string::npos) << s.Texto;
   // The loading line is cleared when the rows are in, not left above the progress line.
   const size_t lCarga = s.Texto.find("\033[K", s.Texto.rfind("\rCargando movimientos... "));
   ASSERT_NE(lCarga, std::string::npos) << s.Texto;

@@ -36,7 +36,8 @@ rm -rf "$paquetes"
 deb=$(ls "$paquetes"/znmrplns_*.deb)
 estado=0
 informe=$(lintian --fail-on error --info "$deb" "$paquetes"/*.ddeb 2>&1) || estado=$?
-grep -v "^running with root privileges" <<<"$informe" || true
+informe=$(grep -v "^running with root privileges" <<<"$informe" || true)
+echo "lintian: ${informe:-nada que señalar}"
 [ "$estado" -eq 0 ] || { echo "lintian encontró errores en el paquete" >&2; exit 1; }
 
 # The pristine root stays as debootstrap left it; only the archives apt downloads into
@@ -65,13 +66,15 @@ dentro "apt-get update -qq" || echo "aviso: apt-get update falló; se usan las l
 dentro "apt-get install -y -qq --no-install-recommends /tmp/${deb##*/} >/dev/null"
 cp -n "$copia"/var/cache/apt/archives/*.deb "$raiz/var/cache/apt/archives/" 2>/dev/null || true
 dentro '
+  # Quiet while it works; what it said when it fails.
+  callado() { local s; s=$("$@" 2>&1) || { echo "$s" >&2; return 1; }; }
   version=$(znmrplns --version)
   echo "$version"
   [[ $version == "znmrplns "* ]]
   mkdir /tmp/demo && cd /tmp/demo
-  znmrplns db create --target demo.db >/dev/null
-  znmrplns generate -q -d demo.db -u DEMO -o . >/dev/null 2>&1
-  znmrplns pdf -q -d demo.db DEMOZNmRplns.txt -o demo.pdf >/dev/null
+  callado znmrplns db create --target demo.db
+  callado znmrplns generate -q -d demo.db -u DEMO -o .
+  callado znmrplns pdf -q -d demo.db DEMOZNmRplns.txt -o demo.pdf
   [ "$(head -c 5 demo.pdf)" = "%PDF-" ]
   for pagina in znmrplns znmrplns-host; do test -f /usr/share/man/man1/$pagina.1.gz; done
   # The completion alone, in a bash without bash-completion (only recommended).

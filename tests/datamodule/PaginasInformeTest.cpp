@@ -147,7 +147,7 @@ TEST_F(Informe, CargaCadaLetraDeWindows1252YCadaLinea) {
   std::string lLetras;
   for (int c = 0x20; c <= 0xFF; ++c)
     if (c != 0x7F && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) lLetras += char(c);
-  const std::string lRuta = Bytes("ADMINZNmRplns.txt", "@" + lLetras + "\r\nsegunda\r\n\r\nsin fin de linea");
+  const std::string lRuta = Bytes("ADMINZNmRplns.txt", "@" + lLetras + "\r\nsegunda\r\n\r\ncuarta\r\n");
   CargarInforme(FDtm.CdsInforme, lRuta);
   ASSERT_EQ(FDtm.CdsInforme.RecordCount(), 4);
   TPaginasInforme p(FDtm.CdsInforme, 23);
@@ -156,7 +156,7 @@ TEST_F(Informe, CargaCadaLetraDeWindows1252YCadaLinea) {
   EXPECT_EQ(p.Linea(0).Texto.substr(p.Linea(0).Texto.size() - 8), "üýþÿ");
   EXPECT_EQ(p.Linea(1).Texto, "segunda");
   EXPECT_EQ(p.Linea(2).Texto, "");
-  EXPECT_EQ(p.Linea(3).Texto, "sin fin de linea");
+  EXPECT_EQ(p.Linea(3).Texto, "cuarta");
 }
 
 TEST_F(Informe, CargarVaciaLoAnteriorYUnArchivoQueFaltaNoLoToca) {

@@ -279,6 +279,49 @@ TEST_P(Generacion, UnaDetencionTerminaLaPlanillaTrasElEmpleadoEnCurso) {
   EXPECT_EQ(v.Frm, nullptr) << "the view was freed with its window";
 }
 
+// The command line's walk: the rows read forward only, as the server returns them, a
+// batch at a time. The sheet is the one the loaded rows give, also where a batch ends
+// inside an employee, a contract or a group, and a stop ends both alike.
+TEST_P(Generacion, LasFilasLeidasSoloAvanzandoDanLaMismaPlanilla) {
+  TBaseHoja b(GetParam());
+  std::vector<TMov> lMovs;
+  for (int e = 1; e <= 240; ++e) {
+    b.Empleado(e, "APELLIDO" + std::to_string(e), "NOMBRE");
+    for (const char* lContrato : {"C-1", "C-2"}) {
+      if (lContrato[2] == '2' && e % 7 != 0) continue;
+      b.Contrato(e, lContrato, 1, "C01", 1000000 + e);
+      for (int c = 0; c < 4; ++c) {
+        lMovs.push_back({double(e), lContrato, 101 + c, 1000.0 + e});
+        lMovs.push_back({double(e), lContrato, 201 + c, 10.0 + c});
+      }
+    }
+  }
+  for (TMov& m : lMovs) {
+    m.Nivel2 = m.Empleado == 1 ? -1 : 10 * (1 + int(m.Empleado) / 90);
+    m.Centro = 100 * (1 + int(m.Empleado) % 3);
+  }
+  b.Movimientos(lMovs);
+  ASSERT_GT(lMovs.size(), 2048u) << "the rows span several batches";
+  TRegistroProgreso v;
+  Observar(b.Modulo(), v);
+  auto Generar = [&](bool pSoloAvance, int pDetenerEnFila) {
+    b.Modulo().QryNomina.SoloAvance = pSoloAvance;
+    v.DetenerEnFila = pDetenerEnFila;
+    b.AbrirNomina(KOrdenIdentificacion);
+    std::vector<std::string> lLineas = b.Generar();
+    const TResumenGeneracion& r = b.Resumen();
+    lLineas.push_back(std::to_string(r.Filas) + " " + std::to_string(r.Empleados) + " " + std::to_string(r.Bloques) +
+                      " " + std::to_string(r.Paginas) + (r.Detenido ? " detenido" : ""));
+    return lLineas;
+  };
+  const std::vector<std::string> lCargadas = Generar(false, 0);
+  EXPECT_EQ(Generar(true, 0), lCargadas);
+  EXPECT_FALSE(b.Modulo().QryNomina.Active()) << "its rows were read once";
+  const std::vector<std::string> lDetenidaCargadas = Generar(false, 1500);
+  EXPECT_EQ(lDetenidaCargadas.back().find(" detenido"), lDetenidaCargadas.back().size() - 9);
+  EXPECT_EQ(Generar(true, 1500), lDetenidaCargadas);
+}
+
 TEST_P(Generacion, ElOrdenAlfabeticoSigueLosApellidos) {
   TBaseHoja b(GetParam());
   b.Empleado(1, "ZAPATA", "LUIS");

@@ -42,9 +42,10 @@ class TTablaSqlite {
     return (c.Fijo ? "char(" : "varchar(") + std::to_string(c.Tamano) + ")";
   }
 
+  // A NUL byte would end the statement's text: it goes in as char(0).
   static std::string Citado(const std::string& pTexto) {
     std::string lCitado = "'";
-    for (char c : pTexto) lCitado += c == '\'' ? "''" : std::string(1, c);
+    for (char c : pTexto) lCitado += c == '\'' ? "''" : c == '\0' ? "' || char(0) || '" : std::string(1, c);
     return lCitado + "'";
   }
 
@@ -270,15 +271,23 @@ TEST_F(DataSetBase, ValoresSeConviertenAlTipoDelCampoEnCadaFila) {
   }
 }
 
+// A NUL byte of the value would end the message there, the field's name with it.
 TEST_F(DataSetBase, ValorQueNoConvierteFallaNombrandoCampo) {
-  SClientDataSet q("QryX");
-  Preparar(q);
-  q.AddField("ent", TFieldType::ftInteger);
-  Tabla.Columnas = {Col("ent", TTipoColumna::Texto)};
-  Tabla.Filas = {{std::string("12x")}};
-  Tabla.Escribir();
-  EXPECT_EQ(Mensaje([&] { q.Open(); }), "QryX: el valor «12x» no es válido para el campo «ent»");
-  EXPECT_FALSE(q.Active());
+  const struct {
+    std::string Valor;
+    const char* Visto;
+  } lCasos[] = {{"12x", "12x"}, {std::string("12\0x", 4), "12\\x00x"}};
+  for (const auto& lCaso : lCasos) {
+    SClientDataSet q("QryX");
+    Preparar(q);
+    q.AddField("ent", TFieldType::ftInteger);
+    Tabla.Columnas = {Col("ent", TTipoColumna::Texto)};
+    Tabla.Filas = {{lCaso.Valor}};
+    Tabla.Escribir();
+    EXPECT_EQ(Mensaje([&] { q.Open(); }),
+              std::string("QryX: El valor «") + lCaso.Visto + "» no es válido para el campo «ent»");
+    EXPECT_FALSE(q.Active());
+  }
 }
 
 TEST_F(DataSetBase, TextoFijoSeLeeRellenoHastaSuTamanoEnCaracteres) {

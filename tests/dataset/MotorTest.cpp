@@ -284,7 +284,7 @@ TEST_P(MotorPostgres, ServidorInalcanzable) {
       lMensaje.rfind("QryPrueba: El servidor PostgreSQL «127.0.0.1:1» no responde: compruebe que está en marcha", 0),
       0u)
       << lMensaje;
-  EXPECT_EQ(lMensaje.find("\n"), std::string::npos) << lMensaje;
+  EXPECT_EQ(lMensaje.find('\n'), std::string::npos) << lMensaje;
   EXPECT_EQ(lMensaje.find(lConfig.Clave), std::string::npos);
 }
 

@@ -90,6 +90,9 @@ TEST_P(ConsultaPorEjemplo, CondicionesDeTextoNumeroYFecha) {
       {"FechaMayor", {{"fec_acum", O::Mayor, "21/05/2024", ""}}, "1005 1006 1007"},
       {"FechaConHora", {{"fec_acum", O::Igual, "16/05/2024 08:30:00", ""}}, "1002"},
       {"EmpiezaPorSinMayusculas", {{"ape_empl", O::EmpiezaPor, "PE", ""}}, "1001 1002"},
+      // The capitals beyond ASCII fold too, whatever the database's collation.
+      {"EmpiezaPorConEne", {{"ape_empl", O::EmpiezaPor, "peña", ""}}, "1001"},
+      {"EmpiezaPorConTilde", {{"ape_empl", O::EmpiezaPor, "100% ló", ""}}, "1006"},
       {"GuionBajoLiteral", {{"ape_empl", O::EmpiezaPor, "a_", ""}}, "1003"},
       {"PorcentajeLiteral", {{"ape_empl", O::EmpiezaPor, "100%", ""}}, "1006"},
       {"Auditoria", {{"act_usua", O::Igual, "LUIS", ""}}, "1003 1004"},
@@ -138,6 +141,8 @@ TEST_P(ConsultaPorEjemplo, UnFalloDejaSentenciaYFilasComoEstaban) {
   const TFallo lFallos[] = {
       {"Numero", {"cod_empl", O::Igual, "12a", ""}, "El valor «12a» de «Identificación» no es un número válido"},
       {"Entero", {"cod_conc", O::Entre, "1", "2,5"}, "El valor «2,5» de «Concepto» no es un número entero válido"},
+      {"Infinito", {"cod_empl", O::Menor, "inf", ""}, "El valor «inf» de «Identificación» no es un número válido"},
+      {"NoEsNumero", {"cod_empl", O::Igual, "nan", ""}, "El valor «nan» de «Identificación» no es un número válido"},
       {"Fecha",
        {"fec_acum", O::Mayor, "31/02/2024", ""},
        "El valor «31/02/2024» de «Fecha Acumulado» no es una fecha válida"},

@@ -2,6 +2,7 @@
 // closes its window.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace {
 
 // Texto holds standard output and error together.
 TSalida Ejecutar(const std::string& pEntorno, const std::string& pArgumentos) {
-  return SalidaDe(pEntorno + " timeout 120 '" + std::string(ZNM_ANFITRION) + "' " + pArgumentos + " 2>&1 </dev/null");
+  return SalidaDe(pEntorno + " timeout 60 '" + std::string(ZNM_ANFITRION) + "' " + pArgumentos + " 2>&1 </dev/null");
 }
 
 class Anfitrion : public testing::Test {
@@ -60,7 +61,26 @@ TEST_F(Anfitrion, SinPantallaLoDiceYTerminaConError) {
 TEST_F(Anfitrion, UnaOpcionDesconocidaEsUsoIncorrecto) {
   const TSalida s = Ejecutar(Entorno(), "--password secreto");
   EXPECT_EQ(s.Codigo, 2);
-  EXPECT_NE(s.Texto.find("opción desconocida: --password"), std::string::npos) << s.Texto;
+  EXPECT_NE(s.Texto.find("opción desconocida: «--password»"), std::string::npos) << s.Texto;
+}
+
+// Started with no database (as the desktop entry starts it, for a user without one) the
+// host asks; the time given ends it whatever it asks.
+TEST_F(Anfitrion, SinBaseLoDiceYCerrarTrasLoTerminaConLaPreguntaAbierta) {
+  const TSalida s = Ejecutar(Entorno(), "-v -d /nonexistent.db --close-after 1500");
+  EXPECT_EQ(s.Codigo, 1) << s.Texto;
+  EXPECT_NE(s.Texto.find("znmrplns-host: sin base de datos: no existe «/nonexistent.db»"), std::string::npos)
+      << s.Texto;
+}
+
+TEST_F(Anfitrion, UnArchivoDeConfiguracionQueNoEsRegularNoLoCuelga) {
+  const std::filesystem::path lTubo = FCarpeta / "anfitrion.ini";
+  ASSERT_EQ(mkfifo(lTubo.c_str(), 0600), 0);
+  const TSalida s = Ejecutar(Entorno(), "--settings '" + lTubo.string() + "' --close-after 1500");
+  EXPECT_EQ(s.Codigo, 2) << s.Texto;
+  EXPECT_NE(s.Texto.find("el archivo de configuración «" + lTubo.string() + "» no es un archivo regular"),
+            std::string::npos)
+      << s.Texto;
 }
 
 // Over PostgreSQL the password comes from libpq's own sources; the host asks for none

@@ -89,6 +89,43 @@ TEST_F(Biblioteca, LosGettersBstrEntreganUnaCopiaNuevaYLiberanLaAnterior) {
   }
 }
 
+// A host that passes no variable gets the module's error, never a crash.
+TEST_F(Biblioteca, UnPunteroDeResultadoNuloEsElErrorDelModulo) {
+  for (const char* lNombre : {"getServerGuidNet", "getServerNameNet", "getServerPublicT"}) {
+    std::string lMensaje;
+    try {
+      Exportada<decltype(getServerGuidNet)>(lNombre)(nullptr);
+    } catch (const std::exception& e) {
+      lMensaje = e.what();
+    }
+    EXPECT_EQ(lMensaje, std::string("La variable del resultado de «") + lNombre + "» es un puntero nulo");
+  }
+  for (const char* lNombre : {"getServerGuidNetW", "getServerNameNetW", "getServerPublicTW"}) {
+    std::string lMensaje;
+    try {
+      Exportada<decltype(getServerGuidNetW)>(lNombre)(nullptr);
+    } catch (const std::exception& e) {
+      lMensaje = e.what();
+    }
+    EXPECT_EQ(lMensaje, std::string("La variable del resultado de «") + lNombre + "» es un puntero nulo");
+  }
+}
+
+// Beyond the largest length a BSTR's 32-bit byte count can hold, the helper gives NULL
+// instead of a short block written past its end; it reads nothing before it refuses.
+TEST(AyudasDeTexto, RechazanLasLongitudesQueNoCaben) {
+  const char16_t lTexto[] = u"abc";
+  EXPECT_EQ(CNmRplnsBstrNueva(lTexto, 0x80000000u), nullptr);
+  EXPECT_EQ(CNmRplnsBstrNueva(lTexto, CNMRPLNS_BSTR_MAXIMO + 1), nullptr);
+  EXPECT_EQ(CNmRplnsBstrNueva(nullptr, 3), nullptr);
+  EXPECT_EQ(CNmRplnsUStrNueva(lTexto, -1), nullptr);
+  EXPECT_EQ(CNmRplnsUStrNueva(nullptr, 3), nullptr);
+  const BSTR lVacia = CNmRplnsBstrNueva(nullptr, 0);
+  ASSERT_NE(lVacia, nullptr);
+  EXPECT_EQ(CNmRplnsBstrLongitud(lVacia), 0u);
+  CNmRplnsBstrLiberar(lVacia);
+}
+
 // A C++ host catches the module's failures as std::exception across the library's
 // hidden symbols, with the Spanish message.
 TEST_F(Biblioteca, UnFalloDeUnaEntradaLlegaComoStdException) {

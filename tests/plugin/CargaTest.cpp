@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
@@ -240,6 +241,55 @@ TEST_F(Carga, LaDescargaSeNiegaMientrasSeGeneraLaPlanilla) {
   EXPECT_EQ(lMensaje, "No se puede descargar el módulo mientras se genera la planilla; deténgala primero");
   EXPECT_TRUE(FrmNmRPlns);
 }
+
+struct TCasoCargaFallida {
+  const char* Nombre;
+  std::u16string Protocolo, Base, Servidor;
+  const char* Mensaje;  // a part of what the exception says
+};
+
+void PrintTo(const TCasoCargaFallida& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
+
+class CargaFallida : public testing::TestWithParam<TCasoCargaFallida> {
+ protected:
+  void SetUp() override { AplicacionQt(); }
+  TGlobales FGlobales;
+};
+
+// The host tells its user; inside the load no box may wait for an answer that a
+// host without a user (a service, a test) never gives.
+TEST_P(CargaFallida, LlegaAlAnfitrionComoExcepcionSinMostrarNada) {
+  const TCasoCargaFallida& c = GetParam();
+  std::vector<QString> lModales;
+  QTimer lVigia;
+  QObject::connect(&lVigia, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      lModales.push_back(w->objectName());
+      w->close();
+    }
+  });
+  lVigia.start(5);
+  std::string lMensaje;
+  try {
+    ZOpLoadDllW(0, c.Protocolo.c_str(), c.Base.c_str(), c.Servidor.c_str(), u"", u"", u"1", u"", u"");
+  } catch (const std::exception& e) {
+    lMensaje = e.what();
+  }
+  EXPECT_NE(lMensaje.find(c.Mensaje), std::string::npos) << lMensaje;
+  EXPECT_TRUE(lModales.empty()) << lModales[0].toStdString();
+  EXPECT_FALSE(FrmNmRPlns);
+  EXPECT_FALSE(DtmNmRplns) << "a failed load leaves nothing loaded";
+  ZOpUnLoadDll();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CargaFallida,
+    testing::Values(TCasoCargaFallida{"BaseInexistente", u"sqlite", u"/no/existe/demo.db", u"", "/no/existe/demo.db"},
+                    TCasoCargaFallida{"ProtocoloOracle", u"oracle", u"demo", u"",
+                                      "Protocolo de conexión no soportado: «oracle»"},
+                    TCasoCargaFallida{"ProtocoloVacio", u"", u"demo.db", u"", "Protocolo de conexión no soportado: «»"},
+                    TCasoCargaFallida{"PuertoRechazado", u"postgresql", u"znm_demo", u"127.0.0.1:1", "127.0.0.1"}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 // A child process of its own, in which no QApplication was ever made.
 TEST(CargaSinAplicacion, LaCargaSinQApplicationLoDiceEnEspanol) {

@@ -3,6 +3,7 @@
 // made once and kept to the end as a host keeps its own, a demo database for one test,
 // and waiting for the event loop.
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,10 +16,21 @@
 
 namespace znm {
 
+// Its settings (the module's remembered folder, Qt's dialog history) go to a folder of
+// the process's own, removed at its end, never to the user's.
 inline QApplication& AplicacionQt() {
   static int lArgc = 1;
   static char lNombre[] = "test_plugin";
   static char* lArgv[] = {lNombre, nullptr};
+  static const struct TConfiguracion {
+    TConfiguracion() {
+      char lPlantilla[] = "/tmp/znm-plugin-config-XXXXXX";
+      Carpeta = mkdtemp(lPlantilla);
+      qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Carpeta));
+    }
+    ~TConfiguracion() { std::filesystem::remove_all(Carpeta); }
+    std::string Carpeta;
+  } lConfiguracion;
   static QApplication* lAplicacion = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QApplication(lArgc, lArgv);

@@ -76,5 +76,27 @@ TEST_F(VentanaAnfitrion, AcercaDeMuestraLoQueDanLosGetters) {
   EXPECT_NE(lTexto.indexOf("7ac0e35f9c1a0d47"), -1);
 }
 
+// The module shows nothing inside a failed load: the host has the message to tell.
+TEST(VentanaAnfitrionSinBase, UnaCargaFallidaDaElMensajeSinMostrarNada) {
+  AplicacionQt();
+  TOpcionesAnfitrion o;
+  o.Base = "/no/existe/demo.db";
+  o.Biblioteca = ZNM_BIBLIOTECA;
+  TVentanaAnfitrion lVentana(AbrirModulo(ZNM_BIBLIOTECA), o);
+  std::vector<QString> lModales;
+  QTimer lVigia;
+  QObject::connect(&lVigia, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      lModales.push_back(w->objectName());
+      w->close();
+    }
+  });
+  lVigia.start(5);
+  EXPECT_FALSE(lVentana.Cargar(""));
+  EXPECT_TRUE(lVentana.Error().contains("/no/existe/demo.db")) << lVentana.Error().toStdString();
+  EXPECT_FALSE(lVentana.Cargado());
+  EXPECT_TRUE(lModales.empty()) << lModales[0].toStdString();
+}
+
 }  // namespace
 }  // namespace znm

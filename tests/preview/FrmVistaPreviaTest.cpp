@@ -2,8 +2,11 @@
 // pages, zoom, search, opening another sheet and exporting from the toolbar's actions.
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
+#include <fstream>
 
 #include "Apoyo.h"
 #include "preview/FrmVistaPrevia.h"
@@ -17,8 +20,9 @@ class Ventana : public ConInforme {
     std::vector<std::string> l;
     for (int i = 1; i <= 100; ++i) l.push_back("linea " + std::to_string(i) + (i == 60 ? " Muñoz Peña" : ""));
     Cargar(l);
+    gStCodiUsua = "PRUEBA";
     FInforme = std::make_unique<TInformePlanilla>(FDtm, TEmpresaInforme{"Empresa", "1", ""});
-    FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme);
+    FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
   }
   // Pixels of the page on screen that are the search hit's colour.
   int PixelesResaltados() {
@@ -110,6 +114,19 @@ TEST_F(Ventana, AbrirOtraHojaLaMuestraYUnaQueFaltaDejaLaActual) {
   EXPECT_EQ(FVentana->SpnPagina->maximum(), 5);
   EXPECT_EQ(FVentana->Pagina(), 3);
 
+  // A file that turns out to be no sheet part way leaves the sheet shown whole.
+  std::string lCortada;
+  for (int i = 0; i < 40; ++i) lCortada += "linea\r\n";
+  std::ofstream(Ruta("cortada.txt"), std::ios::binary) << lCortada << "de unix\n";
+  EXPECT_FALSE(FVentana->AbrirHoja(QString::fromStdString(Ruta("cortada.txt"))));
+  EXPECT_TRUE(
+      FVentana->Estado().endsWith(QStringLiteral("no es una planilla: la línea 41 termina en LF sin CR (una "
+                                                 "planilla termina sus líneas en CR LF)")))
+      << FVentana->Estado().toStdString();
+  EXPECT_EQ(FVentana->SpnPagina->maximum(), 5);
+  EXPECT_EQ(FVentana->Pagina(), 3);
+  EXPECT_EQ(FDtm.CdsInforme.RecordCount(), 100);
+
   std::vector<std::string> lOtra(30, "otra");
   ASSERT_TRUE(FVentana->AbrirHoja(QString::fromStdString(Hoja("OTROZNmRplns.txt", lOtra))));
   EXPECT_EQ(FVentana->Pagina(), 0);
@@ -122,7 +139,23 @@ TEST_F(Ventana, ExportaLoQueMuestra) {
   ASSERT_TRUE(FVentana->ExportarA(QString::fromStdString(lPdf)));
   EXPECT_NE(Salida("pdfinfo '" + lPdf + "'").find("Pages:           5\n"), std::string::npos);
   EXPECT_FALSE(FVentana->ExportarA(QString::fromStdString(Ruta("no/existe.pdf"))));
-  EXPECT_TRUE(FVentana->Estado().startsWith(QStringLiteral("No se pudo escribir el PDF")));
+  EXPECT_TRUE(FVentana->Estado().startsWith(QStringLiteral("No se pudo crear el archivo")))
+      << FVentana->Estado().toStdString();
+}
+
+TEST_F(Ventana, ElPdfSeProponeJuntoALaPlanillaConElCodigoDelUsuario) {
+  QString lPropuesto;
+  QTimer lVigia;
+  QObject::connect(&lVigia, &QTimer::timeout, [&] {
+    if (auto* lDialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      lPropuesto = lDialogo->selectedFiles().value(0);
+      lDialogo->reject();
+    }
+  });
+  lVigia.start(5);
+  FVentana->AccExportar->trigger();
+  EXPECT_EQ(lPropuesto.toStdString(), Ruta("PRUEBAZNmRplns.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(Ruta("PRUEBAZNmRplns.pdf"))) << "cancelled: nothing written";
 }
 
 // A page of blanks (as a short sheet page's second report page) goes while the
@@ -132,7 +165,7 @@ TEST_F(Ventana, OmitirPaginasEnBlancoSeRecuerda) {
   for (int i = 0; i < 69; ++i) l.push_back(i >= 23 && i < 46 ? std::string(141, ' ') : "linea " + std::to_string(i));
   Cargar(l);
   FInforme->Preparar();
-  FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme);
+  FVentana = std::make_unique<TFrmVistaPrevia>(*FInforme, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
   ASSERT_EQ(FInforme->Paginas(), 3);
   FVentana->IrAPagina(2);
   FVentana->AccOmitirEnBlanco->trigger();
@@ -141,7 +174,7 @@ TEST_F(Ventana, OmitirPaginasEnBlancoSeRecuerda) {
   EXPECT_EQ(FVentana->SpnPagina->maximum(), 2);
 
   TInformePlanilla lOtro(FDtm, TEmpresaInforme{"Empresa", "1", ""});
-  TFrmVistaPrevia lSiguiente(lOtro);
+  TFrmVistaPrevia lSiguiente(lOtro, QString::fromStdString(Ruta("PRUEBAZNmRplns.txt")));
   EXPECT_TRUE(lSiguiente.AccOmitirEnBlanco->isChecked());
   EXPECT_EQ(lOtro.Paginas(), 2);
   lSiguiente.AccOmitirEnBlanco->trigger();

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "Apoyo.h"
 #include "preview/InformePlanilla.h"
 #include "runtime/Errors.h"
+#include "support/DiscoPequeno.h"
 
 namespace znm {
 namespace {
@@ -285,28 +287,46 @@ TEST_F(Pdf, CancelarDejaElArchivoAnteriorYTerminarLoReemplaza) {
   EXPECT_TRUE(ContenidoDe(lPdf).starts_with("%PDF-"));
 }
 
+// The PDF writer does not report a failed write through the painter: the export's
+// own device does, and the earlier file stays.
 TEST_F(Pdf, UnaEscrituraFallidaDejaElArchivoAnteriorYLoDice) {
   Cargar(HojaDe(2000));
   TInformePlanilla lInforme(FDtm, Empresa());
+  auto Exportar = [&](const std::string& pPdf) {
+    try {
+      ExportarPdf(lInforme, QString::fromStdString(pPdf));
+    } catch (const EInOutError& e) {
+      return std::string(e.what());
+    }
+    return std::string("(sin error)");
+  };
   const std::string lPdf = Ruta("hoja.pdf");
   std::ofstream(lPdf) << "anterior";
-  // A file size limit stands for a full disk: write(2) fails part way.
+  // A file size limit: write(2) fails part way.
   rlimit lAntes{};
   getrlimit(RLIMIT_FSIZE, &lAntes);
   auto lSenal = std::signal(SIGXFSZ, SIG_IGN);
   rlimit lLimite = lAntes;
   lLimite.rlim_cur = 40000;
   setrlimit(RLIMIT_FSIZE, &lLimite);
-  std::string lMensaje;
-  try {
-    ExportarPdf(lInforme, QString::fromStdString(lPdf));
-  } catch (const EInOutError& e) {
-    lMensaje = e.what();
-  }
+  const std::string lMensaje = Exportar(lPdf);
   setrlimit(RLIMIT_FSIZE, &lAntes);
   std::signal(SIGXFSZ, lSenal);
-  EXPECT_TRUE(lMensaje.starts_with("No se pudo escribir el PDF " + lPdf + ": ")) << lMensaje;
+  EXPECT_EQ(lMensaje, "No se pudo escribir en el archivo «" + lPdf + "»: el archivo es demasiado grande");
   EXPECT_EQ(ContenidoDe(lPdf), "anterior");
+
+  // A full disk that holds an earlier PDF of 60 KB and lacks a page of room for the
+  // new one: its last write is cut short, and nothing writes after it.
+  ASSERT_EQ(Exportar(lPdf), "(sin error)");
+  const auto lTamano = std::filesystem::file_size(lPdf);
+  const std::string lAnterior(60000, 'a');
+  TDiscoPequeno lDisco(int((lTamano + lAnterior.size()) / 4096) * 4);
+  if (!lDisco.Ausente().empty()) GTEST_SKIP() << lDisco.Ausente();
+  const std::string lLleno = lDisco.Carpeta() + "/anterior.pdf";
+  std::ofstream(lLleno, std::ios::binary) << lAnterior;
+  EXPECT_EQ(Exportar(lLleno), "No se pudo escribir en el archivo «" + lLleno + "»: no queda espacio en el dispositivo");
+  EXPECT_EQ(ContenidoDe(lLleno), lAnterior);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lDisco.Carpeta()), {}), 1) << "no new file is left";
 }
 
 TEST_F(Pdf, UnaCarpetaQueNoExisteEsUnErrorEnEspanol) {
@@ -317,7 +337,7 @@ TEST_F(Pdf, UnaCarpetaQueNoExisteEsUnErrorEnEspanol) {
     FAIL() << "sin error";
   } catch (const EInOutError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "No se pudo escribir el PDF " + Ruta("no/existe.pdf") + ": no se pudo crear en esa carpeta");
+              "No se pudo crear el archivo «" + Ruta("no/existe.pdf") + "»: no existe el archivo o la carpeta");
   }
 }
 

@@ -288,7 +288,7 @@ TEST_F(ConsultaNomina, NadaQueToqueLaConsultaEmpiezaDuranteUnaGeneracion) {
   EXPECT_FALSE(FForma.Generando());
   EXPECT_TRUE(std::filesystem::exists(lCarpeta / "JPEREZZNmRplns.txt"));
   EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2) << "only the re-execution with the clause";
-  EXPECT_EQ(int(FServidor.Peticiones.size()), lPeticiones + 2) << "and the pay periods";
+  EXPECT_EQ(int(FServidor.Peticiones.size()), lPeticiones + 3) << "and the pay periods and the contracts";
 
   gStCodiUsua = "../otro";
   EXPECT_THROW(FForma.BitBtnAceptaClick(lCarpeta.string()), EInOutError);

@@ -189,8 +189,8 @@ TEST_F(ArchivoTexto, UnaLineaMayorQueElBufferConservaSuLugar) {
     for (const std::string& lLine : lLines) lWriter.WriteLine(lLine);
     lWriter.Close();
   }
-  EXPECT_EQ(ReadBytes(lPath).size(), 9 + 10000 * 7 + 2 + 9);
-  EXPECT_EQ(ReadLines(lPath), lLines);
+  EXPECT_EQ(ReadBytes(lPath),
+            Utf8ToCp1252(lLines[0]) + "\r\n" + Utf8ToCp1252(lLarge) + "\r\n" + Utf8ToCp1252(lLines[2]) + "\r\n");
 }
 
 TEST_F(ArchivoTexto, ElArchivoAnteriorQuedaEnteroHastaQueSeCierraElNuevo) {
@@ -249,20 +249,16 @@ TEST_F(ArchivoTexto, ElModoEsElDeUnaCreacionSimpleBajoLaUmask) {
   EXPECT_EQ(lStat.st_mode & 07777, 0640u);
 }
 
-TEST_F(ArchivoTexto, ElLectorPartePorSaltosYQuitaUnRetornoFinal) {
+TEST_F(ArchivoTexto, ElLectorDaCadaLineaSinSuCrLf) {
   struct TCase {
     std::string Bytes;
     std::vector<std::string> Lines;
   } const lCases[] = {
       {"", {}},
-      {"a", {"a"}},
-      {"a\r\nb", {"a", "b"}},
       {"a\r\n", {"a"}},
-      {"a\n\nb\n", {"a", "", "b"}},
       {"\r\n\r\n", {"", ""}},
-      {"a\rb\r\r\n", {"a\rb\r"}},
-      {"\xf1\x80\r\n", {"\u00f1\u20ac"}},
-      {std::string(70000, 'x') + "\r\ny", {std::string(70000, 'x'), "y"}},
+      {"@P L A N I L L A\r\n\xf1\x80\r\n", {"@P L A N I L L A", "\u00f1\u20ac"}},
+      {std::string(KLargoMaximoLinea, 'x') + "\r\ny\r\n", {std::string(KLargoMaximoLinea, 'x'), "y"}},
   };
   for (const TCase& lCase : lCases) {
     const std::string lPath = PathOf("lines.txt");
@@ -270,6 +266,51 @@ TEST_F(ArchivoTexto, ElLectorPartePorSaltosYQuitaUnRetornoFinal) {
     EXPECT_EQ(ReadLines(lPath), lCase.Lines) << lCase.Bytes.substr(0, 20);
   }
 }
+
+struct TNoEsHoja {
+  const char* Nombre;
+  std::string Bytes;
+  std::string Hallado;
+};
+
+class LectorDeHoja : public ArchivoTexto, public testing::WithParamInterface<TNoEsHoja> {};
+
+// A file that is no sheet is refused at the first line that shows it, saying what it
+// holds instead; a line longer than any sheet's, before it fills the memory.
+TEST_P(LectorDeHoja, DiceQueNoEsUnaPlanillaYQueHay) {
+  const std::string lPath = PathOf("ADMINZNmRplns.txt");
+  WriteBytes(lPath, GetParam().Bytes);
+  try {
+    ReadLines(lPath);
+    FAIL() << "no error";
+  } catch (const EFormatoHoja& lError) {
+    EXPECT_EQ(lError.what(), "«" + lPath + "» no es una planilla: " + GetParam().Hallado);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LectorDeHoja,
+    testing::Values(
+        TNoEsHoja{"BaseSqlite", std::string("SQLite format 3\0\x10\0\x01\x01", 21), "es una base de datos SQLite"},
+        TNoEsHoja{"Pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n", "es un PDF"},
+        TNoEsHoja{"TextoUtf8ConMarca",
+                  "\xef\xbb\xbfPE\xc3\x91"
+                  "A\r\n",
+                  "es un texto UTF-8 (empieza con su marca de orden de bytes), no Windows-1252"},
+        TNoEsHoja{"SaltosDeUnix", "a\r\nb\nc\n",
+                  "la línea 2 termina en LF sin CR (una planilla termina sus líneas en CR LF)"},
+        TNoEsHoja{"UltimaLineaCortada", "a\r\nb", "la línea 2 no termina en CR LF: el archivo está cortado"},
+        TNoEsHoja{"RetornoSuelto", "a\rb\r\n", "la línea 1 tiene un retorno de carro (CR) suelto, columna 2"},
+        TNoEsHoja{"Tabulador", "ok\r\nx\ty\r\n", "la línea 2 tiene el carácter de control 0x09, columna 2"},
+        TNoEsHoja{"ByteNulo", std::string("abc\0\r\n", 6),
+                  "la línea 1 tiene un byte nulo, columna 4: es un archivo binario"},
+        TNoEsHoja{"ByteFueraDeLaPagina", "\xc3\x81NGEL\r\n",
+                  "la línea 1 tiene el byte 0x81, columna 2, que no es de Windows-1252"},
+        TNoEsHoja{"LineaLarga", std::string(KLargoMaximoLinea + 1, 'x') + "\r\n",
+                  "la línea 1 tiene más de 4096 caracteres, y las de una planilla tienen unos cientos"},
+        TNoEsHoja{"LineaSinFin", "ok\r\n" + std::string(1 << 20, 'x'),
+                  "la línea 2 tiene más de 4096 caracteres, y las de una planilla tienen unos cientos"}),
+    [](const testing::TestParamInfo<TNoEsHoja>& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST_F(ArchivoTexto, LosFallosAlCrearOAbrirNombranLaRuta) {
   const std::string lMissing = PathOf("no-such-folder/sheet.txt");
@@ -285,11 +326,22 @@ TEST_F(ArchivoTexto, LosFallosAlCrearOAbrirNombranLaRuta) {
   } catch (const EInOutError& lError) {
     EXPECT_EQ(lError.what(), "No se pudo crear el archivo «" + FFolder + "»: es una carpeta");
   }
-  try {
-    TTextReader lReader(lMissing);
-    FAIL() << "no error";
-  } catch (const EInOutError& lError) {
-    EXPECT_EQ(lError.what(), "No se pudo abrir el archivo «" + lMissing + "»: no existe el archivo o la carpeta");
+  // Only a regular file is opened: a FIFO would block the open, a device never end.
+  const std::string lFifo = PathOf("fifo.txt");
+  ASSERT_EQ(mkfifo(lFifo.c_str(), 0600), 0);
+  const std::pair<std::string, std::string> lNoAbre[] = {
+      {lMissing, "no existe el archivo o la carpeta"},
+      {FFolder, "es una carpeta"},
+      {lFifo, "es una tubería (FIFO), no un archivo"},
+      {"/dev/zero", "es un dispositivo, no un archivo"},
+  };
+  for (const auto& [lPath, lCausa] : lNoAbre) {
+    try {
+      TTextReader lReader(lPath);
+      ADD_FAILURE() << lPath;
+    } catch (const EInOutError& lError) {
+      EXPECT_EQ(lError.what(), "No se pudo abrir el archivo «" + lPath + "»: " + lCausa);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -46,15 +47,11 @@ class TServidorConFallos : public TServidorRemoto {
     throw std::runtime_error("sin peticiones de " + pDataSet);
   }
 
-  void Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
+  std::unique_ptr<TCursorRemoto> Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
     ++Recibidas;
     if (Guardar) GuardarPeticion(pSolicitud);
-    if (FallarTrasFilas < 0) {
-      FMotor.Ejecutar(pSolicitud, pDestino);
-      return;
-    }
-    TDestinoConFallos lDestino(pDestino, FallarTrasFilas, pSolicitud.DataSet);
-    FMotor.Ejecutar(pSolicitud, lDestino);
+    if (FallarTrasFilas < 0) return FMotor.Abrir(pSolicitud, pDestino);
+    return std::make_unique<TCursorConFallos>(FMotor, pSolicitud, pDestino, FallarTrasFilas);
   }
   void IniciarInstantanea() override { FMotor.IniciarInstantanea(); }
   void FinalizarInstantanea() noexcept override { FMotor.FinalizarInstantanea(); }
@@ -87,6 +84,22 @@ class TServidorConFallos : public TServidorRemoto {
     TDestinoFilas& FDestino;
     int FRestantes;
     std::string_view FDataSet;
+  };
+
+  // The engine's cursor with the faulty destination in front of the reader's.
+  class TCursorConFallos : public TCursorRemoto {
+   public:
+    TCursorConFallos(TServidorRemoto& pMotor, const TSolicitud& pSolicitud, TDestinoFilas& pDestino,
+                     int pFallarTrasFilas)
+        : FDataSet(pSolicitud.DataSet),
+          FDestino(pDestino, pFallarTrasFilas, FDataSet),
+          FCursor(pMotor.Abrir(pSolicitud, FDestino)) {}
+    bool Leer(size_t pMaximo) override { return FCursor->Leer(pMaximo); }
+
+   private:
+    std::string FDataSet;
+    TDestinoConFallos FDestino;
+    std::unique_ptr<TCursorRemoto> FCursor;
   };
 
   void GuardarPeticion(const TSolicitud& pSolicitud) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -50,7 +51,7 @@ class TRespondedor {
   std::vector<TRespuesta> FRespuestas;
   size_t FSiguiente = 0;
   std::vector<QString> FVistos;
-  QWidget* FUltimo = nullptr;
+  QPointer<QWidget> FUltimo;  // a new dialog may take the address of a closed one
   class QTimer* FTemporizador;
 };
 

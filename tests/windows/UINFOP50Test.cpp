@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
+#include <QWindow>
 #include <vector>
 
 #include "EntornoQt.h"
@@ -19,8 +20,12 @@ namespace {
 
 class VentanaProgreso : public testing::Test {
  protected:
-  // Without the pump: only the test processes events.
-  VentanaProgreso() { Application().OnProcesarMensajes = nullptr; }
+  // Without the pump: only the test processes events. The form is embedded in its
+  // host's window, as the host program embeds it.
+  VentanaProgreso() {
+    Application().OnProcesarMensajes = nullptr;
+    FAnfitrion.show();
+  }
 
   template <class T>
   T* Hijo(const char* pNombre) {
@@ -30,9 +35,11 @@ class VentanaProgreso : public testing::Test {
   }
   QString Texto(const char* pEtiqueta) { return Hijo<QLabel>(pEtiqueta)->text(); }
 
+  QWidget FAnfitrion;
+  QWidget* FForma = new QWidget(&FAnfitrion);
   TFrmInfoP50* FCreada = nullptr;
   znm::TFrmInfoP50 FModelo{Now, TFormatSettings::Colombia(), [this](znm::TFrmInfoP50& m) {
-                             std::unique_ptr<TVistaInfoP50> lVista = CrearVentanaProgreso()(m);
+                             std::unique_ptr<TVistaInfoP50> lVista = CrearVentanaProgreso(FForma)(m);
                              FCreada = dynamic_cast<TFrmInfoP50*>(lVista.get());
                              return lVista;
                            }};
@@ -69,6 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
                     // More items ended than announced: the gauge stays full and green at 0.
                     TCorrida{"MasItemsQueLosAnunciados", 2, {{255, 255, 0}, {255, 0, 0}, {255, 0, 0}}}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+// One click on the form must not bury "Detener Proceso": the window manager keeps a
+// window above its transient parent.
+TEST_F(VentanaProgreso, QuedaSobreLaVentanaDelFormularioSinSerModal) {
+  FModelo.Inicializar(3, true);
+  ASSERT_TRUE(FVentana.isVisible());
+  ASSERT_NE(FVentana.windowHandle(), nullptr);
+  EXPECT_EQ(FVentana.windowHandle()->transientParent(), FAnfitrion.windowHandle());
+  EXPECT_EQ(FVentana.windowModality(), Qt::NonModal);
+  EXPECT_EQ(FVentana.screen(), FAnfitrion.screen());
+  EXPECT_EQ(FVentana.parentWidget(), nullptr) << "the progress logic frees it, not the form";
+}
 
 TEST_F(VentanaProgreso, MuestraElDisenoYLosTextosDelProceso) {
   EXPECT_EQ(FVentana.windowTitle(), "Información del Proceso");

@@ -11,12 +11,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -481,6 +483,57 @@ TEST_F(Formulario, ReporteMuestraLaPlanillaEscritaYSinPlanillaElErrorDeArchivo) 
   EXPECT_FALSE(FDtm.CdsInforme.Active()) << "closed once the preview is closed";
 }
 
+struct TCasoCarpeta {
+  const char* Nombre;
+  std::string Recordada;  // the folder remembered from an earlier run
+};
+
+class CarpetaInicial : public Formulario, public testing::WithParamInterface<TCasoCarpeta> {};
+
+// Qt's file dialogs block for good reading /proc/kmsg once their shared history names a
+// folder of /proc: the module's dialogs start elsewhere and leave the history clean.
+TEST_P(CarpetaInicial, ElDialogoNoEmpiezaEnProcSysDevNiEnLoQueNoEsCarpeta) {
+  const fs::path lArchivo = FSalida / "archivo.txt";
+  std::ofstream(lArchivo) << "x";
+  const fs::path lEnlace = FSalida / "enlace";
+  fs::create_directory_symlink("/proc/self", lEnlace);
+  std::string lRecordada = GetParam().Recordada;
+  if (lRecordada == "ARCHIVO") lRecordada = lArchivo.string();
+  if (lRecordada == "ENLACE") lRecordada = lEnlace.string();
+  QSettings("ZNmRplns", "ZNmRplns").setValue("DirectorioCliente", QString::fromStdString(lRecordada));
+  {
+    QSettings lQt(QSettings::UserScope, "QtProject");
+    lQt.setValue("FileDialog/history", QStringList{"file:///proc", "file://" + QDir::homePath()});
+    lQt.setValue("FileDialog/lastVisited", "file:///proc/self");
+  }
+  QString lInicial;
+  QStringList lHistoria;
+  TRespondedor lRespuestas({[&](QWidget& w) {
+                              auto& lDialogo = dynamic_cast<QFileDialog&>(w);
+                              lInicial = lDialogo.directory().absolutePath();
+                              lHistoria = lDialogo.history();
+                              ElegirCarpeta("/proc")(w);  // the user goes there and picks it: no sheet there
+                            },
+                            AceptarCaja()});
+  Clic("BtBtnReporte");
+  ASSERT_TRUE(lRespuestas.Agotado());
+  EXPECT_EQ(lInicial, QDir::homePath());
+  EXPECT_FALSE(lHistoria.join(",").contains("/proc")) << lHistoria.join(",").toStdString();
+  QSettings lQt(QSettings::UserScope, "QtProject");
+  const QString lGuardado =
+      lQt.value("FileDialog/history").toStringList().join(",") + lQt.value("FileDialog/lastVisited").toString();
+  EXPECT_FALSE(lGuardado.contains("/proc")) << lGuardado.toStdString();
+  EXPECT_TRUE(lGuardado.contains(QDir::homePath())) << "the other folders stay";
+  EXPECT_EQ(QSettings("ZNmRplns", "ZNmRplns").value("DirectorioCliente").toString().toStdString(), lRecordada)
+      << "/proc is not remembered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CarpetaInicial,
+                         testing::Values(TCasoCarpeta{"Proc", "/proc"}, TCasoCarpeta{"DentroDeSys", "/sys/kernel"},
+                                         TCasoCarpeta{"Dev", "/dev"}, TCasoCarpeta{"Inexistente", "/no/existe"},
+                                         TCasoCarpeta{"UnArchivo", "ARCHIVO"}, TCasoCarpeta{"EnlaceAProc", "ENLACE"}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
 TEST_F(Formulario, ElSelectorDeFechaSoloEscribeUnaFechaElegida) {
   Hijo<QLineEdit>("EdtFechaInicio")->setText("05/05/2024");
   TRespondedor lCancelar({CancelarDialogo()});
@@ -516,17 +569,23 @@ TEST_F(Formulario, AyudaCancelarYLosCambiosDeTamanoDelAnfitrion) {
 
 class FormularioSinBase : public ConGlobales {};
 
-TEST_F(FormularioSinBase, UnErrorDeLaCreacionSeMuestraYNoSale) {
+// The host decides how to tell a failed load: the form raises and shows nothing.
+TEST_F(FormularioSinBase, UnErrorDeLaCreacionSeLanzaSinMostrarNada) {
   gStProtocolo = "sqlite";
   gStAliasCnx = "/no/existe/demo.db";
   TSDCOMConnection lConexion;
   lConexion.ServerName = "ZNmRplns.ZNmRplnsDmr";
   TDtmNmRplns lDtm(lConexion);
   TRespondedor lRespuestas({AceptarCaja()});
-  TFrmNmRPlns lForma(lDtm, lConexion);
-  ASSERT_EQ(lRespuestas.Vistos().size(), 1u);
-  EXPECT_TRUE(lRespuestas.Vistos()[0].startsWith("CajaError: ")) << lRespuestas.Vistos()[0].toStdString();
-  EXPECT_EQ(lForma.findChild<QComboBox*>("cmbEmpresa")->count(), 0);
+  std::string lMensaje;
+  try {
+    TFrmNmRPlns lForma(lDtm, lConexion);
+  } catch (const std::exception& e) {
+    lMensaje = e.what();
+  }
+  EXPECT_NE(lMensaje.find("/no/existe/demo.db"), std::string::npos) << lMensaje;
+  EXPECT_TRUE(lRespuestas.Vistos().empty()) << lRespuestas.Vistos()[0].toStdString();
+  EXPECT_FALSE(lDtm.CrearVistaProgreso) << "no window of a form that was never made";
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ su formulario "Reporte Planilla de Nómina" dentro de su ventana y lo descarga a
 
 Sesión (también en el archivo de configuración, sección [sesion], con los mismos nombres):
       --engine=MOTOR          sqlite (predeterminado) o postgresql
-  -d, --database=BASE         archivo SQLite (predeterminado: demo.db) o base PostgreSQL
+  -d, --database=BASE         archivo SQLite (predeterminado: demo.db) o base PostgreSQL;
+                              sin una base SQLite que usar, el programa ofrece abrir otra o
+                              crear la de demostración, y recuerda la elección
       --server=HOST[:PUERTO]  servidor PostgreSQL (predeterminado: PGHOST/PGPORT)
       --db-user=USUARIO       usuario PostgreSQL (predeterminado: PGUSER)
   -u, --user-code=CODIGO      código de usuario (predeterminado: el nombre de ingreso)
@@ -26,7 +28,7 @@ Sesión (también en el archivo de configuración, sección [sesion], con los mi
                               el programa, en su carpeta privada de bibliotecas)
       --settings=ARCHIVO      archivo de configuración (predeterminado:
                               ~/.config/znmrplns/anfitrion.ini si existe)
-      --close-after=MS        cierra la ventana tras MS milisegundos
+      --close-after=MS        termina tras MS milisegundos, con cualquier diálogo abierto
   -v, --verbose               cuenta lo que hace en la salida de errores
   -h, --help                  muestra esta ayuda
 
@@ -74,22 +76,26 @@ int Entero(const QString& pTexto, const char* pOpcion) {
   bool lValido = false;
   const int lValor = pTexto.toInt(&lValido);
   if (!lValido)
-    throw EUsoAnfitrion(std::string("valor no válido para ") + pOpcion + ": «" + pTexto.toStdString() + "»");
+    throw EUsoAnfitrion(std::string("valor no válido para «") + pOpcion + "»: «" + pTexto.toStdString() + "»");
   return lValor;
 }
 
 QString Motor(const QString& pTexto) {
   QString lMotor = pTexto.toLower();
   if (lMotor != "sqlite" && lMotor != "postgresql")
-    throw EUsoAnfitrion("valor no válido para --engine: «" + pTexto.toStdString() + "»");
+    throw EUsoAnfitrion("valor no válido para «--engine»: «" + pTexto.toStdString() + "»");
   return lMotor;
 }
 
 void LeerConfiguracion(const QString& pArchivo, bool pExigido, TOpcionesAnfitrion& o) {
-  if (!QFileInfo::exists(pArchivo)) {
+  const QFileInfo lArchivo(pArchivo);
+  if (!lArchivo.exists()) {
     if (pExigido) throw EUsoAnfitrion("no existe el archivo de configuración «" + pArchivo.toStdString() + "»");
     return;
   }
+  // A FIFO or a device would block the read, or never end it.
+  if (!lArchivo.isFile())
+    throw EUsoAnfitrion("el archivo de configuración «" + pArchivo.toStdString() + "» no es un archivo regular");
   QSettings lConfiguracion(pArchivo, QSettings::IniFormat);
   if (lConfiguracion.status() != QSettings::NoError)
     throw EUsoAnfitrion("no se pudo leer el archivo de configuración «" + pArchivo.toStdString() + "»");
@@ -134,6 +140,7 @@ TOpcionesAnfitrion LeerOpcionesAnfitrion(int argc, char** argv) {
     }
   }
   LeerConfiguracion(lArchivo, lExigido, o);
+  o.Configuracion = lArchivo;
 
   optind = 1;
   for (int c; (c = getopt_long(argc, argv, KCortas, KLargas, nullptr)) != -1;) {
@@ -153,8 +160,8 @@ TOpcionesAnfitrion LeerOpcionesAnfitrion(int argc, char** argv) {
       case KOptCerrarTras: o.CerrarTras = Entero(lValor, "--close-after"); break;
       case 'v': o.Detalle = true; break;
       case 'h': o.Ayuda = true; return o;
-      case ':': throw EUsoAnfitrion(std::string("falta el valor de ") + argv[optind - 1]);
-      default: throw EUsoAnfitrion(std::string("opción desconocida: ") + argv[optind - 1]);
+      case ':': throw EUsoAnfitrion(std::string("falta el valor de «") + argv[optind - 1] + "»");
+      default: throw EUsoAnfitrion(std::string("opción desconocida: «") + argv[optind - 1] + "»");
     }
   }
   if (optind < argc) throw EUsoAnfitrion(std::string("argumento de más: «") + argv[optind] + "»");

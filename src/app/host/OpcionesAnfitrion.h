@@ -19,11 +19,12 @@ struct TOpcionesAnfitrion {
   QString CodigoUsuario;  // empty: the log-in name
   int Empresa = 1;
   bool Auditor = false;
-  QString Parametros;    // the extra parameters
-  QString VersionFecha;  // "version;date"; empty: this build's version and today
-  QString Biblioteca;    // empty: the build tree's or the installed libCNmRplns.so
-  int CerrarTras = -1;   // milliseconds until the window closes itself; -1: never
-  bool Detalle = false;  // what the host does, on the standard error
+  QString Parametros;     // the extra parameters
+  QString VersionFecha;   // "version;date"; empty: this build's version and today
+  QString Biblioteca;     // empty: the build tree's or the installed libCNmRplns.so
+  int CerrarTras = -1;    // milliseconds until the program ends, whatever is open; -1: never
+  QString Configuracion;  // the settings file read (or to be written), present or not
+  bool Detalle = false;   // what the host does, on the standard error
   bool Ayuda = false;
 };
 

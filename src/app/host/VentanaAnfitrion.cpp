@@ -4,9 +4,9 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <stdexcept>
@@ -14,9 +14,10 @@
 namespace {
 
 template <typename TFuncion>
-void Resolver(void* pModulo, const char* pNombre, TFuncion& pDestino) {
+void Resolver(void* pModulo, const QString& pRuta, const char* pNombre, TFuncion& pDestino) {
   pDestino = reinterpret_cast<TFuncion>(dlsym(pModulo, pNombre));
-  if (pDestino == nullptr) throw std::runtime_error(std::string("el módulo no exporta ") + pNombre);
+  if (pDestino == nullptr)
+    throw EModulo("el módulo «" + pRuta.toStdString() + "» no exporta «" + pNombre + "»", dlerror());
 }
 
 QString TextoW(decltype(&getServerGuidNetW) pGetter) {
@@ -27,17 +28,25 @@ QString TextoW(decltype(&getServerGuidNetW) pGetter) {
 
 }  // namespace
 
+EModulo::EModulo(const std::string& pMensaje, const char* pDetalle)
+    : std::runtime_error(pMensaje), Detalle(pDetalle ? pDetalle : "") {}
+
 TExportes AbrirModulo(const QString& pRuta) {
+  const std::string lRuta = pRuta.toStdString();
+  if (!QFileInfo::exists(pRuta)) throw EModulo("no existe el módulo «" + lRuta + "»", nullptr);
   // The module is never closed: its classes stay registered with Qt until the end.
   void* lModulo = dlopen(pRuta.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-  if (lModulo == nullptr) throw std::runtime_error(std::string("no se pudo cargar el módulo: ") + dlerror());
+  if (lModulo == nullptr)
+    throw EModulo("no se pudo cargar el módulo «" + lRuta +
+                      "»: no es una biblioteca de este sistema o le falta una de las bibliotecas que usa",
+                  dlerror());
   TExportes e;
-  Resolver(lModulo, "ZOpLoadDllW", e.CargarW);
-  Resolver(lModulo, "ZOpUnLoadDll", e.Descargar);
-  Resolver(lModulo, "CambiarTamano", e.Tamano);
-  Resolver(lModulo, "getServerGuidNetW", e.GuidNet);
-  Resolver(lModulo, "getServerNameNetW", e.NombreNet);
-  Resolver(lModulo, "getServerPublicTW", e.ClavePublica);
+  Resolver(lModulo, pRuta, "ZOpLoadDllW", e.CargarW);
+  Resolver(lModulo, pRuta, "ZOpUnLoadDll", e.Descargar);
+  Resolver(lModulo, pRuta, "CambiarTamano", e.Tamano);
+  Resolver(lModulo, pRuta, "getServerGuidNetW", e.GuidNet);
+  Resolver(lModulo, pRuta, "getServerNameNetW", e.NombreNet);
+  Resolver(lModulo, pRuta, "getServerPublicTW", e.ClavePublica);
   return e;
 }
 
@@ -53,7 +62,6 @@ TVentanaAnfitrion::TVentanaAnfitrion(TExportes pExportes, TOpcionesAnfitrion pOp
   lDisposicion->setContentsMargins(0, 0, 0, 0);
   setCentralWidget(FContenedor);
   FContenedor->installEventFilter(this);
-  if (FOpciones.CerrarTras >= 0) QTimer::singleShot(FOpciones.CerrarTras, this, &QWidget::close);
 }
 
 bool TVentanaAnfitrion::Cargar(const QString& pClave) {
@@ -63,6 +71,7 @@ bool TVentanaAnfitrion::Cargar(const QString& pClave) {
   auto W = [](const QString& t) { return reinterpret_cast<const char16_t*>(t.utf16()); };
   const QString lEmpresa = QString::number(FOpciones.Empresa);
   uint32_t lVentana = 0;
+  FError.clear();
   try {
     lVentana =
         FExportes.CargarW(0, W(FOpciones.Motor), W(FOpciones.Base), W(FOpciones.Servidor), W(FOpciones.UsuarioBase),
@@ -70,11 +79,13 @@ bool TVentanaAnfitrion::Cargar(const QString& pClave) {
     FCargado = true;
     FFormulario = QWidget::find(lVentana);
   } catch (const std::exception& e) {
-    MostrarError(QString::fromUtf8(e.what()));
+    FError = QString::fromUtf8(e.what());
+    Contar("error: " + FError);
     return false;
   }
   if (!FFormulario) {
-    MostrarError("El módulo no devolvió una ventana de esta aplicación");
+    FError = "El módulo no devolvió una ventana de esta aplicación";
+    Contar("error: " + FError);
     return false;
   }
   FContenedor->layout()->addWidget(FFormulario);

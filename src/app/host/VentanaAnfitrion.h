@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <stdexcept>
+#include <string>
 
 #include "OpcionesAnfitrion.h"
 
@@ -19,7 +21,14 @@ struct TExportes {
   decltype(&getServerPublicTW) ClavePublica = nullptr;
 };
 
-// dlopen and dlsym; a missing library or entry point raises std::runtime_error.
+// A library that cannot be used: what() for the user, Detalle the loader's own text.
+class EModulo : public std::runtime_error {
+ public:
+  EModulo(const std::string& pMensaje, const char* pDetalle);
+  std::string Detalle;
+};
+
+// dlopen and dlsym; a missing library or entry point raises EModulo.
 TExportes AbrirModulo(const QString& pRuta);
 
 class TVentanaAnfitrion : public QMainWindow {
@@ -28,10 +37,11 @@ class TVentanaAnfitrion : public QMainWindow {
  public:
   TVentanaAnfitrion(TExportes pExportes, TOpcionesAnfitrion pOpciones);
 
-  // Hands the session to the module and embeds its form; false when the load failed
-  // (the error was shown).
+  // Hands the session to the module and embeds its form; false when the load failed,
+  // with Error() saying why. It shows nothing: the caller decides how to tell it.
   bool Cargar(const QString& pClave);
   bool Cargado() const { return FCargado; }
+  const QString& Error() const { return FError; }
 
  protected:
   void closeEvent(QCloseEvent* pEvento) override;
@@ -48,4 +58,5 @@ class TVentanaAnfitrion : public QMainWindow {
   QWidget* FContenedor;
   QPointer<QWidget> FFormulario;
   bool FCargado = false;
+  QString FError;
 };

@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 
+#include "CierreProgramado.h"
 #include "OpcionesAnfitrion.h"
+#include "PrimerInicio.h"
 #include "VentanaAnfitrion.h"
 
 namespace {
@@ -109,10 +111,65 @@ void InstalarEspanol(QApplication& pAplicacion) {
 
 // The build tree's library only for the program of the build tree: an installed host
 // never opens a library from where it happened to be built.
+bool EnLaConstruccion() {
+  return QCoreApplication::applicationDirPath() == QFileInfo(ZNM_CARPETA_CONSTRUCCION).canonicalFilePath();
+}
+
 QString BibliotecaPredeterminada() {
-  const QString lCarpeta = QCoreApplication::applicationDirPath();
-  if (lCarpeta == QFileInfo(ZNM_CARPETA_CONSTRUCCION).canonicalFilePath()) return ZNM_BIBLIOTECA_CONSTRUCCION;
-  return QDir::cleanPath(QDir(lCarpeta).filePath(ZNM_BIBLIOTECA_INSTALADA));
+  if (EnLaConstruccion()) return ZNM_BIBLIOTECA_CONSTRUCCION;
+  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(ZNM_BIBLIOTECA_INSTALADA));
+}
+
+// What writes the demo database of the first start.
+QString ProgramaPredeterminado() {
+  if (EnLaConstruccion()) return ZNM_PROGRAMA_CONSTRUCCION;
+  return QDir(QCoreApplication::applicationDirPath()).filePath("znmrplns");
+}
+
+void Contar(const TOpcionesAnfitrion& o, const QString& pTexto) {
+  if (o.Detalle) std::fprintf(stderr, "znmrplns-host: %s\n", pTexto.toLocal8Bit().constData());
+}
+
+void MostrarError(const QString& pTexto) {
+  QMessageBox lCaja(QMessageBox::Critical, "ZNmRplns", pTexto, QMessageBox::Ok);
+  lCaja.setObjectName("CajaError");
+  lCaja.exec();
+}
+
+// Until the module is loaded over a database: a SQLite database that cannot be used
+// (missing, not a file, refused by the module) is asked for again; the one the user
+// chose is remembered once it loads.
+int Ejecutar(QApplication& pAplicacion, const TExportes& pExportes, TOpcionesAnfitrion o,
+             const TCierreProgramado& pCierre) {
+  const QString lPrograma = ProgramaPredeterminado();
+  std::optional<QString> lMotivo = o.Motor == "sqlite" ? MotivoSinBase(o.Base) : std::nullopt;
+  bool lElegida = false;
+  for (;;) {
+    if (lMotivo) {
+      Contar(o, "sin base de datos: " + *lMotivo);
+      const std::optional<QString> lBase = ElegirBase(*lMotivo, lPrograma, pCierre);
+      if (!lBase) return KSalidaError;
+      o.Base = *lBase;
+      lElegida = true;
+      Contar(o, "base elegida: " + o.Base);
+    }
+    const std::optional<QString> lClave = ClaveSiHaceFalta(o);
+    if (!lClave || pCierre.Vencido()) return KSalidaError;
+    TVentanaAnfitrion lVentana(pExportes, o);
+    if (lVentana.Cargar(*lClave)) {
+      if (lElegida && !RecordarBase(o.Configuracion, o.Base))
+        MostrarError(
+            QString("No se pudo guardar la base elegida en «%1»; se usará solo esta vez.").arg(o.Configuracion));
+      lVentana.show();
+      return pAplicacion.exec();
+    }
+    std::fprintf(stderr, "znmrplns-host: %s\n", lVentana.Error().toLocal8Bit().constData());
+    if (o.Motor != "sqlite" || pCierre.Vencido()) {
+      MostrarError(lVentana.Error());
+      return KSalidaError;
+    }
+    lMotivo = lVentana.Error();
+  }
 }
 
 }  // namespace
@@ -133,21 +190,17 @@ int main(int argc, char** argv) {
 
   QApplication lAplicacion(argc, argv);
   InstalarEspanol(lAplicacion);
+  const TCierreProgramado lCierre(o.CerrarTras);
   if (o.Biblioteca.isEmpty()) o.Biblioteca = BibliotecaPredeterminada();
   TExportes lExportes;
   try {
     lExportes = AbrirModulo(o.Biblioteca);
-  } catch (const std::exception& e) {
+  } catch (const EModulo& e) {
     std::fprintf(stderr, "znmrplns-host: %s\n", e.what());
-    QMessageBox::critical(nullptr, "ZNmRplns", QString::fromUtf8(e.what()));
+    if (!e.Detalle.empty()) Contar(o, QString("el cargador dice: %1").arg(QString::fromLocal8Bit(e.Detalle.c_str())));
+    MostrarError(QString::fromUtf8(e.what()));
     return KSalidaError;
   }
   EntregarUsuario(o);
-  const std::optional<QString> lClave = ClaveSiHaceFalta(o);
-  if (!lClave) return KSalidaError;
-
-  TVentanaAnfitrion lVentana(lExportes, o);
-  if (!lVentana.Cargar(*lClave)) return KSalidaError;
-  lVentana.show();
-  return lAplicacion.exec();
+  return Ejecutar(lAplicacion, lExportes, o, lCierre);
 }

@@ -1,0 +1,134 @@
+// A forward-only dataset over a real engine: the rows come a batch at a time as the
+// server returns them, the request waits for First, and the connection is the
+// reader's until the last row.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dataset/ClientDataSet.h"
+#include "dataset/DataErrors.h"
+#include "support/PorMotor.h"
+#include "support/ServidorConFallos.h"
+
+namespace znm {
+namespace {
+
+constexpr int KFilas = 10000;  // several batches
+
+class SoloAvance : public PorMotor {
+ protected:
+  void SetUp() override {
+    PorMotor::SetUp();
+    if (IsSkipped()) return;
+    Db().Exec("create table t (n integer, txt varchar(10))");
+    Db().Exec("insert into t with recursive s(n) as (select 1 union all select n + 1 from s where n < " +
+              std::to_string(KFilas) + ") select n, 'f' || n from s");
+    FServidor = std::make_unique<TServidorConFallos>(Servidor());
+    FServidor->Guardar = false;
+    Abrir(FQry, "select n, txt from t order by n");
+    FQry.SoloAvance = true;
+  }
+  void Abrir(SClientDataSet& q, const std::string& pSql) {
+    q.RemoteServer = FServidor.get();
+    q.ProviderName = KProveedor;
+    q.SQL().Assign({pSql});
+  }
+  int N() { return FQry.FieldByName("n").AsInteger(); }
+
+  std::unique_ptr<TServidorConFallos> FServidor;
+  SClientDataSet FQry{"QryAvance"};
+};
+
+TEST_P(SoloAvance, LeeTodasLasFilasEnOrdenConUnLoteALaVez) {
+  FQry.Open();
+  std::vector<int> lLeidas;
+  size_t lMemoria = 0;
+  for (FQry.First(); !FQry.Eof(); FQry.Next()) {
+    lLeidas.push_back(N());
+    lMemoria = std::max(lMemoria, FQry.MemoriaFilas());
+  }
+  ASSERT_EQ(int(lLeidas.size()), KFilas);
+  for (int i = 0; i < KFilas; ++i) ASSERT_EQ(lLeidas[size_t(i)], i + 1);
+  EXPECT_EQ(FQry.RecordCount(), KFilas);
+  EXPECT_EQ(N(), KFilas) << "the last row stays current";
+  EXPECT_EQ(FQry.FieldByName("txt").AsString(), "f" + std::to_string(KFilas));
+  SClientDataSet lTodas("QryTodas");
+  Abrir(lTodas, "select n, txt from t order by n");
+  lTodas.Open();
+  EXPECT_LT(lMemoria, lTodas.MemoriaFilas() / 3) << "only the batch at hand is held";
+}
+
+// Open sends nothing, so a request made before First still runs; from First to the
+// last row the connection gives only these rows; then it is free again.
+TEST_P(SoloAvance, LaPeticionSaleConFirstYOcupaLaConexionHastaLaUltimaFila) {
+  SClientDataSet lOtra("QryOtra");
+  Abrir(lOtra, "select count(*) from t");
+  FQry.Open();
+  EXPECT_EQ(FServidor->Recibidas, 0);
+  lOtra.Open();
+  lOtra.Close();
+  FQry.First();
+  EXPECT_EQ(FServidor->Recibidas, 2);
+  EXPECT_EQ(Mensaje([&] { lOtra.Open(); }),
+            "QryOtra: Otra lectura de la base de datos está en curso y debe terminar antes de esta");
+  while (!FQry.Eof()) FQry.Next();
+  lOtra.Open();
+  EXPECT_EQ(lOtra.Fields(0).AsInteger(), KFilas);
+}
+
+TEST_P(SoloAvance, NoVuelveAtrasNiBusca) {
+  FQry.Open();
+  FQry.First();
+  FQry.Next();
+  FQry.First();
+  EXPECT_EQ(N(), 1) << "within the first batch First still works";
+  EXPECT_THROW(FQry.Locate("n", TValor::Int32(5)), EDatabaseError);
+  for (int i = 1; i < 2000; ++i) FQry.Next();
+  EXPECT_EQ(N(), 2000);
+  EXPECT_EQ(FQry.RecordCount(), 2048);
+  EXPECT_THROW(FQry.First(), EDatabaseError);
+  EXPECT_THROW(FQry.ValorCelda(0, 0), EDatabaseError);
+  EXPECT_EQ(FQry.ValorCelda(1999, 0).ComoEntero(), 2000);
+}
+
+TEST_P(SoloAvance, ElFiltroPasaPorCadaLoteYSaltaLosQueNoDejanNada) {
+  FQry.SetFilter("n > 3000 and n <= 3005");
+  FQry.Open();
+  std::vector<int> lLeidas;
+  for (FQry.First(); !FQry.Eof(); FQry.Next()) lLeidas.push_back(N());
+  EXPECT_EQ(lLeidas, (std::vector<int>{3001, 3002, 3003, 3004, 3005}));
+  EXPECT_EQ(FQry.RecordCount(), 5);
+}
+
+// Closed halfway, the request ends: the engine holds nothing, another connection
+// writes at once, and the next Open reads every row again from the first.
+TEST_P(SoloAvance, CerrarAMitadTerminaLaPeticion) {
+  FQry.Open();
+  FQry.First();
+  for (int i = 0; i < 1500; ++i) FQry.Next();
+  FQry.Close();
+  Db().Exec("insert into t values (" + std::to_string(KFilas + 1) + ", 'nueva')");
+  FQry.Open();
+  int lFilas = 0;
+  for (FQry.First(); !FQry.Eof(); FQry.Next()) ++lFilas;
+  EXPECT_EQ(lFilas, KFilas + 1);
+}
+
+TEST_P(SoloAvance, SinFilasDaSusCampos) {
+  SClientDataSet q("QryVacia");
+  Abrir(q, "select n, txt from t where n < 0");
+  q.SoloAvance = true;
+  q.Open();
+  q.First();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.RecordCount(), 0);
+  EXPECT_EQ(q.FieldCount(), 2);
+  EXPECT_EQ(q.FieldByName("txt").AsString(), "");
+}
+
+ZNM_EN_AMBOS_MOTORES(SoloAvance);
+
+}  // namespace
+}  // namespace znm
