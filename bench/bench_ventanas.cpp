@@ -2,8 +2,11 @@
 // measures of the desktop layer.
 //
 // Uso: bench_ventanas --sqlite ARCHIVO [--capturas CARPETA] [--repeticiones N]
-//   --capturas: writes the form with the data loaded and the progress window in the
-//               middle of a generation as PNG files, and measures nothing.
+//   --capturas: writes the form with the data loaded, the progress window in the
+//               middle of a generation, the preview of a Letter portrait printer and
+//               the box that ends a run with many errors (over a copy of the database
+//               without some contracts) as PNG files, and measures nothing. Run it with
+//               a window manager on the display: the last two show its frames.
 //   Otherwise: (1) the first "Generar" after "Datos", from the click to the folder
 //   dialog painted, against "Reporte" up to the same dialog; (2) a generation from the
 //   form with the progress window shown against GenerarPlanilla of the same sheet
@@ -15,6 +18,8 @@
 
 #include <getopt.h>
 #include <malloc.h>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -28,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <chrono>
@@ -40,8 +46,10 @@
 
 #include "Medicion.h"
 #include "Proceso.h"
+#include "datamodule/UGnLibre.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Ugnproce.h"
+#include "preview/FrmVistaPrevia.h"
 #include "runtime/Format.h"
 #include "windows/Espanol.h"
 #include "windows/ModeloDataSet.h"
@@ -130,6 +138,7 @@ class TRespondedor {
     FTemporizador.start(1);
   }
   bool DejarCarpeta = false;
+  bool DejarCajas = false;
 
  private:
   void Revisar() {
@@ -140,7 +149,7 @@ class TRespondedor {
       lDialogo->setDirectory(FCarpeta);
       lDialogo->selectFile(FCarpeta);
       static_cast<QDialog*>(lDialogo)->accept();
-    } else if (auto* lCaja = qobject_cast<QDialog*>(lModal)) {
+    } else if (auto* lCaja = qobject_cast<QDialog*>(lModal); lCaja && !DejarCajas) {
       lCaja->accept();
     }
   }
@@ -209,6 +218,81 @@ void Guardar(QWidget& pVentana, const std::string& pRuta) {
   std::printf("%s\n", pRuta.c_str());
 }
 
+// The screen around the windows, as a user sees them: the window manager's frames and
+// the stacking included (run it with a window manager on the display).
+void GuardarPantalla(const std::vector<QWidget*>& pVentanas, const std::string& pRuta) {
+  QRect lZona;
+  for (QWidget* w : pVentanas) lZona |= w->frameGeometry();
+  QScreen* lPantalla = pVentanas.front()->screen();
+  lZona = lZona.adjusted(-8, -8, 8, 8) & lPantalla->geometry();
+  const QPixmap lImagen = lPantalla->grabWindow(0, lZona.x(), lZona.y(), lZona.width(), lZona.height());
+  if (!lImagen.save(QString::fromStdString(pRuta))) throw EMedicion("no se pudo escribir " + pRuta);
+  std::printf("%s\n", pRuta.c_str());
+}
+
+// A copy of the database whose company lacks the contracts of some employees with
+// movements: each of their blocks is an error of the sheet.
+std::string BaseConErrores(const std::string& pOriginal, const std::string& pCarpeta, int pEmpleados) {
+  const std::string lCopia = pCarpeta + "/con-errores.db";
+  std::filesystem::copy_file(pOriginal, lCopia);
+  sqlite3* lBase = nullptr;
+  const std::string lSql =
+      "delete from nm_contr where cod_empr = 1 and cod_empl in (select distinct cod_empl from "
+      "nm_preno where cod_empr = 1 order by cod_empl limit " +
+      std::to_string(pEmpleados) + ")";
+  const bool lHecho = sqlite3_open(lCopia.c_str(), &lBase) == SQLITE_OK &&
+                      sqlite3_exec(lBase, lSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(lBase);
+  if (!lHecho) throw EMedicion("no se pudo preparar " + lCopia);
+  return lCopia;
+}
+
+// The box that ends a run with many errors, over the form, as it opens.
+void CapturarResumen(const TOpciones& o, const TPedidoNomina& pPedido) {
+  const TCarpetaTemporal lCarpeta;
+  TModulo m(BaseConErrores(o.Sqlite, lCarpeta.Ruta(), 30));
+  m.Forma->resize(900, 640);
+  m.Forma->show();
+  TPedidoNomina lPedido = pPedido;
+  lPedido.Fuente = 0;  // the pre-payroll: the month of the employees left without contract
+  lPedido.Desde = PrimerDiaMes(Now());
+  lPedido.Hasta = UltimoDiaMes(Now());
+  m.Cargar(lPedido);
+  bool lCapturada = false;
+  QTimer lVigia;
+  QObject::connect(&lVigia, &QTimer::timeout, [&] {
+    auto* lCaja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (lCapturada || !lCaja || lCaja->objectName() != "CajaResumen") return;
+    lCapturada = true;
+    Esperar(400);
+    GuardarPantalla({m.Forma.get(), lCaja}, o.Capturas + "/resumen-errores.png");
+    lCaja->accept();
+  });
+  lVigia.start(20);
+  TRespondedor lRespondedor(QString::fromStdString(lCarpeta.Ruta()));
+  lRespondedor.DejarCajas = true;
+  m.Forma->BitBtnAcepta()->click();
+  if (!lCapturada) throw EMedicion("la generación no terminó con la caja de su resumen");
+}
+
+// The preview of the sheet just written, as a printer set to Letter portrait shows it.
+void CapturarVistaVertical(TModulo& m, const std::string& pCarpeta, const std::string& pRuta) {
+  m.Forma->Modelo().BtBtnReporteClick(
+      [&] { return std::optional<std::string>(pCarpeta); },
+      [&] {
+        TInformePlanilla lInforme(*m.Dtm, EmpresaInforme(m.Forma->CdsGnEmpre));
+        TFrmVistaPrevia lVista(lInforme, QString(), m.Forma.get());
+        lVista.UsarPapel(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                     QPageLayout::Millimeter));
+        lVista.resize(1180, 930);
+        lVista.show();
+        Esperar(300);
+        lVista.AccPaginaCompleta->trigger();
+        Esperar(400);
+        GuardarPantalla({&lVista}, pRuta);
+      });
+}
+
 void Capturar(const TOpciones& o, const TPedidoNomina& pPedido) {
   std::filesystem::create_directories(o.Capturas);
   TModulo m(o.Sqlite);
@@ -230,9 +314,14 @@ void Capturar(const TOpciones& o, const TPedidoNomina& pPedido) {
   });
   lMitad.start(1);
   const TCarpetaTemporal lCarpeta;
-  TRespondedor lRespondedor(QString::fromStdString(lCarpeta.Ruta()));
-  m.Forma->BitBtnAcepta()->click();
+  {
+    TRespondedor lRespondedor(QString::fromStdString(lCarpeta.Ruta()));
+    m.Forma->BitBtnAcepta()->click();
+  }
   if (!lCapturada) throw EMedicion("la generación terminó antes de poder capturar la ventana de progreso");
+  CapturarVistaVertical(m, lCarpeta.Ruta(), o.Capturas + "/vista-previa-vertical.png");
+  m.Forma->hide();
+  CapturarResumen(o, pPedido);
 }
 
 // The first "Generar" after "Datos", from the click to the folder dialog on screen,

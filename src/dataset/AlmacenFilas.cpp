@@ -27,20 +27,6 @@ bool EnBlanco(std::string_view pTexto) {
   return true;
 }
 
-uint64_t Mezclar(uint64_t x) {
-  x += 0x9e3779b97f4a7c15ULL;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
-
-// A Locate key in the form of the column it is searched in.
-struct TClave {
-  int64_t Entero = 0;
-  double Real = 0;
-  std::string Texto;
-};
-
 bool EnteroExacto(double pValor, int64_t& pEntero) { return RealAEntero(pValor, pEntero) && double(pEntero) == pValor; }
 
 bool ClaveEntera(const TValor& pClave, int64_t& pEntero) {
@@ -75,18 +61,6 @@ bool ClaveReal(const TValor& pClave, bool pFecha, double& pReal) {
   if (!pClave.EsNumerico()) return false;
   pReal = pClave.ComoReal();
   return !std::isnan(pReal);
-}
-
-bool ConvertirClave(const TColumnaAlmacen& pColumna, const TValor& pClave, TClave& pSalida) {
-  if (pClave.EsVacioONulo() || pClave.Tipo() == TTipoValor::Other) return false;
-  switch (pColumna.Clase) {
-    case TClaseColumna::Entero: return ClaveEntera(pClave, pSalida.Entero);
-    case TClaseColumna::Real: return ClaveReal(pClave, pColumna.Fecha, pSalida.Real);
-    case TClaseColumna::Texto: break;
-  }
-  pSalida.Texto = pClave.ComoTexto();
-  if (pColumna.Fijo) pSalida.Texto.resize(SinRelleno(pSalida.Texto).size());
-  return true;
 }
 
 }  // namespace
@@ -230,79 +204,80 @@ size_t TColumnaAlmacen::Memoria() const {
          Nulos.Memoria();
 }
 
-// Open addressing over the visible rows; a slot holds a visible position plus one.
-// A number column also keeps each slot's value beside it, so a probe compares
-// without going to the rows; a text slot compares against the column's arena.
+// Open addressing over the visible rows: a number column's slots hold the keys
+// (TRanurasNumero); a text slot holds the visible position plus one and compares
+// against the column's arena.
 class TIndiceHash {
  public:
   TIndiceHash(const TColumnaAlmacen& pColumna, const std::vector<uint32_t>& pVisibles)
-      : FColumna(pColumna), FVisibles(pVisibles), FNumerica(pColumna.Clase != TClaseColumna::Texto) {
+      : FColumna(pColumna), FVisibles(pVisibles) {
     size_t lTamano = 16;
-    while (lTamano < pVisibles.size() * 2) lTamano *= 2;
-    FRanuras.assign(lTamano, 0);
-    if (FNumerica) FValores.assign(lTamano, 0);
+    while (lTamano < pVisibles.size() + pVisibles.size() / 4) lTamano *= 2;
     FMascara = lTamano - 1;
+    FNumeros.Mascara = FMascara;
+    FNumeros.Desplazamiento = 64 - std::countr_zero(lTamano);
+    if (pColumna.Clase == TClaseColumna::Texto)
+      FRanurasTexto.assign(lTamano, 0);
+    else
+      FNumeros.Ranuras.assign(lTamano, TRanurasNumero::TRanura{});
     for (size_t p = 0; p < pVisibles.size(); ++p) {
       const uint32_t lFila = pVisibles[p];
       if (FColumna.EsNulo(lFila)) continue;
-      TClave lClave;
-      if (FNumerica)
-        lClave.Entero = int64_t(ValorNumerico(lFila));
+      if (pColumna.Clase == TClaseColumna::Texto)
+        AgregarTexto(FColumna.Texto(lFila), uint32_t(p + 1));
       else
-        lClave.Texto = FColumna.Texto(lFila);
-      size_t i = 0;
-      if (!Hallar(lClave, i)) {  // the first in visible order wins
-        FRanuras[i] = uint32_t(p + 1);
-        if (FNumerica) FValores[i] = uint64_t(lClave.Entero);
-      }
+        AgregarNumero(ValorNumerico(lFila), uint32_t(p + 1));
     }
   }
 
-  bool Buscar(const TClave& pClave, size_t& pPosicion) const {
-    TClave lClave;
-    const TClave* k = &pClave;
-    if (FColumna.Clase == TClaseColumna::Real) {
-      lClave.Entero = int64_t(BitsReal(pClave.Real));
-      k = &lClave;
-    }
-    size_t i = 0;
-    if (!Hallar(*k, i)) return false;
-    pPosicion = FRanuras[i] - 1;
+  const TRanurasNumero& Numeros() const { return FNumeros; }
+
+  bool BuscarTexto(std::string_view pTexto, size_t& pPosicion) const {
+    const size_t i = HallarTexto(pTexto);
+    if (FRanurasTexto[i] == 0) return false;
+    pPosicion = FRanurasTexto[i] - 1;
     return true;
   }
 
   size_t Memoria() const {
-    return sizeof(*this) + FRanuras.capacity() * sizeof(uint32_t) + FValores.capacity() * sizeof(uint64_t);
+    return sizeof(*this) + FNumeros.Ranuras.capacity() * sizeof(TRanurasNumero::TRanura) +
+           FRanurasTexto.capacity() * sizeof(uint32_t);
   }
 
- private:
   static uint64_t BitsReal(double pValor) { return std::bit_cast<uint64_t>(pValor == 0 ? 0.0 : pValor); }
 
-  // Integers as they are, reals by their bits with -0 as 0.
+ private:
   uint64_t ValorNumerico(uint32_t pFila) const {
     return FColumna.Clase == TClaseColumna::Entero ? uint64_t(FColumna.Entero(pFila)) : BitsReal(FColumna.Real(pFila));
   }
 
-  // The slot holding the key, or else the free slot where it would go. A numeric
-  // key travels as its value bits in Entero.
-  bool Hallar(const TClave& pClave, size_t& pRanura) const {
-    const uint64_t lHash = FNumerica ? Mezclar(uint64_t(pClave.Entero)) : std::hash<std::string_view>()(pClave.Texto);
-    size_t i = lHash & FMascara;
-    for (; FRanuras[i] != 0; i = (i + 1) & FMascara) {
-      const bool lIgual = FNumerica ? FValores[i] == uint64_t(pClave.Entero)
-                                    : FColumna.Texto(FVisibles[FRanuras[i] - 1]) == pClave.Texto;
-      if (lIgual) break;
-    }
-    pRanura = i;
-    return FRanuras[i] != 0;
+  // The first in visible order wins.
+  void AgregarNumero(uint64_t pBits, uint32_t pPosicion) {
+    std::vector<TRanurasNumero::TRanura>& lRanuras = FNumeros.Ranuras;
+    size_t i = FNumeros.Inicio(pBits);
+    for (; lRanuras[i].Posicion != 0; i = (i + 1) & FMascara)
+      if (lRanuras[i].Valor == pBits) return;
+    lRanuras[i] = {pBits, pPosicion};
+  }
+
+  void AgregarTexto(std::string_view pTexto, uint32_t pPosicion) {
+    const size_t i = HallarTexto(pTexto);
+    if (FRanurasTexto[i] == 0) FRanurasTexto[i] = pPosicion;
+  }
+
+  // The slot holding the text, or else the free slot where it would go.
+  size_t HallarTexto(std::string_view pTexto) const {
+    size_t i = std::hash<std::string_view>()(pTexto) & FMascara;
+    for (; FRanurasTexto[i] != 0; i = (i + 1) & FMascara)
+      if (FColumna.Texto(FVisibles[FRanurasTexto[i] - 1]) == pTexto) break;
+    return i;
   }
 
   const TColumnaAlmacen& FColumna;
   const std::vector<uint32_t>& FVisibles;
-  const bool FNumerica;
-  std::vector<uint32_t> FRanuras;
-  std::vector<uint64_t> FValores;  // number columns only
-  size_t FMascara;
+  TRanurasNumero FNumeros;              // number columns
+  std::vector<uint32_t> FRanurasTexto;  // text columns
+  size_t FMascara = 0;
 };
 
 TAlmacenFilas::TAlmacenFilas(std::string_view pDataSet) : DataSet(pDataSet) {}
@@ -366,15 +341,39 @@ size_t TAlmacenFilas::Memoria() const {
 }
 
 bool TAlmacenFilas::Buscar(int pColumna, const TValor& pClave, size_t& pPosicion) {
+  if (FIndices.size() != Columnas.size()) FIndices.resize(Columnas.size());
   const TColumnaAlmacen& lColumna = Columnas[size_t(pColumna)];
-  TClave lClave;
-  if (!ConvertirClave(lColumna, pClave, lClave)) return false;
-  FIndices.resize(Columnas.size());
-  auto& lIndice = FIndices[size_t(pColumna)];
-  if (!lIndice) lIndice = std::make_unique<TIndiceHash>(lColumna, Visibles);
-  return lIndice->Buscar(lClave, pPosicion);
+  std::unique_ptr<TIndiceHash>& lIndice = FIndices[size_t(pColumna)];
+  if (pClave.EsVacioONulo() || pClave.Tipo() == TTipoValor::Other) return false;
+  if (lColumna.Clase == TClaseColumna::Texto) {
+    std::string lTexto = pClave.ComoTexto();
+    if (lColumna.Fijo) lTexto.resize(SinRelleno(lTexto).size());
+    if (!lIndice) lIndice = std::make_unique<TIndiceHash>(lColumna, Visibles);
+    return lIndice->BuscarTexto(lTexto, pPosicion);
+  }
+  uint64_t lBits = 0;
+  if (lColumna.Clase == TClaseColumna::Entero) {
+    int64_t lEntero = 0;
+    if (!ClaveEntera(pClave, lEntero)) return false;
+    lBits = uint64_t(lEntero);
+  } else {
+    double lReal = 0;
+    if (!ClaveReal(pClave, lColumna.Fecha, lReal)) return false;
+    lBits = TIndiceHash::BitsReal(lReal);
+  }
+  if (!lIndice) {
+    lIndice = std::make_unique<TIndiceHash>(lColumna, Visibles);
+    if (lColumna.Clase == TClaseColumna::Entero) {
+      FRanurasEnteras.resize(Columnas.size(), nullptr);
+      FRanurasEnteras[size_t(pColumna)] = &lIndice->Numeros();
+    }
+  }
+  return lIndice->Numeros().Buscar(lBits, pPosicion);
 }
 
-void TAlmacenFilas::OlvidarIndices() { FIndices.clear(); }
+void TAlmacenFilas::OlvidarIndices() {
+  FIndices.clear();
+  FRanurasEnteras.clear();
+}
 
 }  // namespace znm

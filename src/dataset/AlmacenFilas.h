@@ -86,6 +86,32 @@ struct TColumnaAlmacen {
 
 class TIndiceHash;
 
+// The slots of a Locate index over a number column: each holds a key's value bits
+// (an integer as it is, a real by its bits with -0 as 0) beside its visible position
+// plus one, so a probe reads one slot and nothing else.
+struct TRanurasNumero {
+  struct TRanura {
+    uint64_t Valor = 0;
+    uint32_t Posicion = 0;  // 0 is a free slot
+  };
+  std::vector<TRanura> Ranuras;
+  size_t Mascara = 0;
+  int Desplazamiento = 0;
+
+  // One multiplication spreads the keys over the slots by its high bits.
+  size_t Inicio(uint64_t pBits) const { return size_t((pBits * 0x9E3779B97F4A7C15ULL) >> Desplazamiento); }
+  bool Buscar(uint64_t pBits, size_t& pPosicion) const {
+    for (size_t i = Inicio(pBits);; i = (i + 1) & Mascara) {
+      const TRanura& r = Ranuras[i];
+      if (r.Posicion == 0) return false;
+      if (r.Valor == pBits) {
+        pPosicion = r.Posicion - 1;
+        return true;
+      }
+    }
+  }
+};
+
 struct TAlmacenFilas {
   explicit TAlmacenFilas(std::string_view pDataSet);
   ~TAlmacenFilas();
@@ -119,10 +145,15 @@ struct TAlmacenFilas {
 
   // The visible position of the first visible row holding pClave in pColumna.
   bool Buscar(int pColumna, const TValor& pClave, size_t& pPosicion);
+  // The slots of an integer column's index once it was built, else nullptr.
+  const TRanurasNumero* RanurasEnteras(int pColumna) const {
+    return size_t(pColumna) < FRanurasEnteras.size() ? FRanurasEnteras[size_t(pColumna)] : nullptr;
+  }
   void OlvidarIndices();
 
  private:
   std::vector<std::unique_ptr<TIndiceHash>> FIndices;  // per column, built on first use
+  std::vector<const TRanurasNumero*> FRanurasEnteras;  // those of FIndices' integer columns
 };
 
 }  // namespace znm

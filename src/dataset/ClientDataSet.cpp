@@ -1,5 +1,6 @@
 #include "dataset/ClientDataSet.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dataset/AlmacenFilas.h"
@@ -141,6 +142,7 @@ TParam& SClientDataSet::ParamByName(std::string_view pName) {
 
 TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize, bool pFixed, std::string pLabel) {
   if (FActive) throw EDatabaseError(FName + ": no se pueden definir campos con el conjunto de datos abierto");
+  FCampoLocate = nullptr;
   if (!FPersistentFields) FFields.clear();  // fields created by an earlier Open give way
   FReserva.reset();
   FEnlaceNombres.clear();
@@ -151,6 +153,9 @@ TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize,
 }
 
 TField* SClientDataSet::FindField(std::string_view pName) {
+  // Code names a field as it was defined: the exact spelling is tried first.
+  for (auto& lField : FFields)
+    if (lField->FieldName() == pName) return lField.get();
   for (auto& lField : FFields)
     if (SameText(lField->FieldName(), pName)) return lField.get();
   return nullptr;
@@ -220,6 +225,7 @@ const std::vector<int>& SClientDataSet::CrearCampos(const std::vector<TColumnaSe
                                                     TAlmacenFilas& pAlmacen) {
   std::vector<std::unique_ptr<TField>> lAnteriores = std::move(FFields);
   FFields.clear();
+  FCampoLocate = nullptr;
   std::vector<int> lDestino;
   for (const TColumnaServidor& lColumna : pColumnas) {
     std::string lNombre = lColumna.Nombre;
@@ -381,13 +387,31 @@ bool SClientDataSet::Eof() const { return !FActive || FAlmacen->Fin; }
 
 int SClientDataSet::RecordCount() const { return FActive ? int(FilasAnteriores() + FAlmacen->Visibles.size()) : 0; }
 
+// A lookup's field is mostly the one named last, spelled alike.
+const TField& SClientDataSet::CampoDeLocate(std::string_view pField) {
+  if (FCampoLocate != nullptr) {
+    const std::string& lNombre = FCampoLocate->FieldName();
+    if (lNombre.size() == pField.size() && std::equal(lNombre.begin(), lNombre.end(), pField.begin()))
+      return *FCampoLocate;
+  }
+  FCampoLocate = &FieldByName(pField);
+  return *FCampoLocate;
+}
+
 bool SClientDataSet::Locate(std::string_view pField, const TValor& pKey) {
   ComprobarAbierto();
   if (FSoloAvance) throw EDatabaseError(FName + ": solo avanza: no busca filas con Locate");
-  const int lColumna = FieldByName(pField).FColumn;
+  const int lColumna = CampoDeLocate(pField).FColumn;
   TerminarEdicion();
   size_t lPosicion = 0;
-  if (!FAlmacen->Buscar(lColumna, pKey, lPosicion)) return false;
+  // An integer key in an integer column whose index exists: the probe alone.
+  const TRanurasNumero* lRanuras = FAlmacen->RanurasEnteras(lColumna);
+  const int64_t* lEntero = pKey.EnteroConSigno();
+  if (lRanuras && lEntero) {
+    if (!lRanuras->Buscar(uint64_t(*lEntero), lPosicion)) return false;
+  } else if (!FAlmacen->Buscar(lColumna, pKey, lPosicion)) {
+    return false;
+  }
   FAlmacen->Posicion = lPosicion;
   FAlmacen->Fin = false;
   return true;

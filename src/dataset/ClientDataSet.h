@@ -141,6 +141,7 @@ class SClientDataSet {
   std::unique_ptr<TAlmacenFilas> NuevoAlmacen();
   void Activar(std::unique_ptr<TAlmacenFilas> pAlmacen);
   void ComprobarAbierto() const;
+  const TField& CampoDeLocate(std::string_view pField);
   void TerminarEdicion();  // posts a row being appended
 
   std::string FName;
@@ -159,6 +160,7 @@ class SClientDataSet {
   // The map of the last result's columns to the persistent fields, by column names.
   std::vector<std::string> FEnlaceNombres;
   std::vector<int> FEnlace;
+  const TField* FCampoLocate = nullptr;  // the field Locate found last
   TOyentes FOyentesEstado;
   TOyentes FOyentesFilas;
 };

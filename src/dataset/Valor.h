@@ -54,6 +54,8 @@ class TValor {
   bool EsVacioONulo() const { return FTipo == TTipoValor::Empty || FTipo == TTipoValor::Null; }
   bool EsNumerico() const;  // the integer, float, currency, date and boolean kinds
 
+  // The integer of an Int8 to Int64 value as it is stored; nullptr for any other kind.
+  const int64_t* EnteroConSigno() const { return std::get_if<int64_t>(&FDato); }
   // Conversions; a text converts through the strict integer or a plain float reading.
   int64_t ComoEntero() const;
   double ComoReal() const;

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QProgressDialog>
@@ -22,8 +21,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "preview/DialogoArchivo.h"
+#include "preview/DlgConfigurarPagina.h"
 #include "preview/Preferencias.h"
 #include "runtime/Errors.h"
 
@@ -35,31 +36,35 @@ const char* const KClaveOmitirEnBlanco = "vistaPrevia/omitirEnBlanco";
 
 constexpr double KZoomMinimo = 0.25, KZoomMaximo = 4, KPasoZoom = 1.25;
 
-QSizeF PaginaMm() { return TInformePlanilla::Disposicion().fullRect(QPageLayout::Millimeter).size(); }
+QSizeF PapelMm(const QPageLayout& pPapel) { return pPapel.fullRect(QPageLayout::Millimeter).size(); }
 
 }  // namespace
 
-// The page on screen: painted into one image at the zoom, only when it is seen, and
-// kept until the page, the zoom or the search hit change.
+// The page on screen: the printer's paper with the report's page on it as it prints,
+// painted into one image at the zoom, only when it is seen, and kept until the page,
+// the zoom, the paper or the search hit change. A page that cannot be painted shows
+// why on the paper and tells it through AlFallar: no exception leaves a paint event.
 class TVistaPagina : public QWidget {
  public:
   TVistaPagina(TInformePlanilla& pInforme, QWidget* pPadre) : QWidget(pPadre), FInforme(pInforme) {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
-  void Mostrar(int pPagina, double pZoom, const std::optional<TCoincidencia>& pResaltado) {
+  void Mostrar(int pPagina, double pZoom, const std::optional<TCoincidencia>& pResaltado, const QPageLayout& pPapel) {
     FPagina = pPagina;
     FZoom = pZoom;
     FResaltado = pResaltado;
+    FPapel = pPapel;
     FImagen = QImage();
     setFixedSize(TamanoImagen());
     update();
   }
   double PixelesPorMm() const { return logicalDpiX() / 25.4 * FZoom; }
+  std::function<void(const QString&)> AlFallar;
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (FImagen.isNull()) Pintar();
+    if (FImagen.isNull()) PintarSinFallar();
     QPainter lPintor(this);
     lPintor.drawImage(0, 0, FImagen);
   }
@@ -69,11 +74,30 @@ class TVistaPagina : public QWidget {
   int FPagina = 0;
   double FZoom = 1;
   std::optional<TCoincidencia> FResaltado;
+  QPageLayout FPapel = TInformePlanilla::Disposicion();
   QImage FImagen;
 
   QSize TamanoImagen() const {
-    const QSizeF lMm = PaginaMm();
+    const QSizeF lMm = PapelMm(FPapel);
     return QSize(int(std::lround(lMm.width() * PixelesPorMm())), int(std::lround(lMm.height() * PixelesPorMm())));
+  }
+
+  void PintarSinFallar() {
+    QString lFalla;
+    try {
+      Pintar();
+      return;
+    } catch (const std::exception& e) {
+      lFalla = QString::fromUtf8(e.what());
+    } catch (...) {
+      lFalla = QStringLiteral("Error inesperado al dibujar la página");
+    }
+    FImagen = QImage(TamanoImagen(), QImage::Format_RGB32);
+    FImagen.fill(Qt::white);
+    QPainter lPintor(&FImagen);
+    lPintor.drawText(FImagen.rect().adjusted(20, 20, -20, -20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     lFalla);
+    if (AlFallar) AlFallar(lFalla);
   }
 
   void Pintar() {
@@ -86,8 +110,9 @@ class TVistaPagina : public QWidget {
     lPintor.setRenderHint(QPainter::Antialiasing);
     lPintor.setRenderHint(QPainter::TextAntialiasing);
     lPintor.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QMarginsF lMargenes = TInformePlanilla::Disposicion().margins(QPageLayout::Millimeter);
+    const QMarginsF lMargenes = FPapel.margins(QPageLayout::Millimeter);
     lPintor.translate(lMargenes.left() * PixelesPorMm(), lMargenes.top() * PixelesPorMm());
+    lPintor.setWorldTransform(AjusteAlPapel(FPapel, PixelesPorMm()), true);
     FInforme.PintarPagina(lPintor, FPagina, FResaltado ? &*FResaltado : nullptr);
   }
 };
@@ -110,6 +135,10 @@ TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, const QString& pRut
   FDesplazable->setBackgroundRole(QPalette::Dark);
   FDesplazable->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   FVista = new TVistaPagina(FInforme, FDesplazable);
+  FVista->AlFallar = [this](const QString& pFalla) {
+    FEstado = pFalla;
+    LblEstado->setText(pFalla);
+  };
   FDesplazable->setWidget(FVista);
   LblEstado = new QLabel(this);
   LblEstado->setContentsMargins(6, 2, 6, 2);
@@ -129,7 +158,14 @@ void TFrmVistaPrevia::CrearBarra() {
     QAction* a = lBarra->addAction(s->standardIcon(pIcono), pTexto);
     a->setToolTip(pTexto);
     if (!pTecla.isEmpty()) a->setShortcut(pTecla);
-    connect(a, &QAction::triggered, this, pSlot);
+    connect(a, &QAction::triggered, this, [this, pSlot](bool pMarcada) {
+      Proteger([&] {
+        if constexpr (std::is_invocable_v<decltype(pSlot), bool>)
+          pSlot(pMarcada);
+        else
+          pSlot();
+      });
+    });
     return a;
   };
   // The style has no picture for these: a short word says it better than a wrong one.
@@ -141,25 +177,31 @@ void TFrmVistaPrevia::CrearBarra() {
     return a;
   };
   AccImprimir = Palabra(QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QKeySequence::Print,
-                        &TFrmVistaPrevia::PedirImpresion);
+                        [this] { PedirImpresion(); });
   AccAbrir = Accion(QStyle::SP_DialogOpenButton, QStringLiteral("Abrir planilla"), QKeySequence::Open,
-                    &TFrmVistaPrevia::PedirHoja);
-  AccExportar = Palabra(QStringLiteral("PDF"), QStringLiteral("Exportar a PDF"), QKeySequence(),
-                        &TFrmVistaPrevia::PedirExportacion);
+                    [this] { PedirHoja(); });
+  AccExportar =
+      Palabra(QStringLiteral("PDF"), QStringLiteral("Exportar a PDF"), QKeySequence(), [this] { PedirExportacion(); });
   AccConfigurarPagina = Palabra(QStringLiteral("Página…"), QStringLiteral("Configurar página"), QKeySequence(),
-                                [this] { QPageSetupDialog(&FImpresora, this).exec(); });
+                                [this] { ConfigurarPagina(); });
   AccOmitirEnBlanco = Palabra(QStringLiteral("Omitir páginas en blanco"), QStringLiteral("Omitir páginas en blanco"),
-                              QKeySequence(), &TFrmVistaPrevia::OmitirEnBlanco);
+                              QKeySequence(), [this](bool pOmitir) { OmitirEnBlanco(pOmitir); });
   AccOmitirEnBlanco->setCheckable(true);
   lBarra->addSeparator();
   AccAlejar = Palabra(QStringLiteral("−"), QStringLiteral("Alejar"), QKeySequence::ZoomOut,
                       [this] { CambiarZoom(FZoom / KPasoZoom); });
   AccAcercar = Palabra(QStringLiteral("+"), QStringLiteral("Acercar"), QKeySequence::ZoomIn,
                        [this] { CambiarZoom(FZoom * KPasoZoom); });
-  AccAnchoPagina = Palabra(QStringLiteral("Ancho"), QStringLiteral("Ancho de página"), QKeySequence(),
-                           &TFrmVistaPrevia::AjustarAncho);
+  LblZoom = new QLabel(lBarra);
+  LblZoom->setObjectName(QStringLiteral("LblZoom"));
+  LblZoom->setToolTip(QStringLiteral("Zoom"));
+  LblZoom->setMinimumWidth(LblZoom->fontMetrics().horizontalAdvance(QStringLiteral(" 400 % ")));
+  LblZoom->setAlignment(Qt::AlignCenter);
+  lBarra->addWidget(LblZoom);
+  AccAnchoPagina =
+      Palabra(QStringLiteral("Ancho"), QStringLiteral("Ancho de página"), QKeySequence(), [this] { AjustarAncho(); });
   AccPaginaCompleta = Palabra(QStringLiteral("Completa"), QStringLiteral("Página completa"), QKeySequence(),
-                              &TFrmVistaPrevia::AjustarPagina);
+                              [this] { AjustarPagina(); });
   lBarra->addSeparator();
   EdtBuscar = new QLineEdit(lBarra);
   EdtBuscar->setPlaceholderText(QStringLiteral("Buscar"));
@@ -170,10 +212,19 @@ void TFrmVistaPrevia::CrearBarra() {
                              [this] { Buscar(EdtBuscar->text(), false); });
   AccBuscarSiguiente = Accion(QStyle::SP_ArrowRight, QStringLiteral("Buscar siguiente"), QKeySequence::FindNext,
                               [this] { Buscar(EdtBuscar->text(), true); });
-  connect(EdtBuscar, &QLineEdit::returnPressed, this, [this] { Buscar(EdtBuscar->text(), true); });
+  connect(EdtBuscar, &QLineEdit::returnPressed, this,
+          [this] { Proteger([this] { Buscar(EdtBuscar->text(), true); }); });
+  AccBuscar = new QAction(QStringLiteral("Buscar"), this);
+  AccBuscar->setShortcut(QKeySequence::Find);
+  addAction(AccBuscar);
+  connect(AccBuscar, &QAction::triggered, this, [this] {
+    EdtBuscar->setFocus(Qt::ShortcutFocusReason);
+    EdtBuscar->selectAll();
+  });
   lBarra->addSeparator();
   AccPrimera = Accion(QStyle::SP_MediaSkipBackward, QStringLiteral("Primera página"), QKeySequence(Qt::Key_Home),
                       [this] { IrAPagina(0); });
+  AccPrimera->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(QKeySequence::MoveToStartOfDocument)});
   AccAnterior = Accion(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"), QKeySequence(Qt::Key_PageUp),
                        [this] { IrAPagina(FPagina - 1); });
   SpnPagina = new QSpinBox(lBarra);
@@ -181,11 +232,43 @@ void TFrmVistaPrevia::CrearBarra() {
   lBarra->addWidget(SpnPagina);
   LblPaginas = new QLabel(lBarra);
   lBarra->addWidget(LblPaginas);
-  connect(SpnPagina, &QSpinBox::valueChanged, this, [this](int pValor) { IrAPagina(pValor - 1); });
+  connect(SpnPagina, &QSpinBox::valueChanged, this, [this](int pValor) { Proteger([&] { IrAPagina(pValor - 1); }); });
   AccSiguiente = Accion(QStyle::SP_MediaSeekForward, QStringLiteral("Página siguiente"), QKeySequence(Qt::Key_PageDown),
                         [this] { IrAPagina(FPagina + 1); });
   AccUltima = Accion(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"), QKeySequence(Qt::Key_End),
                      [this] { IrAPagina(FInforme.Paginas() - 1); });
+  AccUltima->setShortcuts({QKeySequence(Qt::Key_End), QKeySequence(QKeySequence::MoveToEndOfDocument)});
+}
+
+// A slot's work: an error of any kind is told and ends the work there; none reaches
+// Qt's event loop.
+void TFrmVistaPrevia::Proteger(const std::function<void()>& pTrabajo) {
+  try {
+    pTrabajo();
+  } catch (const std::bad_alloc&) {
+    MostrarError(QStringLiteral("No hay memoria suficiente para terminar la operación"));
+  } catch (const std::exception& e) {
+    MostrarError(QString::fromUtf8(e.what()));
+  } catch (...) {
+    MostrarError(QStringLiteral("Error inesperado"));
+  }
+}
+
+QPageLayout TFrmVistaPrevia::Papel() const { return FImpresora.pageLayout(); }
+
+bool TFrmVistaPrevia::UsarPapel(const QPageLayout& pPapel) {
+  if (!FImpresora.setPageLayout(pPapel)) {
+    MostrarError(QStringLiteral("La impresora «%1» no admite el papel «%2»")
+                     .arg(FImpresora.printerName(), pPapel.pageSize().name()));
+    return false;
+  }
+  Actualizar();
+  return true;
+}
+
+void TFrmVistaPrevia::ConfigurarPagina() {
+  TDlgConfigurarPagina lDialogo(Papel(), this);
+  if (lDialogo.exec() == QDialog::Accepted) UsarPapel(lDialogo.Disposicion());
 }
 
 void TFrmVistaPrevia::OmitirEnBlanco(bool pOmitir) {
@@ -228,19 +311,21 @@ void TFrmVistaPrevia::Actualizar() {
   AccUltima->setEnabled(FPagina + 1 < lPaginas);
   AccAlejar->setEnabled(FZoom > KZoomMinimo);
   AccAcercar->setEnabled(FZoom < KZoomMaximo);
-  FVista->Mostrar(FPagina, FZoom, FResaltado);
+  LblZoom->setText(QStringLiteral("%1 %").arg(std::lround(FZoom * 100)));
+  FVista->Mostrar(FPagina, FZoom, FResaltado, Papel());
   LblEstado->setText(FEstado);
 }
 
 void TFrmVistaPrevia::AjustarAncho() {
   const double lAncho = FDesplazable->viewport()->width() - 4;
-  CambiarZoom(lAncho / (PaginaMm().width() * logicalDpiX() / 25.4));
+  CambiarZoom(lAncho / (PapelMm(Papel()).width() * logicalDpiX() / 25.4));
 }
 
 void TFrmVistaPrevia::AjustarPagina() {
   const double k = logicalDpiX() / 25.4;
   const QSize lVisible = FDesplazable->viewport()->size() - QSize(4, 4);
-  CambiarZoom(std::min(lVisible.width() / (PaginaMm().width() * k), lVisible.height() / (PaginaMm().height() * k)));
+  const QSizeF lPapel = PapelMm(Papel());
+  CambiarZoom(std::min(lVisible.width() / (lPapel.width() * k), lVisible.height() / (lPapel.height() * k)));
 }
 
 bool TFrmVistaPrevia::Buscar(const QString& pTexto, bool pAdelante) {
@@ -284,12 +369,15 @@ bool TFrmVistaPrevia::ExportarA(const QString& pRuta) {
   lProgreso.setWindowModality(Qt::WindowModal);
   lProgreso.setMinimumDuration(500);
   try {
-    const bool lHecho = ExportarPdf(FInforme, pRuta, [&](int pPagina, int pPaginas) {
-      lProgreso.setValue(pPagina);
-      lProgreso.setLabelText(QStringLiteral("Exportando a PDF: página %1 de %2").arg(pPagina).arg(pPaginas));
-      QCoreApplication::processEvents();
-      return !lProgreso.wasCanceled();
-    });
+    const bool lHecho = ExportarPdf(
+        FInforme, pRuta,
+        [&](int pPagina, int pPaginas) {
+          lProgreso.setValue(pPagina);
+          lProgreso.setLabelText(QStringLiteral("Exportando a PDF: página %1 de %2").arg(pPagina).arg(pPaginas));
+          QCoreApplication::processEvents();
+          return !lProgreso.wasCanceled();
+        },
+        Papel());
     FEstado = lHecho ? QStringLiteral("PDF escrito en %1").arg(pRuta)
                      : QStringLiteral("Exportación cancelada: %1 no se modificó").arg(pRuta);
     LblEstado->setText(FEstado);
@@ -313,7 +401,12 @@ void TFrmVistaPrevia::MostrarError(const QString& pMensaje) {
   FEstado = pMensaje;
   LblEstado->setText(FEstado);
   // No message box without someone to answer it: a hidden window only keeps the text.
-  if (isVisible()) QMessageBox::critical(this, windowTitle(), pMensaje);
+  // A box that cannot be shown leaves the text on the status line.
+  if (!isVisible()) return;
+  try {
+    QMessageBox::critical(this, windowTitle(), pMensaje);
+  } catch (...) {
+  }
 }
 
 void TFrmVistaPrevia::PedirImpresion() {
@@ -322,7 +415,9 @@ void TFrmVistaPrevia::PedirImpresion() {
   lDialogo.setMinMax(1, FInforme.Paginas());
   lDialogo.setOption(QAbstractPrintDialog::PrintPageRange);
   lDialogo.setOption(QAbstractPrintDialog::PrintCollateCopies);
-  if (lDialogo.exec() == QDialog::Accepted) ImprimirEn(FImpresora);
+  if (lDialogo.exec() != QDialog::Accepted) return;
+  Actualizar();  // the dialog's properties may have changed the paper
+  ImprimirEn(FImpresora);
 }
 
 QString TFrmVistaPrevia::CarpetaHoja() const { return QFileInfo(FRutaHoja).absolutePath(); }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <functional>
 #include <optional>
 
 #include "datamodule/PaginasInforme.h"
@@ -40,6 +41,7 @@ class TFrmVistaPrevia : public QDialog {
   QLineEdit* EdtBuscar;
   QAction* AccBuscarSiguiente;
   QAction* AccBuscarAnterior;
+  QAction* AccBuscar;  // Ctrl+F: to the search text
   QAction* AccConfigurarPagina;
   QAction* AccOmitirEnBlanco;  // checked: the pages that hold no line are left out
   QAction* AccPrimera;
@@ -50,8 +52,13 @@ class TFrmVistaPrevia : public QDialog {
 
   int Pagina() const { return FPagina; }  // 0-based
   void IrAPagina(int pPagina);            // clamped to the report's pages
-  double Zoom() const { return FZoom; }   // 1 is 100 %
+  double Zoom() const { return FZoom; }   // 1 is 100 %, shown as a percentage
   void CambiarZoom(double pZoom);
+  // The printer's paper, which the page on screen shows with the report's page on it
+  // as it prints, and the PDF takes.
+  QPageLayout Papel() const;
+  // The page set-up's choice; false (told) when the printer refuses the paper.
+  bool UsarPapel(const QPageLayout& pPapel);
   const std::optional<TCoincidencia>& Resaltado() const { return FResaltado; }
   const QString& Estado() const;  // the status line: search results and errors
 
@@ -70,6 +77,7 @@ class TFrmVistaPrevia : public QDialog {
   TVistaPagina* FVista;
   QScrollArea* FDesplazable;
   QLabel* LblPaginas;
+  QLabel* LblZoom;
   QLabel* LblEstado;
   QPrinter FImpresora;
   int FPagina = 0;
@@ -79,6 +87,8 @@ class TFrmVistaPrevia : public QDialog {
 
   QString CarpetaHoja() const;
   void CrearBarra();
+  void Proteger(const std::function<void()>& pTrabajo);
+  void ConfigurarPagina();
   void Actualizar();
   void MostrarError(const QString& pMensaje);
   void PedirImpresion();

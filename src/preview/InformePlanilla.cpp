@@ -312,6 +312,15 @@ void TInformePlanilla::PintarPie(QPainter& p, double k) {
   Memo(p, k, FFuentePieCursiva, QRectF(160, y, 36, 4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Tolvane"));
 }
 
+QTransform AjusteAlPapel(const QPageLayout& pPapel, double pPixelesMm) {
+  const QSizeF lReporte = TInformePlanilla::Disposicion().paintRect(QPageLayout::Millimeter).size();
+  const QSizeF lPapel = pPapel.paintRect(QPageLayout::Millimeter).size();
+  const double lEscala = std::min(lPapel.width() / lReporte.width(), lPapel.height() / lReporte.height());
+  const double lMargen = (lPapel.width() - lReporte.width() * lEscala) / 2;
+  if (std::abs(lEscala - 1) < 1e-9 && std::abs(lMargen) < 1e-9) return {};
+  return QTransform::fromTranslate(lMargen * pPixelesMm, 0).scale(lEscala, lEscala);
+}
+
 void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora) {
   ImprimirPaginas(
       pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pImpresora);
@@ -327,10 +336,12 @@ void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpr
   const int lCopias = pImpresora.supportsMultipleCopies() ? 1 : std::max(1, pImpresora.copyCount());
   QPainter lPintor;
   if (!lPintor.begin(&pImpresora)) throw EInOutError("No se pudo iniciar la impresión");
+  const QTransform lAjuste = AjusteAlPapel(pImpresora.pageLayout(), pImpresora.logicalDpiX() / 25.4);
   bool lPrimera = true;
   auto Pagina = [&](int pPagina) {
     if (!lPrimera) pImpresora.newPage();
     lPrimera = false;
+    if (!lAjuste.isIdentity()) lPintor.setWorldTransform(lAjuste);
     pPintar(lPintor, pPagina - 1);
   };
   if (pImpresora.collateCopies()) {
@@ -343,19 +354,20 @@ void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpr
   lPintor.end();
 }
 
-bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance) {
+bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance,
+                 const QPageLayout& pPapel) {
   return ExportarPaginasPdf(
       pInforme.Paginas(), [&](QPainter& p, int i) { pInforme.PintarPagina(p, i); }, pRuta,
       {QStringLiteral("Planilla de Nómina"), pInforme.NombrePrograma(), QStringLiteral("Reporte Planilla de Nómina")},
-      pAvance);
+      pAvance, pPapel);
 }
 
 bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta,
-                        const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance) {
+                        const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance, const QPageLayout& pPapel) {
   TDispositivoArchivo lArchivo(CreateFileSink(QFile::encodeName(pRuta).toStdString()));
   {
     QPdfWriter lPdf(&lArchivo);
-    lPdf.setPageLayout(TInformePlanilla::Disposicion());
+    lPdf.setPageLayout(pPapel);
     lPdf.setTitle(pDocumento.Titulo);
     lPdf.setCreator(pDocumento.Autor);
     lPdf.setDocumentXmpMetadata(MetadatosXmp(pDocumento.Titulo, pDocumento.Autor, pDocumento.Asunto));
@@ -364,8 +376,10 @@ bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QStrin
       lArchivo.ExigirSinFallo();
       throw EInOutError("No se pudo escribir el PDF «" + pRuta.toStdString() + "»: no se pudo empezar el documento");
     }
+    const QTransform lAjuste = AjusteAlPapel(pPapel, lPdf.logicalDpiX() / 25.4);
     for (int i = 0; i < pPaginas && !lArchivo.Fallido(); ++i) {
       if (i > 0) lPdf.newPage();
+      if (!lAjuste.isIdentity()) lPintor.setWorldTransform(lAjuste);
       pPintar(lPintor, i);
       // Dropped unfinished, the new file goes and an earlier one stays.
       if (pAvance && !pAvance(i + 1, pPaginas)) return false;

@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QRawFont>
 #include <QString>
+#include <QTransform>
 #include <functional>
 #include <memory>
 
@@ -87,8 +88,16 @@ class TInformePlanilla {
   quint32 Glifo(bool pNegrita, QChar pCaracter);
 };
 
+// How a page laid out on TInformePlanilla::Disposicion() goes on the paper of pPapel,
+// for a painter whose origin is pPapel's printable area and which has pPixelesMm device
+// units a millimetre: the report's printable area scaled alike in both directions to
+// fit the paper's, centred across and at the top, so nothing is ever cut. On the
+// report's own page it is the identity.
+QTransform AjusteAlPapel(const QPageLayout& pPapel, double pPixelesMm);
+
 // Prints the pages of the printer's range (every page when none), as many copies as
-// it asks for when the printer does not make them itself.
+// it asks for when the printer does not make them itself, each whole on the printer's
+// paper (AjusteAlPapel).
 void Imprimir(TInformePlanilla& pInforme, QPrinter& pImpresora);
 
 // Called after each page written to the PDF; false cancels the export.
@@ -98,7 +107,9 @@ using TAvancePdf = std::function<bool(int pPagina, int pPaginas)>;
 // every byte the PDF writer produces is checked as written, and the file takes its
 // name only when the whole document is; a cancel (false is returned) or a failure
 // (EInOutError) leaves an earlier file as it was.
-bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance = {});
+// The pages go on the paper of pPapel as they print on it.
+bool ExportarPdf(TInformePlanilla& pInforme, const QString& pRuta, const TAvancePdf& pAvance = {},
+                 const QPageLayout& pPapel = TInformePlanilla::Disposicion());
 
 // The same for any report that paints its pages (0-based) on the page of Disposicion().
 using TPintarPagina = std::function<void(QPainter& pPintor, int pPagina)>;
@@ -107,6 +118,7 @@ struct TDocumentoPdf {
 };
 void ImprimirPaginas(int pPaginas, const TPintarPagina& pPintar, QPrinter& pImpresora);
 bool ExportarPaginasPdf(int pPaginas, const TPintarPagina& pPintar, const QString& pRuta,
-                        const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance = {});
+                        const TDocumentoPdf& pDocumento, const TAvancePdf& pAvance = {},
+                        const QPageLayout& pPapel = TInformePlanilla::Disposicion());
 
 }  // namespace znm

@@ -13,11 +13,12 @@ namespace {
 const char* const KRegistros = "Nro. Registros : ";
 const char* const KSinFecha = "Unknown";
 
-TDateTime ConvertirFecha(const std::string& pTexto, const TFormatSettings& pFormato, const char* pMensaje) {
+TDateTime ConvertirFecha(const std::string& pTexto, const TFormatSettings& pFormato, const char* pMensaje,
+                         const char* pControl) {
   try {
     return StrToDateTime(pTexto, pFormato);
   } catch (const EConvertError&) {
-    throw EValidacion(pMensaje);
+    throw EValidacion(pMensaje, pControl);
   }
 }
 
@@ -93,12 +94,18 @@ void TFrmNmRPlns::BtnParametrosClick() { EstadoCargado(false); }
 
 std::optional<std::string> TFrmNmRPlns::BtnDatosClick() {
   ExigirSinGeneracion();
+  FControlFallido.clear();
   try {
     VerificarDatos();
   } catch (const EValidacion& e) {
+    FControlFallido = e.Control();
     return std::string(e.what());
   }
   EstructurarSQl();
+  // The ordering cannot change while the rows are loaded (its group is locked), so
+  // they are opened in the sheet's order: the grid shows them so, and "Generar" has
+  // nothing to fetch again before its folder dialog.
+  FDtm.QryNomina.SQL().Add(ClausulaOrden(RdGrpOrdenItemIndex));
   ZSDBQbe1.Inicializar(gBoUsuaAudi);
   EstadoCargado(true);
   return std::nullopt;
@@ -129,17 +136,19 @@ void TFrmNmRPlns::ZsFechaFinalClick(const std::string& pFechaElegida) {
 void TFrmNmRPlns::ZSDBQbe1SetupParametros() { AsignarParametrosNomina(); }
 
 void TFrmNmRPlns::VerificarDatos() {
-  if (EdtFechaInicio.empty()) throw EValidacion("No Existe Fecha Inicial del Periodo Para Reporte!!");
-  if (EdtFechaFinal.empty()) throw EValidacion("No Existe Fecha Final del Periodo Para Reporte!!");
-  gDtFechaInicio =
-      ConvertirFecha(EdtFechaInicio, FDtm.Formato, "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!");
-  gDtFechaFinal =
-      ConvertirFecha(EdtFechaFinal, FDtm.Formato, "Formato de Fecha Final del Periodo Para Reporte No Es Valido!!");
-  if (gDtFechaInicio > gDtFechaFinal) throw EValidacion("Fechas del Periodo Para Reporte No Son Consistentes!!");
-  if (RdGrpOrdenItemIndex == -1) throw EValidacion("No Existe Ordenamiento de Datos Seleccionado!!!");
-  if (RdGrpTablasItemIndex == -1) throw EValidacion("No Existe Fuente de Datos Seleccionada!!!");
+  if (EdtFechaInicio.empty()) throw EValidacion("No Existe Fecha Inicial del Periodo Para Reporte!!", "EdtFechaInicio");
+  if (EdtFechaFinal.empty()) throw EValidacion("No Existe Fecha Final del Periodo Para Reporte!!", "EdtFechaFinal");
+  gDtFechaInicio = ConvertirFecha(EdtFechaInicio, FDtm.Formato,
+                                  "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!", "EdtFechaInicio");
+  gDtFechaFinal = ConvertirFecha(EdtFechaFinal, FDtm.Formato,
+                                 "Formato de Fecha Final del Periodo Para Reporte No Es Valido!!", "EdtFechaFinal");
+  if (gDtFechaInicio > gDtFechaFinal)
+    throw EValidacion("Fechas del Periodo Para Reporte No Son Consistentes!!", "EdtFechaInicio");
+  if (RdGrpOrdenItemIndex == -1) throw EValidacion("No Existe Ordenamiento de Datos Seleccionado!!!", "RdGrpOrden");
+  if (RdGrpTablasItemIndex == -1) throw EValidacion("No Existe Fuente de Datos Seleccionada!!!", "RdGrpTablas");
   ArmarTiposNomina(FDtm.gStTiposDeNomina);
-  if (FDtm.gStTiposDeNomina.empty()) throw EValidacion("No Existe Tipo de Nómina Seleccionada Para Reporte!!!");
+  if (FDtm.gStTiposDeNomina.empty())
+    throw EValidacion("No Existe Tipo de Nómina Seleccionada Para Reporte!!!", "GrpBoxtip_nomi");
 }
 
 std::vector<std::string> TFrmNmRPlns::TiposElegidos() const {

@@ -18,10 +18,16 @@
 
 namespace znm {
 
-// A parameter of the request failed its check; the message is the one to show.
+// A parameter of the request failed its check; the message is the one to show, and
+// Control() names the control that holds the parameter (empty when none does).
 class EValidacion : public Exception {
  public:
-  using Exception::Exception;
+  explicit EValidacion(const std::string& pMensaje, std::string pControl = {})
+      : Exception(pMensaje), FControl(std::move(pControl)) {}
+  const std::string& Control() const { return FControl; }
+
+ private:
+  std::string FControl;
 };
 
 // A handler that would disturb the payroll query or the sheet while a generation runs.
@@ -83,11 +89,14 @@ class TFrmNmRPlns {
   void cmbEmpresaChange();
   void RdGrpTablasClick();
   void BtnParametrosClick();
-  // The validation message to show, or nothing when the data was loaded. Any other
-  // failure propagates.
+  // The validation message to show, or nothing when the data was loaded, in the
+  // chosen ordering; then ControlFallido() names the control the user is to correct.
+  // Any other failure propagates.
   std::optional<std::string> BtnDatosClick();
-  // VerOrd first, then the folder; GenerarPlanilla only when one was chosen, and
-  // then its summary.
+  const std::string& ControlFallido() const { return FControlFallido; }
+  // VerOrd first (it re-executes only a statement that lost its ordering since
+  // "Datos"), then the folder; GenerarPlanilla only when one was chosen, and then its
+  // summary.
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta);
   std::optional<TResumenGeneracion> BitBtnAceptaClick(const std::string& pCarpeta);
   // "Reporte": <folder>/<CodiUsua>ZNmRplns.txt read into CdsInforme, shown, and
@@ -121,6 +130,7 @@ class TFrmNmRPlns {
   bool FBitBtnAceptaEnabled = false;
   bool FGenerando = false;
   std::string FTextoRegistros;
+  std::string FControlFallido;
 
   void EstadoCargado(bool pCargado);
   // The codes of the checked payroll types, in the order of the statement's list.

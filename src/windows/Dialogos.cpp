@@ -1,10 +1,12 @@
 #include "windows/Dialogos.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace znm::ventanas {
@@ -28,17 +30,49 @@ void MostrarError(QWidget* pPadre, const QString& pTexto) {
   Mostrar(pPadre, QMessageBox::Critical, "CajaError", "Error", pTexto);
 }
 
-void Proteger(QWidget* pPadre, const std::function<void()>& pTrabajo) noexcept {
+namespace {
+
+// The box itself may fail (a QString, a window: memory): its text then goes where a
+// user of the terminal sees it, and the slot still ends without an exception.
+void Avisar(QWidget* pPadre, const char* pTexto) noexcept {
+  try {
+    MostrarError(pPadre, QString::fromUtf8(pTexto));
+  } catch (...) {
+    std::fprintf(stderr, "ZNmRplns: %s\n", pTexto);
+  }
+}
+
+class TPulsarConEnter : public QObject {
+ public:
+  explicit TPulsarConEnter(QAbstractButton* pBoton) : QObject(pBoton) {}
+
+ protected:
+  bool eventFilter(QObject* pObjeto, QEvent* pEvento) override {
+    if (pEvento->type() != QEvent::KeyPress) return false;
+    const auto* lTecla = static_cast<QKeyEvent*>(pEvento);
+    const bool lEnter = lTecla->key() == Qt::Key_Return || lTecla->key() == Qt::Key_Enter;
+    auto* lBoton = static_cast<QAbstractButton*>(pObjeto);
+    if (!lEnter || (lTecla->modifiers() & ~Qt::KeypadModifier) || !lBoton->isEnabled()) return false;
+    lBoton->animateClick();
+    return true;
+  }
+};
+
+}  // namespace
+
+void Proteger(QWidget* pPadre, const std::function<void()>& pTrabajo) {
   try {
     pTrabajo();
   } catch (const std::bad_alloc&) {
-    MostrarError(pPadre, "No hay memoria suficiente para terminar la operación");
+    Avisar(pPadre, "No hay memoria suficiente para terminar la operación");
   } catch (const std::exception& e) {
-    MostrarError(pPadre, QString::fromUtf8(e.what()));
+    Avisar(pPadre, e.what());
   } catch (...) {
-    MostrarError(pPadre, "Error inesperado");
+    Avisar(pPadre, "Error inesperado");
   }
 }
+
+void PulsarConEnter(QAbstractButton* pBoton) { pBoton->installEventFilter(new TPulsarConEnter(pBoton)); }
 
 int Escalar(int pPixeles) {
   const QScreen* lPantalla = QGuiApplication::primaryScreen();
@@ -54,6 +88,7 @@ QPushButton* Boton(QWidget* pPadre, const char* pNombre, const QString& pTexto, 
   auto* lBoton = new QPushButton(pTexto, pPadre);
   lBoton->setObjectName(pNombre);
   lBoton->setGeometry(pLugar);
+  PulsarConEnter(lBoton);
   return lBoton;
 }
 

@@ -147,6 +147,7 @@ QToolButton* TFrmInfoP50::Boton(const char* pNombre, const char* pTexto, int pIz
   lBoton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   lBoton->setAutoRaise(true);
   lBoton->setGeometry(Escalar(pIzquierda, 5, pAncho, 25));
+  PulsarConEnter(lBoton);
   return lBoton;
 }
 

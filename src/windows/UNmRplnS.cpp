@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -94,12 +95,24 @@ QGroupBox* GrupoRadio(QWidget* pPadre, const char* pNombre, const QString& pTitu
   return lCaja;
 }
 
-class TCursorOcupado {
+// A wait the user is to see: the busy cursor and a line in the status panel, on
+// screen before the work blocks the event loop, and gone with it however it ends.
+class TEspera {
  public:
-  TCursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TCursorOcupado() { QApplication::restoreOverrideCursor(); }
-  TCursorOcupado(const TCursorOcupado&) = delete;
-  TCursorOcupado& operator=(const TCursorOcupado&) = delete;
+  TEspera(TFrmFormaProcesos& pForma, const QString& pTexto) : FForma(pForma) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FForma.MensajeEstado(pTexto);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  ~TEspera() {
+    QApplication::restoreOverrideCursor();
+    FForma.MensajeEstado({});
+  }
+  TEspera(const TEspera&) = delete;
+  TEspera& operator=(const TEspera&) = delete;
+
+ private:
+  TFrmFormaProcesos& FForma;
 };
 
 }  // namespace
@@ -157,6 +170,8 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWid
   FModelo.ZSDBQbe1.Formato = FDtm.Formato;
   FZsFchaInicio->Formato = FDtm.Formato;
   FZsFechaFinal->Formato = FDtm.Formato;
+  FZsFchaInicio->Edicion = FEdtFechaInicio;
+  FZsFechaFinal->Edicion = FEdtFechaFinal;
   OrdenTabulacion();
   Enlazar();
   resize(Escalar(KAnchoDiseno + 8), Escalar(500));
@@ -315,11 +330,12 @@ void TFrmNmRPlns::BtnDatosClick() {
   Proteger(this, [this] {
     std::optional<std::string> lMensaje;
     {
-      TCursorOcupado lCursor;
+      TEspera lEspera(*this, "Cargando los movimientos…");
       lMensaje = FModelo.BtnDatosClick();
     }
     if (lMensaje) {
       MostrarInformacion(this, QTexto(*lMensaje));
+      Enfocar(FModelo.ControlFallido());
       return;
     }
     MostrarEstado();
@@ -341,7 +357,10 @@ void TFrmNmRPlns::BitBtnAceptaClick() {
         if (Carpeta) RecordarCarpeta(*Carpeta);
       }
     } lRecordar{lCarpeta};
+    // Putting the ordering in may read every row again: seconds on a large table.
+    auto lEspera = std::make_optional<TEspera>(*this, "Ordenando los movimientos…");
     const std::optional<TResumenGeneracion> lResumen = FModelo.BitBtnAceptaClick([&] {
+      lEspera.reset();
       lCarpeta = ElegirCarpeta();
       if (lCarpeta) lBloqueo = std::make_unique<TBloqueoGeneracion>(*this);
       return lCarpeta;
@@ -471,14 +490,42 @@ QString TFrmNmRPlns::TextoAyuda() const {
 void TFrmNmRPlns::closeEvent(QCloseEvent* pEvento) {
   if (FModelo.Generando()) {
     pEvento->ignore();
+    AvisarQueNoCierra();
     return;
   }
   TFrmFormaProcesos::closeEvent(pEvento);
 }
 
+// A box that waits for no answer: the run goes on behind it.
+void TFrmNmRPlns::AvisarQueNoCierra() {
+  const QString lTexto =
+      "No se puede cerrar mientras se genera la planilla: espere a que termine o pulse "
+      "«Detener Proceso» en la ventana de progreso.";
+  MensajeEstado(lTexto);
+  if (!FAvisoCierre) {
+    FAvisoCierre =
+        new QMessageBox(QMessageBox::Information, "Reporte Planilla de Nómina", lTexto, QMessageBox::Ok, this);
+    FAvisoCierre->setObjectName("CajaNoCierra");
+    FAvisoCierre->setAttribute(Qt::WA_DeleteOnClose);
+    FAvisoCierre->setWindowModality(Qt::NonModal);
+  }
+  FAvisoCierre->show();
+  FAvisoCierre->raise();
+}
+
+// After a validation message the user corrects the control that failed: a group takes
+// the focus on its first button.
+void TFrmNmRPlns::Enfocar(const std::string& pControl) {
+  QWidget* lControl = pControl.empty() ? nullptr : findChild<QWidget*>(QTexto(pControl));
+  if (lControl && lControl->focusPolicy() == Qt::NoFocus)
+    if (auto* lBoton = lControl->findChild<QAbstractButton*>()) lControl = lBoton;
+  if (lControl) lControl->setFocus(Qt::OtherFocusReason);
+}
+
 bool TFrmNmRPlns::eventFilter(QObject* pObjeto, QEvent* pEvento) {
   if (pEvento->type() == QEvent::Close && FModelo.Generando()) {
     pEvento->ignore();
+    AvisarQueNoCierra();
     return true;
   }
   if (pObjeto == AreaCliente() && pEvento->type() == QEvent::Resize) {

@@ -18,6 +18,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QTableView;
 
 namespace znm {
@@ -74,6 +75,8 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   void MostrarEstado();
   void MostrarFechas();
   void MostrarResumen(const TResumenGeneracion& pResumen);
+  void AvisarQueNoCierra();
+  void Enfocar(const std::string& pControl);
   void PedirExportacionRejilla();
   // The folder dialog, started in the folder last remembered.
   std::optional<std::string> ElegirCarpeta();
@@ -107,6 +110,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   QTableView* FDBGrid1;
   TModeloDataSet* FModeloRejilla = nullptr;
   QPushButton* FBtBtnReporte;
+  QPointer<QMessageBox> FAvisoCierre;
 };
 
 }  // namespace znm::ventanas

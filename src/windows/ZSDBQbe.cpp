@@ -110,6 +110,7 @@ void TDlgZSDBQbe::Limpiar() {
 
 TBtnZSDBQbe::TBtnZSDBQbe(QWidget* pParent) : QPushButton("C&onsultar", pParent) {
   setObjectName("ZSDBQbe1");
+  PulsarConEnter(this);
   connect(this, &QPushButton::clicked, this, [this] { Proteger(this, [this] { Abrir(); }); });
 }
 

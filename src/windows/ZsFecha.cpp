@@ -3,10 +3,12 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "runtime/DateTime.h"
+#include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "windows/Dialogos.h"
 
@@ -40,6 +42,17 @@ TZsFecha::TZsFecha(const char* pNombre, QWidget* pParent) : QToolButton(pParent)
   connect(this, &QToolButton::clicked, this, [this] { Proteger(this, [this] { Elegir(); }); });
 }
 
+std::optional<QDate> TZsFecha::FechaDeLaEdicion() const {
+  if (!Edicion) return std::nullopt;
+  try {
+    uint16_t lAnio, lMes, lDia;
+    DecodeDate(StrToDateTime(Edicion->text().toStdString(), Formato), lAnio, lMes, lDia);
+    return QDate(lAnio, lMes, lDia);
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
 void TZsFecha::Elegir() {
   QDialog lVentana(this);
   lVentana.setObjectName("CalendarioZsFecha");
@@ -54,6 +67,7 @@ void TZsFecha::Elegir() {
   connect(lBotones, &QDialogButtonBox::accepted, &lVentana, &QDialog::accept);
   connect(lBotones, &QDialogButtonBox::rejected, &lVentana, &QDialog::reject);
   connect(lCalendario, &QCalendarWidget::activated, &lVentana, &QDialog::accept);
+  if (const std::optional<QDate> lActual = FechaDeLaEdicion()) lCalendario->setSelectedDate(*lActual);
   lVentana.move(mapToGlobal(QPoint(0, height())));
   if (lVentana.exec() == QDialog::Accepted) {
     const QDate d = lCalendario->selectedDate();

@@ -1,9 +1,13 @@
 #pragma once
-// The date-picker button: a calendar pops up; when the click event runs, the button
-// holds the chosen date in the user's short date format, or "Unknown" when the popup
-// was cancelled.
+// The date-picker button: a calendar pops up, on the date of its edit when that holds
+// a valid date; when the click event runs, the button holds the chosen date in the
+// user's short date format, or "Unknown" when the popup was cancelled.
 
 #include <QToolButton>
+
+class QLineEdit;
+#include <QDate>
+#include <optional>
 #include <string>
 
 #include "runtime/FormatSettings.h"
@@ -18,6 +22,7 @@ class TZsFecha : public QToolButton {
 
   const std::string& FechaElegida() const { return FFechaElegida; }
   TFormatSettings Formato = TFormatSettings::FromEnvironment();
+  QLineEdit* Edicion = nullptr;  // the edit whose date the calendar opens on
 
  signals:
   // The popup closed; FechaElegida holds its answer.
@@ -25,6 +30,7 @@ class TZsFecha : public QToolButton {
 
  private:
   void Elegir();
+  std::optional<QDate> FechaDeLaEdicion() const;
   std::string FFechaElegida = "Unknown";
 };
 

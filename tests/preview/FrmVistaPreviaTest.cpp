@@ -2,13 +2,19 @@
 // pages, zoom, search, opening another sheet and exporting from the toolbar's actions.
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 
 #include "Apoyo.h"
+#include "preview/DlgConfigurarPagina.h"
 #include "preview/FrmVistaPrevia.h"
 
 namespace znm {
@@ -179,6 +185,68 @@ TEST_F(Ventana, OmitirPaginasEnBlancoSeRecuerda) {
   EXPECT_EQ(lOtro.Paginas(), 2);
   lSiguiente.AccOmitirEnBlanco->trigger();
   EXPECT_EQ(lOtro.Paginas(), 3);
+}
+
+// "Página…" offers the paper and its orientation; the page on screen and the PDF take
+// the paper, with the report's page whole on it, as the printer does.
+TEST_F(Ventana, LaPaginaEnPantallaYElPdfSonLosDelPapelElegido) {
+  EXPECT_EQ(FVentana->findChild<QLabel*>("LblZoom")->text(), "100 %");
+  QTimer lVigia;
+  QObject::connect(&lVigia, &QTimer::timeout, [&] {
+    auto* lDialogo = qobject_cast<TDlgConfigurarPagina*>(QApplication::activeModalWidget());
+    if (!lDialogo) return;
+    lDialogo->CmbPapel()->setCurrentIndex(lDialogo->CmbPapel()->findText("A4", Qt::MatchStartsWith));
+    lDialogo->findChild<QRadioButton*>("RdVertical")->click();
+    lDialogo->accept();
+  });
+  lVigia.start(5);
+  FVentana->AccConfigurarPagina->trigger();
+  EXPECT_EQ(FVentana->Papel().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(FVentana->Papel().orientation(), QPageLayout::Portrait);
+  const double lPixelesMm = FVentana->VistaPagina()->logicalDpiX() / 25.4;
+  EXPECT_NEAR(FVentana->VistaPagina()->width(), 210 * lPixelesMm, 1);
+  EXPECT_NEAR(FVentana->VistaPagina()->height(), 297 * lPixelesMm, 1);
+  // Nothing drawn in the paper's right margin: the page is scaled, not cut.
+  const QImage lImagen = FVentana->VistaPagina()->grab().toImage();
+  int lDerecha = 0;
+  for (int y = 0; y < lImagen.height(); ++y)
+    for (int x = lImagen.width() - 1; x > lDerecha; --x)
+      if (qGray(lImagen.pixel(x, y)) < 128) lDerecha = x;
+  EXPECT_GT(lDerecha, lImagen.width() / 2);
+  EXPECT_LT(lDerecha, lImagen.width() - 10 * lPixelesMm);
+
+  const std::string lPdf = Ruta("vertical.pdf");
+  ASSERT_TRUE(FVentana->ExportarA(QString::fromStdString(lPdf)));
+  EXPECT_NE(Salida("pdfinfo '" + lPdf + "'").find("(A4)"), std::string::npos);
+}
+
+TEST_F(Ventana, ElTecladoLlevaALaBusquedaYALaPrimeraYUltimaPagina) {
+  FVentana->show();
+  FVentana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FVentana.get()));
+  FVentana->VistaPagina()->setFocus();
+  QTest::keyClick(FVentana->VistaPagina(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(FVentana->Pagina(), 4);
+  QTest::keyClick(FVentana->VistaPagina(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(FVentana->Pagina(), 0);
+  QTest::keyClick(FVentana->VistaPagina(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(FVentana->EdtBuscar->hasFocus());
+  QTest::keyClicks(FVentana->EdtBuscar, "linea 60");
+  QTest::keyClick(FVentana->EdtBuscar, Qt::Key_Return);
+  EXPECT_EQ(FVentana->Pagina(), 2);
+}
+
+// A slot that fails tells why and leaves the window as it was; no exception reaches
+// Qt's event loop, not from painting either.
+TEST_F(Ventana, UnFalloDeUnaAccionSeDiceYLaVentanaSigue) {
+  FDtm.CdsInforme.Close();
+  FVentana->EdtBuscar->setText("linea");
+  FVentana->AccBuscarSiguiente->trigger();
+  EXPECT_TRUE(FVentana->Estado().contains("CdsInforme")) << FVentana->Estado().toStdString();
+  FVentana->IrAPagina(3);
+  FVentana->VistaPagina()->grab();
+  EXPECT_TRUE(FVentana->Estado().contains("CdsInforme")) << "the page that cannot be painted says why";
+  EXPECT_EQ(FVentana->Pagina(), 3);
 }
 
 }  // namespace

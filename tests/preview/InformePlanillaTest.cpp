@@ -365,5 +365,63 @@ TEST_F(Pdf, LaImpresionRespetaElRangoYLasCopias) {
   EXPECT_EQ(lPaginas, (std::vector<std::string>{"2", "3", "2", "3"}));
 }
 
+struct TCasoPapel {
+  const char* Nombre;
+  QPageSize::PageSizeId Tamano;
+  QPageLayout::Orientation Orientacion;
+};
+
+class Papel : public ConInforme, public testing::WithParamInterface<TCasoPapel> {};
+
+// Whatever the printer's paper, the report's whole page is on it: a page that does not
+// fit is scaled, never cut. pdftotext leaves out what lies outside the page.
+TEST_P(Papel, LaImpresionLlevaLaPaginaEnteraDelReporte) {
+  std::string lLarga = "INICIO";
+  lLarga.resize(100, ' ');
+  lLarga += "SUELDO BASICO";
+  lLarga.resize(144 - 28, ' ');
+  lLarga += "Fecha de Proceso: 01/12/2026";
+  ASSERT_EQ(lLarga.size(), 144u) << "the sheet's longest line";
+  Cargar({"@P L A N I L L A", lLarga});
+  TInformePlanilla lInforme(FDtm, Empresa());
+  const std::string lPdf = Ruta("impreso.pdf");
+  QPrinter lImpresora(QPrinter::HighResolution);
+  lImpresora.setOutputFormat(QPrinter::PdfFormat);
+  lImpresora.setOutputFileName(QString::fromStdString(lPdf));
+  const QPageLayout lPapel(QPageSize(GetParam().Tamano), GetParam().Orientacion, QMarginsF(10, 10, 10, 10),
+                           QPageLayout::Millimeter);
+  ASSERT_TRUE(lImpresora.setPageLayout(lPapel));
+  Imprimir(lInforme, lImpresora);
+
+  const std::string lTexto = UnBlanco(Salida("pdftotext -layout '" + lPdf + "' -"));
+  EXPECT_NE(lTexto.find(UnBlanco(lLarga)), std::string::npos) << lTexto;
+  for (const char* lExtremo : {"Página: 1", "Tolvane", "ZuldaR: "})
+    EXPECT_NE(lTexto.find(lExtremo), std::string::npos) << lExtremo << "\n" << lTexto;
+  const QSizeF lPuntos = lPapel.fullRect(QPageLayout::Point).size();
+  const std::string lCajas = Salida("pdftotext -bbox '" + lPdf + "' -");
+  EXPECT_NE(lCajas.find("<page width=\"" + std::to_string(lPuntos.width()).substr(0, 5)), std::string::npos)
+      << "the printer's paper: " << lCajas.substr(0, 400);
+  for (size_t i = lCajas.find("xMax=\""); i != std::string::npos; i = lCajas.find("xMax=\"", i + 1))
+    EXPECT_LT(std::stod(lCajas.substr(i + 6)), lPuntos.width() - 10 * 72 / 25.4 + 0.5) << "inside the right margin";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Papel,
+                         testing::Values(TCasoPapel{"A4Vertical", QPageSize::A4, QPageLayout::Portrait},
+                                         TCasoPapel{"CartaVertical", QPageSize::Letter, QPageLayout::Portrait},
+                                         TCasoPapel{"A5Horizontal", QPageSize::A5, QPageLayout::Landscape},
+                                         TCasoPapel{"A3Horizontal", QPageSize::A3, QPageLayout::Landscape},
+                                         TCasoPapel{"CartaHorizontal", QPageSize::Letter, QPageLayout::Landscape}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST(AjusteAlPapel, EsLaIdentidadEnLaPaginaDelReporteYReduceAlAnchoEnVertical) {
+  EXPECT_TRUE(AjusteAlPapel(TInformePlanilla::Disposicion(), 1200 / 25.4).isIdentity());
+  const QPageLayout lVertical(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                              QPageLayout::Millimeter);
+  const QTransform t = AjusteAlPapel(lVertical, 1);
+  EXPECT_NEAR(t.m11(), 190 / 259.4, 1e-9) << "the report's width into the paper's";
+  EXPECT_DOUBLE_EQ(t.m11(), t.m22());
+  EXPECT_NEAR(t.dx(), 0, 1e-9) << "it fills the width: nothing to centre";
+}
+
 }  // namespace
 }  // namespace znm

@@ -28,10 +28,19 @@ std::string Texto(const std::vector<std::string>& pLineas) {
 
 class ConsultaNomina : public FormaPrueba {
  protected:
-  // "Datos" with February 2024, company 7, nm_preno, type N: the rebuilt statement, opened once.
-  void CargarDatos() {
+  // "Datos" with February 2024, company 7, nm_preno, type N, in the ordering given:
+  // the rebuilt statement with its clause, opened once.
+  void CargarDatos(int pOrden = 0) {
     ParametrosValidos();
+    FForma.RdGrpOrdenItemIndex = pOrden;
     ASSERT_EQ(FForma.BtnDatosClick(), std::nullopt);
+  }
+  // The statement as EstructurarSQl builds it, without an ordering, opened once.
+  void AbrirSinOrden() {
+    ParametrosValidos();
+    FForma.VerificarDatos();
+    FForma.EstructurarSQl();
+    FForma.ZSDBQbe1.Inicializar(false);
   }
 
   void EsperarParametrosEnviados(const TPeticion& pPeticion) {
@@ -112,7 +121,9 @@ TEST_F(ConsultaNomina, DatosAbreLaSentenciaYBloqueaLosParametros) {
   CargarDatos();
   ASSERT_EQ(FServidor.PeticionesDe("QryNomina"), 1);
   const TPeticion& lPeticion = FServidor.UltimaDe("QryNomina");
-  EXPECT_EQ(lPeticion.Comando, Texto(SentenciaNomina("nm_preno", "'N'")));
+  std::vector<std::string> lOrdenada = SentenciaNomina("nm_preno", "'N'");
+  lOrdenada.push_back(KOrden0);
+  EXPECT_EQ(lPeticion.Comando, Texto(lOrdenada)) << "opened already in the sheet's order";
   EsperarParametrosEnviados(lPeticion);
   EXPECT_FALSE(FForma.ParametrosEnabled());
   EXPECT_TRUE(FForma.BitBtnAceptaEnabled());
@@ -151,7 +162,7 @@ class VerOrd : public ConsultaNomina, public testing::WithParamInterface<TCasoVe
 
 TEST_P(VerOrd, PoneLaClausulaYReejecutaSoloSiCambio) {
   const TCasoVerOrd& c = GetParam();
-  CargarDatos();
+  AbrirSinOrden();
   if (c.Previa) FForma.VerOrd(*c.Previa, FDtm.QryNomina);
   FForma.VerOrd(*c.Dada, FDtm.QryNomina);
 
@@ -176,33 +187,44 @@ INSTANTIATE_TEST_SUITE_P(Casos, VerOrd,
                                          TCasoVerOrd{"LaCeroYaPuestaNoSeReejecuta", &KOrden0, &KOrden0, 2}),
                          [](const testing::TestParamInfo<TCasoVerOrd>& i) { return i.param.Nombre; });
 
-TEST_F(ConsultaNomina, GenerarReejecutaAntesDeLaCarpetaYUnaSolaVez) {
-  CargarDatos();
-  FForma.RdGrpOrdenItemIndex = 2;
+// "Datos" opened the rows in the ordering, whose group stays locked: "Generar" goes to
+// its folder with nothing to fetch, also after a query by example, which keeps the
+// ordering when it reopens.
+TEST_F(ConsultaNomina, GenerarNoVuelveALeerLoQueDatosYaOrdeno) {
+  CargarDatos(2);
   std::vector<std::string> lEtiquetas;
   FForma.OnRegistrosChange = [&] { lEtiquetas.push_back(FForma.TextoRegistros()); };
   int lDialogos = 0;
   const TElegirCarpeta lCancelar = [&]() -> std::optional<std::string> {
     ++lDialogos;
-    EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2) << "re-executed before the folder is asked for";
     return std::nullopt;
   };
-  FForma.BitBtnAceptaClick(lCancelar);
-  EXPECT_EQ(lEtiquetas, (std::vector<std::string>{"Nro. Registros : 0", "Nro. Registros : 3"}));
   EXPECT_EQ(FForma.BitBtnAceptaClick(lCancelar), std::nullopt) << "no sheet without a folder";
-  EXPECT_EQ(lDialogos, 2);
-  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2);
+  EXPECT_EQ(lDialogos, 1);
+  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 1);
+  EXPECT_TRUE(lEtiquetas.empty());
   EXPECT_EQ(FDtm.QryNomina.SQL()[9], KOrden2);
   EXPECT_EQ(FDtm.gByOrden, 2);
+
+  FForma.ZSDBQbe1.Aplicar({{"cod_empl", TOperadorQbe::Mayor, "1", ""}});
+  ASSERT_EQ(FServidor.PeticionesDe("QryNomina"), 2);
+  EXPECT_EQ(FDtm.QryNomina.RecordCount(), 2);
+  FForma.BitBtnAceptaClick(lCancelar);
+  EXPECT_EQ(lDialogos, 2);
+  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2);
+  EXPECT_EQ(FDtm.QryNomina.SQL()[FDtm.QryNomina.SQL().Count() - 1], KOrden2);
 }
 
-TEST_F(ConsultaNomina, DatosOtraVezQuitaLaClausulaDeOrden) {
-  CargarDatos();
-  FForma.VerOrd(KOrden1, FDtm.QryNomina);
+// "Datos" again rebuilds the statement in the chosen ordering, whatever clause it held.
+TEST_F(ConsultaNomina, DatosOtraVezVuelveAlOrdenElegido) {
+  CargarDatos(1);
+  FForma.VerOrd(KOrden2, FDtm.QryNomina);
   ASSERT_EQ(FForma.BtnDatosClick(), std::nullopt);
-  EXPECT_EQ(Lineas(FDtm.QryNomina), SentenciaNomina("nm_preno", "'N'"));
+  std::vector<std::string> lEsperadas = SentenciaNomina("nm_preno", "'N'");
+  lEsperadas.push_back(KOrden1);
+  EXPECT_EQ(Lineas(FDtm.QryNomina), lEsperadas);
   EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 3);
-  EXPECT_EQ(FServidor.UltimaDe("QryNomina").Comando, Texto(SentenciaNomina("nm_preno", "'N'")));
+  EXPECT_EQ(FServidor.UltimaDe("QryNomina").Comando, Texto(lEsperadas));
 }
 
 // The rows loaded are the former company's: a sheet of them under the new company's
@@ -276,8 +298,8 @@ TEST_F(ConsultaNomina, NadaQueToqueLaConsultaEmpiezaDuranteUnaGeneracion) {
   ASSERT_NE(mkdtemp(lPlantilla.data()), nullptr);
   const std::filesystem::path lCarpeta = lPlantilla;
   gStCodiUsua = "JPEREZ";
-  CargarDatos();
   FBase.Exec("delete from nm_preno");
+  CargarDatos();
   TClics lVista(FForma);
   const int lPeticiones = int(FServidor.Peticiones.size());
 
@@ -287,8 +309,8 @@ TEST_F(ConsultaNomina, NadaQueToqueLaConsultaEmpiezaDuranteUnaGeneracion) {
   for (const std::string& lRechazo : lVista.Rechazos) EXPECT_EQ(lRechazo, lMensaje);
   EXPECT_FALSE(FForma.Generando());
   EXPECT_TRUE(std::filesystem::exists(lCarpeta / "JPEREZZNmRplns.txt"));
-  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 2) << "only the re-execution with the clause";
-  EXPECT_EQ(int(FServidor.Peticiones.size()), lPeticiones + 3) << "and the pay periods and the contracts";
+  EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 1) << "\"Datos\" opened it already ordered";
+  EXPECT_EQ(int(FServidor.Peticiones.size()), lPeticiones + 2) << "the pay periods and the contracts";
 
   gStCodiUsua = "../otro";
   EXPECT_THROW(FForma.BitBtnAceptaClick(lCarpeta.string()), EInOutError);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "FormaPrueba.h"
 
@@ -24,14 +25,16 @@ struct TCasoValidacion {
   int Tablas;
   bool Tipos;
   const char* Mensaje;  // "" when every check passes
+  const char* Control;  // the control to correct
 };
 
-std::string Validar(TFrmNmRPlns& pForma) {
+// The message and the control it names.
+std::pair<std::string, std::string> Validar(TFrmNmRPlns& pForma) {
   try {
     pForma.VerificarDatos();
-    return "";
+    return {"", ""};
   } catch (const EValidacion& e) {
-    return e.what();
+    return {e.what(), e.Control()};
   }
 }
 
@@ -46,28 +49,30 @@ TEST_P(Validacion, SeDetieneEnLaPrimeraComprobacionFallida) {
   FForma.RdGrpOrdenItemIndex = c.Orden;
   FForma.RdGrpTablasItemIndex = c.Tablas;
   FForma.ChkBoxnom_vaca = c.Tipos;
-  EXPECT_EQ(Validar(FForma), c.Mensaje);
+  EXPECT_EQ(Validar(FForma), std::make_pair(std::string(c.Mensaje), std::string(c.Control)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Validacion,
-    testing::Values(TCasoValidacion{"TodoVacio", "", "", -1, -1, false, KSinInicio},
-                    TCasoValidacion{"SinInicio", "", "29/02/2024", 0, 0, true, KSinInicio},
-                    TCasoValidacion{"SinFinal", "01/02/2024", "", 0, 0, true, KSinFinal},
-                    TCasoValidacion{"InicioEnBlancoNoEsVacio", " ", "29/02/2024", 0, 0, true, KFormatoInicio},
-                    TCasoValidacion{"InicioInvalidoSinNadaMas", "31/02/2024", "29/02/2024", -1, -1, false,
-                                    KFormatoInicio},
-                    TCasoValidacion{"InicioInvalidoYFinalInvalido", "hoy", "mañana", 0, 0, true, KFormatoInicio},
-                    TCasoValidacion{"FinalInvalido", "01/02/2024", "2024-02-29x", 0, 0, true, KFormatoFinal},
-                    TCasoValidacion{"PeriodoInvertido", "01/03/2024", "29/02/2024", -1, -1, false, KInconsistentes},
-                    TCasoValidacion{"InvertidoSoloPorLaHora", "01/02/2024 10:00:00", "01/02/2024 09:59:59", 0, 0, true,
-                                    KInconsistentes},
-                    TCasoValidacion{"FechasIgualesPasan", "01/02/2024", "01/02/2024", 0, 0, true, ""},
-                    TCasoValidacion{"FechasValidasSinNadaMas", "01/02/2024", "29/02/2024", -1, -1, false, KSinOrden},
-                    TCasoValidacion{"OrdenAntesQueFuente", "01/02/2024", "29/02/2024", -1, 2, true, KSinOrden},
-                    TCasoValidacion{"SinFuente", "01/02/2024", "29/02/2024", 2, -1, true, KSinFuente},
-                    TCasoValidacion{"SinTipos", "01/02/2024", "29/02/2024", 1, 1, false, KSinTipos},
-                    TCasoValidacion{"TodoBien", "01/02/2024", "29/02/2024 23:59:59", 1, 1, true, ""}),
+    testing::Values(
+        TCasoValidacion{"TodoVacio", "", "", -1, -1, false, KSinInicio, "EdtFechaInicio"},
+        TCasoValidacion{"SinInicio", "", "29/02/2024", 0, 0, true, KSinInicio, "EdtFechaInicio"},
+        TCasoValidacion{"SinFinal", "01/02/2024", "", 0, 0, true, KSinFinal, "EdtFechaFinal"},
+        TCasoValidacion{"InicioEnBlancoNoEsVacio", " ", "29/02/2024", 0, 0, true, KFormatoInicio, "EdtFechaInicio"},
+        TCasoValidacion{"InicioInvalidoSinNadaMas", "31/02/2024", "29/02/2024", -1, -1, false, KFormatoInicio,
+                        "EdtFechaInicio"},
+        TCasoValidacion{"InicioInvalidoYFinalInvalido", "hoy", "mañana", 0, 0, true, KFormatoInicio, "EdtFechaInicio"},
+        TCasoValidacion{"FinalInvalido", "01/02/2024", "2024-02-29x", 0, 0, true, KFormatoFinal, "EdtFechaFinal"},
+        TCasoValidacion{"PeriodoInvertido", "01/03/2024", "29/02/2024", -1, -1, false, KInconsistentes,
+                        "EdtFechaInicio"},
+        TCasoValidacion{"InvertidoSoloPorLaHora", "01/02/2024 10:00:00", "01/02/2024 09:59:59", 0, 0, true,
+                        KInconsistentes, "EdtFechaInicio"},
+        TCasoValidacion{"FechasIgualesPasan", "01/02/2024", "01/02/2024", 0, 0, true, "", ""},
+        TCasoValidacion{"FechasValidasSinNadaMas", "01/02/2024", "29/02/2024", -1, -1, false, KSinOrden, "RdGrpOrden"},
+        TCasoValidacion{"OrdenAntesQueFuente", "01/02/2024", "29/02/2024", -1, 2, true, KSinOrden, "RdGrpOrden"},
+        TCasoValidacion{"SinFuente", "01/02/2024", "29/02/2024", 2, -1, true, KSinFuente, "RdGrpTablas"},
+        TCasoValidacion{"SinTipos", "01/02/2024", "29/02/2024", 1, 1, false, KSinTipos, "GrpBoxtip_nomi"},
+        TCasoValidacion{"TodoBien", "01/02/2024", "29/02/2024 23:59:59", 1, 1, true, "", ""}),
     [](const testing::TestParamInfo<TCasoValidacion>& i) { return i.param.Nombre; });
 
 TEST_F(FormaPrueba, LaValidacionPublicaElPeriodoYLaListaDeTipos) {
@@ -84,7 +89,7 @@ TEST_F(FormaPrueba, SinTiposLaListaQuedaVacia) {
   ParametrosValidos();
   FForma.VerificarDatos();
   FForma.ChkBoxnom_norm = false;
-  EXPECT_EQ(Validar(FForma), KSinTipos);
+  EXPECT_EQ(Validar(FForma).first, KSinTipos);
   EXPECT_EQ(FDtm.gStTiposDeNomina, "");
 }
 

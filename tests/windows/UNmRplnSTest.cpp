@@ -16,10 +16,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -200,6 +202,7 @@ struct TCasoValidacion {
   const char* Final;
   bool Orden, Fuente, Tipos;
   const char* Mensaje;
+  const char* Foco;  // the control to correct, focused once the box is closed
 };
 
 class Validacion : public Formulario, public testing::WithParamInterface<TCasoValidacion> {};
@@ -214,6 +217,8 @@ TEST_P(Validacion, MuestraElPrimerMensajeEnUnaCajaDeInformacion) {
   TRespondedor lRespuestas({AceptarCaja()});
   Clic("BtnDatos");
   EXPECT_EQ(lRespuestas.Vistos(), std::vector<QString>{QString("CajaInformacion: ") + c.Mensaje});
+  ASSERT_NE(FForma->focusWidget(), nullptr);
+  EXPECT_EQ(FForma->focusWidget()->objectName(), c.Foco);
   EXPECT_TRUE(EstadoParametros());
   EXPECT_FALSE(FDtm.QryNomina.Active());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -222,23 +227,25 @@ TEST_P(Validacion, MuestraElPrimerMensajeEnUnaCajaDeInformacion) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, Validacion,
     testing::Values(TCasoValidacion{"AmbasVacias", "", "", true, true, true,
-                                    "No Existe Fecha Inicial del Periodo Para Reporte!!"},
+                                    "No Existe Fecha Inicial del Periodo Para Reporte!!", "EdtFechaInicio"},
                     TCasoValidacion{"FinalVacia", "01/05/2024", "", true, true, true,
-                                    "No Existe Fecha Final del Periodo Para Reporte!!"},
+                                    "No Existe Fecha Final del Periodo Para Reporte!!", "EdtFechaFinal"},
                     TCasoValidacion{"InicioEnBlanco", "   ", "31/05/2024", true, true, true,
-                                    "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!"},
+                                    "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!",
+                                    "EdtFechaInicio"},
                     TCasoValidacion{"InicioInvalidoSinNadaMas", "32/05/2024", "31/05/2024", false, false, false,
-                                    "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!"},
+                                    "Formato de Fecha Inicial del Periodo Para Reporte No Es Valido!!",
+                                    "EdtFechaInicio"},
                     TCasoValidacion{"FinalInvalido", "01/05/2024", "31-05-2024", true, true, true,
-                                    "Formato de Fecha Final del Periodo Para Reporte No Es Valido!!"},
+                                    "Formato de Fecha Final del Periodo Para Reporte No Es Valido!!", "EdtFechaFinal"},
                     TCasoValidacion{"InvertidasPorLaHora", "31/05/2024 10:00:00", "31/05/2024 09:59:59", true, true,
-                                    true, "Fechas del Periodo Para Reporte No Son Consistentes!!"},
+                                    true, "Fechas del Periodo Para Reporte No Son Consistentes!!", "EdtFechaInicio"},
                     TCasoValidacion{"SoloFechas", "01/05/2024", "31/05/2024", false, false, false,
-                                    "No Existe Ordenamiento de Datos Seleccionado!!!"},
+                                    "No Existe Ordenamiento de Datos Seleccionado!!!", "RdGrpOrden_0"},
                     TCasoValidacion{"SinFuente", "01/05/2024", "31/05/2024", true, false, true,
-                                    "No Existe Fuente de Datos Seleccionada!!!"},
+                                    "No Existe Fuente de Datos Seleccionada!!!", "RdGrpTablas_0"},
                     TCasoValidacion{"SinTipos", "01/05/2024", "31/05/2024", true, true, false,
-                                    "No Existe Tipo de Nómina Seleccionada Para Reporte!!!"}),
+                                    "No Existe Tipo de Nómina Seleccionada Para Reporte!!!", "ChkBoxnom_norm"}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
 TEST_F(Formulario, DatosCargaLaRejillaSinMoverElCursorYParametrosVuelve) {
@@ -298,6 +305,45 @@ TEST_F(Formulario, GenerarEscribeLaPlanillaDelProgramaYResumeSusErrores) {
     EXPECT_TRUE(Hijo<QWidget>(lBoton)->isEnabled()) << lBoton;
 }
 
+// The ordering may read every row again before the folder dialog: the clerk sees the
+// wait, and the dialog comes without it.
+TEST_F(Formulario, LaEsperaAntesDelDialogoDeLaCarpetaSeVeYTerminaConEl) {
+  CargarDatos();
+  std::vector<std::string> lLineas;  // a statement the ordering must be put into again
+  for (const std::string& l : FDtm.QryNomina.SQL())
+    if (l.find("order by") == std::string::npos) lLineas.push_back(l);
+  FDtm.QryNomina.SQL().Assign(lLineas);
+  std::optional<Qt::CursorShape> lCursorAlAbrir;
+  QString lEstadoAlAbrir;
+  const TSuscripcion lAlAbrir = FDtm.QryNomina.SuscribirEstado([&] {
+    if (!FDtm.QryNomina.Active()) return;
+    lCursorAlAbrir =
+        QApplication::overrideCursor() ? std::optional(QApplication::overrideCursor()->shape()) : std::nullopt;
+    lEstadoAlAbrir = Hijo<QLabel>("LblMensajeEstado")->text();
+  });
+  bool lCursorEnElDialogo = true;
+  TRespondedor lRespuestas({[&](QWidget& w) {
+    lCursorEnElDialogo = QApplication::overrideCursor() != nullptr;
+    CancelarDialogo()(w);
+  }});
+  Clic("BitBtnAcepta");
+  EXPECT_EQ(lCursorAlAbrir, Qt::WaitCursor);
+  EXPECT_EQ(lEstadoAlAbrir, "Ordenando los movimientos…");
+  EXPECT_FALSE(lCursorEnElDialogo);
+  EXPECT_EQ(Hijo<QLabel>("LblMensajeEstado")->text(), "");
+}
+
+// As the suite's buttons do, Enter presses the focused one.
+TEST_F(Formulario, EnterPulsaElBotonEnfocado) {
+  ParametrosValidos();
+  Hijo<QPushButton>("BtnDatos")->setFocus();
+  QTest::keyClick(Hijo<QPushButton>("BtnDatos"), Qt::Key_Return);
+  EXPECT_TRUE(Esperar([&] { return FDtm.QryNomina.Active(); }));
+  EXPECT_TRUE(EstadoCargado());
+  QTest::keyClick(Hijo<QPushButton>("BtnParametros"), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(Esperar([&] { return EstadoParametros(); }));
+}
+
 TEST_F(Formulario, CarpetaCanceladaNoEscribeNadaPeroLaConsultaYaQuedoOrdenada) {
   CargarDatos();
   TRespondedor lRespuestas({CancelarDialogo()});
@@ -355,6 +401,9 @@ TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) 
     Clic("BitBtnAcepta");  // disabled: a second generation does not start
     EXPECT_FALSE(FForma->close());
     EXPECT_FALSE(lAnfitrion.close());
+    auto* lAviso = FForma->findChild<QMessageBox*>("CajaNoCierra");
+    EXPECT_TRUE(lAviso && lAviso->isVisible() && lAviso->text().contains("«Detener Proceso»"))
+        << "the refusal says why, and waits for no answer";
     lVentana->findChild<QToolButton*>("BDetenerProceso")->click();
     lDetenido = true;
   });
@@ -534,16 +583,22 @@ INSTANTIATE_TEST_SUITE_P(Casos, CarpetaInicial,
                                          TCasoCarpeta{"UnArchivo", "ARCHIVO"}, TCasoCarpeta{"EnlaceAProc", "ENLACE"}),
                          [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
-TEST_F(Formulario, ElSelectorDeFechaSoloEscribeUnaFechaElegida) {
+TEST_F(Formulario, ElSelectorDeFechaAbreEnLaFechaEscritaYSoloEscribeUnaElegida) {
   Hijo<QLineEdit>("EdtFechaInicio")->setText("05/05/2024");
-  TRespondedor lCancelar({CancelarDialogo()});
+  QDate lAbierto;
+  TRespondedor lCancelar({[&](QWidget& w) {
+    lAbierto = w.findChild<QCalendarWidget*>("Calendario")->selectedDate();
+    CancelarDialogo()(w);
+  }});
   Clic("ZsFchaInicio");
   EXPECT_TRUE(lCancelar.Agotado());
+  EXPECT_EQ(lAbierto, QDate(2024, 5, 5));
   EXPECT_EQ(Texto("EdtFechaInicio"), "05/05/2024") << "\"Unknown\" leaves the typed date";
   TRespondedor lElegir({[](QWidget& w) {
     w.findChild<QCalendarWidget*>("Calendario")->setSelectedDate(QDate(2024, 2, 29));
     w.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   }});
+  Hijo<QLineEdit>("EdtFechaFinal")->setText("31/02/2024");  // no date: the calendar opens on today
   Clic("ZsFechaFinal");
   EXPECT_EQ(Texto("EdtFechaFinal"), "29/02/2024");
   EXPECT_EQ(FForma->Modelo().EdtFechaFinal, "29/02/2024");
