@@ -4,7 +4,9 @@
 //
 // Uso: bench_planilla --sqlite ARCHIVO [--repeticiones N]
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +14,9 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,31 @@ class TVistaContadora : public TVistaInfoP50 {
  private:
   TCuentas& FCuentas;
 };
+
+// The median time of the syncs the file sink makes, alone: the sheet's bytes written
+// anew each time with write(2), then fdatasync on the file and fsync on its folder.
+double SincronizarPlanilla(const std::string& pHoja, const std::string& pCarpeta, int pRepeticiones) {
+  std::ifstream lLeida(pHoja, std::ios::binary);
+  const std::string lBytes((std::istreambuf_iterator<char>(lLeida)), std::istreambuf_iterator<char>());
+  const std::string lCopia = pCarpeta + "/copia.txt";
+  const int lCarpeta = ::open(pCarpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::vector<double> lTiempos;
+  for (int i = 0; i < pRepeticiones; ++i) {
+    const int lFd = ::open(lCopia.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    for (size_t lHecho = 0; lHecho < lBytes.size();) {
+      const ssize_t n = ::write(lFd, lBytes.data() + lHecho, std::min<size_t>(64 * 1024, lBytes.size() - lHecho));
+      if (n <= 0) throw EMedicion("no se pudo escribir la copia de la planilla");
+      lHecho += size_t(n);
+    }
+    lTiempos.push_back(Cronometrar([&] {
+      if (::fdatasync(lFd) != 0 || ::fsync(lCarpeta) != 0) throw EMedicion("no se pudo sincronizar la copia");
+    }));
+    ::close(lFd);
+  }
+  ::close(lCarpeta);
+  std::filesystem::remove(lCopia);
+  return Mediana(lTiempos);
+}
 
 int Ejecutar(int argc, char** argv) {
   const TOpciones lOpciones = LeerOpciones(argc, argv);
@@ -167,6 +196,8 @@ int Ejecutar(int argc, char** argv) {
                          TextoMB(double(lBytesHoja)) + ")",
                      TextoSegundos(lSincronizada), "el mismo recorrido sin sincronizar " + TextoSegundos(lSinSincronia),
                      lSincronizada / lSinSincronia, "<= 1.25", lSincronizada <= 1.25 * lSinSincronia});
+  ImprimirDetalle("de ello, las dos sincronizaciones solas, tras escribir la planilla de nuevo: " +
+                  TextoSegundos(SincronizarPlanilla(lResumen.Archivo, lCarpeta.Ruta(), lOpciones.Repeticiones)));
   return 0;
 }
 

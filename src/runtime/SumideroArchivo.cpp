@@ -98,6 +98,18 @@ void QuitarAbandonados(int pCarpeta) {
   ::closedir(lDir);
 }
 
+// The system's folders of devices and kernel files: a name there (/dev/stdout, which is
+// a link) would be replaced by a file for everyone. /dev/shm holds files.
+bool CarpetaDelSistema(const std::string& pCarpeta) {
+  std::unique_ptr<char, decltype(&std::free)> lReal(::realpath(pCarpeta.c_str(), nullptr), &std::free);
+  if (!lReal) return false;
+  const std::string_view lRuta = lReal.get();
+  auto Bajo = [&](std::string_view pRaiz) {
+    return lRuta == pRaiz || (lRuta.starts_with(pRaiz) && lRuta[pRaiz.size()] == '/');
+  };
+  return (Bajo("/dev") && !Bajo("/dev/shm")) || Bajo("/proc") || Bajo("/sys");
+}
+
 // What stands at the name, when no file may replace it: a folder, a device, a socket.
 std::optional<std::string> Clase(mode_t pModo) {
   if (S_ISDIR(pModo)) return std::string("una carpeta");
@@ -135,6 +147,8 @@ class TSumideroArchivo final : public TSumideroBytes {
     if (FNombre.empty() || FNombre == "." || FNombre == "..") RaiseIo("No se pudo crear el archivo", FPath, EISDIR);
     AbrirCarpeta(lCarpeta);
     try {
+      if (CarpetaDelSistema(lCarpeta))
+        RaiseTexto("No se pudo crear el archivo", FPath, "está en una carpeta de dispositivos del sistema");
       if (auto lMotivo = NoReemplazable(FCarpeta, FNombre)) RaiseTexto("No se pudo crear el archivo", FPath, *lMotivo);
       if (FCarpetaLegible) QuitarAbandonados(FCarpeta);
       CrearNuevo();

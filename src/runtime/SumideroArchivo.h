@@ -16,7 +16,9 @@
 //
 // pPath may name nothing, a regular file, a FIFO or a link (the link itself is
 // replaced, never followed). A folder, a device or a socket at pPath, or a link to
-// one, is refused at once, as is a folder that takes no new file.
+// one, is refused at once, as are a folder that takes no new file and the system's
+// folders of devices and kernel files (/dev but /dev/shm, /proc, /sys), where a link
+// such as /dev/stderr would become a file.
 //
 // A process killed while writing leaves its hidden file behind; every sink created
 // afterwards in that folder first removes the hidden files of this module that no

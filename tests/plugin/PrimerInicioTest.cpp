@@ -14,9 +14,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "CierreProgramado.h"
@@ -91,6 +94,24 @@ TEST_F(PrimerInicio, CreaLaBaseDeDemostracionYLaRecuerda) {
   const TOpcionesAnfitrion o = LeerOpcionesAnfitrion(2, lArgumentos);
   EXPECT_EQ(o.Base, lDemostracion) << "the next start takes it from its settings";
   EXPECT_EQ(o.Motor, "sqlite");
+}
+
+// The settings file is written as every file of the module: a link at its name is
+// replaced, not followed, and its other keys stay.
+TEST_F(PrimerInicio, RecordarLaBaseReemplazaUnEnlaceSinSeguirlo) {
+  fs::create_directories(FCarpeta / "config");
+  const fs::path lVictima = FCarpeta / "victima.ini";
+  std::ofstream(lVictima) << "[sesion]\nuser-code=OTRO\n";
+  const fs::path lConfiguracion = FCarpeta / "config" / "anfitrion.ini";
+  fs::create_symlink(lVictima, lConfiguracion);
+  ASSERT_TRUE(RecordarBase(QString::fromStdString(lConfiguracion.string()), "/datos/demo.db"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lConfiguracion)));
+  const QSettings lLeida(QString::fromStdString(lConfiguracion.string()), QSettings::IniFormat);
+  EXPECT_EQ(lLeida.value("sesion/database").toString(), "/datos/demo.db");
+  EXPECT_EQ(lLeida.value("sesion/user-code").toString(), "OTRO");
+  std::ifstream lLeidaVictima(lVictima);
+  const std::string lVictimaTexto((std::istreambuf_iterator<char>(lLeidaVictima)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lVictimaTexto, "[sesion]\nuser-code=OTRO\n");
 }
 
 TEST_F(PrimerInicio, AbrirUnaBaseLaEligeYCancelarVuelveAPreguntar) {

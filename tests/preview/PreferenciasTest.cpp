@@ -27,8 +27,7 @@ TEST_F(Preferencias, QtLeeLoGuardadoYLasDemasClavesQuedan) {
   QSettings("ZNmRplns", "ZNmRplns").setValue("Otra", "se queda");
   GuardarPreferencia("vistaPrevia/omitirEnBlanco", true);
   const QString lValores[] = {"/home/ana/planillas", "/tmp/a, b; c=d", "@Variant(x)", "C:\\\\Nómina \"2026\"",
-                              "dos\nlíneas\t\x01"
-                              "0"};
+                              QString("dos\nlíneas\t\x01") + "0"};
   for (const QString& lValor : lValores) {
     GuardarPreferencia("DirectorioCliente", lValor);
     EXPECT_EQ(QSettings("ZNmRplns", "ZNmRplns").value("DirectorioCliente").toString(), lValor);

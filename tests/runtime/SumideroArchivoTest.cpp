@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,10 +96,13 @@ TEST_F(SumideroArchivo, UnArchivoNuevoAbandonadoSeQuitaYElQueSeEscribeNo) {
 }
 
 // A folder, a device or a socket, or a link to one, is refused before anything is
-// created: as root a rename would put a file in place of /dev/null.
+// created, and so is every name of /dev (but /dev/shm), /proc and /sys: as root a
+// rename would put a file in place of /dev/null or of the link /dev/stderr.
 TEST_F(SumideroArchivo, LoQueNingunArchivoReemplazaSeRechaza) {
   std::filesystem::create_directory(PathOf("folder"));
   std::filesystem::create_symlink("/dev/null", PathOf("null-link"));
+  // A device outside /dev, as mknod makes it where it may (root only).
+  const bool lConDispositivo = mknod(PathOf("null-dev").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
   std::filesystem::create_symlink(PathOf("folder"), PathOf("folder-link"));
   const int lSocket = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un lDireccion{};
@@ -112,13 +117,16 @@ TEST_F(SumideroArchivo, LoQueNingunArchivoReemplazaSeRechaza) {
   } const lCasos[] = {
       {PathOf("folder"), "es una carpeta"},
       {PathOf("folder/"), "es una carpeta"},
-      {"/dev/null", "es un dispositivo, no un archivo"},
+      {PathOf("null-dev"), "es un dispositivo, no un archivo"},
+      {"/dev/stderr", "está en una carpeta de dispositivos del sistema"},
+      {"/proc/self/nuevo", "está en una carpeta de dispositivos del sistema"},
       {PathOf("null-link"), "es un enlace a un dispositivo"},
       {PathOf("folder-link"), "es un enlace a una carpeta"},
       {lRutaSocket, "es un socket, no un archivo"},
   };
   const std::vector<std::string> lAntes = Names();
   for (const TCaso& lCaso : lCasos) {
+    if (lCaso.Ruta == PathOf("null-dev") && !lConDispositivo) continue;
     try {
       CreateFileSink(lCaso.Ruta);
       ADD_FAILURE() << lCaso.Ruta;
@@ -129,6 +137,7 @@ TEST_F(SumideroArchivo, LoQueNingunArchivoReemplazaSeRechaza) {
   close(lSocket);
   EXPECT_EQ(Names(), lAntes);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stderr"));
 }
 
 // The new file's name adds a dozen bytes to the target's: a name near the system's

@@ -291,7 +291,7 @@ TEST_P(LectorDeHoja, DiceQueNoEsUnaPlanillaYQueHay) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, LectorDeHoja,
     testing::Values(
-        TNoEsHoja{"BaseSqlite", std::string("SQLite format 3\0\x10\0\x01\x01", 21), "es una base de datos SQLite"},
+        TNoEsHoja{"BaseSqlite", std::string("SQLite format 3\0\x10\0\x01\x01", 20), "es una base de datos SQLite"},
         TNoEsHoja{"Pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n", "es un PDF"},
         TNoEsHoja{"TextoUtf8ConMarca",
                   "\xef\xbb\xbfPE\xc3\x91"

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,9 +11,12 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "CierreProgramado.h"
+#include "runtime/Errors.h"
+#include "runtime/SumideroArchivo.h"
 
 namespace {
 
@@ -148,11 +152,30 @@ std::optional<QString> ElegirBase(const QString& pMotivo, const QString& pProgra
   return std::nullopt;
 }
 
+// QSettings writes the text, so that it reads back exactly as Qt reads it, but into a
+// private folder; the module's file writer puts those bytes in place, as it writes
+// every file: never through a link at the name, and whole or not at all.
 bool RecordarBase(const QString& pArchivo, const QString& pBase) {
-  QDir().mkpath(QFileInfo(pArchivo).absolutePath());
-  QSettings lConfiguracion(pArchivo, QSettings::IniFormat);
-  lConfiguracion.setValue("sesion/engine", "sqlite");
-  lConfiguracion.setValue("sesion/database", pBase);
-  lConfiguracion.sync();
-  return lConfiguracion.status() == QSettings::NoError;
+  const QTemporaryDir lCarpeta;
+  if (!lCarpeta.isValid()) return false;
+  const QString lCopia = lCarpeta.filePath("anfitrion.ini");
+  {
+    QSettings lNueva(lCopia, QSettings::IniFormat);
+    if (QFileInfo(pArchivo).isFile()) {
+      const QSettings lAnterior(pArchivo, QSettings::IniFormat);
+      for (const QString& lClave : lAnterior.allKeys()) lNueva.setValue(lClave, lAnterior.value(lClave));
+    }
+    lNueva.setValue("sesion/engine", "sqlite");
+    lNueva.setValue("sesion/database", pBase);
+    lNueva.sync();
+    if (lNueva.status() != QSettings::NoError) return false;
+  }
+  QFile lEscrita(lCopia);
+  if (!lEscrita.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(pArchivo).absolutePath())) return false;
+  try {
+    znm::EscribirArchivo(QFile::encodeName(pArchivo).toStdString(), lEscrita.readAll().toStdString());
+  } catch (const znm::EInOutError&) {
+    return false;
+  }
+  return true;
 }

@@ -22,6 +22,7 @@ QString BaseDemostracion();
 // pCierre is up. A failed creation is told and asked again.
 std::optional<QString> ElegirBase(const QString& pMotivo, const QString& pPrograma, const TCierreProgramado& pCierre);
 
-// [sesion] engine=sqlite and database=pBase in the settings file pArchivo; false when it
-// could not be written.
+// [sesion] engine=sqlite and database=pBase in the settings file pArchivo, its other
+// keys kept, written as the module writes every file (a link at the name is replaced,
+// never followed); false when it could not be written, the earlier file then whole.
 bool RecordarBase(const QString& pArchivo, const QString& pBase);
