@@ -136,7 +136,7 @@ void TDtmNmRplns::RecorrerNomina() {
     if (QryNominacod_empl->AsFloat() != lEmpleadoActual) {
       TomarEmpleado();
       lEmpleadoActual = QryNominacod_empl->AsFloat();
-      lContratoActual = QryNominanro_cont->AsString();
+      lContratoActual = QryNominanro_cont->VerTexto();
       lTienePeriodos = FSinGrupo || QryNmPerio.RecordCount() > 0;
       if (lTienePeriodos)
         CargarPeriodos();
@@ -196,7 +196,7 @@ void TDtmNmRplns::TomarEmpleado() {
   // The sheet keeps its columns; the progress window and the error list read a name.
   FNombreMensajes = NombreSinRelleno(gStNombre);
   FContratosAusentes.clear();
-  const std::string lContrato = QryNominanro_cont->AsString();
+  const std::string lContrato(QryNominanro_cont->VerTexto());
   const Extended lEmpleado = QryNominacod_empl->AsFloat();
   std::string lAusente;
   if (!CargarContrato(lContrato, lEmpleado)) lAusente = ContratoAusente(lContrato, lEmpleado);
@@ -308,7 +308,7 @@ void TDtmNmRplns::AvisarFueraDeRango(const char* pQue, int64_t pCrudo, int64_t p
 }
 
 void TDtmNmRplns::IniciarBloque() {
-  QryNominanro_cont->LeerTexto(FBloque.Contrato);
+  FBloque.Contrato.assign(QryNominanro_cont->VerTexto());
   FBloque.CentroCosto = int16_t(QryNominacod_ccos->AsInteger());
   FBloque.Nivel2 = CodigoOCero(*QryNominacod_niv2);
   FBloque.Devengado = 0;
@@ -326,10 +326,10 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
   AvisarFueraDeRango("El concepto", lPrimerConcepto, FConceptoActual);
   Extended lDevengo = 0, lDeduccion = 0, lUnidades = 0;
   if (!FConceptosLeidos) LeerConceptos();
-  // The row the walk stands on, read once after each move.
+  // The row the walk stands on, read once after each move; the contract in place, as
+  // the move after it leaves it.
   Extended lEmpleado = QryNominacod_empl->AsFloat();
-  std::string lContrato;
-  QryNominanro_cont->LeerTexto(lContrato);
+  std::string_view lContrato = QryNominanro_cont->VerTexto();
   int16_t lCentro = int16_t(QryNominacod_ccos->AsInteger());
   int16_t lConcepto = FConceptoActual;
   while (lEmpleado == pEmpleado && !QryNomina.Eof()) {
@@ -349,7 +349,7 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
     if (lCantidad > 0) lUnidades += lCantidad;
     ReportarFila(lEmpleado);
     lEmpleado = QryNominacod_empl->AsFloat();
-    QryNominanro_cont->LeerTexto(lContrato);
+    lContrato = QryNominanro_cont->VerTexto();
     lCentro = int16_t(QryNominacod_ccos->AsInteger());
     const int64_t lConceptoLeido = QryNominacod_conc->AsLargeInt();
     lConcepto = int16_t(lConceptoLeido);

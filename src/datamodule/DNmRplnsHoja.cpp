@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <optional>
+#include <cstring>
 
 #include "datamodule/DNmRplns.h"
 #include "runtime/Errors.h"
@@ -31,13 +31,17 @@ std::string NombreBuscado(SClientDataSet& pLista, std::string_view pClave, const
 
 // A number's text right-aligned in pAncho characters and cut at its end like any
 // column, but never into its integer digits: a number that cannot be shown whole, or
-// that has no text, fills its column with "*". False then.
-bool ColumnaNumero(std::string& pLinea, const std::optional<std::string>& pTexto, std::string_view pSeparador,
+// that has no text (pValido false), fills its column with "*". False then.
+bool ColumnaNumero(std::string& pLinea, std::string_view pTexto, bool pValido, std::string_view pSeparador,
                    int16_t pAncho) {
-  if (pTexto) {
-    const size_t lMarca = pSeparador.empty() ? std::string::npos : pTexto->rfind(pSeparador);
-    if (Utf8Length(std::string_view(*pTexto).substr(0, lMarca)) <= size_t(pAncho)) {
-      Justificar(pLinea, pAncho, *pTexto, "D", ' ', 'D');
+  if (pValido) {
+    const size_t lMarca = pSeparador.size() == 1 ? pTexto.rfind(pSeparador.front())
+                          : pSeparador.empty()   ? std::string::npos
+                                                 : pTexto.rfind(pSeparador);
+    const std::string_view lEntera = pTexto.substr(0, lMarca);
+    const size_t lLargo = AsciiRun(lEntera, 0) == lEntera.size() ? lEntera.size() : Utf8Length(lEntera);
+    if (lLargo <= size_t(pAncho)) {
+      Justificar(pLinea, pAncho, pTexto, "D", ' ', 'D');
       return true;
     }
   }
@@ -45,19 +49,27 @@ bool ColumnaNumero(std::string& pLinea, const std::optional<std::string>& pTexto
   return false;
 }
 
-std::optional<std::string> TextoFinito(const TPatronNumero& pPatron, Extended pValor, const TFormatSettings& pFormato) {
-  if (!std::isfinite(pValor)) return std::nullopt;
-  return FormatFloat(pPatron, pValor, pFormato);
+// An amount's column; a value that is not finite has no text.
+bool ColumnaImporte(std::string& pLinea, const TPatronNumero& pPatron, Extended pValor, const TFormatSettings& pFormato,
+                    int16_t pAncho) {
+  TTextoNumero lCifras;
+  if (std::string_view lTexto; FormatFloatEn(lCifras, lTexto, pPatron, pValor, pFormato))
+    return ColumnaNumero(pLinea, lTexto, true, pFormato.DecimalSeparator, pAncho);
+  const bool lFinito = std::isfinite(pValor);
+  return ColumnaNumero(pLinea, lFinito ? FormatFloat(pPatron, pValor, pFormato) : "", lFinito,
+                       pFormato.DecimalSeparator, pAncho);
 }
 
 // The quantity column: blank for zero.
-std::optional<std::string> TextoCantidad(Extended pUnidades) {
-  if (pUnidades == 0) return std::string();
+bool ColumnaCantidad(std::string& pLinea, Extended pUnidades) {
+  if (pUnidades == 0) return ColumnaNumero(pLinea, "", true, ".", 5);
+  std::string lTexto;
   try {
-    return FormatearNumero(".", 1, pUnidades);
+    lTexto = FormatearNumero(".", 1, pUnidades);
   } catch (const EConvertError&) {
-    return std::nullopt;
+    return ColumnaNumero(pLinea, "", false, ".", 5);
   }
+  return ColumnaNumero(pLinea, lTexto, true, ".", 5);
 }
 
 // A total has no fixed width: only a value without a text takes the "*".
@@ -66,7 +78,7 @@ bool AgregarEntero(std::string& pLinea, Extended pValor, const TFormatSettings& 
     pLinea += '*';
     return false;
   }
-  pLinea += FormatFloat(KPatronTotal, pValor, pFormato);
+  AppendFormatFloat(pLinea, KPatronTotal, pValor, pFormato);
   return true;
 }
 
@@ -107,11 +119,13 @@ void Justificar(std::string& pDestino, int16_t pAncho, std::string_view pTexto, 
     if (lCorte == 'D' || lCorte == 'I')
       pDestino.append(lAscii ? pTexto.substr(lDesde, lAncho) : Utf8Copy(pTexto, lDesde, lAncho));
   } else if (pAlineacion == 'D' || pAlineacion == 'I') {
+    // The column in one growth of the line: its fill and its text.
     const size_t lRelleno = lAncho - lLargo;
     const char lCaracter = pRelleno == 'S' ? ' ' : pRelleno;
-    if (pAlineacion == 'D') pDestino.append(lRelleno, lCaracter);
-    pDestino.append(pTexto);
-    if (pAlineacion == 'I') pDestino.append(lRelleno, lCaracter);
+    const size_t lInicio = pDestino.size();
+    pDestino.resize(lInicio + lRelleno + pTexto.size(), lCaracter);
+    char* const lColumna = pDestino.data() + lInicio;
+    if (!pTexto.empty()) std::memcpy(pAlineacion == 'D' ? lColumna + lRelleno : lColumna, pTexto.data(), pTexto.size());
   }
 }
 
@@ -270,9 +284,9 @@ TCifrasFuera TDtmNmRplns::ArmarCelda(std::string& pCelda, std::string_view pInic
                                      Extended pImporte) const {
   TCifrasFuera lFuera;
   pCelda.assign(pInicio);
-  lFuera.Cantidad = !ColumnaNumero(pCelda, TextoCantidad(pUnidades), ".", 5);
+  lFuera.Cantidad = !ColumnaCantidad(pCelda, pUnidades);
   pCelda += ' ';
-  lFuera.Importe = !ColumnaNumero(pCelda, TextoFinito(KPatronImporte, pImporte, Formato), Formato.DecimalSeparator, 12);
+  lFuera.Importe = !ColumnaImporte(pCelda, KPatronImporte, pImporte, Formato, 12);
   pCelda += ' ';
   return lFuera;
 }
@@ -286,7 +300,7 @@ bool TDtmNmRplns::ArmarLineaEmpleado(std::string& pLinea, std::string_view pNomb
   pLinea.append(4, ' ');
   Justificar(pLinea, 16, pIdentificacion, "D", ' ', 'D');
   pLinea += "   SUELDO BASICO";
-  return ColumnaNumero(pLinea, TextoFinito(KPatronSueldo, pSueldo, Formato), Formato.DecimalSeparator, 15);
+  return ColumnaImporte(pLinea, KPatronSueldo, pSueldo, Formato, 15);
 }
 
 }  // namespace znm

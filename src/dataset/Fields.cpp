@@ -78,6 +78,13 @@ TValor TField::AsValor() const { return ValorEn(FilaActual()); }
 
 void TField::LeerTexto(std::string& pDestino) const { TextoEn(FilaActual(), pDestino); }
 
+std::string_view TField::VerTexto() const {
+  const int64_t lFila = FilaActual();
+  const TColumnaAlmacen* c = Celda(lFila);
+  if (c == nullptr || c->Clase != TClaseColumna::Texto) return {};
+  return c->Texto(uint32_t(lFila));
+}
+
 std::string TField::TextoEn(int64_t pFila) const {
   std::string lTexto;
   TextoEn(pFila, lTexto);

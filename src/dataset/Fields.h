@@ -33,6 +33,11 @@ class TField {
   std::string AsString() const;
   // AsString into pDestino, whose buffer is reused: no allocation for each row read.
   void LeerTexto(std::string& pDestino) const;
+  // A text field's text as stored, without the blanks that pad a fixed text (two
+  // values are equal padded exactly when they are equal so), read in place: valid
+  // until the cursor moves or the rows change. Empty for a null field or a field of
+  // another class.
+  std::string_view VerTexto() const;
   TDateTime AsDateTime() const;
   TValor AsValor() const;  // null for a null field
 

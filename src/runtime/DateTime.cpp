@@ -134,8 +134,10 @@ TDateTime Now() {
   // falls on a whole minute of UTC.
   thread_local int64_t tMinute = INT64_MIN;
   thread_local int64_t tOffset = 0;
+  // The clock of the kernel's last tick (a few milliseconds): a generation reads it
+  // twice a row, and the precise one costs five times as much.
   timespec lAhora{};
-  clock_gettime(CLOCK_REALTIME, &lAhora);
+  clock_gettime(CLOCK_REALTIME_COARSE, &lAhora);
   const int64_t lMinute = lAhora.tv_sec / 60;
   if (lMinute != tMinute) {
     tm lLocal{};

@@ -36,7 +36,7 @@ void DecodeTime(TDateTime pValue, uint16_t& pHour, uint16_t& pMin, uint16_t& pSe
 // The date part at midnight.
 TDateTime DateOf(TDateTime pValue);
 
-// The system clock's local date and time.
+// The system clock's local date and time, to the kernel's last tick (a few milliseconds).
 TDateTime Now();
 
 // Where a component reads the time; tests set their own.

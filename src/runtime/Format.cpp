@@ -125,11 +125,25 @@ void PutBackwards(char*& pAt, std::string_view pText) {
   std::memcpy(pAt, pText.data(), pText.size());
 }
 
-// The text of a rounded value that fits in 64 bits, written from its last digit back.
-std::string WholeText(const TPatronNumero& pPattern, bool pNegative, uint64_t pWhole,
-                      const TFormatSettings& pSettings) {
-  char lBuffer[128];  // sign, 24 digits with 7 separators of 8 bytes, separator, 18 decimals
-  char* const lEnd = lBuffer + sizeof lBuffer;
+// "000" to "999", for the groups of the integer part.
+constexpr std::array<char, 3000> KTresCifras = [] {
+  std::array<char, 3000> lCifras{};
+  for (int i = 0; i < 1000; ++i) {
+    lCifras[size_t(3 * i)] = char('0' + i / 100);
+    lCifras[size_t(3 * i + 1)] = char('0' + i / 10 % 10);
+    lCifras[size_t(3 * i + 2)] = char('0' + i % 10);
+  }
+  return lCifras;
+}();
+
+// Room for a sign, 24 digits with 7 separators of 8 bytes, a separator and 18 decimals.
+using TTextoEntero = TTextoNumero;
+
+// The text of a rounded value that fits in 64 bits, written from its last digit back
+// into pBuffer; the view is within it.
+std::string_view WholeText(const TPatronNumero& pPattern, bool pNegative, uint64_t pWhole,
+                           const TFormatSettings& pSettings, TTextoEntero& pBuffer) {
+  char* const lEnd = pBuffer.data() + pBuffer.size();
   char* lAt = lEnd;
   uint64_t lRest = pWhole;
   if (pPattern.Decimals > 0) {
@@ -139,15 +153,19 @@ std::string WholeText(const TPatronNumero& pPattern, bool pNegative, uint64_t pW
   // The integer digits a group of three at a time: one 64-bit division per group.
   for (int lDigits = 0; lRest > 0 || lDigits < pPattern.MinIntDigits;) {
     if (pPattern.Grouping && lDigits > 0) PutBackwards(lAt, pSettings.ThousandSeparator);
-    uint32_t lGroup = uint32_t(lRest % 1000);
+    const uint32_t lGroup = uint32_t(lRest % 1000);
     lRest /= 1000;
-    for (int k = 0; k < 3 && (lGroup > 0 || lRest > 0 || lDigits < pPattern.MinIntDigits); ++k, ++lDigits) {
-      *--lAt = char('0' + lGroup % 10);
-      lGroup /= 10;
-    }
+    // A whole group when more digits follow it or the pattern asks for them.
+    int lCuantas = 3;
+    if (lRest == 0 && lDigits + 3 > pPattern.MinIntDigits)
+      lCuantas = std::max(lGroup >= 100 ? 3 : lGroup >= 10 ? 2 : lGroup > 0 ? 1 : 0, pPattern.MinIntDigits - lDigits);
+    lAt -= lCuantas;
+    std::memcpy(lAt, KTresCifras.data() + 3 * lGroup + (3 - lCuantas), size_t(lCuantas));
+    lDigits += lCuantas;
+    if (lCuantas < 3) break;
   }
   if (pNegative && pWhole != 0) *--lAt = '-';
-  return std::string(lAt, lEnd);
+  return std::string_view(lAt, size_t(lEnd - lAt));
 }
 
 // pZeros leading zeros, then pDigits, grouped by threes from the right.
@@ -476,10 +494,31 @@ std::string FormatFloat(std::string_view pPattern, Extended pValue, const TForma
   return FormatFloat(TPatronNumero(pPattern), pValue, pSettings);
 }
 
+bool FormatFloatEn(TTextoNumero& pBuffer, std::string_view& pTexto, const TPatronNumero& pPattern, Extended pValue,
+                   const TFormatSettings& pSettings) {
+  uint64_t lWhole;
+  if (!std::isfinite(pValue) || !FitsWholeText(pPattern, pSettings) || !ScaledWhole(pValue, pPattern.Decimals, lWhole))
+    return false;
+  pTexto = WholeText(pPattern, pValue < 0, lWhole, pSettings, pBuffer);
+  return true;
+}
+
+void AppendFormatFloat(std::string& pOut, const TPatronNumero& pPattern, Extended pValue,
+                       const TFormatSettings& pSettings) {
+  TTextoNumero lBuffer;
+  if (std::string_view lTexto; FormatFloatEn(lBuffer, lTexto, pPattern, pValue, pSettings)) {
+    pOut += lTexto;
+    return;
+  }
+  pOut += FormatFloat(pPattern, pValue, pSettings);
+}
+
 std::string FormatFloat(const TPatronNumero& pPattern, Extended pValue, const TFormatSettings& pSettings) {
   if (!std::isfinite(pValue)) return NonFinite(pValue);
-  if (uint64_t lWhole; FitsWholeText(pPattern, pSettings) && ScaledWhole(pValue, pPattern.Decimals, lWhole))
-    return WholeText(pPattern, pValue < 0, lWhole, pSettings);
+  if (uint64_t lWhole; FitsWholeText(pPattern, pSettings) && ScaledWhole(pValue, pPattern.Decimals, lWhole)) {
+    TTextoEntero lBuffer;
+    return std::string(WholeText(pPattern, pValue < 0, lWhole, pSettings, lBuffer));
+  }
   TCifras lBuffer;
   const size_t lCount = ScaledDigits(pValue, pPattern.Decimals, lBuffer.data());
   const std::string_view lDigits(lBuffer.data(), lCount);

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between numbers, dates and text under the regional settings.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -33,6 +34,14 @@ struct TPatronNumero {
   int Decimals = 0;
 };
 std::string FormatFloat(const TPatronNumero& pPattern, Extended pValue, const TFormatSettings& pSettings);
+// The same text appended to pOut; nothing is allocated for it when it fits.
+void AppendFormatFloat(std::string& pOut, const TPatronNumero& pPattern, Extended pValue,
+                       const TFormatSettings& pSettings);
+// The same text in pBuffer, for a value whose scaled digits fit in 64 bits with the
+// settings' separators; false (pBuffer untouched) for any other, which FormatFloat writes.
+using TTextoNumero = std::array<char, 128>;
+bool FormatFloatEn(TTextoNumero& pBuffer, std::string_view& pTexto, const TPatronNumero& pPattern, Extended pValue,
+                   const TFormatSettings& pSettings);
 
 // General form: a whole number gives its plain integer text; otherwise the shortest
 // text with up to 15 significant digits; never "-0". As on the platform the exponent
