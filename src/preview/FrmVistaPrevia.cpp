@@ -117,8 +117,8 @@ class TVistaPagina : public QWidget {
   }
 };
 
-TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, const QString& pRutaHoja, QWidget* pPadre)
-    : QDialog(pPadre), FInforme(pInforme), FRutaHoja(pRutaHoja), FImpresora(QPrinter::HighResolution) {
+TFrmVistaPrevia::TFrmVistaPrevia(TInformePlanilla& pInforme, QString pRutaHoja, QWidget* pPadre)
+    : QDialog(pPadre), FInforme(pInforme), FRutaHoja(std::move(pRutaHoja)), FImpresora(QPrinter::HighResolution) {
   setWindowTitle(QStringLiteral("Vista previa - Planilla de Nómina"));
   FImpresora.setPageLayout(TInformePlanilla::Disposicion());
   auto* lCaja = new QVBoxLayout(this);

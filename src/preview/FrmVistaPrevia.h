@@ -29,7 +29,7 @@ class TFrmVistaPrevia : public QDialog {
  public:
   // pInforme must outlive the window; pRutaHoja is the sheet file it shows, whose
   // folder the dialogs start in.
-  TFrmVistaPrevia(TInformePlanilla& pInforme, const QString& pRutaHoja, QWidget* pPadre = nullptr);
+  TFrmVistaPrevia(TInformePlanilla& pInforme, QString pRutaHoja, QWidget* pPadre = nullptr);
 
   QAction* AccImprimir;
   QAction* AccAbrir;

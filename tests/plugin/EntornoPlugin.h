@@ -29,6 +29,8 @@ inline QApplication& AplicacionQt() {
       qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Carpeta));
     }
     ~TConfiguracion() { std::filesystem::remove_all(Carpeta); }
+    TConfiguracion(const TConfiguracion&) = delete;
+    TConfiguracion& operator=(const TConfiguracion&) = delete;
     std::string Carpeta;
   } lConfiguracion;
   static QApplication* lAplicacion = [] {
