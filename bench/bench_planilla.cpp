@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -47,6 +49,18 @@ TOpciones LeerOpciones(int argc, char** argv) {
   }
   if (lOpciones.Sqlite.empty()) throw EMedicion("falta --sqlite ARCHIVO");
   return lOpciones;
+}
+
+// Seconds of CPU this process spent in one call.
+double TiempoDeCpu(const std::function<void()>& pTarea) {
+  auto Ahora = [] {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  const double lInicio = Ahora();
+  pTarea();
+  return Ahora() - lInicio;
 }
 
 // What a progress front end is asked: repaints by the view, message processing by the pump.
@@ -135,20 +149,23 @@ int Ejecutar(int argc, char** argv) {
                 static_cast<long long>(lVista.Mensajes / lOpciones.Repeticiones));
   ImprimirDetalle(lDetalle);
 
-  // The same walk without the recap, paired with the walk that builds it.
-  std::vector<double> lConResumen, lSinResumen;
+  // The same walk without the recap, paired with the walk that builds it, in the
+  // process's CPU time: a goal of a few per cent is lost in the wall clock of a busy
+  // machine. The ratio is the median of the pairs' own ratios, so a change of load
+  // between pairs cancels out.
+  std::vector<double> lConResumen, lSinResumen, lRazones;
   TDtmNmRplns& lDtm = lSesion.Dtm();
-  for (int i = 0; i < lOpciones.Repeticiones; ++i) {
+  for (int i = 0; i < std::max(21, lOpciones.Repeticiones); ++i) {
     lDtm.ConResumen = false;
-    lSinResumen.push_back(Cronometrar([&] { lDtm.GenerarPlanilla(lCarpeta.Ruta()); }));
+    lSinResumen.push_back(TiempoDeCpu([&] { lDtm.GenerarPlanilla(lCarpeta.Ruta()); }));
     lDtm.ConResumen = true;
-    lConResumen.push_back(Cronometrar([&] { lResumen = lDtm.GenerarPlanilla(lCarpeta.Ruta()); }));
+    lConResumen.push_back(TiempoDeCpu([&] { lResumen = lDtm.GenerarPlanilla(lCarpeta.Ruta()); }));
+    lRazones.push_back(lConResumen.back() / lSinResumen.back());
   }
-  const double lCon = Mediana(lConResumen);
-  const double lSin = Mediana(lSinResumen);
-  ImprimirResultado({"[11] Recorrido con el resumen de la planilla", TextoSegundos(lCon),
-                     "el mismo recorrido sin resumen " + TextoSegundos(lSin), lCon / lSin, "<= 1.03",
-                     lCon <= 1.03 * lSin});
+  const double lRazon = Mediana(lRazones);
+  ImprimirResultado({"[11] Recorrido con el resumen de la planilla (CPU)", TextoSegundos(Mediana(lConResumen)),
+                     "el mismo recorrido sin resumen " + TextoSegundos(Mediana(lSinResumen)), lRazon, "<= 1.03",
+                     lRazon <= 1.03});
   const TResumenPlanilla& lPlanilla = lResumen.Planilla;
   size_t lCentros = 0, lConceptos = 0;
   for (const TGrupoResumen& g : lPlanilla.Grupos) {

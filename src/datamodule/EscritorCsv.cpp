@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "datamodule/EscritorTabla.h"
 #include "datamodule/EscritoresTabla.h"
@@ -17,8 +18,8 @@ const char KSeparador = ';';
 
 class TEscritorCsv : public TEscritorTabla {
  public:
-  TEscritorCsv(const std::string& pRuta, const TFormatSettings& pRegional)
-      : FArchivo(CreateFileSink(pRuta)), FRegional(pRegional) {
+  TEscritorCsv(const std::string& pRuta, TFormatSettings pRegional)
+      : FArchivo(CreateFileSink(pRuta)), FRegional(std::move(pRegional)) {
     FFila = "\xEF\xBB\xBF";
   }
 

@@ -210,6 +210,10 @@ class TEscritorXlsx : public TEscritorTabla {
     }
     if (!FColumnas.empty())
       worksheet_autofilter(FHoja, 0, 0, lxw_row_t(FFila > 0 ? FFila - 1 : 0), lxw_col_t(FColumnas.size() - 1));
+    // Printed from the spreadsheet, a sheet is as wide as its page, its title row on every page.
+    worksheet_set_landscape(FHoja);
+    worksheet_fit_to_pages(FHoja, 1, 0);
+    worksheet_repeat_rows(FHoja, 0, 0);
     FHoja = nullptr;
   }
 

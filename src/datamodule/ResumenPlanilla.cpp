@@ -1,6 +1,7 @@
 #include "datamodule/ResumenPlanilla.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace znm {
@@ -8,7 +9,7 @@ namespace znm {
 namespace {
 
 int64_t ClaveCentro(int32_t pNivel2, int16_t pCentro) { return (int64_t(pNivel2) << 16) | uint16_t(pCentro); }
-int32_t ClaveConcepto(bool pDevengo, int16_t pCodigo) { return (pDevengo ? 0x10000 : 0) | uint16_t(pCodigo); }
+size_t ClaveConcepto(bool pDevengo, int16_t pCodigo) { return (pDevengo ? 0x10000u : 0u) | uint16_t(pCodigo); }
 
 void Sumar(TTotalesResumen& pTotales, Extended pDevengado, Extended pDeducciones) {
   pTotales.Devengado += pDevengado;
@@ -195,6 +196,7 @@ void TAcumuladorResumen::Iniciar(std::string pEmpresa, TDateTime pDesde, TDateTi
   FResumen.Desde = pDesde;
   FResumen.Hasta = pHasta;
   FNombres = std::move(pNombres);
+  FNumeroConcepto.assign(2 * 0x10000, 0);
 }
 
 TAcumuladorResumen::TNodoCentro& TAcumuladorResumen::Nodo(int32_t pNivel2, int16_t pCentro) {
@@ -203,10 +205,8 @@ TAcumuladorResumen::TNodoCentro& TAcumuladorResumen::Nodo(int32_t pNivel2, int16
   auto [lNodo, lNuevo] = FCentros.try_emplace(lClave);
   if (lNuevo) {
     auto [lGrupo, lGrupoNuevo] = FGrupos.try_emplace(pNivel2, FResumen.Grupos.size());
-    if (lGrupoNuevo) {
+    if (lGrupoNuevo)
       FResumen.Grupos.push_back({pNivel2, FNombres ? FNombres(pNivel2, pCentro, true) : std::string(), {}, {}});
-      FEmpleadosGrupo.emplace_back();
-    }
     std::vector<TCentroResumen>& lCentros = FResumen.Grupos[lGrupo->second].Centros;
     lCentros.push_back({pCentro, FNombres ? FNombres(pNivel2, pCentro, false) : std::string(), {}, {}});
     lNodo->second.Grupo = lGrupo->second;
@@ -222,14 +222,18 @@ void TAcumuladorResumen::Celda(int32_t pNivel2, int16_t pCentro, bool pDevengo, 
                                Extended pImporte) {
   TNodoCentro& lNodo = Nodo(pNivel2, pCentro);
   std::vector<TConceptoResumen>& lConceptos = FResumen.Grupos[lNodo.Grupo].Centros[lNodo.Centro].Conceptos;
-  auto [lIndice, lNuevo] = lNodo.Conceptos.try_emplace(ClaveConcepto(pDevengo, pCodigo), lConceptos.size());
-  if (lNuevo) {
+  int32_t& lNumero = FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)];
+  if (lNumero == 0) lNumero = ++FConceptosVistos;
+  if (size_t(lNumero) > lNodo.Conceptos.size()) lNodo.Conceptos.resize(size_t(lNumero), -1);
+  int& lLugar = lNodo.Conceptos[size_t(lNumero - 1)];
+  if (lLugar < 0) {
+    lLugar = int(lConceptos.size());
     lConceptos.push_back({pDevengo, pCodigo, std::string(pTextoCodigo), std::string(pNombre), 0, 0, 0});
     lNodo.UltimoBloque.push_back(-1);
   }
-  TConceptoResumen& lConcepto = lConceptos[lIndice->second];
+  TConceptoResumen& lConcepto = lConceptos[size_t(lLugar)];
   // Two runs of one concept in a block (the class order) are two cells of one block.
-  if (int& lUltimo = lNodo.UltimoBloque[lIndice->second]; lUltimo != FBloquesEscritos) {
+  if (int& lUltimo = lNodo.UltimoBloque[size_t(lLugar)]; lUltimo != FBloquesEscritos) {
     lUltimo = FBloquesEscritos;
     ++lConcepto.Bloques;
   }
@@ -245,18 +249,53 @@ void TAcumuladorResumen::Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpl
   Sumar(lCentro.Totales, pDevengado, pDeducciones);
   Sumar(lGrupo.Totales, pDevengado, pDeducciones);
   Sumar(FResumen.Totales, pDevengado, pDeducciones);
-  if (lNodo.Empleados.insert(pEmpleado).second) ++lCentro.Totales.Empleados;
-  if (FEmpleadosGrupo[lNodo.Grupo].insert(pEmpleado).second) ++lGrupo.Totales.Empleados;
-  if (FEmpleados.insert(pEmpleado).second) ++FResumen.Totales.Empleados;
+  lNodo.Empleados.push_back(double(pEmpleado));
   ++FBloquesEscritos;
 }
 
 void TAcumuladorResumen::FilaSinPeriodo(Extended pEmpleado) {
   ++FResumen.FilasSinPeriodo;
-  if (FSinPeriodo.insert(pEmpleado).second) ++FResumen.EmpleadosSinPeriodo;
+  if (FSinPeriodo.empty() || FSinPeriodo.back() != double(pEmpleado)) FSinPeriodo.push_back(double(pEmpleado));
+}
+
+namespace {
+
+// The orders by identification meet a cost centre's employees already sorted.
+int Distintos(std::vector<double>& pEmpleados) {
+  if (!std::is_sorted(pEmpleados.begin(), pEmpleados.end())) std::sort(pEmpleados.begin(), pEmpleados.end());
+  pEmpleados.erase(std::unique(pEmpleados.begin(), pEmpleados.end()), pEmpleados.end());
+  return int(pEmpleados.size());
+}
+
+// Appends a sorted list to one, keeping it sorted.
+void Unir(std::vector<double>& pDestino, const std::vector<double>& pOrigen) {
+  const auto lMitad = std::ptrdiff_t(pDestino.size());
+  pDestino.insert(pDestino.end(), pOrigen.begin(), pOrigen.end());
+  std::inplace_merge(pDestino.begin(), pDestino.begin() + lMitad, pDestino.end());
+}
+
+}  // namespace
+
+// An employee is met again in another block of a level (another contract, another
+// payroll class): sorting the identifications once at the end counts each once,
+// far cheaper than a set kept up to date at every block.
+void TAcumuladorResumen::ContarEmpleados() {
+  std::vector<std::vector<double>> lGrupos(FResumen.Grupos.size());
+  for (auto& [lClave, lNodo] : FCentros) {
+    FResumen.Grupos[lNodo.Grupo].Centros[lNodo.Centro].Totales.Empleados = Distintos(lNodo.Empleados);
+    Unir(lGrupos[lNodo.Grupo], lNodo.Empleados);
+  }
+  std::vector<double> lEmpresa;
+  for (size_t g = 0; g < lGrupos.size(); ++g) {
+    FResumen.Grupos[g].Totales.Empleados = Distintos(lGrupos[g]);
+    Unir(lEmpresa, lGrupos[g]);
+  }
+  FResumen.Totales.Empleados = Distintos(lEmpresa);
+  FResumen.EmpleadosSinPeriodo = Distintos(FSinPeriodo);
 }
 
 TResumenPlanilla TAcumuladorResumen::Terminar() {
+  ContarEmpleados();
   for (TGrupoResumen& lGrupo : FResumen.Grupos)
     for (TCentroResumen& lCentro : lGrupo.Centros)
       std::sort(lCentro.Conceptos.begin(), lCentro.Conceptos.end(),

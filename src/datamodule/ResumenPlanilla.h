@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "datamodule/EscritorTabla.h"
@@ -88,19 +87,22 @@ class TAcumuladorResumen {
   struct TNodoCentro {
     size_t Grupo = 0;
     size_t Centro = 0;
-    std::unordered_map<int32_t, size_t> Conceptos;  // by earning and code
-    std::vector<int> UltimoBloque;                  // per concept, the block that counted it last
-    std::unordered_set<Extended> Empleados;
+    std::vector<int> Conceptos;     // by the concept's number, its place in the centre's list; -1 none
+    std::vector<int> UltimoBloque;  // by the concept's place, the block that counted it last
+    std::vector<double> Empleados;  // of each block; counted once each at the end
   };
   TNodoCentro& Nodo(int32_t pNivel2, int16_t pCentro);
+  void ContarEmpleados();
 
   TResumenPlanilla FResumen;
   TNombres FNombres;
   std::unordered_map<int64_t, TNodoCentro> FCentros;  // by group and cost centre
   std::unordered_map<int32_t, size_t> FGrupos;
-  std::vector<std::unordered_set<Extended>> FEmpleadosGrupo;
-  std::unordered_set<Extended> FEmpleados;
-  std::unordered_set<Extended> FSinPeriodo;
+  // Every earning and deduction code numbered as first met: a cell finds its concept
+  // by two indexes, with no hashing on the walk's way.
+  std::vector<int32_t> FNumeroConcepto;  // by earning and code; 0 none yet, else number + 1
+  int32_t FConceptosVistos = 0;
+  std::vector<double> FSinPeriodo;
   TNodoCentro* FUltimo = nullptr;  // the node asked for last: a block's cells share it
   int64_t FClaveUltimo = 0;
   int FBloquesEscritos = 0;

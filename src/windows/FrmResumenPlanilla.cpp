@@ -57,7 +57,7 @@ TFrmResumenPlanilla::TFrmResumenPlanilla(const TResumenPlanilla& pResumen, const
   connect(BtnImprimir, &QPushButton::clicked, this, &TFrmResumenPlanilla::PedirImpresion);
   connect(BtnPdf, &QPushButton::clicked, this, &TFrmResumenPlanilla::PedirPdf);
   lCaja->addWidget(lBotones);
-  resize(Escalar(900), Escalar(560));
+  resize(Escalar(1180), Escalar(620));
 }
 
 void TFrmResumenPlanilla::LlenarArbol() {
@@ -105,7 +105,7 @@ void TFrmResumenPlanilla::LlenarArbol() {
   lEmpresa->setExpanded(true);
   for (int i = 0; i < lEmpresa->childCount(); ++i) lEmpresa->child(i)->setExpanded(true);
   for (int c = 0; c < FArbol->columnCount(); ++c) FArbol->resizeColumnToContents(c);
-  FArbol->setColumnWidth(0, std::max(FArbol->columnWidth(0) + Escalar(40), Escalar(320)));
+  FArbol->setColumnWidth(0, std::max(FArbol->columnWidth(0) + Escalar(24), Escalar(320)));
 }
 
 void TFrmResumenPlanilla::GuardarEn(const QString& pRuta) {

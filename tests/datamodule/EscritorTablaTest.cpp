@@ -30,6 +30,8 @@ class TCarpeta {
     fs::create_directories(FRuta);
   }
   ~TCarpeta() { fs::remove_all(FRuta); }
+  TCarpeta(const TCarpeta&) = delete;
+  TCarpeta& operator=(const TCarpeta&) = delete;
   std::string operator/(const std::string& pNombre) const { return (FRuta / pNombre).string(); }
   // Every name in the folder: a writer leaves nothing of its own behind.
   std::vector<std::string> Nombres() const {

@@ -28,7 +28,7 @@ struct THojaLeida {
   std::map<std::pair<int, int>, TCentroLeido> Centros;
 };
 
-Extended Numero(std::string pTexto) {
+Extended Numero(const std::string& pTexto) {
   std::string lLimpio;
   for (char c : Trim(pTexto))
     if (c != '.') lLimpio += c == ',' ? '.' : c;
@@ -53,7 +53,7 @@ THojaLeida LeerHoja(const std::vector<std::string>& pLineas) {
       lGrupo = std::stoi(Col(l, 15, 11));
     } else if (l.rfind("@Dependencia: ", 0) == 0) {
       lCentro = std::stoi(Col(l, 15, 11));
-    } else if (l.rfind("@", 0) == 0) {
+    } else if (l.rfind('@', 0) == 0) {
       const std::pair<int, int> lClave{lGrupo, lCentro};
       if (!h.Centros.count(lClave)) h.Orden.push_back(lClave);
       lActual = &h.Centros[lClave];

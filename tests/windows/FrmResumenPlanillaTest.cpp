@@ -39,6 +39,8 @@ class VentanaResumen : public testing::Test {
     FCarpeta = mkdtemp(lPlantilla);
   }
   ~VentanaResumen() override { fs::remove_all(FCarpeta); }
+  VentanaResumen(const VentanaResumen&) = delete;
+  VentanaResumen& operator=(const VentanaResumen&) = delete;
 
   TResumenPlanilla FResumen = Resumen();
   TFrmResumenPlanilla FVentana{FResumen,
