@@ -16,6 +16,7 @@ class TDestinoContado final : public TDestinoFilas {
   TDestinoContado(TDestinoFilas& pDestino, TProgresoTerminal& pProgreso) : FDestino(pDestino), FProgreso(pProgreso) {}
 
   void Columnas(std::vector<TColumnaServidor> pColumnas) override { FDestino.Columnas(std::move(pColumnas)); }
+  bool Usada(int pColumna) const override { return FDestino.Usada(pColumna); }
   void Nulo(int pColumna) override { FDestino.Nulo(pColumna); }
   void Entero(int pColumna, int64_t pValor) override { FDestino.Entero(pColumna, pValor); }
   void Real(int pColumna, double pValor) override { FDestino.Real(pColumna, pValor); }

@@ -36,13 +36,22 @@ class TGuardaVentana {
   TFrmInfoP50& FFrm;
 };
 
-// The rows of a forward-only QryNomina are read once: it closes on every end of the
-// generation, before the snapshot does, so its request ends with the walk.
+// The fields of QryNomina the walk reads; no other.
+const std::vector<std::string> KCamposDelRecorrido = {"cod_niv2", "cod_ccos", "cod_empl", "nro_cont", "ape_empl",
+                                                      "nom_empl", "cod_conc", "val_acum", "can_acum", "fec_acum"};
+
+// The rows of a forward-only QryNomina are read once, by the walk alone, which keeps
+// only the fields it reads; it closes on every end of the generation, before the
+// snapshot does, so its request ends with the walk.
 class TCierreSoloAvance {
  public:
-  explicit TCierreSoloAvance(SClientDataSet& pQry) : FQry(pQry) {}
+  explicit TCierreSoloAvance(SClientDataSet& pQry) : FQry(pQry) {
+    if (FQry.SoloAvance) FQry.SoloCampos = KCamposDelRecorrido;
+  }
   ~TCierreSoloAvance() {
-    if (FQry.SoloAvance) FQry.Close();
+    if (!FQry.SoloAvance) return;
+    FQry.Close();
+    FQry.SoloCampos.clear();
   }
   TCierreSoloAvance(const TCierreSoloAvance&) = delete;
   TCierreSoloAvance& operator=(const TCierreSoloAvance&) = delete;

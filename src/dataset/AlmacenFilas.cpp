@@ -293,7 +293,7 @@ void TAlmacenFilas::CerrarFila() {
   if (Filas == std::numeric_limits<uint32_t>::max() - 1)
     throw EDatabaseError("El resultado tiene demasiadas filas", std::string(DataSet));
   for (TColumnaAlmacen& lColumna : Columnas)
-    if (lColumna.Cuenta == Filas) lColumna.PonerNulo();
+    if (lColumna.Cuenta == Filas && !lColumna.SinDatos) lColumna.PonerNulo();
   ++Filas;
 }
 
@@ -321,7 +321,10 @@ void TAlmacenFilas::Vaciar() {
 std::unique_ptr<TAlmacenFilas> TAlmacenFilas::MismasColumnas() const {
   auto lOtro = std::make_unique<TAlmacenFilas>(DataSet);
   lOtro->Columnas.reserve(Columnas.size());
-  for (const TColumnaAlmacen& c : Columnas) lOtro->Columnas.emplace_back(c.DataSet, c.Nombre, c.Tipo, c.Fijo);
+  for (const TColumnaAlmacen& c : Columnas) {
+    lOtro->Columnas.emplace_back(c.DataSet, c.Nombre, c.Tipo, c.Fijo);
+    lOtro->Columnas.back().SinDatos = c.SinDatos;
+  }
   lOtro->Filtro = Filtro;
   lOtro->TextoFiltro = TextoFiltro;
   return lOtro;

@@ -34,8 +34,9 @@ struct TColumnaAlmacen {
   std::string Nombre;
   TFieldType Tipo;
   TClaseColumna Clase;
-  bool Fecha;  // texts arriving here read as SQL date-times
-  bool Fijo;   // trailing blanks are padding: not stored, not compared
+  bool Fecha;             // texts arriving here read as SQL date-times
+  bool Fijo;              // trailing blanks are padding: not stored, not compared
+  bool SinDatos = false;  // its field is not read: nothing is stored, every cell is null
   uint32_t Cuenta = 0;
   TTira<int64_t> Enteros;
   TTira<double> Reales;
@@ -43,7 +44,9 @@ struct TColumnaAlmacen {
   TTira<uint32_t> Fines;
   TTira<uint64_t> Nulos;  // empty while no cell is null
 
-  bool EsNulo(uint32_t pFila) const { return !Nulos.Vacia() && ((Nulos[pFila >> 6] >> (pFila & 63)) & 1); }
+  bool EsNulo(uint32_t pFila) const {
+    return SinDatos || (!Nulos.Vacia() && ((Nulos[pFila >> 6] >> (pFila & 63)) & 1));
+  }
   int64_t Entero(uint32_t pFila) const { return Enteros[pFila]; }
   double Real(uint32_t pFila) const { return Reales[pFila]; }
   std::string_view Texto(uint32_t pFila) const {

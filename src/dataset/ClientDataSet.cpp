@@ -1,6 +1,10 @@
 #include "dataset/ClientDataSet.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "dataset/AlmacenFilas.h"
@@ -64,6 +68,10 @@ class TCargaFilas final : public TDestinoFilas {
     if (auto lColumna = Columna(c)) lColumna->PonerFecha(v);
   }
   void FinFila() override { FAlmacen->CerrarFila(); }
+  bool Usada(int c) const override {
+    const std::vector<int>& lDestino = *FDestinoLista;
+    return size_t(c) < lDestino.size() && lDestino[size_t(c)] >= 0;
+  }
 
  private:
   [[noreturn]] void Invalida() const {
@@ -88,13 +96,92 @@ class TCargaFilas final : public TDestinoFilas {
 
 // The server's cursor, and the store the next batch goes to before it takes the place
 // of the batch at hand: the last row stays current when no other comes.
+//
+// While the reader works through the batch at hand, a thread of the reading's own
+// reads the next one from the cursor into the spare store: the engine and the reader
+// work at once. Between a request and its handover (Pedir, Esperar) the thread alone
+// touches the cursor, the spare store and the connection behind them; otherwise the
+// reader's thread alone does, the mutex ordering one after the other.
 struct SClientDataSet::TLecturaAvance {
   TLecturaAvance(TAlmacenFilas& pAlmacen, TCargaFilas::TPreparar pPreparar) : Carga(pAlmacen, std::move(pPreparar)) {}
+  ~TLecturaAvance() {
+    if (!FHilo.joinable()) return;
+    {
+      const std::lock_guard lCerrojo(FMutex);
+      FTerminar = true;
+    }
+    FAviso.notify_all();
+    FHilo.join();
+  }
+  TLecturaAvance(const TLecturaAvance&) = delete;
+  TLecturaAvance& operator=(const TLecturaAvance&) = delete;
+
+  // The next batch into the spare store, on the thread.
+  void Pedir() {
+    if (!FHilo.joinable()) FHilo = std::thread([this] { Trabajar(); });
+    {
+      const std::lock_guard lCerrojo(FMutex);
+      FPedido = true;
+      FListo = false;
+    }
+    Pendiente = true;
+    FAviso.notify_all();
+  }
+  // Until the batch asked for is in the spare store.
+  void Esperar() {
+    if (!Pendiente) return;
+    std::unique_lock lCerrojo(FMutex);
+    FAviso.wait(lCerrojo, [this] { return FListo; });
+  }
+  // The batch asked for, handed over; its failure is raised here.
+  void Tomar() {
+    Esperar();
+    Pendiente = false;
+    if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
+  }
+  void Llenar(TAlmacenFilas& pAlmacen) {
+    pAlmacen.Vaciar();
+    Carga.Destino(pAlmacen);
+    if (!Cursor->Leer(KFilasPorLote)) Cursor.reset();
+    pAlmacen.AplicarFiltro();
+  }
+
   TCargaFilas Carga;
   std::unique_ptr<TAlmacenFilas> Siguiente;
-  std::unique_ptr<TCursorRemoto> Cursor;  // null once every row was read
+  std::unique_ptr<TCursorRemoto> Cursor;  // null once every row was read, or after a failure
   size_t Anteriores = 0;                  // visible rows of the batches before the one at hand
   bool Avanzo = false;                    // a batch after the first was read
+  bool Pendiente = false;                 // a batch was asked for and not handed over
+
+ private:
+  void Trabajar() {
+    std::unique_lock lCerrojo(FMutex);
+    for (;;) {
+      FAviso.wait(lCerrojo, [this] { return FPedido || FTerminar; });
+      if (FTerminar) return;
+      FPedido = false;
+      lCerrojo.unlock();
+      std::exception_ptr lError;
+      try {
+        Llenar(*Siguiente);
+      } catch (...) {
+        lError = std::current_exception();
+        Cursor.reset();
+      }
+      lCerrojo.lock();
+      FError = lError;
+      FListo = true;
+      FAviso.notify_all();
+    }
+  }
+
+  std::thread FHilo;
+  std::mutex FMutex;
+  std::condition_variable FAviso;
+  bool FPedido = false;
+  bool FListo = false;
+  bool FTerminar = false;
+  std::exception_ptr FError;
 };
 
 void TSqlLines::Clear() {
@@ -133,7 +220,8 @@ SClientDataSet::SClientDataSet(std::string pName) : FName(std::move(pName)) {
   };
 }
 
-SClientDataSet::~SClientDataSet() = default;
+// The reading thread goes first: it reads into the rows and through the field map.
+SClientDataSet::~SClientDataSet() { FAvance.reset(); }
 
 TParam& SClientDataSet::ParamByName(std::string_view pName) {
   if (TParam* lParam = FParams.FindParam(pName)) return *lParam;
@@ -182,7 +270,7 @@ void SClientDataSet::Open() {
   }
 
   TCargaFilas lCarga(*lAlmacen, [&](const std::vector<TColumnaServidor>& pColumnas) -> const std::vector<int>& {
-    return FPersistentFields ? EnlazarCampos(pColumnas) : CrearCampos(pColumnas, *lAlmacen);
+    return FPersistentFields ? EnlazarCampos(pColumnas, *lAlmacen) : CrearCampos(pColumnas, *lAlmacen);
   });
   RemoteServer->Ejecutar(TSolicitud{FName, ProviderName, FSQL.FText, FParams}, lCarga);
   if (!lCarga.ConColumnas()) lCarga.Columnas({});
@@ -203,21 +291,36 @@ std::unique_ptr<TAlmacenFilas> SClientDataSet::NuevoAlmacen() {
   return lAlmacen;
 }
 
-const std::vector<int>& SClientDataSet::EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas) {
-  bool lMismas = FEnlaceNombres.size() == pColumnas.size();
+bool SClientDataSet::CampoUsado(const TField& pCampo) const {
+  if (SoloCampos.empty()) return true;
+  for (const std::string& lNombre : SoloCampos)
+    if (SameText(lNombre, pCampo.FieldName())) return true;
+  return false;
+}
+
+// Every persistent field must be among the result's columns; those a reader does not
+// read take none of them.
+const std::vector<int>& SClientDataSet::EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas,
+                                                      TAlmacenFilas& pAlmacen) {
+  for (size_t i = 0; i < FFields.size() && i < pAlmacen.Columnas.size(); ++i)
+    pAlmacen.Columnas[i].SinDatos = !CampoUsado(*FFields[i]);
+  bool lMismas = FEnlaceNombres.size() == pColumnas.size() && FEnlaceSoloCampos == SoloCampos;
   for (size_t j = 0; lMismas && j < pColumnas.size(); ++j) lMismas = FEnlaceNombres[j] == pColumnas[j].Nombre;
   if (lMismas) return FEnlace;
   FEnlaceNombres.clear();
   std::vector<int> lDestino(pColumnas.size(), -1);
+  std::vector<bool> lTomada(pColumnas.size(), false);
   for (size_t i = 0; i < FFields.size(); ++i) {
     size_t j = 0;
-    while (j < pColumnas.size() && !(lDestino[j] < 0 && SameText(pColumnas[j].Nombre, FFields[i]->FieldName()))) ++j;
+    while (j < pColumnas.size() && !(!lTomada[j] && SameText(pColumnas[j].Nombre, FFields[i]->FieldName()))) ++j;
     if (j == pColumnas.size())
       throw EDatabaseError(FName + ": no se encontró el campo «" + FFields[i]->FieldName() + "»");
-    lDestino[j] = int(i);
+    lTomada[j] = true;
+    if (CampoUsado(*FFields[i])) lDestino[j] = int(i);
   }
   FEnlace = std::move(lDestino);
   for (const TColumnaServidor& lColumna : pColumnas) FEnlaceNombres.push_back(lColumna.Nombre);
+  FEnlaceSoloCampos = SoloCampos;
   return FEnlace;
 }
 
@@ -258,7 +361,7 @@ void SClientDataSet::Activar(std::unique_ptr<TAlmacenFilas> pAlmacen) {
 void SClientDataSet::Comenzar() {
   auto lAvance = std::make_unique<TLecturaAvance>(
       *FAlmacen, [this](const std::vector<TColumnaServidor>& pColumnas) -> const std::vector<int>& {
-        return FPersistentFields ? EnlazarCampos(pColumnas) : CrearCampos(pColumnas, *FAlmacen);
+        return FPersistentFields ? EnlazarCampos(pColumnas, *FAlmacen) : CrearCampos(pColumnas, *FAlmacen);
       });
   lAvance->Cursor = RemoteServer->Abrir(TSolicitud{FName, ProviderName, FSQL.FText, FParams}, lAvance->Carga);
   for (size_t i = 0; i < FFields.size(); ++i) FFields[i]->FColumn = int(i);
@@ -267,33 +370,30 @@ void SClientDataSet::Comenzar() {
   lAvance->Siguiente = FAlmacen->MismasColumnas();
   FAvance = std::move(lAvance);
   do {
-    LlenarLote(*FAlmacen);
+    FAvance->Llenar(*FAlmacen);
   } while (FAlmacen->Visibles.empty() && FAvance->Cursor);
+  if (FAvance->Cursor) FAvance->Pedir();
   FOyentesFilas.Notificar();
 }
 
-// The next batch with a visible row takes the place of the one at hand; false when
-// none comes.
+// The next batch with a visible row takes the place of the one at hand, and the one
+// after it is asked for; false when none comes.
 bool SClientDataSet::SiguienteLote() {
   TLecturaAvance& v = *FAvance;
-  while (v.Cursor) {
-    LlenarLote(*v.Siguiente);
-    if (v.Siguiente->Visibles.empty()) continue;
+  while (v.Pendiente) {
+    v.Tomar();
+    if (v.Siguiente->Visibles.empty()) {
+      if (v.Cursor) v.Pedir();
+      continue;
+    }
     v.Anteriores += FAlmacen->Visibles.size();
     std::swap(FAlmacen, v.Siguiente);
     v.Avanzo = true;
+    if (v.Cursor) v.Pedir();
     FOyentesFilas.Notificar();
     return true;
   }
   return false;
-}
-
-void SClientDataSet::LlenarLote(TAlmacenFilas& pAlmacen) {
-  TLecturaAvance& v = *FAvance;
-  pAlmacen.Vaciar();
-  v.Carga.Destino(pAlmacen);
-  if (!v.Cursor->Leer(KFilasPorLote)) v.Cursor.reset();
-  pAlmacen.AplicarFiltro();
 }
 
 size_t SClientDataSet::FilasAnteriores() const { return FAvance ? FAvance->Anteriores : 0; }
@@ -427,8 +527,11 @@ void SClientDataSet::SetFilter(std::string pFilter) {
   TFiltro lFiltro = TFiltro::Compilar(FName, pFilter, FAlmacen.get());
   FFilter = std::move(pFilter);
   if (FAvance) {
+    // The batch being read is filtered again once it is in.
+    FAvance->Esperar();
     FAvance->Siguiente->Filtro = lFiltro;
     FAvance->Siguiente->TextoFiltro = FFilter;
+    FAvance->Siguiente->AplicarFiltro();
   }
   FAlmacen->Filtro = std::move(lFiltro);
   FAlmacen->TextoFiltro = FFilter;
@@ -438,7 +541,10 @@ void SClientDataSet::SetFilter(std::string pFilter) {
 
 size_t SClientDataSet::MemoriaFilas() const {
   if (!FActive) return 0;
-  return FAlmacen->Memoria() + (FAvance ? FAvance->Siguiente->Memoria() : 0);
+  if (!FAvance) return FAlmacen->Memoria();
+  // The spare store is the thread's while it reads into it.
+  FAvance->Esperar();
+  return FAlmacen->Memoria() + FAvance->Siguiente->Memoria();
 }
 
 const TField& SClientDataSet::CampoDeCelda(int pFila, int pCampo, int64_t& pAlmacenada) const {

@@ -67,10 +67,15 @@ class SClientDataSet {
   // batch at a time, and only the batch at hand is held, so memory does not grow with
   // the rows. Open sends nothing; First sends the request (requests made in between,
   // for rows read first, still find the connection free) and reads the first batch;
-  // Next past a batch's last row reads the next. First once a later batch was read,
-  // Locate, and a cell of a batch read before raise EDatabaseError; RecordCount gives
-  // the visible rows read so far.
+  // a thread of the dataset's own then reads the next batch while the caller works
+  // through this one, and Next past a batch's last row takes it. First once a later
+  // batch was read, Locate, and a cell of a batch read before raise EDatabaseError;
+  // RecordCount gives the visible rows read so far. Until the last row the connection
+  // is that reading's: no other request may be made on it.
   bool SoloAvance = false;
+  // The persistent fields a reader reads, from the next Open; the others keep nothing
+  // and read as null, and an engine need not even read their cells. Empty: all.
+  std::vector<std::string> SoloCampos;
 
   TSqlLines& SQL() { return FSQL; }
   const TSqlLines& SQL() const { return FSQL; }
@@ -132,11 +137,11 @@ class SClientDataSet {
   struct TLecturaAvance;
   void Comenzar();
   bool SiguienteLote();
-  void LlenarLote(TAlmacenFilas& pAlmacen);
   size_t FilasAnteriores() const;
   void NotificarEstado();
   const TField& CampoDeCelda(int pFila, int pCampo, int64_t& pAlmacenada) const;
-  const std::vector<int>& EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas);
+  const std::vector<int>& EnlazarCampos(const std::vector<TColumnaServidor>& pColumnas, TAlmacenFilas& pAlmacen);
+  bool CampoUsado(const TField& pCampo) const;
   const std::vector<int>& CrearCampos(const std::vector<TColumnaServidor>& pColumnas, TAlmacenFilas& pAlmacen);
   std::unique_ptr<TAlmacenFilas> NuevoAlmacen();
   void Activar(std::unique_ptr<TAlmacenFilas> pAlmacen);
@@ -159,6 +164,7 @@ class SClientDataSet {
   bool FSoloAvance = false;  // SoloAvance as the last Open found it
   // The map of the last result's columns to the persistent fields, by column names.
   std::vector<std::string> FEnlaceNombres;
+  std::vector<std::string> FEnlaceSoloCampos;  // SoloCampos as the map was made
   std::vector<int> FEnlace;
   const TField* FCampoLocate = nullptr;  // the field Locate found last
   TOyentes FOyentesEstado;

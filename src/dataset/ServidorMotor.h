@@ -131,7 +131,9 @@ class TServidorMotor : public TServidorRemoto {
   const TComandoMotor& Traducir(const TSolicitud& pSolicitud);
   void AlCancelar() noexcept;
 
-  TCursorMotor* FCursor = nullptr;  // the cursor that has rows to give, if any
+  // The cursor that has rows to give, if any; a forward-only dataset's reading thread
+  // lets it go when it reads the last row.
+  std::atomic<TCursorMotor*> FCursor{nullptr};
   std::vector<std::string> FProveedores;
   TCacheTextos<TTraduccion> FTraducciones{32};
   int FNivelesInstantanea = 0;

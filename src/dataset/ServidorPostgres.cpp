@@ -475,6 +475,8 @@ class TServidorPostgres final : public TServidorMotor {
       FLecturas.push_back(lLeida.Lectura);
     }
     pDestino.Columnas(std::move(lColumnas));
+    FUsadas.clear();
+    for (int i = 0; i < int(FLecturas.size()); ++i) FUsadas.push_back(pDestino.Usada(i));
   }
 
   void Entregar(const PGresult* pResultado, TDestinoFilas& pDestino) {
@@ -482,6 +484,7 @@ class TServidorPostgres final : public TServidorMotor {
     int lColumnas = int(FLecturas.size());
     for (int lFila = 0; lFila < lFilas; ++lFila) {
       for (int i = 0; i < lColumnas; ++i) {
+        if (!FUsadas[size_t(i)]) continue;
         if (PQgetisnull(pResultado, lFila, i))
           pDestino.Nulo(i);
         else
@@ -545,6 +548,7 @@ class TServidorPostgres final : public TServidorMotor {
   std::atomic<PGcancel*> FCancelar{nullptr};  // of FConexion
   TTransaccionInstantanea FTransaccion = TTransaccionInstantanea::Ninguna;
   std::vector<TLectura> FLecturas;  // of the result being delivered
+  std::vector<bool> FUsadas;        // its columns the destination keeps
   std::string FBytes;
 };
 

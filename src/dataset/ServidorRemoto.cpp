@@ -1,6 +1,7 @@
 #include "dataset/ServidorRemoto.h"
 
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "dataset/DataErrors.h"
@@ -50,7 +51,8 @@ void TServidorRemoto::Ejecutar(const TSolicitud& pSolicitud, TDestinoFilas& pDes
 }
 
 // The engine's cursor while it has rows to give: the stop that ends it, the server's
-// record of it, and the snapshot that may end it first.
+// record of it, and the snapshot that may end it first. A forward-only dataset reads
+// it from a thread of its own, so the snapshot's end waits for a read in course.
 class TServidorMotor::TCursorMotor final : public TCursorRemoto {
  public:
   TCursorMotor(TServidorMotor& pServidor, std::unique_ptr<TCursorRemoto> pCursor, std::string_view pDataSet)
@@ -62,28 +64,36 @@ class TServidorMotor::TCursorMotor final : public TCursorRemoto {
   TCursorMotor& operator=(const TCursorMotor&) = delete;
 
   bool Leer(size_t pMaximo) override {
+    const std::lock_guard lCerrojo(FMutex);
     if (!FCursor) ErrorDeMotor(FDataSet, "la lectura de la base de datos terminó antes de dar todas sus filas");
     try {
       if (FCursor->Leer(pMaximo)) return true;
     } catch (const ECancelado&) {
-      Soltar();
+      Terminar();
       FServidor.AlCancelar();
       throw;
     } catch (...) {
-      Soltar();
+      Terminar();
       throw;
     }
-    Soltar();
+    Terminar();
     return false;
   }
 
   void Soltar() noexcept {
-    FCursor.reset();
-    if (FServidor.FCursor == this) FServidor.FCursor = nullptr;
+    const std::lock_guard lCerrojo(FMutex);
+    Terminar();
   }
 
  private:
+  void Terminar() noexcept {
+    FCursor.reset();
+    TCursorMotor* lEste = this;
+    FServidor.FCursor.compare_exchange_strong(lEste, nullptr);
+  }
+
   TServidorMotor& FServidor;
+  std::mutex FMutex;
   std::unique_ptr<TCursorRemoto> FCursor;
   std::string FDataSet;
 };
@@ -92,7 +102,7 @@ TServidorMotor::TServidorMotor(std::vector<std::string> pProveedores) : FProveed
 
 void TServidorMotor::FinalizarInstantanea() noexcept {
   if (FNivelesInstantanea == 0 || --FNivelesInstantanea > 0) return;
-  if (FCursor) FCursor->Soltar();
+  if (TCursorMotor* lCursor = FCursor.load()) lCursor->Soltar();
   TerminarTransaccion();
   FInterrumpido.store(false);
 }

@@ -29,6 +29,9 @@ class TDestinoFilas {
  public:
   virtual ~TDestinoFilas() = default;
   virtual void Columnas(std::vector<TColumnaServidor> pColumnas) = 0;
+  // False for a column of which the destination keeps nothing: an engine may leave its
+  // cells unread. Asked after Columnas.
+  virtual bool Usada(int pColumna) const { return pColumna >= 0; }
   virtual void Nulo(int pColumna) = 0;
   virtual void Entero(int pColumna, int64_t pValor) = 0;
   virtual void Real(int pColumna, double pValor) = 0;

@@ -188,6 +188,8 @@ class TServidorSqlite final : public TServidorMotor {
             lColumnas[i].Tipo =
                 FPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(FSentencia, int(i))) : TTipoColumna::Texto;
         FDestino.Columnas(std::move(lColumnas));
+        for (int i = 0; i < int(lPreparada.Columnas.size()); ++i)
+          if (FDestino.Usada(i)) FUsadas.push_back(i);
       } catch (...) {
         Reiniciar();
         throw;
@@ -202,7 +204,7 @@ class TServidorSqlite final : public TServidorMotor {
         for (size_t n = 0; n < pMaximo && FPaso == SQLITE_ROW; ++n) {
           // An interrupt that came before the statement started is lost by SQLite.
           if (FServidor.Interrumpido()) Cancelado(FDataSet);
-          EntregarFila(FSentencia, *FSonFechas, FDestino);
+          EntregarFila(FSentencia, *FSonFechas, FUsadas, FDestino);
           FPaso = sqlite3_step(FSentencia);
         }
         if (FPaso != SQLITE_ROW && FPaso != SQLITE_DONE) FServidor.Fallo(FDataSet);
@@ -229,6 +231,7 @@ class TServidorSqlite final : public TServidorMotor {
     TDestinoFilas& FDestino;
     sqlite3_stmt* FSentencia = nullptr;
     const std::vector<bool>* FSonFechas = nullptr;
+    std::vector<int> FUsadas;  // the columns the destination keeps
     int FPaso = SQLITE_DONE;
   };
 
@@ -354,8 +357,9 @@ class TServidorSqlite final : public TServidorMotor {
     pPreparada.Version = lVersion;
   }
 
-  static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<bool>& pSonFechas, TDestinoFilas& pDestino) {
-    for (int i = 0; i < int(pSonFechas.size()); ++i) {
+  static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<bool>& pSonFechas,
+                           const std::vector<int>& pUsadas, TDestinoFilas& pDestino) {
+    for (const int i : pUsadas) {
       switch (sqlite3_column_type(pSentencia, i)) {
         case SQLITE_NULL: pDestino.Nulo(i); break;
         case SQLITE_INTEGER: pDestino.Entero(i, sqlite3_column_int64(pSentencia, i)); break;

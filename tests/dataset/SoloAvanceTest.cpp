@@ -128,6 +128,44 @@ TEST_P(SoloAvance, SinFilasDaSusCampos) {
   EXPECT_EQ(q.FieldByName("txt").AsString(), "");
 }
 
+// The next batch is read while the reader works through the one at hand: a failure
+// there reaches the reader at the row it belongs to, and the connection serves on.
+TEST_P(SoloAvance, UnFalloAlLeerAdelanteLlegaAlLectorEnSuFila) {
+  FServidor->FallarTrasFilas = 3000;
+  FQry.Open();
+  FQry.First();
+  int lLeidas = 0;
+  EXPECT_THROW(
+      {
+        for (; !FQry.Eof(); FQry.Next()) ++lLeidas;
+      },
+      EDatabaseError);
+  EXPECT_EQ(lLeidas, 2048) << "the rows of the batches read before the one that failed";
+  FQry.Close();
+  FServidor->FallarTrasFilas = -1;
+  FQry.Open();
+  for (FQry.First(); !FQry.Eof(); FQry.Next()) ++lLeidas;
+  EXPECT_EQ(lLeidas, 2048 + KFilas);
+}
+
+// A reader that reads only some fields keeps only those; the others read as null.
+TEST_P(SoloAvance, SoloLosCamposQueSeLeen) {
+  FQry.AddField("n", TFieldType::ftInteger);
+  FQry.AddField("txt", TFieldType::ftString, 10);
+  FQry.SoloCampos = {"N"};
+  FQry.Open();
+  FQry.First();
+  for (int i = 0; i < 1500; ++i) FQry.Next();
+  EXPECT_EQ(N(), 1501);
+  EXPECT_TRUE(FQry.FieldByName("txt").IsNull());
+  EXPECT_EQ(FQry.FieldByName("txt").AsString(), "");
+  FQry.Close();
+  FQry.SoloCampos.clear();
+  FQry.Open();
+  FQry.First();
+  EXPECT_EQ(FQry.FieldByName("txt").AsString(), "f1");
+}
+
 ZNM_EN_AMBOS_MOTORES(SoloAvance);
 
 }  // namespace

@@ -66,6 +66,7 @@ class TServidorConFallos : public TServidorRemoto {
       FDestino.Columnas(std::move(pColumnas));
       Comprobar();
     }
+    bool Usada(int c) const override { return FDestino.Usada(c); }
     void Nulo(int c) override { FDestino.Nulo(c); }
     void Entero(int c, int64_t v) override { FDestino.Entero(c, v); }
     void Real(int c, double v) override { FDestino.Real(c, v); }
