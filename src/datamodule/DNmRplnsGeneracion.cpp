@@ -221,11 +221,14 @@ std::string TDtmNmRplns::ContratoAusente(const std::string& pContrato, Extended 
 }
 
 // One statement inside the generation's snapshot serves every take-up and every block.
-// Where a key repeats, the first row wins, as QryNmContr would read it first.
+// Where a key repeats, the first row wins, as QryNmContr would read it first. The rows
+// go into the index as they come, a batch at a time: a company's contracts are never
+// held twice.
 void TDtmNmRplns::LeerContratos() {
   FContratos.Vaciar();
   SClientDataSet& q = QryNmContrEmpresa;
   q.Close();
+  q.SoloAvance = true;
   q.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
   q.Open();
   TField& lEmpleado = q.FieldByName("cod_empl");
@@ -233,11 +236,16 @@ void TDtmNmRplns::LeerContratos() {
   TField& lGrupo = q.FieldByName("cod_gpro");
   TField& lCargo = q.FieldByName("cod_carg");
   TField& lSueldo = q.FieldByName("sue_basi");
-  FContratos.Reservar(size_t(q.RecordCount()));
-  for (q.First(); !q.Eof(); q.Next())
-    FContratos.Agregar(
-        lEmpleado.AsFloat(), lContrato.AsString(),
-        TItemsContrato{lGrupo.AsInteger(), lCargo.AsString(), lSueldo.AsFloat(), lEmpleado.AsFloat(), true});
+  TItemsContrato lItems;
+  std::string lNumero;
+  for (q.First(); !q.Eof(); q.Next()) {
+    lItems.CodGpro = lGrupo.AsInteger();
+    lCargo.LeerTexto(lItems.CodCarg);
+    lItems.SueBasi = lSueldo.AsFloat();
+    lItems.CodEmpl = lEmpleado.AsFloat();
+    lContrato.LeerTexto(lNumero);
+    FContratos.Agregar(lEmpleado.AsFloat(), lNumero, lItems);
+  }
   q.Close();
   FContratosLeidos = true;
 }
@@ -245,10 +253,10 @@ void TDtmNmRplns::LeerContratos() {
 // A contract that is not there reads as 0 or empty text, as an empty QryNmContr would.
 bool TDtmNmRplns::CargarContrato(const std::string& pContrato, Extended pEmpleado) {
   if (!FContratosLeidos) LeerContratos();
-  const TItemsContrato* lHallado = FContratos.Buscar(double(pEmpleado), pContrato);
-  gItems = lHallado ? *lHallado : TItemsContrato{};
+  const bool lHallado = FContratos.Buscar(double(pEmpleado), pContrato, gItems);
+  if (!lHallado) gItems = TItemsContrato{};
   gItems.Cargado = true;
-  return lHallado != nullptr;
+  return lHallado;
 }
 
 // The pay periods of the employee's prototype group. A group missing from the list

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
+
+#include "dataset/DataErrors.h"
 
 namespace znm {
 
@@ -23,31 +26,51 @@ uint32_t Marca(uint64_t pHash) { return uint32_t(pHash >> 32); }
 }  // namespace
 
 void TIndiceContratos::Vaciar() {
-  FContratos.clear();
+  FBloques.clear();
+  FCuantos = 0;
+  FTextos.clear();
+  FUsadoTextos = KBloqueTextos;
   FRanuras.clear();
 }
 
-void TIndiceContratos::Reservar(size_t pContratos) {
-  FContratos.reserve(pContratos);
-  // At most half full, so that probes stay short.
-  if (FRanuras.size() < pContratos * 2) Redimensionar(std::bit_ceil(std::max<size_t>(pContratos * 2, 16)));
-}
-
-void TIndiceContratos::Agregar(double pEmpleado, std::string_view pContrato, TItemsContrato pItems) {
-  if ((FContratos.size() + 1) * 2 > FRanuras.size()) Reservar(std::max<size_t>(FContratos.size() * 2, 8));
+void TIndiceContratos::Agregar(double pEmpleado, std::string_view pContrato, const TItemsContrato& pItems) {
+  // At most three quarters full, so that probes stay short.
+  if ((FCuantos + 1) * 4 > FRanuras.size() * 3) Redimensionar(std::max<size_t>(FRanuras.size() * 2, 64));
   const TClave k = Clave(pEmpleado, pContrato);
   const uint64_t lHash = Hash(k.Empleado, k.Numero);
   const size_t i = Hallar(k.Empleado, k.Numero, lHash);
   if (FRanuras[i].Contrato != 0) return;
-  FContratos.push_back({k.Empleado, std::string(k.Numero), std::move(pItems)});
-  FRanuras[i] = {uint32_t(FContratos.size()), Marca(lHash)};
+  // Both texts of a contract fit in one block of texts.
+  if (k.Numero.size() > KLargoMaximo || pItems.CodCarg.size() > KLargoMaximo)
+    throw EDatabaseError("Un contrato tiene un número o un cargo de más de 32.767 caracteres", "QryNmContrEmpresa");
+  if (FCuantos % KPorBloque == 0) FBloques.push_back(std::make_unique<TBloque>());
+  (*FBloques.back())[FCuantos % KPorBloque] = {k.Empleado,
+                                               double(pItems.SueBasi),
+                                               double(pItems.CodEmpl),
+                                               pItems.CodGpro,
+                                               GuardarTextos(k.Numero, pItems.CodCarg),
+                                               uint16_t(k.Numero.size()),
+                                               uint16_t(pItems.CodCarg.size())};
+  ++FCuantos;
+  FRanuras[i] = {uint32_t(FCuantos), Marca(lHash)};
 }
 
-const TItemsContrato* TIndiceContratos::Buscar(double pEmpleado, std::string_view pContrato) const {
-  if (FRanuras.empty()) return nullptr;
+bool TIndiceContratos::Buscar(double pEmpleado, std::string_view pContrato, TItemsContrato& pItems) const {
+  if (FRanuras.empty()) return false;
   const TClave k = Clave(pEmpleado, pContrato);
   const TRanura& lRanura = FRanuras[Hallar(k.Empleado, k.Numero, Hash(k.Empleado, k.Numero))];
-  return lRanura.Contrato == 0 ? nullptr : &FContratos[lRanura.Contrato - 1].Items;
+  if (lRanura.Contrato == 0) return false;
+  const TContrato& c = Contrato(lRanura.Contrato - 1);
+  pItems.CodGpro = c.Grupo;
+  pItems.CodCarg.assign(Texto(c.Textos + c.LargoNumero, c.LargoCargo));
+  pItems.SueBasi = c.Sueldo;
+  pItems.CodEmpl = c.CodEmpl;
+  pItems.Cargado = true;
+  return true;
+}
+
+size_t TIndiceContratos::Memoria() const {
+  return FBloques.size() * sizeof(TBloque) + FTextos.size() * KBloqueTextos + FRanuras.capacity() * sizeof(TRanura);
 }
 
 uint64_t TIndiceContratos::Hash(double pEmpleado, std::string_view pNumero) {
@@ -55,13 +78,34 @@ uint64_t TIndiceContratos::Hash(double pEmpleado, std::string_view pNumero) {
   return (lEmpleado ^ (lEmpleado >> 29)) + std::hash<std::string_view>()(pNumero) * 0xBF58476D1CE4E5B9ull;
 }
 
+// A contract's texts stay together in one block: its position is the block's number
+// times the block size plus where they begin in it.
+uint32_t TIndiceContratos::GuardarTextos(std::string_view pNumero, std::string_view pCargo) {
+  const size_t lLargo = pNumero.size() + pCargo.size();
+  if (FUsadoTextos + lLargo > KBloqueTextos) {
+    FTextos.push_back(std::make_unique<char[]>(KBloqueTextos));
+    FUsadoTextos = 0;
+  }
+  char* lDestino = FTextos.back().get() + FUsadoTextos;
+  std::memcpy(lDestino, pNumero.data(), pNumero.size());
+  std::memcpy(lDestino + pNumero.size(), pCargo.data(), pCargo.size());
+  const uint32_t lPosicion = uint32_t((FTextos.size() - 1) * KBloqueTextos + FUsadoTextos);
+  FUsadoTextos += lLargo;
+  return lPosicion;
+}
+
+std::string_view TIndiceContratos::Texto(uint32_t pDesde, size_t pLargo) const {
+  if (pLargo == 0) return {};
+  return std::string_view(FTextos[pDesde / KBloqueTextos].get() + pDesde % KBloqueTextos, pLargo);
+}
+
 size_t TIndiceContratos::Hallar(double pEmpleado, std::string_view pNumero, uint64_t pHash) const {
   const size_t lMascara = FRanuras.size() - 1;
   size_t i = size_t(pHash) & lMascara;
   for (; FRanuras[i].Contrato != 0; i = (i + 1) & lMascara) {
     if (FRanuras[i].Marca != Marca(pHash)) continue;
-    const TContrato& c = FContratos[FRanuras[i].Contrato - 1];
-    if (c.Empleado == pEmpleado && c.Numero == pNumero) break;
+    const TContrato& c = Contrato(FRanuras[i].Contrato - 1);
+    if (c.Empleado == pEmpleado && Texto(c.Textos, c.LargoNumero) == pNumero) break;
   }
   return i;
 }
@@ -69,8 +113,9 @@ size_t TIndiceContratos::Hallar(double pEmpleado, std::string_view pNumero, uint
 void TIndiceContratos::Redimensionar(size_t pRanuras) {
   FRanuras.assign(pRanuras, TRanura{});
   const size_t lMascara = pRanuras - 1;
-  for (size_t p = 0; p < FContratos.size(); ++p) {
-    const uint64_t lHash = Hash(FContratos[p].Empleado, FContratos[p].Numero);
+  for (size_t p = 0; p < FCuantos; ++p) {
+    const TContrato& c = Contrato(p);
+    const uint64_t lHash = Hash(c.Empleado, Texto(c.Textos, c.LargoNumero));
     size_t i = size_t(lHash) & lMascara;
     while (FRanuras[i].Contrato != 0) i = (i + 1) & lMascara;
     FRanuras[i] = {uint32_t(p + 1), Marca(lHash)};

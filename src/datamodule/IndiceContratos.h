@@ -1,7 +1,9 @@
 #pragma once
 // The company's contracts of one generation, found by employee and contract number.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,33 +24,55 @@ struct TItemsContrato {
 // Open addressing: slots in one array beside the contracts in the order they were
 // read. The walk asks once per block, in an order no cache follows, and a slot keeps
 // enough of its key's hash that a probe seldom reads a contract it was not asked for.
+//
+// A company's contracts grow with its employees, so each takes 40 bytes and its two
+// texts, in blocks that never move: the index grows without copying what it holds,
+// and its slots stay at most three quarters full.
 class TIndiceContratos {
  public:
   void Vaciar();
-  void Reservar(size_t pContratos);
   // A contract as QryNmContr finds it: the identification compared as a floating-point
   // number, -0 as 0; the contract number without its trailing blanks (a char column's
-  // "="). Where a key repeats, the contract added first stays.
-  void Agregar(double pEmpleado, std::string_view pContrato, TItemsContrato pItems);
-  const TItemsContrato* Buscar(double pEmpleado, std::string_view pContrato) const;
+  // "="). Where a key repeats, the contract added first stays. Salaries and
+  // identifications are kept as the doubles they are read as.
+  void Agregar(double pEmpleado, std::string_view pContrato, const TItemsContrato& pItems);
+  // The contract's values into pItems, its position code's buffer reused; false, and
+  // pItems untouched, when the index lacks it.
+  bool Buscar(double pEmpleado, std::string_view pContrato, TItemsContrato& pItems) const;
+  size_t Memoria() const;
 
  private:
   struct TContrato {
     double Empleado;
-    std::string Numero;
-    TItemsContrato Items;
+    double Sueldo;
+    double CodEmpl;
+    int32_t Grupo;
+    uint32_t Textos;  // where its number and then its position code begin in the texts
+    uint16_t LargoNumero, LargoCargo;
   };
   struct TRanura {
     uint32_t Contrato = 0;  // its position plus one; 0 is a free slot
     uint32_t Marca = 0;     // the high half of its key's hash
   };
+  static constexpr size_t KPorBloque = 4096;      // contracts a block holds
+  static constexpr size_t KBloqueTextos = 65536;  // bytes a block of texts holds
+  static constexpr size_t KLargoMaximo = 32767;   // of a contract's number or position code
+  using TBloque = std::array<TContrato, KPorBloque>;
 
   static uint64_t Hash(double pEmpleado, std::string_view pNumero);
+  const TContrato& Contrato(size_t pPosicion) const {
+    return (*FBloques[pPosicion / KPorBloque])[pPosicion % KPorBloque];
+  }
+  std::string_view Texto(uint32_t pDesde, size_t pLargo) const;
+  uint32_t GuardarTextos(std::string_view pNumero, std::string_view pCargo);
   // The slot holding the key, or else the free slot where it would go.
   size_t Hallar(double pEmpleado, std::string_view pNumero, uint64_t pHash) const;
   void Redimensionar(size_t pRanuras);
 
-  std::vector<TContrato> FContratos;
+  std::vector<std::unique_ptr<TBloque>> FBloques;
+  size_t FCuantos = 0;
+  std::vector<std::unique_ptr<char[]>> FTextos;  // blocks of KBloqueTextos bytes
+  size_t FUsadoTextos = KBloqueTextos;           // bytes used in the last block
   std::vector<TRanura> FRanuras;
 };
 

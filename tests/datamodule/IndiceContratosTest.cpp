@@ -13,8 +13,8 @@ namespace {
 TItemsContrato Items(int32_t pGrupo) { return TItemsContrato{pGrupo, "C01", 1000.0 * pGrupo, 0, true}; }
 
 int32_t GrupoHallado(const TIndiceContratos& pIndice, double pEmpleado, const std::string& pContrato) {
-  const TItemsContrato* lItems = pIndice.Buscar(pEmpleado, pContrato);
-  return lItems ? lItems->CodGpro : -1;
+  TItemsContrato lItems;
+  return pIndice.Buscar(pEmpleado, pContrato, lItems) ? lItems.CodGpro : -1;
 }
 
 TEST(IndiceContratos, MilesSinReservaSeHallanTodosYNingunoDeMas) {
@@ -33,7 +33,6 @@ TEST(IndiceContratos, MilesSinReservaSeHallanTodosYNingunoDeMas) {
 
 TEST(IndiceContratos, ClavesComoElIgualDeLaConsulta) {
   TIndiceContratos lIndice;
-  lIndice.Reservar(4);
   lIndice.Agregar(7, "C-1   ", Items(1));
   lIndice.Agregar(7, "C-1", Items(2));  // the same key: the first stays
   lIndice.Agregar(-0.0, "C-1", Items(3));
