@@ -33,14 +33,16 @@ TResumenPlanilla Resumen() {
 }
 
 class VentanaResumen : public testing::Test {
+ public:
+  VentanaResumen(const VentanaResumen&) = delete;
+  VentanaResumen& operator=(const VentanaResumen&) = delete;
+
  protected:
   VentanaResumen() {
     char lPlantilla[] = "/tmp/znm-resumen-XXXXXX";
     FCarpeta = mkdtemp(lPlantilla);
   }
   ~VentanaResumen() override { fs::remove_all(FCarpeta); }
-  VentanaResumen(const VentanaResumen&) = delete;
-  VentanaResumen& operator=(const VentanaResumen&) = delete;
 
   TResumenPlanilla FResumen = Resumen();
   TFrmResumenPlanilla FVentana{FResumen,
