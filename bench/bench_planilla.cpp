@@ -140,8 +140,8 @@ int Ejecutar(int argc, char** argv) {
       "sqlite3 recorriendo la sentencia ordenada, abierta como la abre el motor " + TextoSegundos(lTiempoCrudo);
   lSesion.Dtm().SincronizarHoja = true;
   ImprimirResultado({"[5] Recorrido de GenerarPlanilla hasta cerrar el archivo (sin sincronizarlo)",
-                     TextoSegundos(lRecorrido), lTextoCrudo,
-                     lRecorrido / lTiempoCrudo, "<= 0.2", lRecorrido <= 0.2 * lTiempoCrudo});
+                     TextoSegundos(lRecorrido), lTextoCrudo, lRecorrido / lTiempoCrudo, "<= 0.2",
+                     lRecorrido <= 0.2 * lTiempoCrudo});
   const auto lBytesHoja = std::filesystem::file_size(lResumen.Archivo);
   char lDetalle[256];
   std::snprintf(lDetalle, sizeof lDetalle,

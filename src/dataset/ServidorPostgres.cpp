@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "dataset/FechasLeidas.h"
 #include "dataset/ParametrosPostgres.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
@@ -477,6 +478,7 @@ class TServidorPostgres final : public TServidorMotor {
     pDestino.Columnas(std::move(lColumnas));
     FUsadas.clear();
     for (int i = 0; i < int(FLecturas.size()); ++i) FUsadas.push_back(pDestino.Usada(i));
+    FFechas.Columnas(FLecturas.size());
   }
 
   void Entregar(const PGresult* pResultado, TDestinoFilas& pDestino) {
@@ -518,7 +520,7 @@ class TServidorPostgres final : public TServidorMotor {
         // A timestamptz carries its offset after the time; the wall time is what counts.
         size_t lZona = pTexto.find_first_of("+-", 10);
         TDateTime lFecha;
-        if (TrySqlTextToDateTime(pTexto.substr(0, lZona), lFecha)) return pDestino.Fecha(pColumna, lFecha);
+        if (FFechas.Leer(size_t(pColumna), pTexto.substr(0, lZona), lFecha)) return pDestino.Fecha(pColumna, lFecha);
         break;
       }
       case TLectura::Bytes: return pDestino.Texto(pColumna, Bytes(pTexto));
@@ -548,6 +550,7 @@ class TServidorPostgres final : public TServidorMotor {
   std::atomic<PGcancel*> FCancelar{nullptr};  // of FConexion
   TTransaccionInstantanea FTransaccion = TTransaccionInstantanea::Ninguna;
   std::vector<TLectura> FLecturas;  // of the result being delivered
+  TFechasLeidas FFechas;            // of the same
   std::vector<bool> FUsadas;        // its columns the destination keeps
   std::string FBytes;
 };

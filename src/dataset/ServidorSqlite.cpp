@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dataset/DataErrors.h"
+#include "dataset/FechasLeidas.h"
 #include "dataset/ServidorMotor.h"
 #include "runtime/Text.h"
 #include "runtime/Utf8.h"
@@ -190,6 +191,7 @@ class TServidorSqlite final : public TServidorMotor {
         FDestino.Columnas(std::move(lColumnas));
         for (int i = 0; i < int(lPreparada.Columnas.size()); ++i)
           if (FDestino.Usada(i)) FUsadas.push_back(i);
+        FFechas.Columnas(lPreparada.Columnas.size());
       } catch (...) {
         Reiniciar();
         throw;
@@ -204,7 +206,7 @@ class TServidorSqlite final : public TServidorMotor {
         for (size_t n = 0; n < pMaximo && FPaso == SQLITE_ROW; ++n) {
           // An interrupt that came before the statement started is lost by SQLite.
           if (FServidor.Interrumpido()) Cancelado(FDataSet);
-          EntregarFila(FSentencia, *FSonFechas, FUsadas, FDestino);
+          EntregarFila(FSentencia, *FSonFechas, FUsadas, FFechas, FDestino);
           FPaso = sqlite3_step(FSentencia);
         }
         if (FPaso != SQLITE_ROW && FPaso != SQLITE_DONE) FServidor.Fallo(FDataSet);
@@ -232,6 +234,7 @@ class TServidorSqlite final : public TServidorMotor {
     sqlite3_stmt* FSentencia = nullptr;
     const std::vector<bool>* FSonFechas = nullptr;
     std::vector<int> FUsadas;  // the columns the destination keeps
+    TFechasLeidas FFechas;
     int FPaso = SQLITE_DONE;
   };
 
@@ -358,7 +361,7 @@ class TServidorSqlite final : public TServidorMotor {
   }
 
   static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<bool>& pSonFechas,
-                           const std::vector<int>& pUsadas, TDestinoFilas& pDestino) {
+                           const std::vector<int>& pUsadas, TFechasLeidas& pFechas, TDestinoFilas& pDestino) {
     for (const int i : pUsadas) {
       switch (sqlite3_column_type(pSentencia, i)) {
         case SQLITE_NULL: pDestino.Nulo(i); break;
@@ -368,7 +371,7 @@ class TServidorSqlite final : public TServidorMotor {
           auto lTexto = reinterpret_cast<const char*>(sqlite3_column_text(pSentencia, i));
           std::string_view lValor(lTexto, size_t(sqlite3_column_bytes(pSentencia, i)));
           TDateTime lFecha;
-          if (pSonFechas[size_t(i)] && TrySqlTextToDateTime(lValor, lFecha))
+          if (pSonFechas[size_t(i)] && pFechas.Leer(size_t(i), lValor, lFecha))
             pDestino.Fecha(i, lFecha);
           else
             pDestino.Texto(i, lValor);

@@ -132,6 +132,28 @@ TEST_P(Motor, FechasComparanConLasGuardadas) {
             (std::vector<std::string>{"i3|d2024-05-15 10:30:00"}));
 }
 
+// An engine parses a run of equal date texts once: a text that differs in one digit,
+// the other column's date and a text that is no date must each come out as their own.
+TEST_P(Motor, FechasRepetidasYDistintasSeLeenCadaUnaComoEs) {
+  Db().Exec("create table per (id integer, desde timestamp, hasta timestamp)");
+  Db().Exec(
+      "insert into per values (1, '2024-05-15 10:30:00', '2024-05-31 00:00:00'),"
+      " (2, '2024-05-15 10:30:00', '2024-05-31 00:00:00'), (3, '2024-05-15 10:30:01', '2024-05-31 00:00:00'),"
+      " (4, '2024-05-15 10:30:00', '2024-05-15 10:30:00'), (5, '2024-05-15 10:30:00', null)");
+  std::vector<std::string> lEsperadas = {
+      "i1|d2024-05-15 10:30:00|d2024-05-31 00:00:00", "i2|d2024-05-15 10:30:00|d2024-05-31 00:00:00",
+      "i3|d2024-05-15 10:30:01|d2024-05-31 00:00:00", "i4|d2024-05-15 10:30:00|d2024-05-15 10:30:00",
+      "i5|d2024-05-15 10:30:00|null"};
+  if (EsSqlite()) {
+    // SQLite keeps any text in a date column; it goes on as text, and the date after it is read again.
+    Db().Exec(
+        "insert into per values (6, '2024-05-15 10:30:0x', '2024-05-31'), (7, '2024-05-15 10:30:00', '2024-05-31')");
+    lEsperadas.insert(lEsperadas.end(), {"i6|'2024-05-15 10:30:0x'|d2024-05-31 00:00:00",
+                                         "i7|d2024-05-15 10:30:00|d2024-05-31 00:00:00"});
+  }
+  EXPECT_EQ(Filas("select id, desde, hasta from per order by id"), lEsperadas);
+}
+
 TEST_P(Motor, TextoFijoRellenadoEncuentraSuFila) {
   Db().Exec(std::string("create table contr (nro char(12)") + (EsSqlite() ? " collate rtrim" : "") +
             ", sue double precision)");
