@@ -20,9 +20,10 @@ const char KSeparador = ';';
 // The longest number to_chars writes for a double, in any of its forms.
 constexpr size_t KDigitosNumero = 64;
 
-constexpr std::array<bool, 256> KPideComillas = [] {
-  std::array<bool, 256> t{};
-  t[uint8_t(KSeparador)] = t['"'] = t['\r'] = t['\n'] = true;
+// 1 for a byte that makes a field need quotes.
+constexpr std::array<uint8_t, 256> KPideComillas = [] {
+  std::array<uint8_t, 256> t{};
+  t[uint8_t(KSeparador)] = t['"'] = t['\r'] = t['\n'] = 1;
   return t;
 }();
 
@@ -31,9 +32,9 @@ bool PideComillas(std::string_view pTexto) {
   const auto Pide = [&](size_t i) { return KPideComillas[uint8_t(pTexto[i])]; };
   size_t i = 0;
   for (; i + 4 <= pTexto.size(); i += 4)
-    if (Pide(i) | Pide(i + 1) | Pide(i + 2) | Pide(i + 3)) return true;
+    if ((Pide(i) | Pide(i + 1) | Pide(i + 2) | Pide(i + 3)) != 0) return true;
   for (; i < pTexto.size(); ++i)
-    if (Pide(i)) return true;
+    if (Pide(i) != 0) return true;
   return false;
 }
 
