@@ -14,7 +14,7 @@
 
 #include "dataset/ServidorMotor.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
 #include "support/ServidorConFallos.h"
@@ -191,7 +191,7 @@ TSesionNomina::TSesionNomina(const TConfiguracionConexion& pConfig, const TPedid
       FDtm(std::make_unique<TDtmNmRplns>(*FServidor)) {
   FServidor->Guardar = false;
   FDtm->Formato = TFormatSettings::Colombia();
-  FForma = std::make_unique<TFrmNmRPlns>(*FDtm);
+  FForma = std::make_unique<TModeloSolicitud>(*FDtm);
   Application().Tag = pPedido.Empresa;
   gStCodiUsua = "BENCH";
   FForma->cmbEmpresaChange();

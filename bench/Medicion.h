@@ -15,7 +15,7 @@
 
 #include "datamodule/DNmRplns.h"
 #include "dataset/ServidorRemoto.h"
-#include "request/UNmRplnS.h"
+#include "request/ModeloSolicitud.h"
 #include "runtime/Errors.h"
 
 namespace znm {
@@ -81,7 +81,7 @@ class TSesionNomina {
   TSesionNomina& operator=(const TSesionNomina&) = delete;
 
   TDtmNmRplns& Dtm() { return *FDtm; }
-  TFrmNmRPlns& Forma() { return *FForma; }
+  TModeloSolicitud& Forma() { return *FForma; }
   SClientDataSet& QryNomina() { return FDtm->QryNomina; }
   // EstructurarSQl, then VerOrd with the first ordering: the one open of the payroll
   // query that "Generar" makes, the statement of ten lines.
@@ -95,7 +95,7 @@ class TSesionNomina {
   std::unique_ptr<TServidorRemoto> FMotor;
   std::unique_ptr<TServidorConFallos> FServidor;
   std::unique_ptr<TDtmNmRplns> FDtm;
-  std::unique_ptr<TFrmNmRPlns> FForma;
+  std::unique_ptr<TModeloSolicitud> FForma;
 };
 
 // What a reference fetch read: rows, the raw data (8 bytes a non-null number or

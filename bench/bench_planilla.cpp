@@ -22,7 +22,7 @@
 
 #include "Medicion.h"
 #include "Proceso.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 namespace {
@@ -70,12 +70,12 @@ struct TCuentas {
 };
 
 // A view that counts its repaints and shows nothing.
-class TVistaContadora : public TVistaInfoP50 {
+class TVistaContadora : public TVistaProgreso {
  public:
   explicit TVistaContadora(TCuentas& pCuentas) : FCuentas(pCuentas) {}
-  void Mostrar(TFrmInfoP50&) override {}
-  void Ocultar(TFrmInfoP50&) override {}
-  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50) override { ++FCuentas.Repintados; }
+  void Mostrar(TLogicaProgreso&) override {}
+  void Ocultar(TLogicaProgreso&) override {}
+  void Repintar(TLogicaProgreso&, TEtiquetaProgreso) override { ++FCuentas.Repintados; }
 
  private:
   TCuentas& FCuentas;
@@ -116,7 +116,7 @@ int Ejecutar(int argc, char** argv) {
   TReferenciaSqlite lReferencia(lOpciones.Sqlite);
   TSesionNomina lSesion({"sqlite", lOpciones.Sqlite, "", "", ""}, lPedido);
   TCuentas lVista;
-  lSesion.Dtm().CrearVistaProgreso = [&lVista](TFrmInfoP50&) { return std::make_unique<TVistaContadora>(lVista); };
+  lSesion.Dtm().CrearVistaProgreso = [&lVista](TLogicaProgreso&) { return std::make_unique<TVistaContadora>(lVista); };
   Application().OnProcesarMensajes = [&lVista] { ++lVista.Mensajes; };
   lSesion.AbrirNomina();
   const TLecturaCruda lCruda = lReferencia.Leer(lSesion.QryNomina());

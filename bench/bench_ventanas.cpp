@@ -48,7 +48,7 @@
 #include "Proceso.h"
 #include "datamodule/UGnLibre.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "preview/FrmVistaPrevia.h"
 #include "runtime/Format.h"
 #include "windows/Espanol.h"

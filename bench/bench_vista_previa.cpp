@@ -160,7 +160,7 @@ void MedirVistaPrevia(const std::string& pSqlite, const TPedidoNomina& pPedido, 
                       int pRepeticiones) {
   TSesionNomina lSesion({"sqlite", pSqlite, "", "", ""}, pPedido);
   TDtmNmRplns& lDtm = lSesion.Dtm();
-  TFrmNmRPlns& lForma = lSesion.Forma();
+  TModeloSolicitud& lForma = lSesion.Forma();
   const double lLectura = MedianaDe(pRepeticiones, [&] {
     TTextReader lArchivo(pCarpeta + "/BENCHZNmRplns.txt");
     for (std::string l; lArchivo.ReadLine(l);) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Entrada.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "plugin/TextosCarga.h"
 
 using namespace znm;

@@ -25,8 +25,8 @@
 #include "datamodule/Movimientos.h"
 #include "dataset/DataErrors.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
-#include "request/UNmRplnS.h"
+#include "framework/Sesion.h"
+#include "request/ModeloSolicitud.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/SumideroArchivo.h"
@@ -211,7 +211,7 @@ std::string FechaParaFormulario(const std::string& pTexto, const TFormatSettings
   return DateTimeToStr(lFecha, lConAnio);
 }
 
-void ElegirParametros(TFrmNmRPlns& pFrm, const TOpciones& o) {
+void ElegirParametros(TModeloSolicitud& pFrm, const TOpciones& o) {
   if (o.Desde) pFrm.EdtFechaInicio = FechaParaFormulario(*o.Desde, o.Formato);
   if (o.Hasta) pFrm.EdtFechaFinal = FechaParaFormulario(*o.Hasta, o.Formato);
   pFrm.RdGrpTablasItemIndex = o.Fuente;
@@ -237,7 +237,7 @@ std::string FormatoOIso(const std::string& pRegional, const char* pIso) {
 
 // The message stays the form's own; on a terminal a second line shows what was
 // given and what is expected.
-int InformarValidacion(const std::string& pMensaje, const TFrmNmRPlns& pFrm, const TOpciones& o) {
+int InformarValidacion(const std::string& pMensaje, const TModeloSolicitud& pFrm, const TOpciones& o) {
   Avisar(pMensaje);
   if (!EsTerminal(stderr)) return SalidaValidacion;
   const std::string lEsperado = "se espera " + FormatoOIso(o.Formato.ShortDateFormat, "yyyy-mm-dd") +
@@ -315,8 +315,8 @@ int Generar(const TOpciones& o) {
   TServidorConCarga lServidor(lConexion, lProgreso);
   TDtmNmRplns lDtm(lServidor);
   lDtm.Formato = o.Formato;
-  lDtm.CrearVistaProgreso = [&lProgreso](TFrmInfoP50& pFrm) { return lProgreso.CrearVista(pFrm); };
-  TFrmNmRPlns lFrm(lDtm);
+  lDtm.CrearVistaProgreso = [&lProgreso](TLogicaProgreso& pFrm) { return lProgreso.CrearVista(pFrm); };
+  TModeloSolicitud lFrm(lDtm);
   TResumenGeneracion r;
   {
     // The lookups, the payroll rows and the walk read one state of the database; the

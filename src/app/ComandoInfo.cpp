@@ -8,7 +8,7 @@
 #include "app/Terminal.h"
 #include "datamodule/Movimientos.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Text.h"
 
 namespace znm {

@@ -18,7 +18,7 @@
 #include "app/Terminal.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "preview/InformePlanilla.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"

@@ -2,7 +2,7 @@
 
 #include "app/AccesoPostgres.h"
 #include "app/Comandos.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 

@@ -2,7 +2,7 @@
 
 #include "app/Senales.h"
 #include "app/Terminal.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Format.h"
 
 namespace znm {
@@ -13,29 +13,29 @@ constexpr auto KIntervalo = std::chrono::milliseconds(200);
 
 }  // namespace
 
-class TProgresoTerminal::TVista : public TVistaInfoP50 {
+class TProgresoTerminal::TVista : public TVistaProgreso {
  public:
-  TVista(TProgresoTerminal& pTerminal, TFrmInfoP50& pFrm) : FTerminal(pTerminal), FFrm(pFrm) {
+  TVista(TProgresoTerminal& pTerminal, TLogicaProgreso& pFrm) : FTerminal(pTerminal), FFrm(pFrm) {
     FTerminal.FVista = this;
   }
   ~TVista() override { FTerminal.FVista = nullptr; }
   TVista(const TVista&) = delete;
   TVista& operator=(const TVista&) = delete;
 
-  void Mostrar(TFrmInfoP50&) override {
+  void Mostrar(TLogicaProgreso&) override {
     if (!FVisible) FInicio = std::chrono::steady_clock::now();
     FVisible = true;
     Dibujar();
   }
 
-  void Ocultar(TFrmInfoP50&) override {
+  void Ocultar(TLogicaProgreso&) override {
     FVisible = false;
     FTerminal.TerminarLinea();
   }
 
-  void Repintar(TFrmInfoP50&, TEtiquetaInfoP50 pEtiqueta) override {
+  void Repintar(TLogicaProgreso&, TEtiquetaProgreso pEtiqueta) override {
     // The end of a run and a stop notice are drawn at once; the rest waits for the next tick.
-    if (pEtiqueta == TEtiquetaInfoP50::Botones) Dibujar();
+    if (pEtiqueta == TEtiquetaProgreso::Botones) Dibujar();
   }
 
   void Atender() {
@@ -63,7 +63,7 @@ class TProgresoTerminal::TVista : public TVistaInfoP50 {
   }
 
   TProgresoTerminal& FTerminal;
-  TFrmInfoP50& FFrm;
+  TLogicaProgreso& FFrm;
   bool FVisible = false;
   std::chrono::steady_clock::time_point FInicio;
 };
@@ -74,7 +74,7 @@ TProgresoTerminal::TProgresoTerminal(std::FILE* pSalida, bool pDibujar) : FSalid
 
 TProgresoTerminal::~TProgresoTerminal() { Application().OnProcesarMensajes = nullptr; }
 
-std::unique_ptr<TVistaInfoP50> TProgresoTerminal::CrearVista(TFrmInfoP50& pFrm) {
+std::unique_ptr<TVistaProgreso> TProgresoTerminal::CrearVista(TLogicaProgreso& pFrm) {
   return std::make_unique<TVista>(*this, pFrm);
 }
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "progress/UINFOP50.h"
+#include "progress/LogicaProgreso.h"
 
 namespace znm {
 
@@ -26,7 +26,7 @@ class TProgresoTerminal {
   TProgresoTerminal(const TProgresoTerminal&) = delete;
   TProgresoTerminal& operator=(const TProgresoTerminal&) = delete;
 
-  std::unique_ptr<TVistaInfoP50> CrearVista(TFrmInfoP50& pFrm);
+  std::unique_ptr<TVistaProgreso> CrearVista(TLogicaProgreso& pFrm);
 
   // pFilas of the payroll rows fetched so far; drawn a few times a second.
   void Cargando(int64_t pFilas);

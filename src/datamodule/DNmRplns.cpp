@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "dataset/ServidorRemoto.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 

@@ -17,7 +17,7 @@
 #include "datamodule/IndiceContratos.h"
 #include "datamodule/ResumenPlanilla.h"
 #include "dataset/ClientDataSet.h"
-#include "progress/UINFOP50.h"
+#include "progress/LogicaProgreso.h"
 #include "runtime/Format.h"
 #include "runtime/FormatSettings.h"
 #include "runtime/TextFile.h"
@@ -170,7 +170,7 @@ class TDtmNmRplns {
   // generation's progress window makes (none: progress is kept but not shown).
   TFormatSettings Formato = TFormatSettings::FromEnvironment();
   TClock Reloj = Now;
-  TCrearVistaInfoP50 CrearVistaProgreso;
+  TCrearVistaProgreso CrearVistaProgreso;
   // Off, the walk builds no recap: the benchmarks measure what the recap costs it.
   bool ConResumen = true;
   // The sheet is synced to the disk before it takes its name; only a benchmark turns
@@ -272,7 +272,7 @@ class TDtmNmRplns {
   };
   std::unique_ptr<TTextWriter> FHoja;
   std::string FLinea;  // the line being built, reused from line to line
-  TFrmInfoP50* FFrmInfoP50 = nullptr;
+  TLogicaProgreso* FProgreso = nullptr;
   TBloque FBloque;
   // A concept of QryNmConce as the sheet uses it, found by code as Locate finds it.
   struct TConceptoHoja {

@@ -6,7 +6,7 @@
 #include "datamodule/DNmRplns.h"
 #include "datamodule/UGnLibre.h"
 #include "dataset/ServidorRemoto.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
 
@@ -23,7 +23,7 @@ const std::string KEspaciador(144, ' ');
 // every exit; the window itself, declared before, is freed right after.
 class TGuardaVentana {
  public:
-  TGuardaVentana(TFrmInfoP50*& pActual, TFrmInfoP50& pFrm) : FActual(pActual), FFrm(pFrm) { FActual = &FFrm; }
+  TGuardaVentana(TLogicaProgreso*& pActual, TLogicaProgreso& pFrm) : FActual(pActual), FFrm(pFrm) { FActual = &FFrm; }
   ~TGuardaVentana() {
     FFrm.Finalizar();
     FActual = nullptr;
@@ -32,8 +32,8 @@ class TGuardaVentana {
   TGuardaVentana& operator=(const TGuardaVentana&) = delete;
 
  private:
-  TFrmInfoP50*& FActual;
-  TFrmInfoP50& FFrm;
+  TLogicaProgreso*& FActual;
+  TLogicaProgreso& FFrm;
 };
 
 // The fields of QryNomina the walk reads; no other.
@@ -106,8 +106,8 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
     gByNumeroLineas = KLineasPagina;
     gSmNumeroPagina = 0;
     AbrirPeriodos();
-    TFrmInfoP50 lFrm(Reloj, Formato, CrearVistaProgreso);
-    TGuardaVentana lGuarda(FFrmInfoP50, lFrm);
+    TLogicaProgreso lFrm(Reloj, Formato, CrearVistaProgreso);
+    TGuardaVentana lGuarda(FProgreso, lFrm);
     // A forward-only query knows its count only at its end.
     lFrm.Inicializar(QryNomina.SoloAvance ? -1 : QryNomina.RecordCount(), true);
     // Before the payroll rows: a forward-only QryNomina holds the connection while it gives them.
@@ -139,7 +139,7 @@ void TDtmNmRplns::RecorrerNomina() {
   std::string lContratoActual;
   bool lTienePeriodos = false;
   QryNomina.First();
-  while (!QryNomina.Eof() && FFrmInfoP50->ContinuarProceso()) {
+  while (!QryNomina.Eof() && FProgreso->ContinuarProceso()) {
     if (CodigoOCero(*QryNominacod_niv2) != lUltimoNivel2) RupturaDeGrupo(lUltimoNivel2, lUltimoCentro, true);
     if (CodigoOCero(*QryNominacod_ccos) != lUltimoCentro) RupturaDeGrupo(lUltimoNivel2, lUltimoCentro, false);
     if (QryNominacod_empl->AsFloat() != lEmpleadoActual) {
@@ -160,13 +160,13 @@ void TDtmNmRplns::RecorrerNomina() {
       // Nothing is written for these rows; each is still a row of the walk.
       if (ConResumen) FAcumulador.FilaSinPeriodo(lEmpleadoActual);
       ReportarFila(lEmpleadoActual);
-      FFrmInfoP50->EmpleadoActualTerminado();
+      FProgreso->EmpleadoActualTerminado();
     }
   }
   RestablecerPeriodos();
   // Only a stop leaves some: they belong to a row the walk did not reach.
   FErroresDeFila.clear();
-  FResumen.Detenido = !FFrmInfoP50->ContinuarProceso();
+  FResumen.Detenido = !FProgreso->ContinuarProceso();
   FResumen.Paginas = gSmNumeroPagina;
 }
 
@@ -175,7 +175,7 @@ void TDtmNmRplns::RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro,
   CompletarPagina();
   if (pNivel2) {
     if (QryNominacod_niv2->IsNull()) {
-      FFrmInfoP50->MensajeDelProceso("Registro No Tiene Definido Nivel 2.");
+      FProgreso->MensajeDelProceso("Registro No Tiene Definido Nivel 2.");
       pUltimoNivel2 = 0;
     } else {
       pUltimoNivel2 = QryNominacod_niv2->AsInteger();
@@ -183,7 +183,7 @@ void TDtmNmRplns::RupturaDeGrupo(int32_t& pUltimoNivel2, int32_t& pUltimoCentro,
     }
   }
   if (QryNominacod_ccos->IsNull()) {
-    FFrmInfoP50->MensajeDelProceso("Registro No Tiene Definido Centro de Costo.");
+    FProgreso->MensajeDelProceso("Registro No Tiene Definido Centro de Costo.");
     pUltimoCentro = 0;
     gSmDependencia = 0;
   } else {
@@ -296,7 +296,7 @@ void TDtmNmRplns::RestablecerPeriodos() {
 }
 
 void TDtmNmRplns::ReportarFila(Extended pEmpleado) {
-  FFrmInfoP50->EmpleadoActual(pEmpleado, FNombreMensajes);
+  FProgreso->EmpleadoActual(pEmpleado, FNombreMensajes);
   if (!FErroresDeFila.empty()) ReportarPendientes();
   ++FResumen.Filas;
   Application().ProcessMessages();
@@ -304,7 +304,7 @@ void TDtmNmRplns::ReportarFila(Extended pEmpleado) {
 }
 
 void TDtmNmRplns::ReportarError(Extended pEmpleado, const std::string& pMensaje) {
-  if (FFrmInfoP50) FFrmInfoP50->UltimoError(pMensaje);
+  if (FProgreso) FProgreso->UltimoError(pMensaje);
   FResumen.Errores.push_back({pEmpleado, FNombreMensajes, pMensaje});
 }
 
@@ -397,7 +397,7 @@ void TDtmNmRplns::ProcesarEmpleado(const std::string& pContrato, Extended pEmple
       CargarPeriodos();
     }
     if (lEmpleado != pEmpleado && !lCambioContrato) EscribirBloque();
-    FFrmInfoP50->EmpleadoActualTerminado();
+    FProgreso->EmpleadoActualTerminado();
   }
   if (lDevengo != 0 || lDeduccion != 0) AgregarConcepto(lDevengo, lDeduccion, lUnidades);
   if (QryNomina.Eof()) {

@@ -1,5 +1,5 @@
 #include "datamodule/DNmRplns.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 

@@ -1,7 +1,7 @@
 #include "framework/SDCOMConnection.h"
 
 #include "dataset/DataErrors.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Text.h"
 
 namespace znm {

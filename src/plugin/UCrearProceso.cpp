@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "framework/Ugnproce.h"
-#include "request/UNmRplnS.h"
+#include "framework/Sesion.h"
+#include "request/ModeloSolicitud.h"
 #include "windows/Espanol.h"
 
 namespace znm {

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "windows/Dialogos.h"
 
 namespace znm::ventanas {
@@ -70,7 +70,7 @@ void TGauge::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, QString("%1%").arg(FPorcentaje));
 }
 
-TFrmInfoP50::TFrmInfoP50(znm::TFrmInfoP50& pModelo, QWidget* pDueno)
+TFrmInfoP50::TFrmInfoP50(TLogicaProgreso& pModelo, QWidget* pDueno)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FModelo(pModelo), FDueno(pDueno) {
   setObjectName("FrmInfoP50");
   setWindowTitle("Información del Proceso");
@@ -113,10 +113,10 @@ TFrmInfoP50::TFrmInfoP50(znm::TFrmInfoP50& pModelo, QWidget* pDueno)
       Boton("BDetenerProceso", "Detener Proceso", 294, 131, style()->standardIcon(QStyle::SP_BrowserStop));
   FBSalir = Boton("BSalir", "&Salir", 430, 75, style()->standardIcon(QStyle::SP_DialogCloseButton));
   connect(FSBVerDetalles, &QToolButton::clicked, this,
-          [this] { Atender([](znm::TFrmInfoP50& m) { m.SBVerDetallesClick(); }); });
+          [this] { Atender([](TLogicaProgreso& m) { m.SBVerDetallesClick(); }); });
   connect(FBDetenerProceso, &QToolButton::clicked, this,
-          [this] { Atender([](znm::TFrmInfoP50& m) { m.BDetenerProcesoClick(); }); });
-  connect(FBSalir, &QToolButton::clicked, this, [this] { Atender([](znm::TFrmInfoP50& m) { m.BSalirClick(); }); });
+          [this] { Atender([](TLogicaProgreso& m) { m.BDetenerProcesoClick(); }); });
+  connect(FBSalir, &QToolButton::clicked, this, [this] { Atender([](TLogicaProgreso& m) { m.BSalirClick(); }); });
 
   FTemporizador.setSingleShot(true);
   FTemporizador.setInterval(IntervaloPintura());
@@ -167,7 +167,7 @@ void TFrmInfoP50::Distribuir() {
   setFixedSize(Escalar(KAncho), Escalar(lAltoVentana));
 }
 
-void TFrmInfoP50::Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion) {
+void TFrmInfoP50::Atender(const std::function<void(TLogicaProgreso&)>& pAccion) {
   Proteger(this, [&] {
     pAccion(FModelo);
     PintarPendientes();
@@ -177,14 +177,14 @@ void TFrmInfoP50::Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion)
 // The frame's close button is "&Salir": refused while the run goes on.
 void TFrmInfoP50::closeEvent(QCloseEvent* pEvento) {
   pEvento->ignore();
-  if (FModelo.SalirHabilitado()) Atender([](znm::TFrmInfoP50& m) { m.BSalirClick(); });
+  if (FModelo.SalirHabilitado()) Atender([](TLogicaProgreso& m) { m.BSalirClick(); });
 }
 
 // A window with no transient parent goes under the form at the form's first click, and
 // "Detener Proceso" with it: the window manager keeps a transient window above its
 // parent. A Qt parent would do it too, but would also delete the window that the
 // progress logic frees.
-void TFrmInfoP50::Mostrar(znm::TFrmInfoP50&) {
+void TFrmInfoP50::Mostrar(TLogicaProgreso&) {
   FPendientes.set();
   PintarPendientes();
   QWidget* lDueno = FDueno ? FDueno->window() : nullptr;
@@ -199,15 +199,15 @@ void TFrmInfoP50::Mostrar(znm::TFrmInfoP50&) {
   raise();
 }
 
-void TFrmInfoP50::Ocultar(znm::TFrmInfoP50&) {
+void TFrmInfoP50::Ocultar(TLogicaProgreso&) {
   FTemporizador.stop();
   hide();
 }
 
-void TFrmInfoP50::Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
+void TFrmInfoP50::Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) {
   FPendientes.set(size_t(pEtiqueta));
   // Outside a run (after Finalizar above all) nothing is throttled.
-  if (pEtiqueta == TEtiquetaInfoP50::Botones || !pFrm.DetenerHabilitado()) {
+  if (pEtiqueta == TEtiquetaProgreso::Botones || !pFrm.DetenerHabilitado()) {
     PintarPendientes();
     return;
   }
@@ -217,7 +217,7 @@ void TFrmInfoP50::Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
 void TFrmInfoP50::AplicarPendientes() {
   FTemporizador.stop();
   for (size_t i = 0; i < FPendientes.size(); ++i)
-    if (FPendientes.test(i)) Pintar(TEtiquetaInfoP50(i));
+    if (FPendientes.test(i)) Pintar(TEtiquetaProgreso(i));
   FPendientes.reset();
 }
 
@@ -226,27 +226,27 @@ void TFrmInfoP50::PintarPendientes() {
   if (isVisible()) repaint();
 }
 
-void TFrmInfoP50::Pintar(TEtiquetaInfoP50 pEtiqueta) {
-  const znm::TFrmInfoP50& m = FModelo;
+void TFrmInfoP50::Pintar(TEtiquetaProgreso pEtiqueta) {
+  const TLogicaProgreso& m = FModelo;
   switch (pEtiqueta) {
-    case TEtiquetaInfoP50::LNombreItemActual: FLNombreItemActual->setText(QTexto(m.TextoNombreItemActual())); break;
-    case TEtiquetaInfoP50::LItemActual: FLItemActual->setText(QTexto(m.TextoItemActual())); break;
-    case TEtiquetaInfoP50::LMensajeDelProceso: FLMensajeDelProceso->setText(QTexto(m.TextoMensajeDelProceso())); break;
-    case TEtiquetaInfoP50::LUltimoError: FLUltimoError->setText(QTexto(m.TextoUltimoError())); break;
-    case TEtiquetaInfoP50::LNumeroDeErroresProducidos:
+    case TEtiquetaProgreso::LNombreItemActual: FLNombreItemActual->setText(QTexto(m.TextoNombreItemActual())); break;
+    case TEtiquetaProgreso::LItemActual: FLItemActual->setText(QTexto(m.TextoItemActual())); break;
+    case TEtiquetaProgreso::LMensajeDelProceso: FLMensajeDelProceso->setText(QTexto(m.TextoMensajeDelProceso())); break;
+    case TEtiquetaProgreso::LUltimoError: FLUltimoError->setText(QTexto(m.TextoUltimoError())); break;
+    case TEtiquetaProgreso::LNumeroDeErroresProducidos:
       FLNumeroDeErroresProducidos->setText(QTexto(m.TextoNumeroDeErroresProducidos()));
       break;
-    case TEtiquetaInfoP50::LUltimoTiempo: FLUltimoTiempo->setText(QTexto(m.TextoUltimoTiempo())); break;
-    case TEtiquetaInfoP50::LTiempoTranscurrido:
+    case TEtiquetaProgreso::LUltimoTiempo: FLUltimoTiempo->setText(QTexto(m.TextoUltimoTiempo())); break;
+    case TEtiquetaProgreso::LTiempoTranscurrido:
       FLTiempoTranscurrido->setText(QTexto(m.TextoTiempoTranscurrido()));
       break;
-    case TEtiquetaInfoP50::GBarraDeAvance: {
+    case TEtiquetaProgreso::GBarraDeAvance: {
       const TColorRGB c = m.ColorBarra();
       FGBarraDeAvance->Mostrar(m.PosicionBarra(), m.MaximoBarra(), m.PorcentajeBarra(),
                                QColor(c.Rojo, c.Verde, c.Azul));
       break;
     }
-    case TEtiquetaInfoP50::Botones:
+    case TEtiquetaProgreso::Botones:
       FBDetenerProceso->setEnabled(m.DetenerHabilitado());
       FBSalir->setEnabled(m.SalirHabilitado());
       Distribuir();
@@ -254,8 +254,8 @@ void TFrmInfoP50::Pintar(TEtiquetaInfoP50 pEtiqueta) {
   }
 }
 
-TCrearVistaInfoP50 CrearVentanaProgreso(QWidget* pDueno) {
-  return [lDueno = QPointer<QWidget>(pDueno)](znm::TFrmInfoP50& pModelo) -> std::unique_ptr<TVistaInfoP50> {
+TCrearVistaProgreso CrearVentanaProgreso(QWidget* pDueno) {
+  return [lDueno = QPointer<QWidget>(pDueno)](TLogicaProgreso& pModelo) -> std::unique_ptr<TVistaProgreso> {
     return std::make_unique<TFrmInfoP50>(pModelo, lDueno);
   };
 }

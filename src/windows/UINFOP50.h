@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <bitset>
 
-#include "progress/UINFOP50.h"
+#include "progress/LogicaProgreso.h"
 
 class QGroupBox;
 class QLabel;
@@ -43,18 +43,18 @@ class TGauge : public QWidget {
   QColor FColor = QColor(0, 255, 0);
 };
 
-class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
+class TFrmInfoP50 : public QWidget, public TVistaProgreso {
   Q_OBJECT
 
  public:
   // A top-level window made by the progress logic pModelo for its own life. It stays
   // above pDueno's window (its transient parent), modeless, on pDueno's screen; the
   // owner does not own it, the progress logic does.
-  TFrmInfoP50(znm::TFrmInfoP50& pModelo, QWidget* pDueno);
+  TFrmInfoP50(TLogicaProgreso& pModelo, QWidget* pDueno);
 
-  void Mostrar(znm::TFrmInfoP50& pFrm) override;
-  void Ocultar(znm::TFrmInfoP50& pFrm) override;
-  void Repintar(znm::TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override;
+  void Mostrar(TLogicaProgreso& pFrm) override;
+  void Ocultar(TLogicaProgreso& pFrm) override;
+  void Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) override;
 
   // Every marked label painted now.
   void PintarPendientes();
@@ -65,12 +65,12 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
  private:
   QLabel* Etiqueta(QWidget* pPadre, const char* pNombre, const char* pTexto, int pIzquierda, int pArriba, int pAncho);
   QToolButton* Boton(const char* pNombre, const char* pTexto, int pIzquierda, int pAncho, const QIcon& pGlifo);
-  void Pintar(TEtiquetaInfoP50 pEtiqueta);
+  void Pintar(TEtiquetaProgreso pEtiqueta);
   void Distribuir();
-  void Atender(const std::function<void(znm::TFrmInfoP50&)>& pAccion);
+  void Atender(const std::function<void(TLogicaProgreso&)>& pAccion);
   void closeEvent(QCloseEvent* pEvento) override;
 
-  znm::TFrmInfoP50& FModelo;
+  TLogicaProgreso& FModelo;
   QPointer<QWidget> FDueno;
   std::bitset<9> FPendientes;
   QTimer FTemporizador;
@@ -96,7 +96,7 @@ class TFrmInfoP50 : public QWidget, public TVistaInfoP50 {
 // The factory a data module gives its generation: this window as the view, over
 // pDueno's window at the moment the run starts (a host may have moved pDueno into its
 // own window since).
-TCrearVistaInfoP50 CrearVentanaProgreso(QWidget* pDueno);
+TCrearVistaProgreso CrearVentanaProgreso(QWidget* pDueno);
 
 // Application().ProcessMessages() as Qt's processEvents, at most every 10 ms: a run
 // asks at every row, and the user still sees and stops it at once.

@@ -28,12 +28,12 @@
 #include "preview/Preferencias.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
+#include "windows/BtnZSDBQbe.h"
 #include "windows/Dialogos.h"
 #include "windows/DlgResumenGeneracion.h"
 #include "windows/FrmResumenPlanilla.h"
 #include "windows/ModeloDataSet.h"
 #include "windows/UINFOP50.h"
-#include "windows/ZSDBQbe.h"
 #include "windows/ZsFecha.h"
 
 namespace znm::ventanas {
@@ -272,7 +272,7 @@ void TFrmNmRPlns::OrdenTabulacion() {
 }
 
 void TFrmNmRPlns::Enlazar() {
-  znm::TFrmNmRPlns& m = FModelo;
+  TModeloSolicitud& m = FModelo;
   connect(FEdtFechaInicio, &QLineEdit::textChanged, this,
           [&m](const QString& t) { m.EdtFechaInicio = t.toStdString(); });
   connect(FEdtFechaFinal, &QLineEdit::textChanged, this, [&m](const QString& t) { m.EdtFechaFinal = t.toStdString(); });

@@ -1,14 +1,14 @@
 #pragma once
 // The request form on the desktop: the parameter controls, the grid of the payroll
-// movements and the buttons, bound to the Qt-free request form, which decides
-// everything. The form lives inside the base process form's frame.
+// movements and the buttons, bound to the request's Qt-free model TModeloSolicitud,
+// which decides everything. The form lives inside the base process form's frame.
 
 #include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "request/UNmRplnS.h"
+#include "request/ModeloSolicitud.h"
 #include "windows/Ugnproce.h"
 
 class QAction;
@@ -40,7 +40,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   TFrmNmRPlns(TDtmNmRplns& pDtm, TSDCOMConnection& pDCOMCnction, QWidget* pParent = nullptr);
 
   // The request as the form holds it; the handlers run through the widgets' slots.
-  znm::TFrmNmRPlns& Modelo() { return FModelo; }
+  TModeloSolicitud& Modelo() { return FModelo; }
 
   // The grid's current rows, its columns, titles and widths into a workbook or a CSV
   // file by the name's ending; the context menu and Ctrl+E ask for the name first.
@@ -83,7 +83,7 @@ class TFrmNmRPlns : public TFrmFormaProcesos {
   static void RecordarCarpeta(const std::string& pCarpeta) noexcept;
 
   TDtmNmRplns& FDtm;
-  znm::TFrmNmRPlns FModelo;
+  TModeloSolicitud FModelo;
 
   QFrame* FBevel4;
   QLabel* FLabel3;

@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
+#include "windows/BtnZSDBQbe.h"
 #include "windows/Dialogos.h"
-#include "windows/ZSDBQbe.h"
 
 namespace znm::ventanas {
 

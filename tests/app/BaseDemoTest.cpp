@@ -16,8 +16,8 @@
 #include "app/ComandoDb.h"
 #include "datamodule/DNmRplns.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
-#include "request/UNmRplnS.h"
+#include "framework/Sesion.h"
+#include "request/ModeloSolicitud.h"
 #include "runtime/Format.h"
 #include "support/BasePrueba.h"
 #include "support/Globales.h"
@@ -212,7 +212,7 @@ class TModuloDemo {
 
  public:
   TDtmNmRplns Dtm{*FServidor};
-  TFrmNmRPlns Forma{Dtm};
+  TModeloSolicitud Forma{Dtm};
 };
 
 TConfiguracionConexion ConfigDemo(const TDemo& pDemo) {

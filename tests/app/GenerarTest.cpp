@@ -286,8 +286,8 @@ TEST_F(Generar, DbInfoMuestraLasEmpresasYLosMesesDeCadaTabla) {
 TEST(ProgresoTerminal, CtrlCPideDetenerElProceso) {
   znm::TSenales lSenales;
   znm::TProgresoTerminal lTerminal(stderr, false);
-  znm::TFrmInfoP50 lFrm([] { return 0.0; }, znm::TFormatSettings::Colombia(),
-                        [&lTerminal](znm::TFrmInfoP50& f) { return lTerminal.CrearVista(f); });
+  znm::TLogicaProgreso lFrm([] { return 0.0; }, znm::TFormatSettings::Colombia(),
+                            [&lTerminal](znm::TLogicaProgreso& f) { return lTerminal.CrearVista(f); });
   lFrm.Inicializar(10, true);
   lFrm.EmpleadoActual(1, "UNO");
   EXPECT_TRUE(lFrm.ContinuarProceso());

@@ -4,7 +4,7 @@
 #include "datamodule/UGnLibre.h"
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseHoja.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 namespace {

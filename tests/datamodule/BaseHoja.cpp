@@ -8,7 +8,7 @@
 
 #include "datamodule/SentenciaNomina.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Text.h"
 #include "runtime/TextFile.h"
 
@@ -192,18 +192,18 @@ std::vector<std::string> TBaseHoja::Generar() {
 
 namespace {
 
-class TVistaRegistro : public TVistaInfoP50 {
+class TVistaRegistro : public TVistaProgreso {
  public:
-  TVistaRegistro(TRegistroProgreso& r, TFrmInfoP50& f) : R(r) { R.Frm = &f; }
+  TVistaRegistro(TRegistroProgreso& r, TLogicaProgreso& f) : R(r) { R.Frm = &f; }
   ~TVistaRegistro() override { R.Frm = nullptr; }
   TVistaRegistro(const TVistaRegistro&) = delete;
   TVistaRegistro& operator=(const TVistaRegistro&) = delete;
-  void Mostrar(TFrmInfoP50&) override { ++R.Mostrado; }
-  void Ocultar(TFrmInfoP50&) override { ++R.Ocultado; }
-  void Repintar(TFrmInfoP50& f, TEtiquetaInfoP50 e) override {
-    if (e == TEtiquetaInfoP50::LUltimoError && !f.TextoUltimoError().empty())
+  void Mostrar(TLogicaProgreso&) override { ++R.Mostrado; }
+  void Ocultar(TLogicaProgreso&) override { ++R.Ocultado; }
+  void Repintar(TLogicaProgreso& f, TEtiquetaProgreso e) override {
+    if (e == TEtiquetaProgreso::LUltimoError && !f.TextoUltimoError().empty())
       R.LineasDeError.push_back(f.TextoUltimoError());
-    if (e == TEtiquetaInfoP50::LMensajeDelProceso && !f.TextoMensajeDelProceso().empty())
+    if (e == TEtiquetaProgreso::LMensajeDelProceso && !f.TextoMensajeDelProceso().empty())
       R.Mensajes.push_back(f.TextoMensajeDelProceso());
     R.Errores = f.NumeroDeErroresProducidos();
   }
@@ -224,7 +224,7 @@ void ContratoQueDesbordaLasColumnas(TBaseHoja& b) {
 }
 
 void Observar(TDtmNmRplns& d, TRegistroProgreso& r) {
-  d.CrearVistaProgreso = [&r](TFrmInfoP50& f) { return std::make_unique<TVistaRegistro>(r, f); };
+  d.CrearVistaProgreso = [&r](TLogicaProgreso& f) { return std::make_unique<TVistaRegistro>(r, f); };
   Application().OnProcesarMensajes = [&r] {
     if (r.Frm && r.DetenerEnFila > 0 && r.Frm->ItemActual() == r.DetenerEnFila) r.Frm->BDetenerProcesoClick();
   };

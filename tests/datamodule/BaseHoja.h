@@ -76,7 +76,7 @@ struct TRegistroProgreso {
   int DetenerEnFila = 0;                   // the pump presses "Detener Proceso" when this row starts
   std::vector<std::string> LineasDeError;  // the error line each time it changed
   std::vector<std::string> Mensajes;
-  TFrmInfoP50* Frm = nullptr;  // the window that exists, if any
+  TLogicaProgreso* Frm = nullptr;  // the window that exists, if any
 };
 
 // Shows the module's generations through a recording view, with a pump that may stop them.

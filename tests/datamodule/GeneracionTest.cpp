@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseHoja.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Errors.h"
 
 namespace znm {

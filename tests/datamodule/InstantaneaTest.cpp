@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseHoja.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 namespace {
@@ -29,8 +29,8 @@ TEST_P(UnaInstantanea, UnEscritorQueConfirmaDuranteLaGeneracionNoCambiaParteDeLa
     b.Movimientos({{e, "C-1", 1, 100}});
   }
   b.AbrirNomina(KOrdenIdentificacion);
-  TFrmInfoP50* lFrm = nullptr;
-  b.Modulo().CrearVistaProgreso = [&lFrm](TFrmInfoP50& f) -> std::unique_ptr<TVistaInfoP50> {
+  TLogicaProgreso* lFrm = nullptr;
+  b.Modulo().CrearVistaProgreso = [&lFrm](TLogicaProgreso& f) -> std::unique_ptr<TVistaProgreso> {
     lFrm = &f;
     return nullptr;
   };

@@ -9,7 +9,7 @@
 #include "datamodule/DNmRplns.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
 #include "support/Globales.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "BaseHoja.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
 

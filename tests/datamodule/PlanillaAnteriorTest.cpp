@@ -10,7 +10,7 @@
 
 #include "BaseHoja.h"
 #include "dataset/DataErrors.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Errors.h"
 #include "support/DiscoPequeno.h"
 
@@ -59,8 +59,8 @@ TEST_P(PlanillaAnterior, UnaDetencionLaReemplazaConLaPlanillaHastaSuUltimoBloque
   DosEmpleados(b);
   b.AbrirNomina(KOrdenIdentificacion);
   std::ofstream(b.Archivo(), std::ios::binary) << KAnterior;
-  TFrmInfoP50* lFrm = nullptr;
-  b.Modulo().CrearVistaProgreso = [&lFrm](TFrmInfoP50& f) -> std::unique_ptr<TVistaInfoP50> {
+  TLogicaProgreso* lFrm = nullptr;
+  b.Modulo().CrearVistaProgreso = [&lFrm](TLogicaProgreso& f) -> std::unique_ptr<TVistaProgreso> {
     lFrm = &f;
     return nullptr;
   };

@@ -5,7 +5,7 @@
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "support/PorMotor.h"
 
 namespace znm {

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "EntornoPlugin.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "plugin/UCrearProceso.h"
-#include "request/UNmRplnS.h"
+#include "request/ModeloSolicitud.h"
 #include "support/Globales.h"
 
 namespace znm {
@@ -216,7 +216,7 @@ TEST_F(Carga, CargarDescargarYCargarDeNuevoNoDejaNada) {
 
 TEST_F(Carga, LaDescargaSeNiegaMientrasSeGeneraLaPlanilla) {
   CargarW();
-  znm::TFrmNmRPlns& lSolicitud = FrmNmRPlns->Modelo();
+  TModeloSolicitud& lSolicitud = FrmNmRPlns->Modelo();
   lSolicitud.RdGrpTablasItemIndex = 0;
   lSolicitud.RdGrpTablasClick();
   lSolicitud.RdGrpOrdenItemIndex = 0;

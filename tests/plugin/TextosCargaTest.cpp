@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Text.h"
 #include "support/Globales.h"
 

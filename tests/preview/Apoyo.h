@@ -18,7 +18,7 @@
 #include "datamodule/DNmRplns.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "support/Globales.h"
 
 namespace znm {

@@ -266,7 +266,7 @@ TEST_F(FormaPrueba, LasFechasDelCambioDeEmpresaSeLeenConLaMismaConfiguracion) {
 // Stands for the front end's message processing, which may deliver any click.
 class TClics {
  public:
-  explicit TClics(TFrmNmRPlns& pForma) : FForma(pForma) {
+  explicit TClics(TModeloSolicitud& pForma) : FForma(pForma) {
     Application().OnProcesarMensajes = [this] { Procesar(); };
   }
   ~TClics() { Application().OnProcesarMensajes = nullptr; }
@@ -281,7 +281,7 @@ class TClics {
   }
 
  private:
-  TFrmNmRPlns& FForma;
+  TModeloSolicitud& FForma;
   template <class F>
   void Intentar(F pClic) {
     try {

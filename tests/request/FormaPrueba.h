@@ -13,8 +13,8 @@
 #include "datamodule/DNmRplns.h"
 #include "dataset/ServidorRemoto.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
-#include "request/UNmRplnS.h"
+#include "framework/Sesion.h"
+#include "request/ModeloSolicitud.h"
 #include "support/BasePrueba.h"
 #include "support/Globales.h"
 #include "support/PorMotor.h"
@@ -60,7 +60,7 @@ class FormaPrueba : public ConGlobales {
   TBasePrueba& FBase = FSqlite.Db();
   TServidorConFallos FServidor{FSqlite.Servidor()};
   TDtmNmRplns FDtm{FServidor};
-  TFrmNmRPlns FForma{FDtm};
+  TModeloSolicitud FForma{FDtm};
 };
 
 }  // namespace znm

@@ -5,8 +5,8 @@
 
 #include "datamodule/DNmRplns.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
-#include "request/UNmRplnS.h"
+#include "framework/Sesion.h"
+#include "request/ModeloSolicitud.h"
 #include "support/Globales.h"
 #include "support/PorMotor.h"
 
@@ -45,7 +45,7 @@ class NominaMotor : public PorMotor {
     Proveedores = ProveedoresDelServidor("ZNmRplns.ZNmRplnsDmr");
     FDtm = std::make_unique<TDtmNmRplns>(Servidor());
     FDtm->Formato = TFormatSettings::Colombia();
-    FForma = std::make_unique<TFrmNmRPlns>(*FDtm);
+    FForma = std::make_unique<TModeloSolicitud>(*FDtm);
     Application().Tag = 7;
     FForma->EdtFechaInicio = "01/02/2024";
     FForma->EdtFechaFinal = "29/02/2024";
@@ -69,7 +69,7 @@ class NominaMotor : public PorMotor {
 
   TGlobales FGlobales;  // first: the globals come back after the form and its module are gone
   std::unique_ptr<TDtmNmRplns> FDtm;
-  std::unique_ptr<TFrmNmRPlns> FForma;
+  std::unique_ptr<TModeloSolicitud> FForma;
 };
 
 TEST_P(NominaMotor, LeeSoloLasFilasDeLaEmpresaYDelPeriodoEnElOrdenElegido) {

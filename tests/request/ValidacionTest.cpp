@@ -29,7 +29,7 @@ struct TCasoValidacion {
 };
 
 // The message and the control it names.
-std::pair<std::string, std::string> Validar(TFrmNmRPlns& pForma) {
+std::pair<std::string, std::string> Validar(TModeloSolicitud& pForma) {
   try {
     pForma.VerificarDatos();
     return {"", ""};

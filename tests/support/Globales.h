@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "datamodule/DNmRplns.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "EntornoQt.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/DateTime.h"
 
 namespace znm::ventanas {
@@ -38,11 +38,11 @@ class VentanaProgreso : public testing::Test {
   QWidget FAnfitrion;
   QWidget* FForma = new QWidget(&FAnfitrion);
   TFrmInfoP50* FCreada = nullptr;
-  znm::TFrmInfoP50 FModelo{Now, TFormatSettings::Colombia(), [this](znm::TFrmInfoP50& m) {
-                             std::unique_ptr<TVistaInfoP50> lVista = CrearVentanaProgreso(FForma)(m);
-                             FCreada = dynamic_cast<TFrmInfoP50*>(lVista.get());
-                             return lVista;
-                           }};
+  TLogicaProgreso FModelo{Now, TFormatSettings::Colombia(), [this](TLogicaProgreso& m) {
+                            std::unique_ptr<TVistaProgreso> lVista = CrearVentanaProgreso(FForma)(m);
+                            FCreada = dynamic_cast<TFrmInfoP50*>(lVista.get());
+                            return lVista;
+                          }};
   TFrmInfoP50& FVentana = *FCreada;
 };
 

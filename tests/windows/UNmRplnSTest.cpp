@@ -33,12 +33,12 @@
 #include "datamodule/PaginasInforme.h"
 #include "datamodule/UGnLibre.h"
 #include "framework/SDCOMConnection.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Format.h"
 #include "support/Globales.h"
 #include "support/Salida.h"
+#include "windows/BtnZSDBQbe.h"
 #include "windows/UINFOP50.h"
-#include "windows/ZSDBQbe.h"
 
 namespace znm::ventanas {
 namespace {

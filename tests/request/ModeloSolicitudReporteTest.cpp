@@ -107,7 +107,7 @@ TEST_F(Reporte, UnCodigoDeUsuarioConSeparadorNoLeeFueraDeLaCarpeta) {
 // The front end's message processing during a generation, pressing "Reporte".
 class TClicReporte {
  public:
-  TClicReporte(TFrmNmRPlns& pForma, std::string pCarpeta) : FForma(pForma), FCarpeta(std::move(pCarpeta)) {
+  TClicReporte(TModeloSolicitud& pForma, std::string pCarpeta) : FForma(pForma), FCarpeta(std::move(pCarpeta)) {
     Application().OnProcesarMensajes = [this] { Procesar(); };
   }
   ~TClicReporte() { Application().OnProcesarMensajes = nullptr; }
@@ -117,7 +117,7 @@ class TClicReporte {
   int Mostrados = 0;
 
  private:
-  TFrmNmRPlns& FForma;
+  TModeloSolicitud& FForma;
   std::string FCarpeta;
 
   void Procesar() {

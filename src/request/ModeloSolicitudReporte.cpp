@@ -1,5 +1,5 @@
 #include "datamodule/PaginasInforme.h"
-#include "request/UNmRplnS.h"
+#include "request/ModeloSolicitud.h"
 #include "runtime/TextFile.h"
 
 namespace znm {
@@ -24,7 +24,7 @@ class TCierraInforme {
 
 }  // namespace
 
-void TFrmNmRPlns::BtBtnReporteClick(const TElegirCarpeta& pElegirCarpeta, const TMostrarInforme& pMostrar) {
+void TModeloSolicitud::BtBtnReporteClick(const TElegirCarpeta& pElegirCarpeta, const TMostrarInforme& pMostrar) {
   ExigirSinGeneracion();
   const std::optional<std::string> lCarpeta = pElegirCarpeta();
   if (!lCarpeta) return;

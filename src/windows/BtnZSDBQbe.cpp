@@ -1,4 +1,4 @@
-#include "windows/ZSDBQbe.h"
+#include "windows/BtnZSDBQbe.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

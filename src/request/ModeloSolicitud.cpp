@@ -1,8 +1,8 @@
-#include "request/UNmRplnS.h"
+#include "request/ModeloSolicitud.h"
 
 #include "datamodule/Movimientos.h"
 #include "datamodule/UGnLibre.h"
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
 
@@ -49,7 +49,7 @@ void AgregarTipo(const std::string& pCodigo, std::string& pLista) {
   pLista += "'" + pCodigo + "'";
 }
 
-TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm) : FDtm(pDtm), FTextoRegistros(KRegistros) {
+TModeloSolicitud::TModeloSolicitud(TDtmNmRplns& pDtm) : FDtm(pDtm), FTextoRegistros(KRegistros) {
   ZSDBQbe1.Tag = 1;
   ZSDBQbe1.ExcluirCampos({"val_acum", "can_acum", "fec_acum"});
   ZSDBQbe1.OnSetupParametros = [this] { ZSDBQbe1SetupParametros(); };
@@ -58,16 +58,16 @@ TFrmNmRPlns::TFrmNmRPlns(TDtmNmRplns& pDtm) : FDtm(pDtm), FTextoRegistros(KRegis
 }
 
 // The data module outlives the form: its data source must not call back into it.
-TFrmNmRPlns::~TFrmNmRPlns() { FDtm.DtsNomina.OnStateChange = nullptr; }
+TModeloSolicitud::~TModeloSolicitud() { FDtm.DtsNomina.OnStateChange = nullptr; }
 
-void TFrmNmRPlns::FormCreate() {
+void TModeloSolicitud::FormCreate() {
   ZSDBQbe1.SetDataset(FDtm.QryNomina);
   gStNombProg = "ZNmRplns";
   ZSDBQbe1.Enabled = false;
   FBitBtnAceptaEnabled = false;
 }
 
-void TFrmNmRPlns::cmbEmpresaChange() {
+void TModeloSolicitud::cmbEmpresaChange() {
   ExigirSinGeneracion();
   // The loaded rows are the former company's: under the new company's lookups a sheet
   // would mix both, so they go and the parameters come back.
@@ -81,7 +81,7 @@ void TFrmNmRPlns::cmbEmpresaChange() {
   EdtFechaFinal = DateTimeToStr(UltimoDiaMes(lAhora), FDtm.Formato);
 }
 
-void TFrmNmRPlns::RdGrpTablasClick() {
+void TModeloSolicitud::RdGrpTablasClick() {
   switch (RdGrpTablasItemIndex) {
     case 0: FDtm.gStTabla = "nm_preno"; break;
     case 1: FDtm.gStTabla = "nm_acumu"; break;
@@ -90,9 +90,9 @@ void TFrmNmRPlns::RdGrpTablasClick() {
   }
 }
 
-void TFrmNmRPlns::BtnParametrosClick() { EstadoCargado(false); }
+void TModeloSolicitud::BtnParametrosClick() { EstadoCargado(false); }
 
-std::optional<std::string> TFrmNmRPlns::BtnDatosClick() {
+std::optional<std::string> TModeloSolicitud::BtnDatosClick() {
   ExigirSinGeneracion();
   FControlFallido.clear();
   try {
@@ -111,7 +111,7 @@ std::optional<std::string> TFrmNmRPlns::BtnDatosClick() {
   return std::nullopt;
 }
 
-std::optional<TResumenGeneracion> TFrmNmRPlns::BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta) {
+std::optional<TResumenGeneracion> TModeloSolicitud::BitBtnAceptaClick(const TElegirCarpeta& pElegirCarpeta) {
   ExigirSinGeneracion();
   if (RdGrpOrdenItemIndex >= 0 && RdGrpOrdenItemIndex <= 2) FDtm.gByOrden = uint8_t(RdGrpOrdenItemIndex);
   VerOrd(ClausulaOrden(RdGrpOrdenItemIndex), FDtm.QryNomina);
@@ -121,21 +121,21 @@ std::optional<TResumenGeneracion> TFrmNmRPlns::BitBtnAceptaClick(const TElegirCa
   return FDtm.GenerarPlanilla(*lCarpeta);
 }
 
-std::optional<TResumenGeneracion> TFrmNmRPlns::BitBtnAceptaClick(const std::string& pCarpeta) {
+std::optional<TResumenGeneracion> TModeloSolicitud::BitBtnAceptaClick(const std::string& pCarpeta) {
   return BitBtnAceptaClick([&pCarpeta] { return std::optional<std::string>(pCarpeta); });
 }
 
-void TFrmNmRPlns::ZsFchaInicioClick(const std::string& pFechaElegida) {
+void TModeloSolicitud::ZsFchaInicioClick(const std::string& pFechaElegida) {
   if (pFechaElegida != KSinFecha) EdtFechaInicio = pFechaElegida;
 }
 
-void TFrmNmRPlns::ZsFechaFinalClick(const std::string& pFechaElegida) {
+void TModeloSolicitud::ZsFechaFinalClick(const std::string& pFechaElegida) {
   if (pFechaElegida != KSinFecha) EdtFechaFinal = pFechaElegida;
 }
 
-void TFrmNmRPlns::ZSDBQbe1SetupParametros() { AsignarParametrosNomina(); }
+void TModeloSolicitud::ZSDBQbe1SetupParametros() { AsignarParametrosNomina(); }
 
-void TFrmNmRPlns::VerificarDatos() {
+void TModeloSolicitud::VerificarDatos() {
   if (EdtFechaInicio.empty()) throw EValidacion("No Existe Fecha Inicial del Periodo Para Reporte!!", "EdtFechaInicio");
   if (EdtFechaFinal.empty()) throw EValidacion("No Existe Fecha Final del Periodo Para Reporte!!", "EdtFechaFinal");
   gDtFechaInicio = ConvertirFecha(EdtFechaInicio, FDtm.Formato,
@@ -151,7 +151,7 @@ void TFrmNmRPlns::VerificarDatos() {
     throw EValidacion("No Existe Tipo de Nómina Seleccionada Para Reporte!!!", "GrpBoxtip_nomi");
 }
 
-std::vector<std::string> TFrmNmRPlns::TiposElegidos() const {
+std::vector<std::string> TModeloSolicitud::TiposElegidos() const {
   const std::pair<bool, const char*> lTipos[] = {
       {ChkBoxnom_norm, "N"}, {ChkBoxnom_extr, "E"}, {ChkBoxnom_adic, "A"}, {ChkBoxnom_cesa, "C"},
       {ChkBoxnom_prim, "P"}, {ChkBoxnom_prix, "X"}, {ChkBoxnom_vaca, "V"}, {ChkBoxnom_defi, "D"},
@@ -162,19 +162,19 @@ std::vector<std::string> TFrmNmRPlns::TiposElegidos() const {
   return lElegidos;
 }
 
-void TFrmNmRPlns::ArmarTiposNomina(std::string& pLista) const {
+void TModeloSolicitud::ArmarTiposNomina(std::string& pLista) const {
   pLista.clear();
   for (const std::string& lCodigo : TiposElegidos()) AgregarTipo(lCodigo, pLista);
 }
 
-std::vector<std::string> TFrmNmRPlns::AvisoSinMovimientos() const {
+std::vector<std::string> TModeloSolicitud::AvisoSinMovimientos() const {
   std::string lLetras;
   for (const std::string& lCodigo : TiposElegidos()) lLetras += lCodigo;
   return znm::AvisoSinMovimientos(*FDtm.QryNomina.RemoteServer, FDtm.gStTabla, Application().Tag, lLetras,
                                   FDtm.Formato);
 }
 
-void TFrmNmRPlns::EstructurarSQl() {
+void TModeloSolicitud::EstructurarSQl() {
   SClientDataSet& lQry = FDtm.QryNomina;
   lQry.Close();
   lQry.SQL().Clear();
@@ -183,7 +183,7 @@ void TFrmNmRPlns::EstructurarSQl() {
   AsignarParametrosNomina();
 }
 
-void TFrmNmRPlns::VerOrd(const std::string& lStrOrd, SClientDataSet& pQry) {
+void TModeloSolicitud::VerOrd(const std::string& lStrOrd, SClientDataSet& pQry) {
   bool lReabrir = true;
   bool lEncontrado = false;
   TSqlLines& lSql = pQry.SQL();
@@ -204,29 +204,29 @@ void TFrmNmRPlns::VerOrd(const std::string& lStrOrd, SClientDataSet& pQry) {
   }
 }
 
-std::string TFrmNmRPlns::CodiUsua() const { return gStCodiUsua; }
+std::string TModeloSolicitud::CodiUsua() const { return gStCodiUsua; }
 
-std::string TFrmNmRPlns::NombProg() const { return gStNombProg; }
+std::string TModeloSolicitud::NombProg() const { return gStNombProg; }
 
-void TFrmNmRPlns::EstadoCargado(bool pCargado) {
+void TModeloSolicitud::EstadoCargado(bool pCargado) {
   FParametrosEnabled = !pCargado;
   FBitBtnAceptaEnabled = pCargado;
   ZSDBQbe1.Enabled = pCargado;
 }
 
-void TFrmNmRPlns::AsignarParametrosNomina() {
+void TModeloSolicitud::AsignarParametrosNomina() {
   SClientDataSet& lQry = FDtm.QryNomina;
   lQry.ParamByName("P_FEC_INI").SetAsDateTime(gDtFechaInicio);
   lQry.ParamByName("P_FEC_FIN").SetAsDateTime(gDtFechaFinal);
   lQry.ParamByName("P_COD_EMPR").SetAsInteger(Application().Tag);
 }
 
-void TFrmNmRPlns::ExigirSinGeneracion() const {
+void TModeloSolicitud::ExigirSinGeneracion() const {
   if (FGenerando)
     throw EGeneracionEnCurso("Hay una generación de la planilla en curso; espere a que termine o deténgala");
 }
 
-void TFrmNmRPlns::DtsNominaStateChange() {
+void TModeloSolicitud::DtsNominaStateChange() {
   SClientDataSet& lQry = FDtm.QryNomina;
   FTextoRegistros = lQry.Active() ? KRegistros + IntToStr(lQry.RecordCount()) : std::string(KRegistros) + "0";
   if (OnRegistrosChange) OnRegistrosChange();

@@ -48,13 +48,13 @@ using TElegirCarpeta = std::function<std::optional<std::string>()>;
 // Shows the report over the loaded CdsInforme; returns when the user closes it.
 using TMostrarInforme = std::function<void()>;
 
-class TFrmNmRPlns {
+class TModeloSolicitud {
  public:
   // pDtm must outlive the form; the form handles its DtsNomina state changes.
-  explicit TFrmNmRPlns(TDtmNmRplns& pDtm);
-  ~TFrmNmRPlns();
-  TFrmNmRPlns(const TFrmNmRPlns&) = delete;
-  TFrmNmRPlns& operator=(const TFrmNmRPlns&) = delete;
+  explicit TModeloSolicitud(TDtmNmRplns& pDtm);
+  ~TModeloSolicitud();
+  TModeloSolicitud(const TModeloSolicitud&) = delete;
+  TModeloSolicitud& operator=(const TModeloSolicitud&) = delete;
 
   // Parameters, as the controls hold them.
   std::string EdtFechaInicio;

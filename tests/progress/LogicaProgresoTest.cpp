@@ -1,8 +1,8 @@
-#include "progress/UINFOP50.h"
+#include "progress/LogicaProgreso.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 #include "support/Globales.h"
 
 #include <algorithm>
@@ -13,35 +13,35 @@
 namespace znm {
 namespace {
 
-const char* Nombre(TEtiquetaInfoP50 pEtiqueta) {
+const char* Nombre(TEtiquetaProgreso pEtiqueta) {
   switch (pEtiqueta) {
-    case TEtiquetaInfoP50::LNombreItemActual: return "LNombreItemActual";
-    case TEtiquetaInfoP50::LItemActual: return "LItemActual";
-    case TEtiquetaInfoP50::LMensajeDelProceso: return "LMensajeDelProceso";
-    case TEtiquetaInfoP50::LUltimoError: return "LUltimoError";
-    case TEtiquetaInfoP50::LNumeroDeErroresProducidos: return "LNumeroDeErroresProducidos";
-    case TEtiquetaInfoP50::LUltimoTiempo: return "LUltimoTiempo";
-    case TEtiquetaInfoP50::LTiempoTranscurrido: return "LTiempoTranscurrido";
-    case TEtiquetaInfoP50::GBarraDeAvance: return "GBarraDeAvance";
-    case TEtiquetaInfoP50::Botones: return "Botones";
+    case TEtiquetaProgreso::LNombreItemActual: return "LNombreItemActual";
+    case TEtiquetaProgreso::LItemActual: return "LItemActual";
+    case TEtiquetaProgreso::LMensajeDelProceso: return "LMensajeDelProceso";
+    case TEtiquetaProgreso::LUltimoError: return "LUltimoError";
+    case TEtiquetaProgreso::LNumeroDeErroresProducidos: return "LNumeroDeErroresProducidos";
+    case TEtiquetaProgreso::LUltimoTiempo: return "LUltimoTiempo";
+    case TEtiquetaProgreso::LTiempoTranscurrido: return "LTiempoTranscurrido";
+    case TEtiquetaProgreso::GBarraDeAvance: return "GBarraDeAvance";
+    case TEtiquetaProgreso::Botones: return "Botones";
   }
   return "?";
 }
 
 // What the label shows at the moment it is repainted, so a repaint before the change shows.
-std::string Texto(const TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) {
+std::string Texto(const TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) {
   switch (pEtiqueta) {
-    case TEtiquetaInfoP50::LNombreItemActual: return pFrm.TextoNombreItemActual();
-    case TEtiquetaInfoP50::LItemActual: return pFrm.TextoItemActual();
-    case TEtiquetaInfoP50::LMensajeDelProceso: return pFrm.TextoMensajeDelProceso();
-    case TEtiquetaInfoP50::LUltimoError: return pFrm.TextoUltimoError();
-    case TEtiquetaInfoP50::LNumeroDeErroresProducidos: return pFrm.TextoNumeroDeErroresProducidos();
-    case TEtiquetaInfoP50::LUltimoTiempo: return pFrm.TextoUltimoTiempo();
-    case TEtiquetaInfoP50::LTiempoTranscurrido: return pFrm.TextoTiempoTranscurrido();
-    case TEtiquetaInfoP50::GBarraDeAvance:
+    case TEtiquetaProgreso::LNombreItemActual: return pFrm.TextoNombreItemActual();
+    case TEtiquetaProgreso::LItemActual: return pFrm.TextoItemActual();
+    case TEtiquetaProgreso::LMensajeDelProceso: return pFrm.TextoMensajeDelProceso();
+    case TEtiquetaProgreso::LUltimoError: return pFrm.TextoUltimoError();
+    case TEtiquetaProgreso::LNumeroDeErroresProducidos: return pFrm.TextoNumeroDeErroresProducidos();
+    case TEtiquetaProgreso::LUltimoTiempo: return pFrm.TextoUltimoTiempo();
+    case TEtiquetaProgreso::LTiempoTranscurrido: return pFrm.TextoTiempoTranscurrido();
+    case TEtiquetaProgreso::GBarraDeAvance:
       return std::to_string(pFrm.PosicionBarra()) + "/" + std::to_string(pFrm.MaximoBarra()) + " " +
              std::to_string(pFrm.ColorBarra().Valor());
-    case TEtiquetaInfoP50::Botones:
+    case TEtiquetaProgreso::Botones:
       return std::string(pFrm.DetenerHabilitado() ? "D" : "-") + (pFrm.SalirHabilitado() ? "S" : "-") +
              (pFrm.VerDetalles() ? "V" : "-");
   }
@@ -55,15 +55,15 @@ struct TRegistro {
   std::vector<std::string> Tomar() { return std::exchange(Eventos, {}); }
 };
 
-class TVistaGrabadora : public TVistaInfoP50 {
+class TVistaGrabadora : public TVistaProgreso {
  public:
   explicit TVistaGrabadora(TRegistro& pRegistro) : FRegistro(pRegistro) {}
   ~TVistaGrabadora() override { FRegistro.Eventos.push_back("Liberada"); }
   TVistaGrabadora(const TVistaGrabadora&) = delete;
   TVistaGrabadora& operator=(const TVistaGrabadora&) = delete;
-  void Mostrar(TFrmInfoP50&) override { FRegistro.Eventos.push_back("Mostrar"); }
-  void Ocultar(TFrmInfoP50&) override { FRegistro.Eventos.push_back("Ocultar"); }
-  void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) override {
+  void Mostrar(TLogicaProgreso&) override { FRegistro.Eventos.push_back("Mostrar"); }
+  void Ocultar(TLogicaProgreso&) override { FRegistro.Eventos.push_back("Ocultar"); }
+  void Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) override {
     FRegistro.Eventos.push_back(std::string(Nombre(pEtiqueta)) + "=" + Texto(pFrm, pEtiqueta));
   }
 
@@ -71,17 +71,17 @@ class TVistaGrabadora : public TVistaInfoP50 {
   TRegistro& FRegistro;
 };
 
-TCrearVistaInfoP50 Grabadora(TRegistro& pRegistro) {
-  return [&pRegistro](TFrmInfoP50&) { return std::make_unique<TVistaGrabadora>(pRegistro); };
+TCrearVistaProgreso Grabadora(TRegistro& pRegistro) {
+  return [&pRegistro](TLogicaProgreso&) { return std::make_unique<TVistaGrabadora>(pRegistro); };
 }
 
 constexpr TDateTime KInicio = 45000.5;  // a working day's noon, where days carry a large integer part
 
 TDateTime Ms(double pMilisegundos) { return pMilisegundos / MSecsPerDay; }
 
-class InfoP50 : public ConGlobales {
+class LogicaProgreso : public ConGlobales {
  protected:
-  InfoP50() {
+  LogicaProgreso() {
     Application().OnProcesarMensajes = [this] {
       Vista.Eventos.push_back("Procesar");
       if (DetenerAlProcesar) Frm.BDetenerProcesoClick();
@@ -98,10 +98,10 @@ class InfoP50 : public ConGlobales {
   TDateTime Ahora = KInicio;
   TRegistro Vista;
   bool DetenerAlProcesar = false;
-  TFrmInfoP50 Frm{[this] { return Ahora; }, TFormatSettings::Colombia(), Grabadora(Vista)};
+  TLogicaProgreso Frm{[this] { return Ahora; }, TFormatSettings::Colombia(), Grabadora(Vista)};
 };
 
-TEST_F(InfoP50, RecienCreadaEstaOcultaConDetallesYSinPermisoDeSeguir) {
+TEST_F(LogicaProgreso, RecienCreadaEstaOcultaConDetallesYSinPermisoDeSeguir) {
   EXPECT_FALSE(Frm.Visible());
   EXPECT_TRUE(Frm.VerDetalles());
   EXPECT_FALSE(Frm.ContinuarProceso());
@@ -122,7 +122,7 @@ struct TCasoColores {
   std::vector<TPaso> Pasos;  // after each ended item
 };
 
-class Colores : public InfoP50, public ::testing::WithParamInterface<TCasoColores> {};
+class Colores : public LogicaProgreso, public ::testing::WithParamInterface<TCasoColores> {};
 
 TEST_P(Colores, LaBarraVaDeVerdePorAmarilloARojo) {
   const TCasoColores& lCaso = GetParam();
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoColores{"CantidadNegativa", -5, {{0, 0, {0, 255, 0}}, {0, 0, {0, 255, 0}}}}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
-TEST_F(InfoP50, TerminarEnUnaPosicionLaMantieneDentroDeLaBarra) {
+TEST_F(LogicaProgreso, TerminarEnUnaPosicionLaMantieneDentroDeLaBarra) {
   Frm.Inicializar(10, true);
   Frm.EmpleadoActual(1, "A");
   Frm.EmpleadoActualTerminado(7);
@@ -166,26 +166,26 @@ TEST_F(InfoP50, TerminarEnUnaPosicionLaMantieneDentroDeLaBarra) {
   EXPECT_EQ(Frm.PosicionBarra(), 0);
 }
 
-TEST_F(InfoP50, ContadorYNombresDeItem) {
+TEST_F(LogicaProgreso, ContadorYNombresDeItem) {
   Frm.Inicializar(120, true);
   EXPECT_EQ(Frm.TextoItemActual(), "0 de 120");
   EXPECT_EQ(Frm.TextoNombreItemActual(), "");
 
   struct TCaso {
     const char* Nombre;
-    void (*Iniciar)(TFrmInfoP50&);
+    void (*Iniciar)(TLogicaProgreso&);
     const char* NombreItem;
     const char* Contador;
   };
   const TCaso lCasos[] = {
-      {"nombre", [](TFrmInfoP50& f) { f.NombreItemActual("Cargando"); }, "Cargando", "1 de 120"},
-      {"nombre con numero", [](TFrmInfoP50& f) { f.NombreItemActual("Otro", 7); }, "Otro", "7 de 120"},
-      {"empleado redondeado", [](TFrmInfoP50& f) { f.EmpleadoActual(5.6L, "name"); }, "6   name", "8 de 120"},
-      {"empleado con numero", [](TFrmInfoP50& f) { f.EmpleadoActual(1234, "ANA PEREZ", 50); }, "1234   ANA PEREZ",
+      {"nombre", [](TLogicaProgreso& f) { f.NombreItemActual("Cargando"); }, "Cargando", "1 de 120"},
+      {"nombre con numero", [](TLogicaProgreso& f) { f.NombreItemActual("Otro", 7); }, "Otro", "7 de 120"},
+      {"empleado redondeado", [](TLogicaProgreso& f) { f.EmpleadoActual(5.6L, "name"); }, "6   name", "8 de 120"},
+      {"empleado con numero", [](TLogicaProgreso& f) { f.EmpleadoActual(1234, "ANA PEREZ", 50); }, "1234   ANA PEREZ",
        "50 de 120"},
-      {"empleado negativo grande", [](TFrmInfoP50& f) { f.EmpleadoActual(-98765432101.4L, "X"); }, "-98765432101   X",
-       "51 de 120"},
-      {"nombre tras empleado", [](TFrmInfoP50& f) { f.NombreItemActual("Fin"); }, "Fin", "52 de 120"},
+      {"empleado negativo grande", [](TLogicaProgreso& f) { f.EmpleadoActual(-98765432101.4L, "X"); },
+       "-98765432101   X", "51 de 120"},
+      {"nombre tras empleado", [](TLogicaProgreso& f) { f.NombreItemActual("Fin"); }, "Fin", "52 de 120"},
   };
   for (const TCaso& lCaso : lCasos) {
     SCOPED_TRACE(lCaso.Nombre);
@@ -195,7 +195,7 @@ TEST_F(InfoP50, ContadorYNombresDeItem) {
   }
 }
 
-TEST_F(InfoP50, LaLineaDeErrorNombraElItemDeEseMomentoYCuenta) {
+TEST_F(LogicaProgreso, LaLineaDeErrorNombraElItemDeEseMomentoYCuenta) {
   Frm.Inicializar(3, true);
   Frm.EmpleadoActual(1234, "ANA");
   Frm.UltimoError("Grupo 9 no existe");
@@ -214,7 +214,7 @@ TEST_F(InfoP50, LaLineaDeErrorNombraElItemDeEseMomentoYCuenta) {
   EXPECT_EQ(Frm.TextoNumeroDeErroresProducidos(), "2");
 }
 
-TEST_F(InfoP50, FinalizarSinDetencionMuestraElFin) {
+TEST_F(LogicaProgreso, FinalizarSinDetencionMuestraElFin) {
   Frm.Inicializar(2, true);
   EXPECT_TRUE(Frm.DetenerHabilitado());
   EXPECT_FALSE(Frm.SalirHabilitado());
@@ -229,7 +229,7 @@ TEST_F(InfoP50, FinalizarSinDetencionMuestraElFin) {
   EXPECT_EQ(Frm.ColorBarra().Valor(), 16711680);
 }
 
-TEST_F(InfoP50, LaDetencionCongelaElMensajeHastaFinalizar) {
+TEST_F(LogicaProgreso, LaDetencionCongelaElMensajeHastaFinalizar) {
   Frm.Inicializar(5, true);
   Frm.MensajeDelProceso("Procesando");
   Frm.BDetenerProcesoClick();
@@ -245,7 +245,7 @@ TEST_F(InfoP50, LaDetencionCongelaElMensajeHastaFinalizar) {
   EXPECT_EQ(Frm.ColorBarra(), (TColorRGB{0, 0, 255}));
 }
 
-TEST_F(InfoP50, DetenerAlEmpezarUnItemTerminaElCicloDelLlamador) {
+TEST_F(LogicaProgreso, DetenerAlEmpezarUnItemTerminaElCicloDelLlamador) {
   Frm.Inicializar(100, true);
   int lProcesados = 0;
   while (Frm.ContinuarProceso()) {
@@ -258,7 +258,7 @@ TEST_F(InfoP50, DetenerAlEmpezarUnItemTerminaElCicloDelLlamador) {
   EXPECT_EQ(Frm.TextoItemActual(), "4 de 100");
 }
 
-TEST_F(InfoP50, InicializarConYSinReinicioCompleto) {
+TEST_F(LogicaProgreso, InicializarConYSinReinicioCompleto) {
   Frm.Inicializar(4, true);
   Ahora = KInicio + Ms(10000);
   Frm.EmpleadoActual(1, "ANA");
@@ -311,7 +311,7 @@ TEST_F(InfoP50, InicializarConYSinReinicioCompleto) {
   EXPECT_EQ(Frm.TextoTiempoTranscurrido(), "0h:00m:01s");
 }
 
-TEST_F(InfoP50, InicializarSinReinicioEnVentanaNuevaNoPermiteSeguir) {
+TEST_F(LogicaProgreso, InicializarSinReinicioEnVentanaNuevaNoPermiteSeguir) {
   Frm.Inicializar(3, false);
   EXPECT_FALSE(Frm.ContinuarProceso());
   EXPECT_FALSE(Frm.DetenerHabilitado());
@@ -326,7 +326,7 @@ struct TCasoTiempo {
   const char* TiempoTranscurrido;
 };
 
-class Tiempos : public InfoP50, public ::testing::WithParamInterface<TCasoTiempo> {};
+class Tiempos : public LogicaProgreso, public ::testing::WithParamInterface<TCasoTiempo> {};
 
 TEST_P(Tiempos, TiemposDelItemYTranscurrido) {
   Frm.Inicializar(1, true);
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Duraciones, Tiempos,
                                            TCasoTiempo{"RelojAtrasado", -5000, "0m:0s:0ms", "0h:00m:00s"}),
                          [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
-TEST_F(InfoP50, FinalizarMuestraElTiempoTranscurrido) {
+TEST_F(LogicaProgreso, FinalizarMuestraElTiempoTranscurrido) {
   Frm.Inicializar(1, true);
   Frm.NombreItemActual("item");
   Ahora = KInicio + Ms(3909000);
@@ -355,7 +355,7 @@ TEST_F(InfoP50, FinalizarMuestraElTiempoTranscurrido) {
   EXPECT_EQ(Frm.TextoUltimoTiempo(), "00m:00s:00ms");
 }
 
-TEST_F(InfoP50, CadaCambioSeRepintaEnSeguida) {
+TEST_F(LogicaProgreso, CadaCambioSeRepintaEnSeguida) {
   Frm.Inicializar(2, true);
   EXPECT_EQ(Vista.Tomar(),
             (std::vector<std::string>{"LNombreItemActual=", "LItemActual=1 de 0", "Procesar", "LItemActual=0 de 2",
@@ -388,12 +388,12 @@ TEST_F(InfoP50, CadaCambioSeRepintaEnSeguida) {
   EXPECT_FALSE(Frm.Visible());
 }
 
-class InfoP50Vida : public ConGlobales {};
+class VidaLogicaProgreso : public ConGlobales {};
 
-TEST_F(InfoP50Vida, LaVistaSeOcultaYSeLiberaConLaVentana) {
+TEST_F(VidaLogicaProgreso, LaVistaSeOcultaYSeLiberaConLaVentana) {
   TRegistro lRegistro;
   {
-    TFrmInfoP50 lFrm(Now, TFormatSettings::Colombia(), Grabadora(lRegistro));
+    TLogicaProgreso lFrm(Now, TFormatSettings::Colombia(), Grabadora(lRegistro));
     lFrm.Inicializar(1, true);
     lRegistro.Tomar();
     lFrm.Finalizar();
@@ -402,10 +402,10 @@ TEST_F(InfoP50Vida, LaVistaSeOcultaYSeLiberaConLaVentana) {
   ASSERT_GE(lFin.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(lFin.end() - 2, lFin.end()), (std::vector<std::string>{"Ocultar", "Liberada"}));
 
-  { TFrmInfoP50 lNuncaMostrada(Now, TFormatSettings::Colombia(), Grabadora(lRegistro)); }
+  { TLogicaProgreso lNuncaMostrada(Now, TFormatSettings::Colombia(), Grabadora(lRegistro)); }
   EXPECT_EQ(lRegistro.Tomar(), (std::vector<std::string>{"Liberada"})) << "nothing to hide";
 
-  TFrmInfoP50 lSinVista(Now, TFormatSettings::Colombia());
+  TLogicaProgreso lSinVista(Now, TFormatSettings::Colombia());
   lSinVista.Inicializar(2, true);
   lSinVista.EmpleadoActual(1, "ANA");
   lSinVista.EmpleadoActualTerminado();
@@ -413,7 +413,7 @@ TEST_F(InfoP50Vida, LaVistaSeOcultaYSeLiberaConLaVentana) {
   EXPECT_EQ(lSinVista.TextoItemActual(), "1 de 2");
 }
 
-TEST_F(InfoP50, DosVecesVerDetallesRestauraLasAlturas) {
+TEST_F(LogicaProgreso, DosVecesVerDetallesRestauraLasAlturas) {
   EXPECT_EQ(Frm.AltoVentana(), 181);
   EXPECT_EQ(Frm.AltoTiempos(), 60);
   Frm.SBVerDetallesClick();

@@ -1,9 +1,9 @@
-#include "progress/UINFOP50.h"
+#include "progress/LogicaProgreso.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 
@@ -20,27 +20,27 @@ TDateTime Duracion(TDateTime pDesde, TDateTime pHasta) { return std::max(pHasta 
 
 }  // namespace
 
-TFrmInfoP50::TFrmInfoP50(TClock pReloj, TFormatSettings pFormato, const TCrearVistaInfoP50& pCrearVista)
+TLogicaProgreso::TLogicaProgreso(TClock pReloj, TFormatSettings pFormato, const TCrearVistaProgreso& pCrearVista)
     : FReloj(std::move(pReloj)), FFormato(std::move(pFormato)) {
   if (pCrearVista) FVista = pCrearVista(*this);
 }
 
-TFrmInfoP50::~TFrmInfoP50() {
+TLogicaProgreso::~TLogicaProgreso() {
   if (FVista && FVisible) FVista->Ocultar(*this);
   FVista.reset();
 }
 
-void TFrmInfoP50::SetItemActual(int32_t pValue) {
+void TLogicaProgreso::SetItemActual(int32_t pValue) {
   FItemActual = pValue;
-  Repintar(TEtiquetaInfoP50::LItemActual);
+  Repintar(TEtiquetaProgreso::LItemActual);
 }
 
-void TFrmInfoP50::SetNumeroDeErroresProducidos(int32_t pValue) {
+void TLogicaProgreso::SetNumeroDeErroresProducidos(int32_t pValue) {
   FNumeroDeErroresProducidos = pValue;
-  Repintar(TEtiquetaInfoP50::LNumeroDeErroresProducidos);
+  Repintar(TEtiquetaProgreso::LNumeroDeErroresProducidos);
 }
 
-void TFrmInfoP50::Inicializar(int32_t pCantidadDeRegistros, bool pResetAll) {
+void TLogicaProgreso::Inicializar(int32_t pCantidadDeRegistros, bool pResetAll) {
   NombreItemActual(std::string());
   FItemsAProcesar = pCantidadDeRegistros;
   SetItemActual(0);
@@ -48,12 +48,12 @@ void TFrmInfoP50::Inicializar(int32_t pCantidadDeRegistros, bool pResetAll) {
     SetNumeroDeErroresProducidos(0);
     UltimoError(std::string());
     FEstadoUltimoTiempo = TEstadoTiempo::Cero;
-    Repintar(TEtiquetaInfoP50::LUltimoTiempo);
+    Repintar(TEtiquetaProgreso::LUltimoTiempo);
     FEstadoTiempoTranscurrido = TEstadoTiempo::Cero;
-    Repintar(TEtiquetaInfoP50::LTiempoTranscurrido);
+    Repintar(TEtiquetaProgreso::LTiempoTranscurrido);
     FSalirHabilitado = false;
     FDetenerHabilitado = true;
-    Repintar(TEtiquetaInfoP50::Botones);
+    Repintar(TEtiquetaProgreso::Botones);
     FHoraDeInicioTransAsignada = false;
     FContinuarProceso = true;
   }
@@ -65,42 +65,42 @@ void TFrmInfoP50::Inicializar(int32_t pCantidadDeRegistros, bool pResetAll) {
   FColorVerde = 255;
   FColor = KColorInicial;
   FPasosDeColor = pCantidadDeRegistros > 0 ? 255.0 / (pCantidadDeRegistros / 2.0) : 0.0;
-  Repintar(TEtiquetaInfoP50::GBarraDeAvance);
+  Repintar(TEtiquetaProgreso::GBarraDeAvance);
   FVisible = true;
   if (FVista) FVista->Mostrar(*this);
   Application().ProcessMessages();
 }
 
-void TFrmInfoP50::MensajeDelProceso(const std::string& Value) {
+void TLogicaProgreso::MensajeDelProceso(const std::string& Value) {
   if (!FContinuarProceso) return;
   FMensaje.assign(Value);
-  Repintar(TEtiquetaInfoP50::LMensajeDelProceso);
+  Repintar(TEtiquetaProgreso::LMensajeDelProceso);
 }
 
-void TFrmInfoP50::UltimoError(const std::string& Value) {
+void TLogicaProgreso::UltimoError(const std::string& Value) {
   if (Value.empty()) {
     FUltimoError.clear();
-    Repintar(TEtiquetaInfoP50::LUltimoError);
+    Repintar(TEtiquetaProgreso::LUltimoError);
     return;
   }
   FUltimoError = TextoNombreItemActual() + ": " + Value;
-  Repintar(TEtiquetaInfoP50::LUltimoError);
+  Repintar(TEtiquetaProgreso::LUltimoError);
   SetNumeroDeErroresProducidos(FNumeroDeErroresProducidos + 1);
 }
 
-void TFrmInfoP50::NombreItemActual(const std::string& Value) { NombreItemActual(Value, FItemActual + 1); }
+void TLogicaProgreso::NombreItemActual(const std::string& Value) { NombreItemActual(Value, FItemActual + 1); }
 
-void TFrmInfoP50::NombreItemActual(const std::string& Value, int32_t pInRegActu) {
+void TLogicaProgreso::NombreItemActual(const std::string& Value, int32_t pInRegActu) {
   FNombreItem.assign(Value);
   FItemEsEmpleado = false;
   IniciarItem(pInRegActu);
 }
 
-void TFrmInfoP50::EmpleadoActual(Extended pIdentificacion, const std::string& pNombre) {
+void TLogicaProgreso::EmpleadoActual(Extended pIdentificacion, const std::string& pNombre) {
   EmpleadoActual(pIdentificacion, pNombre, FItemActual + 1);
 }
 
-void TFrmInfoP50::EmpleadoActual(Extended pIdentificacion, const std::string& pNombre, int32_t pInRegActu) {
+void TLogicaProgreso::EmpleadoActual(Extended pIdentificacion, const std::string& pNombre, int32_t pInRegActu) {
   // Assigning into the kept string reuses its buffer: no allocation per row.
   FNombreItem.assign(pNombre);
   FIdentificacion = pIdentificacion;
@@ -108,8 +108,8 @@ void TFrmInfoP50::EmpleadoActual(Extended pIdentificacion, const std::string& pN
   IniciarItem(pInRegActu);
 }
 
-void TFrmInfoP50::IniciarItem(int32_t pInRegActu) {
-  Repintar(TEtiquetaInfoP50::LNombreItemActual);
+void TLogicaProgreso::IniciarItem(int32_t pInRegActu) {
+  Repintar(TEtiquetaProgreso::LNombreItemActual);
   SetItemActual(pInRegActu);
   const TDateTime lAhora = FReloj();
   if (!FHoraDeInicioTransAsignada) {
@@ -120,13 +120,13 @@ void TFrmInfoP50::IniciarItem(int32_t pInRegActu) {
   Application().ProcessMessages();
 }
 
-void TFrmInfoP50::ItemActualTerminado() { TerminarItem(int64_t{FPosicion} + 1); }
+void TLogicaProgreso::ItemActualTerminado() { TerminarItem(int64_t{FPosicion} + 1); }
 
-void TFrmInfoP50::EmpleadoActualTerminado() { TerminarItem(int64_t{FPosicion} + 1); }
+void TLogicaProgreso::EmpleadoActualTerminado() { TerminarItem(int64_t{FPosicion} + 1); }
 
-void TFrmInfoP50::EmpleadoActualTerminado(int32_t pInRegActu) { TerminarItem(pInRegActu); }
+void TLogicaProgreso::EmpleadoActualTerminado(int32_t pInRegActu) { TerminarItem(pInRegActu); }
 
-void TFrmInfoP50::TerminarItem(int64_t pPosicion) {
+void TLogicaProgreso::TerminarItem(int64_t pPosicion) {
   const TDateTime lAhora = FReloj();
   MostrarUltimoTiempo(lAhora);
   MostrarTiempoTranscurrido(lAhora);
@@ -137,59 +137,61 @@ void TFrmInfoP50::TerminarItem(int64_t pPosicion) {
   else
     FColorRojo = std::min(FColorRojo + FPasosDeColor, 255.0);
   FColor = TColorRGB{static_cast<int>(FColorRojo), static_cast<int>(FColorVerde), 0};
-  Repintar(TEtiquetaInfoP50::GBarraDeAvance);
+  Repintar(TEtiquetaProgreso::GBarraDeAvance);
 }
 
-void TFrmInfoP50::MostrarUltimoTiempo(TDateTime pAhora) {
+void TLogicaProgreso::MostrarUltimoTiempo(TDateTime pAhora) {
   FUltimoTiempo = Duracion(FHoraDeInicioItem, pAhora);
   FEstadoUltimoTiempo = TEstadoTiempo::Medido;
-  Repintar(TEtiquetaInfoP50::LUltimoTiempo);
+  Repintar(TEtiquetaProgreso::LUltimoTiempo);
 }
 
-void TFrmInfoP50::MostrarTiempoTranscurrido(TDateTime pAhora) {
+void TLogicaProgreso::MostrarTiempoTranscurrido(TDateTime pAhora) {
   FTiempoTranscurrido = Duracion(FHoraDeInicioTrans, pAhora);
   FEstadoTiempoTranscurrido = TEstadoTiempo::Medido;
-  Repintar(TEtiquetaInfoP50::LTiempoTranscurrido);
+  Repintar(TEtiquetaProgreso::LTiempoTranscurrido);
 }
 
-void TFrmInfoP50::Finalizar() {
+void TLogicaProgreso::Finalizar() {
   MostrarTiempoTranscurrido(FReloj());
   MensajeDelProceso("PROCESO TERMINADO");
   FSalirHabilitado = true;
   FDetenerHabilitado = false;
-  Repintar(TEtiquetaInfoP50::Botones);
+  Repintar(TEtiquetaProgreso::Botones);
   FColor = KColorFinal;
-  Repintar(TEtiquetaInfoP50::GBarraDeAvance);
+  Repintar(TEtiquetaProgreso::GBarraDeAvance);
 }
 
-void TFrmInfoP50::BDetenerProcesoClick() {
+void TLogicaProgreso::BDetenerProcesoClick() {
   MensajeDelProceso("DETENIENDO EL PROCESO...");
   FContinuarProceso = false;
 }
 
-void TFrmInfoP50::BSalirClick() {
+void TLogicaProgreso::BSalirClick() {
   FVisible = false;
   if (FVista) FVista->Ocultar(*this);
 }
 
-void TFrmInfoP50::SBVerDetallesClick() {
+void TLogicaProgreso::SBVerDetallesClick() {
   FVerDetalles = !FVerDetalles;
   const int lSigno = FVerDetalles ? 1 : -1;
   FAltoVentana += lSigno * (KAltoPSuperior + KAltoPSuperior1);
   FAltoTiempos += lSigno * KAltoPSuperior1;
-  Repintar(TEtiquetaInfoP50::Botones);
+  Repintar(TEtiquetaProgreso::Botones);
 }
 
-std::string TFrmInfoP50::TextoNombreItemActual() const {
+std::string TLogicaProgreso::TextoNombreItemActual() const {
   if (!FItemEsEmpleado) return FNombreItem;
   return FormatFloat("0", FIdentificacion, FFormato) + "   " + FNombreItem;
 }
 
-std::string TFrmInfoP50::TextoItemActual() const { return IntToStr(FItemActual) + " de " + IntToStr(FItemsAProcesar); }
+std::string TLogicaProgreso::TextoItemActual() const {
+  return IntToStr(FItemActual) + " de " + IntToStr(FItemsAProcesar);
+}
 
-std::string TFrmInfoP50::TextoNumeroDeErroresProducidos() const { return IntToStr(FNumeroDeErroresProducidos); }
+std::string TLogicaProgreso::TextoNumeroDeErroresProducidos() const { return IntToStr(FNumeroDeErroresProducidos); }
 
-std::string TFrmInfoP50::TextoUltimoTiempo() const {
+std::string TLogicaProgreso::TextoUltimoTiempo() const {
   switch (FEstadoUltimoTiempo) {
     case TEstadoTiempo::Vacio: return std::string();
     case TEstadoTiempo::Cero: return "00m:00s:00ms";
@@ -200,7 +202,7 @@ std::string TFrmInfoP50::TextoUltimoTiempo() const {
   return IntToStr(lMinutos) + "m:" + IntToStr(lSegundos) + "s:" + IntToStr(lMilisegundos) + "ms";
 }
 
-std::string TFrmInfoP50::TextoTiempoTranscurrido() const {
+std::string TLogicaProgreso::TextoTiempoTranscurrido() const {
   switch (FEstadoTiempoTranscurrido) {
     case TEstadoTiempo::Vacio: return std::string();
     case TEstadoTiempo::Cero: return "0h:00m:00s";
@@ -209,7 +211,7 @@ std::string TFrmInfoP50::TextoTiempoTranscurrido() const {
   return FormatDateTime("h\"h\":nn\"m\":ss\"s\"", FTiempoTranscurrido, FFormato);
 }
 
-int TFrmInfoP50::PorcentajeBarra() const {
+int TLogicaProgreso::PorcentajeBarra() const {
   if (FMaximo <= 0) return 0;
   return static_cast<int>(int64_t{FPosicion} * 100 / FMaximo);
 }

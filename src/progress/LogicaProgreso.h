@@ -2,7 +2,7 @@
 // The progress window's logic: item counter, process message, last error and error
 // count, last-item and elapsed times, gauge position and colour, and the stop flag.
 // It knows nothing of payroll and nothing of Qt: a front end shows it through a
-// TVistaInfoP50 that the window makes at its creation and frees before itself, and
+// TVistaProgreso that the window makes at its creation and frees before itself, and
 // pending messages are processed by Application().ProcessMessages(), the one pump,
 // which each front end sets.
 //
@@ -20,7 +20,7 @@
 
 namespace znm {
 
-enum class TEtiquetaInfoP50 {
+enum class TEtiquetaProgreso {
   LNombreItemActual,
   LItemActual,
   LMensajeDelProceso,
@@ -32,22 +32,22 @@ enum class TEtiquetaInfoP50 {
   Botones,         // "Detener Proceso" / "&Salir" enabled, details shown
 };
 
-class TFrmInfoP50;
+class TLogicaProgreso;
 
 // A view lives inside its window: made by the window's constructor, told Ocultar and
 // freed by its destructor, so it never outlives the window it shows. None of its
 // operations may throw.
-class TVistaInfoP50 {
+class TVistaProgreso {
  public:
-  virtual ~TVistaInfoP50() = default;
-  virtual void Mostrar(TFrmInfoP50& pFrm) = 0;  // show, modeless
-  virtual void Ocultar(TFrmInfoP50& pFrm) = 0;
+  virtual ~TVistaProgreso() = default;
+  virtual void Mostrar(TLogicaProgreso& pFrm) = 0;  // show, modeless
+  virtual void Ocultar(TLogicaProgreso& pFrm) = 0;
   // A label changed: repaint it now (or remember to, for a throttled view).
-  virtual void Repintar(TFrmInfoP50& pFrm, TEtiquetaInfoP50 pEtiqueta) = 0;
+  virtual void Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) = 0;
 };
 
 // Makes the view of a window; an empty factory gives a window that is kept but not shown.
-using TCrearVistaInfoP50 = std::function<std::unique_ptr<TVistaInfoP50>(TFrmInfoP50&)>;
+using TCrearVistaProgreso = std::function<std::unique_ptr<TVistaProgreso>(TLogicaProgreso&)>;
 
 struct TColorRGB {
   int Rojo = 0, Verde = 0, Azul = 0;
@@ -56,12 +56,12 @@ struct TColorRGB {
   bool operator==(const TColorRGB&) const = default;
 };
 
-class TFrmInfoP50 {
+class TLogicaProgreso {
  public:
-  TFrmInfoP50(TClock pReloj, TFormatSettings pFormato, const TCrearVistaInfoP50& pCrearVista = {});
-  ~TFrmInfoP50();  // hides the window when it is shown, then frees its view
-  TFrmInfoP50(const TFrmInfoP50&) = delete;
-  TFrmInfoP50& operator=(const TFrmInfoP50&) = delete;
+  TLogicaProgreso(TClock pReloj, TFormatSettings pFormato, const TCrearVistaProgreso& pCrearVista = {});
+  ~TLogicaProgreso();  // hides the window when it is shown, then frees its view
+  TLogicaProgreso(const TLogicaProgreso&) = delete;
+  TLogicaProgreso& operator=(const TLogicaProgreso&) = delete;
 
   void Inicializar(int32_t pCantidadDeRegistros, bool pResetAll);
   void MensajeDelProceso(const std::string& Value);
@@ -107,7 +107,7 @@ class TFrmInfoP50 {
   int AltoTiempos() const { return FAltoTiempos; }
 
  private:
-  std::unique_ptr<TVistaInfoP50> FVista;
+  std::unique_ptr<TVistaProgreso> FVista;
   TClock FReloj;
   TFormatSettings FFormato;
   bool FContinuarProceso = false;
@@ -131,7 +131,7 @@ class TFrmInfoP50 {
   void SetNumeroDeErroresProducidos(int32_t pValue);
   void MostrarUltimoTiempo(TDateTime pAhora);
   void MostrarTiempoTranscurrido(TDateTime pAhora);
-  void Repintar(TEtiquetaInfoP50 pEtiqueta) {
+  void Repintar(TEtiquetaProgreso pEtiqueta) {
     if (FVista) FVista->Repintar(*this, pEtiqueta);
   }
 

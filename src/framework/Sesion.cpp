@@ -1,4 +1,4 @@
-#include "framework/Ugnproce.h"
+#include "framework/Sesion.h"
 
 namespace znm {
 
