@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <initializer_list>
 
 #include "datamodule/DNmRplns.h"
 #include "datamodule/PaginasInforme.h"
@@ -45,6 +46,9 @@ const char* const KClaveCarpeta = "DirectorioCliente";
 constexpr int KAnchoDiseno = 661;
 constexpr int KAltoDiseno = 340;
 constexpr int KArribaRejilla = 181;
+
+// Controls of several kinds in one list, each taken as the widget it is.
+using TControles = std::initializer_list<QWidget*>;
 
 QFont Fuente(const char* pFamilia, int pPuntos, bool pNegrita = false) {
   QFont lFuente(pFamilia, pPuntos);
@@ -123,10 +127,8 @@ class TEspera {
 class TFrmNmRPlns::TBloqueoGeneracion {
  public:
   explicit TBloqueoGeneracion(TFrmNmRPlns& pForma) : FForma(pForma) {
-    for (QWidget* w : {static_cast<QWidget*>(pForma.BitBtnAcepta()), static_cast<QWidget*>(pForma.FBtnDatos),
-                       static_cast<QWidget*>(pForma.FBtnParametros), static_cast<QWidget*>(pForma.FBtBtnReporte),
-                       static_cast<QWidget*>(pForma.ZSDBQbe1()), static_cast<QWidget*>(pForma.cmbEmpresa()),
-                       static_cast<QWidget*>(pForma.BitBtnCancela())}) {
+    for (QWidget* w : TControles{pForma.BitBtnAcepta(), pForma.FBtnDatos, pForma.FBtnParametros, pForma.FBtBtnReporte,
+                                 pForma.ZSDBQbe1(), pForma.cmbEmpresa(), pForma.BitBtnCancela()}) {
       FControles.push_back({w, w->isEnabled()});
       w->setEnabled(false);
     }
@@ -259,15 +261,11 @@ void TFrmNmRPlns::CrearRejilla(QWidget* pArea) {
 void TFrmNmRPlns::OrdenTabulacion() {
   std::vector<QWidget*> lOrden = {cmbEmpresa(), FEdtFechaInicio, FEdtFechaFinal};
   for (QAbstractButton* b : FGrupoTablas->buttons()) lOrden.push_back(b);
-  for (QWidget* w : {FChkBoxnom_norm, FChkBoxnom_adic, FChkBoxnom_prim, FChkBoxnom_vaca, FChkBoxnom_cesa,
-                     FChkBoxnom_extr, FChkBoxnom_defi, FChkBoxnom_prix})
-    lOrden.push_back(w);
+  lOrden.insert(lOrden.end(), {FChkBoxnom_norm, FChkBoxnom_adic, FChkBoxnom_prim, FChkBoxnom_vaca, FChkBoxnom_cesa,
+                               FChkBoxnom_extr, FChkBoxnom_defi, FChkBoxnom_prix});
   for (QAbstractButton* b : FGrupoOrden->buttons()) lOrden.push_back(b);
-  for (QWidget* w : {static_cast<QWidget*>(FBtnParametros), static_cast<QWidget*>(FBtnDatos),
-                     static_cast<QWidget*>(FDBGrid1), static_cast<QWidget*>(BitBtnAcepta()),
-                     static_cast<QWidget*>(FBtBtnReporte), static_cast<QWidget*>(BitBtnCancela()),
-                     static_cast<QWidget*>(BitBtnAyuda()), static_cast<QWidget*>(ZSDBQbe1())})
-    lOrden.push_back(w);
+  lOrden.insert(lOrden.end(), {FBtnParametros, FBtnDatos, FDBGrid1, BitBtnAcepta(), FBtBtnReporte, BitBtnCancela(),
+                               BitBtnAyuda(), ZSDBQbe1()});
   for (size_t i = 1; i < lOrden.size(); ++i) setTabOrder(lOrden[i - 1], lOrden[i]);
 }
 
@@ -423,10 +421,8 @@ void TFrmNmRPlns::RecordarCarpeta(const std::string& pCarpeta) noexcept {
 
 void TFrmNmRPlns::MostrarEstado() {
   const bool lParametros = FModelo.ParametrosEnabled();
-  for (QWidget* w :
-       {static_cast<QWidget*>(FEdtFechaInicio), static_cast<QWidget*>(FEdtFechaFinal),
-        static_cast<QWidget*>(FZsFchaInicio), static_cast<QWidget*>(FZsFechaFinal), static_cast<QWidget*>(FRdGrpTablas),
-        static_cast<QWidget*>(FRdGrpOrden), static_cast<QWidget*>(FGrpBoxtip_nomi)})
+  for (QWidget* w : TControles{FEdtFechaInicio, FEdtFechaFinal, FZsFchaInicio, FZsFechaFinal, FRdGrpTablas, FRdGrpOrden,
+                               FGrpBoxtip_nomi})
     w->setEnabled(lParametros);
   BitBtnAcepta()->setEnabled(FModelo.BitBtnAceptaEnabled());
   ZSDBQbe1()->setEnabled(FModelo.ZSDBQbe1.Enabled);

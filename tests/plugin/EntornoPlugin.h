@@ -1,18 +1,18 @@
 #pragma once
 // What the plug-in tests share: the host's QApplication on the offscreen platform,
-// made once and kept to the end as a host keeps its own, a demo database for one test,
-// and waiting for the event loop.
+// made once and kept to the end as a host keeps its own, and a demo database for one
+// test; waiting for the event loop is the window tests' Esperar.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
+
+#include "windows/EntornoQt.h"
 
 namespace znm {
 
@@ -53,17 +53,6 @@ inline std::string CrearBaseDemo(const std::string& pDestino = ArchivoDemo(), co
                              " --size small --seed 1 --force --target '" + pDestino + "' >/dev/null";
   if (std::system(lOrden.c_str()) != 0) throw std::runtime_error("no se pudo crear " + pDestino);
   return pDestino;
-}
-
-// Processes events until pCondicion holds or pMilisegundos pass; whether it held.
-inline bool Esperar(const std::function<bool()>& pCondicion, int pMilisegundos = 5000) {
-  QElapsedTimer lReloj;
-  lReloj.start();
-  while (!pCondicion()) {
-    if (lReloj.elapsed() > pMilisegundos) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
 }
 
 }  // namespace znm

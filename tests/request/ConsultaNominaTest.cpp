@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "FormaPrueba.h"
-#include "runtime/Text.h"
 
 namespace znm {
 namespace {
@@ -54,12 +53,6 @@ class ConsultaNomina : public FormaPrueba {
   }
 };
 
-TEST(ClausulaOrden, SoloLasTresOrdenacionesTienenClausula) {
-  for (int i = 0; i < 3; ++i) EXPECT_NE(LowerCase(ClausulaOrden(i)).find("order by "), std::string::npos) << i;
-  EXPECT_STREQ(ClausulaOrden(-1), "");
-  EXPECT_STREQ(ClausulaOrden(3), "");
-}
-
 TEST_F(FormaPrueba, LaFuenteEligeLaTablaYOtroIndiceLaDeja) {
   const std::pair<int, const char*> lCasos[] = {
       {0, "nm_preno"}, {1, "nm_acumu"}, {2, "nm_hacum"}, {-1, "nm_hacum"}, {3, "nm_hacum"}};
@@ -86,13 +79,28 @@ TEST_F(FormaPrueba, LaCreacionEnlazaLaConsultaYDeshabilitaGenerar) {
   EXPECT_EQ(FForma.CodiUsua(), "JPEREZ");
 }
 
+// The statement and its clauses written out once, blanks included, as the server
+// receives them: every other test builds its expectations from SentenciaNomina and
+// ClausulaOrden, so an edit of either shows here and only here.
 TEST_F(ConsultaNomina, ReconstruyeLaSentenciaConLaCondicionDeEmpresa) {
   FDtm.gStTabla = "nm_acumu";
   FDtm.gStTiposDeNomina = "'N', 'P'";
   gDtFechaInicio = EncodeDate(2024, 2, 1);
   gDtFechaFinal = EncodeDateTime(2024, 2, 29, 23, 59, 59, 0);
   FForma.EstructurarSQl();
-  EXPECT_EQ(Lineas(FDtm.QryNomina), SentenciaNomina("nm_acumu", "'N', 'P'"));
+  const std::vector<std::string> lNueveLineas = {
+      " select a.cod_empl,nro_cont,cod_conc,val_acum,can_acum,fec_acum,cod_tnom,cod_ccos,  ",
+      "       cod_cenp,rmt_nive,cod_arbo,cod_niv1,cod_niv2,cod_niv3,cod_niv4,cod_niv5,    ",
+      "       cod_niv6,cod_niv7,a.act_esta,a.act_usua ,a.act_hora,ape_empl,nom_empl       ",
+      " from  nm_acumu a , bi_emple b ",
+      " where  a.cod_empr = b.cod_Empr  ",
+      " and    a.cod_empl = b.cod_empl  ",
+      " and    tip_nomi in ('N', 'P') ",
+      " and (FEC_ACUM >= :P_FEC_INI and FEC_ACUM <= :P_FEC_FIN) ",
+      " and    a.cod_empr = :P_COD_EMPR ",
+  };
+  EXPECT_EQ(Lineas(FDtm.QryNomina), lNueveLineas);
+  EXPECT_EQ(SentenciaNomina("nm_acumu", "'N', 'P'"), lNueveLineas);
   EXPECT_FALSE(FDtm.QryNomina.Active());
   TParams& lParams = FDtm.QryNomina.Params();
   ASSERT_EQ(lParams.Count(), 3);
@@ -105,6 +113,14 @@ TEST_F(ConsultaNomina, ReconstruyeLaSentenciaConLaCondicionDeEmpresa) {
   EXPECT_EQ(FServidor.PeticionesDe("QryNomina"), 0) << "the rebuild opens nothing";
 }
 
+TEST(ClausulaOrden, CadaOrdenacionTieneSuClausulaTalCual) {
+  EXPECT_STREQ(ClausulaOrden(0), "order by cod_niv2,cod_ccos,a.cod_empl,nro_cont,cod_conc,fec_acum");
+  EXPECT_STREQ(ClausulaOrden(1), " order by cod_niv2,cod_ccos,cod_tnom,a.cod_empl,cod_conc,fec_acum ");
+  EXPECT_STREQ(ClausulaOrden(2), " order by cod_niv2, cod_ccos, b.ape_empl, b.nom_empl, nro_cont, cod_conc, fec_acum ");
+  EXPECT_STREQ(ClausulaOrden(-1), "");
+  EXPECT_STREQ(ClausulaOrden(3), "");
+}
+
 TEST_F(ConsultaNomina, LosOchoTiposVanALaLineaDeTipos) {
   ParametrosValidos();
   for (bool* lCaja : {&FForma.ChkBoxnom_extr, &FForma.ChkBoxnom_adic, &FForma.ChkBoxnom_cesa, &FForma.ChkBoxnom_prim,
@@ -113,6 +129,7 @@ TEST_F(ConsultaNomina, LosOchoTiposVanALaLineaDeTipos) {
   FForma.VerificarDatos();
   FForma.EstructurarSQl();
   EXPECT_EQ(Lineas(FDtm.QryNomina), SentenciaNomina("nm_preno", "'N', 'E', 'A', 'C', 'P', 'X', 'V', 'D'"));
+  EXPECT_EQ(FDtm.QryNomina.SQL()[6], " and    tip_nomi in ('N', 'E', 'A', 'C', 'P', 'X', 'V', 'D') ");
 }
 
 TEST_F(ConsultaNomina, DatosAbreLaSentenciaYBloqueaLosParametros) {

@@ -19,10 +19,12 @@ inline void PrintTo(const QColor& pColor, std::ostream* pSalida) {
 
 inline void PrintTo(const QString& pTexto, std::ostream* pSalida) { *pSalida << '"' << pTexto.toStdString() << '"'; }
 
-namespace znm::ventanas {
+namespace znm {
 
-// Processes events until pCondicion holds or pMilisegundos pass; whether it held.
-inline bool Esperar(const std::function<bool()>& pCondicion, int pMilisegundos = 3000) {
+// Processes events until pCondicion holds or pMilisegundos pass; whether it held. The
+// window tests and the plug-in tests share it; a wait that holds returns at once, so
+// the bound only says how long a failing one takes, long enough for a loaded machine.
+inline bool Esperar(const std::function<bool()>& pCondicion, int pMilisegundos = 5000) {
   QElapsedTimer lReloj;
   lReloj.start();
   while (!pCondicion()) {
@@ -31,6 +33,10 @@ inline bool Esperar(const std::function<bool()>& pCondicion, int pMilisegundos =
   }
   return true;
 }
+
+}  // namespace znm
+
+namespace znm::ventanas {
 
 // Answers the modal windows that open while it lives, in order: each answer gets the
 // modal widget and closes it. What each box said is kept.
