@@ -2,7 +2,10 @@
 // the form's grid (its columns, titles and widths) to XLSX against a bare libxlsxwriter
 // loop writing the same cells in the same constant-memory mode, the memory the export
 // takes above the loaded grid, and the same rows to CSV against writing the same bytes
-// with one fwrite per row. Reference and export alternate in every repetition.
+// with one fwrite per row. Reference and export alternate in every repetition, the one
+// that goes first turning. The references sync nothing, so the exports leave out the
+// syncs of their file and its folder too (bench_planilla measures what they cost); the
+// CSV export as it runs, syncing, is shown beside its figure.
 //
 // Uso: bench_exportar --sqlite ARCHIVO [--repeticiones N]
 
@@ -62,8 +65,10 @@ void ReiniciarPico() {
   if (!lLimpiar) throw EMedicion("no se pudo reiniciar VmHWM con /proc/self/clear_refs");
 }
 
-void ExportarRejilla(SClientDataSet& pFilas, const std::string& pRuta, TFormatoTabla pFormato) {
-  const auto e = CrearEscritorTabla(pRuta, pFormato, {"Movimientos de nómina", "Empresa"}, TFormatSettings::Colombia());
+void ExportarRejilla(SClientDataSet& pFilas, const std::string& pRuta, TFormatoTabla pFormato,
+                     bool pSincronizar = false) {
+  const auto e = CrearEscritorTabla(pRuta, pFormato, {"Movimientos de nómina", "Empresa"}, TFormatSettings::Colombia(),
+                                    pSincronizar);
   EscribirFilas(pFilas, ColumnasDBGrid1(), "Movimientos", *e);
   e->Cerrar();
 }
@@ -143,11 +148,15 @@ int Ejecutar(int argc, char** argv) {
   const size_t lPico = PicoMemoria();
   std::vector<double> lLibros, lDirectos;
   for (int i = 0; i < o.Repeticiones; ++i) {
+    auto Exportar = [&] {
+      lLibros.push_back(Cronometrar([&] { ExportarRejilla(lFilas, lXlsx, TFormatoTabla::Xlsx); }));
+    };
+    if (i % 2 == 0) Exportar();
     lDirectos.push_back(Cronometrar([&] { LibroDirecto(lFilas, lDirecto); }));
-    lLibros.push_back(Cronometrar([&] { ExportarRejilla(lFilas, lXlsx, TFormatoTabla::Xlsx); }));
+    if (i % 2 == 1) Exportar();
   }
   const double lLibro = Mediana(lLibros), lDirectoT = Mediana(lDirectos);
-  ImprimirResultado({"[14] La rejilla a XLSX", TextoSegundos(lLibro),
+  ImprimirResultado({"[14] La rejilla a XLSX (sin sincronizar)", TextoSegundos(lLibro),
                      "libxlsxwriter directo, las mismas celdas " + TextoSegundos(lDirectoT), lLibro / lDirectoT,
                      "<= 1.3", lLibro <= 1.3 * lDirectoT});
   const double lEncima = double(lPico) - double(lCargada);
@@ -157,15 +166,21 @@ int Ejecutar(int argc, char** argv) {
 
   ExportarRejilla(lFilas, lCsv, TFormatoTabla::Csv);
   const std::vector<std::string> lFilasCsv = FilasDe(lCsv);
-  std::vector<double> lCsvs, lFwrites;
+  std::vector<double> lCsvs, lFwrites, lSincronizados;
   for (int i = 0; i < o.Repeticiones; ++i) {
+    auto Exportar = [&] { lCsvs.push_back(Cronometrar([&] { ExportarRejilla(lFilas, lCsv, TFormatoTabla::Csv); })); };
+    if (i % 2 == 0) Exportar();
     lFwrites.push_back(Cronometrar([&] { FwritePorFila(lFilasCsv, lBytes); }));
-    lCsvs.push_back(Cronometrar([&] { ExportarRejilla(lFilas, lCsv, TFormatoTabla::Csv); }));
+    if (i % 2 == 1) Exportar();
+    lSincronizados.push_back(Cronometrar([&] { ExportarRejilla(lFilas, lCsv, TFormatoTabla::Csv, true); }));
   }
   const double lCsvT = Mediana(lCsvs), lFwriteT = Mediana(lFwrites);
-  ImprimirResultado({"[16] La rejilla a CSV", TextoSegundos(lCsvT),
+  ImprimirResultado({"[16] La rejilla a CSV (sin sincronizar)", TextoSegundos(lCsvT),
                      "los mismos bytes, un fwrite por fila " + TextoSegundos(lFwriteT), lCsvT / lFwriteT, "<= 1.5",
                      lCsvT <= 1.5 * lFwriteT});
+  ImprimirDetalle(
+      "la misma exportación a CSV sincronizando el archivo antes de tomar su nombre y su carpeta después: " +
+      TextoSegundos(Mediana(lSincronizados)));
   char lDetalle[200];
   std::snprintf(lDetalle, sizeof lDetalle, "XLSX de %.1f MB (directo %.1f MB), CSV de %.1f MB",
                 double(std::filesystem::file_size(lXlsx)) / 1e6, double(std::filesystem::file_size(lDirecto)) / 1e6,

@@ -18,8 +18,8 @@ const char KSeparador = ';';
 
 class TEscritorCsv : public TEscritorTabla {
  public:
-  TEscritorCsv(const std::string& pRuta, TFormatSettings pRegional)
-      : FArchivo(CreateFileSink(pRuta)), FRegional(std::move(pRegional)) {
+  TEscritorCsv(const std::string& pRuta, TFormatSettings pRegional, bool pSincronizar)
+      : FArchivo(CreateFileSink(pRuta, pSincronizar)), FRegional(std::move(pRegional)) {
     FFila = "\xEF\xBB\xBF";
   }
 
@@ -115,8 +115,9 @@ class TEscritorCsv : public TEscritorTabla {
 
 }  // namespace
 
-std::unique_ptr<TEscritorTabla> CrearEscritorCsv(const std::string& pRuta, const TFormatSettings& pRegional) {
-  return std::make_unique<TEscritorCsv>(pRuta, pRegional);
+std::unique_ptr<TEscritorTabla> CrearEscritorCsv(const std::string& pRuta, const TFormatSettings& pRegional,
+                                                 bool pSincronizar) {
+  return std::make_unique<TEscritorCsv>(pRuta, pRegional, pSincronizar);
 }
 
 }  // namespace znm

@@ -43,9 +43,9 @@ std::optional<TFormatoTabla> FormatoPorNombre(std::string_view pRuta) {
 
 std::unique_ptr<TEscritorTabla> CrearEscritorTabla(const std::string& pRuta, TFormatoTabla pFormato,
                                                    const TPropiedadesLibro& pPropiedades,
-                                                   const TFormatSettings& pRegional) {
-  if (pFormato == TFormatoTabla::Xlsx) return CrearEscritorXlsx(pRuta, pPropiedades);
-  return CrearEscritorCsv(pRuta, pRegional);
+                                                   const TFormatSettings& pRegional, bool pSincronizar) {
+  if (pFormato == TFormatoTabla::Xlsx) return CrearEscritorXlsx(pRuta, pPropiedades, pSincronizar);
+  return CrearEscritorCsv(pRuta, pRegional, pSincronizar);
 }
 
 void EscribirFilas(SClientDataSet& pDataSet, const std::vector<TColumnaRejilla>& pColumnas, std::string_view pHoja,

@@ -62,9 +62,10 @@ enum class TFormatoTabla { Xlsx, Csv };
 // By the file name's ending, ".xlsx" or ".csv" in any letter case; none for another.
 std::optional<TFormatoTabla> FormatoPorNombre(std::string_view pRuta);
 
+// pSincronizar false leaves the file's syncs out (CreateFileSink): only a benchmark does.
 std::unique_ptr<TEscritorTabla> CrearEscritorTabla(const std::string& pRuta, TFormatoTabla pFormato,
                                                    const TPropiedadesLibro& pPropiedades,
-                                                   const TFormatSettings& pRegional);
+                                                   const TFormatSettings& pRegional, bool pSincronizar = true);
 
 // A column of a grid over a dataset: its field, and its width in design pixels (0: the
 // grid's own).

@@ -59,8 +59,8 @@ std::string NombreHoja(std::string_view pNombre) {
 
 class TEscritorXlsx : public TEscritorTabla {
  public:
-  TEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades)
-      : FRuta(pRuta), FArchivo(CreateFileSink(pRuta)) {
+  TEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades, bool pSincronizar)
+      : FRuta(pRuta), FArchivo(CreateFileSink(pRuta, pSincronizar)) {
     CrearTemporal();
     lxw_workbook_options lOpciones{};
     lOpciones.constant_memory = LXW_TRUE;
@@ -237,8 +237,9 @@ class TEscritorXlsx : public TEscritorTabla {
 
 }  // namespace
 
-std::unique_ptr<TEscritorTabla> CrearEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades) {
-  return std::make_unique<TEscritorXlsx>(pRuta, pPropiedades);
+std::unique_ptr<TEscritorTabla> CrearEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades,
+                                                  bool pSincronizar) {
+  return std::make_unique<TEscritorXlsx>(pRuta, pPropiedades, pSincronizar);
 }
 
 }  // namespace znm

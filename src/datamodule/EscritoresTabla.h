@@ -8,7 +8,9 @@
 
 namespace znm {
 
-std::unique_ptr<TEscritorTabla> CrearEscritorCsv(const std::string& pRuta, const TFormatSettings& pRegional);
-std::unique_ptr<TEscritorTabla> CrearEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades);
+std::unique_ptr<TEscritorTabla> CrearEscritorCsv(const std::string& pRuta, const TFormatSettings& pRegional,
+                                                 bool pSincronizar);
+std::unique_ptr<TEscritorTabla> CrearEscritorXlsx(const std::string& pRuta, const TPropiedadesLibro& pPropiedades,
+                                                  bool pSincronizar);
 
 }  // namespace znm
