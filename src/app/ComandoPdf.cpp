@@ -1,6 +1,9 @@
 #include "app/ComandoPdf.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QGuiApplication>
 #include <chrono>
@@ -101,11 +104,24 @@ std::unique_ptr<QGuiApplication> AplicacionGrafica() {
   return std::make_unique<QGuiApplication>(lArgc, lArgv);
 }
 
+// The PDF writer builds every page in buffers of its own and lets them go when the
+// page is written: with the allocator's defaults the freed top of the heap goes back to
+// the system after each page and the next page faults it in again, zeroed (a tenth of
+// the export's time on a sheet of 13,000 pages). The command's process keeps what it
+// freed, up to a bound, for the next page.
+void ConservarMemoriaLiberada() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
 }  // namespace
 
 bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso,
                  bool pOmitirBlancas) {
   const std::unique_ptr<QGuiApplication> lAplicacion = AplicacionGrafica();
+  ConservarMemoriaLiberada();
   CargarInforme(pDtm.CdsInforme, pHoja);
   bool lHecho = false;
   try {

@@ -44,23 +44,6 @@ QString Q(const std::string& pTexto) { return QString::fromUtf8(pTexto.data(), q
 
 QRectF Caja(double k, double x, double y, double w, double h) { return QRectF(x * k, y * k, w * k, h * k); }
 
-// A memo whose text fits its box is drawn at its place; only one that wraps or is cut
-// needs the box's layout and clip, which cost the PDF a good deal on every page.
-void Memo(QPainter& p, double k, const QFont& pFuente, QRectF pCajaMm, int pAlineacion, const QString& pTexto) {
-  p.setFont(pFuente);
-  const QRectF lCaja = Caja(k, pCajaMm.x(), pCajaMm.y(), pCajaMm.width(), pCajaMm.height());
-  const QFontMetricsF lMetricas(pFuente, p.device());
-  const double lAncho = lMetricas.horizontalAdvance(pTexto);
-  if ((pAlineacion & Qt::TextWordWrap) || lAncho > lCaja.width() || lMetricas.height() > lCaja.height()) {
-    p.drawText(lCaja, pAlineacion, pTexto);
-    return;
-  }
-  const double x = (pAlineacion & Qt::AlignRight) ? lCaja.right() - lAncho : lCaja.left();
-  const double lArriba =
-      (pAlineacion & Qt::AlignVCenter) ? lCaja.top() + (lCaja.height() - lMetricas.height()) / 2 : lCaja.top();
-  p.drawText(QPointF(x, lArriba + lMetricas.ascent()), pTexto);
-}
-
 QString Escapar(const QString& pTexto) { return pTexto.toHtmlEscaped(); }
 
 // QPdfWriter has a title and a creator but neither author nor subject: those go in
@@ -158,6 +141,7 @@ void TInformePlanilla::Preparar() {
   FFecha = QStringLiteral("Fecha: ") + Q(DateToStr(lAhora, FDtm.Formato));
   FHora = QStringLiteral("Hora: ") + Q(TimeToStr(lAhora, FDtm.Formato));
   const int lLineas = int(std::floor((KAltoArea - FEncabezado.Alto - KAltoPie) / KAltoBanda + 1e-9));
+  FMedidas.Textos.clear();
   FPaginas = std::make_unique<TPaginasInforme>(FDtm.CdsInforme, lLineas);
   FPaginas->OmitirEnBlanco(FOmitirEnBlanco);
 }
@@ -187,6 +171,50 @@ void TInformePlanilla::Abrir(const std::string& pRuta) {
 QPageLayout TInformePlanilla::Disposicion() {
   return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
                      QMarginsF(KMargen, KMargen, KMargen, KMargen), QPageLayout::Millimeter);
+}
+
+// A memo whose text fits its box is drawn at its place; only one that wraps or is cut
+// needs the box's layout and clip, which cost the PDF a good deal on every page. A
+// text that fits on one line is drawn at its place even where the memo wraps, as the
+// layout would put it. The measure of each text (its shaping, as costly as drawing it)
+// is kept for the next page unless pVariable: the page number is measured each time.
+void TInformePlanilla::Memo(QPainter& p, double k, const QFont& pFuente, QRectF pCajaMm, int pAlineacion,
+                            const QString& pTexto, bool pVariable) {
+  p.setFont(pFuente);
+  const QRectF lCaja = Caja(k, pCajaMm.x(), pCajaMm.y(), pCajaMm.width(), pCajaMm.height());
+  const TMedidaTexto lMedida = Medir(p, pFuente, pTexto, pVariable);
+  const bool lUnaLinea = !pTexto.contains(QLatin1Char('\n')) && !pTexto.contains(QChar::LineSeparator);
+  if (!lUnaLinea || lMedida.Ancho > lCaja.width() || lMedida.Alto > lCaja.height()) {
+    p.drawText(lCaja, pAlineacion, pTexto);
+    return;
+  }
+  const double x = (pAlineacion & Qt::AlignRight) ? lCaja.right() - lMedida.Ancho : lCaja.left();
+  const double lArriba =
+      (pAlineacion & Qt::AlignVCenter) ? lCaja.top() + (lCaja.height() - lMedida.Alto) / 2 : lCaja.top();
+  p.drawText(QPointF(x, lArriba + lMedida.Ascenso), pTexto);
+}
+
+TInformePlanilla::TMedidaTexto TInformePlanilla::Medir(QPainter& p, const QFont& pFuente, const QString& pTexto,
+                                                       bool pVariable) {
+  QPaintDevice* lDispositivo = p.device();
+  const int lDpiX = lDispositivo->logicalDpiX(), lDpiY = lDispositivo->logicalDpiY();
+  if (FMedidas.DpiX != lDpiX || FMedidas.DpiY != lDpiY) {
+    FMedidas.Textos.clear();
+    FMedidas.DpiX = lDpiX;
+    FMedidas.DpiY = lDpiY;
+  }
+  QHash<QString, TMedidaTexto>* lTextos = nullptr;
+  for (auto& [lFuente, lDeLaFuente] : FMedidas.Textos)
+    if (lFuente == &pFuente) lTextos = &lDeLaFuente;
+  if (!lTextos) lTextos = &FMedidas.Textos.emplace_back(&pFuente, QHash<QString, TMedidaTexto>{}).second;
+  if (!pVariable) {
+    auto it = lTextos->constFind(pTexto);
+    if (it != lTextos->constEnd()) return *it;
+  }
+  const QFontMetricsF lMetricas(pFuente, lDispositivo);
+  const TMedidaTexto lMedida{lMetricas.horizontalAdvance(pTexto), lMetricas.height(), lMetricas.ascent()};
+  if (!pVariable) lTextos->insert(pTexto, lMedida);
+  return lMedida;
 }
 
 TInformePlanilla::TEncabezado TInformePlanilla::MedirEncabezado() const {
@@ -230,7 +258,7 @@ void TInformePlanilla::PintarEncabezado(QPainter& p, double k, int pPagina) {
   Memo(p, k, FFuenteEncabezado, QRectF(40, 15.97 + d, 120, 4), Qt::AlignLeft | Qt::AlignTop,
        QStringLiteral("Reporte Definición"));
   const int lSistema = Qt::AlignLeft | Qt::AlignVCenter;
-  Memo(p, k, FFuenteSistema, QRectF(170, 8, 26, 4), lSistema, QStringLiteral("Página: %1").arg(pPagina + 1));
+  Memo(p, k, FFuenteSistema, QRectF(170, 8, 26, 4), lSistema, QStringLiteral("Página: %1").arg(pPagina + 1), true);
   Memo(p, k, FFuenteSistema, QRectF(170, 12, 26, 4), lSistema, FFecha);
   Memo(p, k, FFuenteSistema, QRectF(170, 16, 26, 4), lSistema, FHora);
 }

@@ -10,10 +10,13 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
 #include <QTransform>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "datamodule/DNmRplns.h"
 #include "datamodule/PaginasInforme.h"
@@ -80,7 +83,21 @@ class TInformePlanilla {
   std::unique_ptr<TPaginasInforme> FPaginas;
   bool FOmitirEnBlanco = false;
 
+  // A text's width on one line and its font's height and ascent, in device units.
+  struct TMedidaTexto {
+    double Ancho, Alto, Ascenso;
+  };
+  // The measures of the header's and footer's texts at the resolution of the device
+  // at hand, by font (one of the members above) and text.
+  struct TMedidas {
+    int DpiX = 0, DpiY = 0;
+    std::vector<std::pair<const QFont*, QHash<QString, TMedidaTexto>>> Textos;
+  } FMedidas;
+
   TEncabezado MedirEncabezado() const;
+  void Memo(QPainter& p, double k, const QFont& pFuente, QRectF pCajaMm, int pAlineacion, const QString& pTexto,
+            bool pVariable = false);
+  TMedidaTexto Medir(QPainter& p, const QFont& pFuente, const QString& pTexto, bool pVariable);
   void PintarEncabezado(QPainter& pPintor, double k, int pPagina);
   void PintarLineas(QPainter& pPintor, double k, int pPagina, const TCoincidencia* pResaltado);
   void PintarPie(QPainter& pPintor, double k);

@@ -1,17 +1,20 @@
 #pragma once
 // What the plug-in tests share: the host's QApplication on the offscreen platform,
-// made once and kept to the end as a host keeps its own, and a demo database for one
-// test; waiting for the event loop is the window tests' Esperar.
+// made once and kept to the end as a host keeps its own, a demo database for one
+// test and a watch on modal boxes; waiting for the event loop is the window tests' Esperar.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "support/CarpetaTemporal.h"
 #include "windows/EntornoQt.h"
 
 namespace znm {
@@ -23,15 +26,8 @@ inline QApplication& AplicacionQt() {
   static char lNombre[] = "test_plugin";
   static char* lArgv[] = {lNombre, nullptr};
   static const struct TConfiguracion {
-    TConfiguracion() {
-      char lPlantilla[] = "/tmp/znm-plugin-config-XXXXXX";
-      Carpeta = mkdtemp(lPlantilla);
-      qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Carpeta));
-    }
-    ~TConfiguracion() { std::filesystem::remove_all(Carpeta); }
-    TConfiguracion(const TConfiguracion&) = delete;
-    TConfiguracion& operator=(const TConfiguracion&) = delete;
-    std::string Carpeta;
+    TConfiguracion() { qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Carpeta.Texto())); }
+    TCarpetaTemporal Carpeta{"znm-plugin-config"};
   } lConfiguracion;
   static QApplication* lAplicacion = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -54,5 +50,26 @@ inline std::string CrearBaseDemo(const std::string& pDestino = ArchivoDemo(), co
   if (std::system(lOrden.c_str()) != 0) throw std::runtime_error("no se pudo crear " + pDestino);
   return pDestino;
 }
+
+// Closes each modal box as soon as it shows and keeps its object name, for a test of
+// what must show nothing: a box waiting inside a load would otherwise wait for good.
+class TVigiaModales {
+ public:
+  TVigiaModales() {
+    QObject::connect(&FReloj, &QTimer::timeout, [this] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        FModales.push_back(w->objectName());
+        w->close();
+      }
+    });
+    FReloj.start(5);
+  }
+
+  const std::vector<QString>& Modales() const { return FModales; }
+
+ private:
+  QTimer FReloj;
+  std::vector<QString> FModales;
+};
 
 }  // namespace znm
