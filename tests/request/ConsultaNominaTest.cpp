@@ -313,7 +313,7 @@ class TClics {
 
 TEST_F(ConsultaNomina, NadaQueToqueLaConsultaEmpiezaDuranteUnaGeneracion) {
   const TCarpetaTemporal lTemporal("znm_req");
-  const std::filesystem::path lCarpeta = lTemporal.Ruta();
+  const std::filesystem::path& lCarpeta = lTemporal.Ruta();
   gStCodiUsua = "JPEREZ";
   FBase.Exec("delete from nm_preno");
   CargarDatos();

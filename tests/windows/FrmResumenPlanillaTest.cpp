@@ -34,13 +34,7 @@ TResumenPlanilla Resumen() {
 }
 
 class VentanaResumen : public testing::Test {
- public:
-  VentanaResumen(const VentanaResumen&) = delete;
-  VentanaResumen& operator=(const VentanaResumen&) = delete;
-
  protected:
-  VentanaResumen() = default;
-
   TResumenPlanilla FResumen = Resumen();
   TFrmResumenPlanilla FVentana{FResumen,
                                {"EMPRESA DE PRUEBA S.A.S.", "900123456", ""},
