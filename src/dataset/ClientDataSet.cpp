@@ -266,7 +266,8 @@ TField& SClientDataSet::AddField(std::string pName, TFieldType pType, int pSize,
   FEnlaceNombres.clear();
   if (FindField(pName) != nullptr) throw EDatabaseError(FName + ": el campo «" + pName + "» ya existe");
   FPersistentFields = true;
-  FFields.push_back(std::make_unique<TField>(*this, std::move(pName), pType, pSize, pFixed, std::move(pLabel)));
+  FFields.push_back(
+      std::make_unique<TField>(FAlmacen, FName, std::move(pName), pType, pSize, pFixed, std::move(pLabel)));
   return *FFields.back();
 }
 
@@ -307,7 +308,7 @@ void SClientDataSet::Open() {
   if (!lCarga.ConColumnas()) lCarga.Columnas({});
   lAlmacen->Ajustar();
   if (!lFiltrado) {
-    lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
+    lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, &lAlmacen->Columnas);
     lAlmacen->TextoFiltro = FFilter;
   }
   Activar(std::move(lAlmacen));
@@ -372,7 +373,8 @@ const std::vector<int>& SClientDataSet::CrearCampos(const std::vector<TColumnaSe
       if (lAnterior && lAnterior->FieldName() == lNombre && lAnterior->DataType() == lTipo &&
           lAnterior->Size() == lTamano)
         lField = std::move(lAnterior);
-    if (!lField) lField = std::make_unique<TField>(*this, lNombre, lTipo, lTamano, lColumna.Fijo, std::string());
+    if (!lField)
+      lField = std::make_unique<TField>(FAlmacen, FName, lNombre, lTipo, lTamano, lColumna.Fijo, std::string());
     pAlmacen.Columnas.emplace_back(FName, lNombre, lTipo, lField->FixedChar());
     lDestino.push_back(int(FFields.size()));
     FFields.push_back(std::move(lField));
@@ -398,7 +400,7 @@ void SClientDataSet::Comenzar() {
       FLecturaEnHilo);
   lAvance->Cursor = RemoteServer->Abrir(TSolicitud{FName, ProviderName, FSQL.FText, FParams}, lAvance->Carga);
   for (size_t i = 0; i < FFields.size(); ++i) FFields[i]->FColumn = int(i);
-  FAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, FAlmacen.get());
+  FAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, &FAlmacen->Columnas);
   FAlmacen->TextoFiltro = FFilter;
   lAvance->Siguiente = FAlmacen->MismasColumnas();
   FAvance = std::move(lAvance);
@@ -450,7 +452,7 @@ void SClientDataSet::CreateDataSet() {
   std::unique_ptr<TAlmacenFilas> lAlmacen = NuevoAlmacen();
   FReserva.reset();
   FSoloAvance = false;
-  lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, lAlmacen.get());
+  lAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, &lAlmacen->Columnas);
   lAlmacen->TextoFiltro = FFilter;
   Activar(std::move(lAlmacen));
 }
@@ -484,7 +486,7 @@ void SClientDataSet::Post() {
   }
   a.Editando = false;
   a.OlvidarIndices();
-  if (!a.Filtro.Acepta(a, a.Filas - 1)) {
+  if (!a.Filtro.Acepta(a.Columnas, a.Filas - 1)) {
     a.Visibles.pop_back();
     a.Posicion = a.Visibles.empty() ? 0 : a.Visibles.size() - 1;
     a.Fin = a.Visibles.empty();
@@ -557,7 +559,7 @@ void SClientDataSet::SetFilter(std::string pFilter) {
     return;
   }
   TerminarEdicion();
-  TFiltro lFiltro = TFiltro::Compilar(FName, pFilter, FAlmacen.get());
+  TFiltro lFiltro = TFiltro::Compilar(FName, pFilter, &FAlmacen->Columnas);
   FFilter = std::move(pFilter);
   if (FAvance) {
     // The batch being read is filtered again once it is in.

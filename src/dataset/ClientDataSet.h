@@ -136,7 +136,6 @@ class SClientDataSet {
   size_t MemoriaFilas() const;
 
  private:
-  friend class TField;
   struct TLecturaAvance;
   void Comenzar();
   bool SiguienteLote();

@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "dataset/AlmacenFilas.h"
-#include "dataset/ClientDataSet.h"
 #include "dataset/Conversion.h"
 #include "dataset/DataErrors.h"
 #include "runtime/Text.h"
 
 namespace znm {
 
-TField::TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, int pSize, bool pFixed,
-               std::string pLabel)
-    : FDataSet(pDataSet),
+TField::TField(const std::unique_ptr<TAlmacenFilas>& pAlmacen, const std::string& pDataSet, std::string pName,
+               TFieldType pType, int pSize, bool pFixed, std::string pLabel)
+    : FAlmacen(pAlmacen),
+      FDataSet(pDataSet),
       FName(std::move(pName)),
       FType(pType),
       FSize(pSize),
@@ -21,12 +21,12 @@ TField::TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, in
       FLabel(std::move(pLabel)) {}
 
 int64_t TField::FilaActual() const {
-  const TAlmacenFilas* lAlmacen = FDataSet.FAlmacen.get();
+  const TAlmacenFilas* lAlmacen = FAlmacen.get();
   return lAlmacen == nullptr ? -1 : lAlmacen->FilaActual();
 }
 
 const TColumnaAlmacen* TField::Celda(int64_t pFila) const {
-  const TAlmacenFilas* lAlmacen = FDataSet.FAlmacen.get();
+  const TAlmacenFilas* lAlmacen = FAlmacen.get();
   if (lAlmacen == nullptr || FColumn < 0 || pFila < 0) return nullptr;
   const TColumnaAlmacen& lColumna = lAlmacen->Columnas[size_t(FColumn)];
   return lColumna.EsNulo(uint32_t(pFila)) ? nullptr : &lColumna;
@@ -142,9 +142,9 @@ namespace {
 // Replaces the cell of the row being appended; a value that does not convert
 // leaves the cell null, so the columns stay aligned.
 template <typename TPoner>
-void Reemplazar(const SClientDataSet& pDataSet, TAlmacenFilas* pAlmacen, int pColumna, TPoner pPoner) {
+void Reemplazar(const std::string& pDataSet, TAlmacenFilas* pAlmacen, int pColumna, TPoner pPoner) {
   if (pAlmacen == nullptr || !pAlmacen->Editando || pColumna < 0)
-    throw EDatabaseError(pDataSet.Name() + ": el conjunto de datos no está en modo de edición");
+    throw EDatabaseError(pDataSet + ": el conjunto de datos no está en modo de edición");
   TColumnaAlmacen& lColumna = pAlmacen->Columnas[size_t(pColumna)];
   lColumna.QuitarUltima();
   try {
@@ -158,19 +158,19 @@ void Reemplazar(const SClientDataSet& pDataSet, TAlmacenFilas* pAlmacen, int pCo
 }  // namespace
 
 void TField::SetAsString(std::string_view pValue) {
-  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerTexto(pValue); });
+  Reemplazar(FDataSet, FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerTexto(pValue); });
 }
 
 void TField::SetAsInteger(int64_t pValue) {
-  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerEntero(pValue); });
+  Reemplazar(FDataSet, FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerEntero(pValue); });
 }
 
 void TField::SetAsFloat(double pValue) {
-  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerReal(pValue); });
+  Reemplazar(FDataSet, FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerReal(pValue); });
 }
 
 void TField::SetAsDateTime(TDateTime pValue) {
-  Reemplazar(FDataSet, FDataSet.FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerFecha(pValue); });
+  Reemplazar(FDataSet, FAlmacen.get(), FColumn, [&](TColumnaAlmacen& c) { c.PonerFecha(pValue); });
 }
 
 }  // namespace znm

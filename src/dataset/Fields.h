@@ -2,6 +2,7 @@
 // Fields of a client dataset: a named, typed view of one column at the current row.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,11 +13,15 @@
 namespace znm {
 
 class SClientDataSet;
+struct TAlmacenFilas;
 struct TColumnaAlmacen;
 
 class TField {
  public:
-  TField(SClientDataSet& pDataSet, std::string pName, TFieldType pType, int pSize, bool pFixed, std::string pLabel);
+  // pAlmacen holds the dataset's rows while it is open, and pDataSet names it in
+  // messages; both outlive the field.
+  TField(const std::unique_ptr<TAlmacenFilas>& pAlmacen, const std::string& pDataSet, std::string pName,
+         TFieldType pType, int pSize, bool pFixed, std::string pLabel);
 
   const std::string& FieldName() const { return FName; }
   TFieldType DataType() const { return FType; }
@@ -57,7 +62,8 @@ class TField {
   std::string TextoEn(int64_t pFila) const;
   void TextoEn(int64_t pFila, std::string& pDestino) const;
 
-  SClientDataSet& FDataSet;
+  const std::unique_ptr<TAlmacenFilas>& FAlmacen;
+  const std::string& FDataSet;
   std::string FName;
   TFieldType FType;
   int FSize;

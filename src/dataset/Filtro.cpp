@@ -1,6 +1,6 @@
 #include "dataset/Filtro.h"
 
-#include "dataset/AlmacenFilas.h"
+#include "dataset/ColumnaAlmacen.h"
 #include "dataset/Conversion.h"
 #include "dataset/DataErrors.h"
 #include "runtime/DateTime.h"
@@ -37,7 +37,8 @@ bool Comparar(TFiltro::TOperador pOperador, const T& a, const T& b) {
 // field operator literal.
 class TAnalizadorFiltro {
  public:
-  TAnalizadorFiltro(std::string_view pTexto, const TAlmacenFilas* pAlmacen) : FTexto(pTexto), FAlmacen(pAlmacen) {}
+  TAnalizadorFiltro(std::string_view pTexto, const std::vector<TColumnaAlmacen>* pColumnas)
+      : FTexto(pTexto), FColumnas(pColumnas) {}
 
   TFiltro Analizar() {
     TFiltro lFiltro;
@@ -142,7 +143,7 @@ class TAnalizadorFiltro {
     lNodo.Operador = Operador();
     bool lEsTexto = false, lEsEntero = false;
     Literal(lNodo, lEsTexto, lEsEntero);
-    if (FAlmacen) Resolver(lNodo, lCampo, lEsTexto, lEsEntero);
+    if (FColumnas) Resolver(lNodo, lCampo, lEsTexto, lEsEntero);
     return Agregar(std::move(lNodo));
   }
 
@@ -176,9 +177,9 @@ class TAnalizadorFiltro {
   }
 
   void Resolver(TNodo& pNodo, std::string_view pCampo, bool pEsTexto, bool pEsEntero) {
-    pNodo.Columna = FAlmacen->Columna(pCampo);
+    pNodo.Columna = BuscarColumna(*FColumnas, pCampo);
     if (pNodo.Columna < 0) throw TInvalido{"no se encontró el campo «" + std::string(pCampo) + "»"};
-    const TColumnaAlmacen& lColumna = FAlmacen->Columnas[size_t(pNodo.Columna)];
+    const TColumnaAlmacen& lColumna = (*FColumnas)[size_t(pNodo.Columna)];
     if (lColumna.Clase == TClaseColumna::Texto) {
       pNodo.Clase = pEsTexto ? TClase::Texto : TClase::TextoComoNumero;
       // Trailing blanks of a fixed text are padding, on either side.
@@ -196,14 +197,15 @@ class TAnalizadorFiltro {
   }
 
   std::string_view FTexto;
-  const TAlmacenFilas* FAlmacen;
+  const std::vector<TColumnaAlmacen>* FColumnas;
   std::vector<TNodo>* FNodos = nullptr;
   size_t FPos = 0;
 };
 
-TFiltro TFiltro::Compilar(std::string_view pDataSet, std::string_view pTexto, const TAlmacenFilas* pAlmacen) {
+TFiltro TFiltro::Compilar(std::string_view pDataSet, std::string_view pTexto,
+                          const std::vector<TColumnaAlmacen>* pColumnas) {
   try {
-    return TAnalizadorFiltro(pTexto, pAlmacen).Analizar();
+    return TAnalizadorFiltro(pTexto, pColumnas).Analizar();
   } catch (const TInvalido& e) {
     std::string lMensaje = std::string(pDataSet) + ": filtro no válido «" + std::string(pTexto) + "»";
     if (!e.Detalle.empty()) lMensaje += ": " + e.Detalle;
@@ -211,19 +213,19 @@ TFiltro TFiltro::Compilar(std::string_view pDataSet, std::string_view pTexto, co
   }
 }
 
-bool TFiltro::Acepta(const TAlmacenFilas& pAlmacen, uint32_t pFila) const {
-  return FNodos.empty() || Evaluar(pAlmacen, uint32_t(FNodos.size() - 1), pFila);
+bool TFiltro::Acepta(const std::vector<TColumnaAlmacen>& pColumnas, uint32_t pFila) const {
+  return FNodos.empty() || Evaluar(pColumnas, uint32_t(FNodos.size() - 1), pFila);
 }
 
-bool TFiltro::Evaluar(const TAlmacenFilas& pAlmacen, uint32_t pNodo, uint32_t pFila) const {
+bool TFiltro::Evaluar(const std::vector<TColumnaAlmacen>& pColumnas, uint32_t pNodo, uint32_t pFila) const {
   const TNodo& n = FNodos[pNodo];
   switch (n.Clase) {
-    case TClase::Y: return Evaluar(pAlmacen, n.Izquierdo, pFila) && Evaluar(pAlmacen, n.Derecho, pFila);
-    case TClase::O: return Evaluar(pAlmacen, n.Izquierdo, pFila) || Evaluar(pAlmacen, n.Derecho, pFila);
-    case TClase::No: return !Evaluar(pAlmacen, n.Izquierdo, pFila);
+    case TClase::Y: return Evaluar(pColumnas, n.Izquierdo, pFila) && Evaluar(pColumnas, n.Derecho, pFila);
+    case TClase::O: return Evaluar(pColumnas, n.Izquierdo, pFila) || Evaluar(pColumnas, n.Derecho, pFila);
+    case TClase::No: return !Evaluar(pColumnas, n.Izquierdo, pFila);
     default: break;
   }
-  const TColumnaAlmacen& c = pAlmacen.Columnas[size_t(n.Columna)];
+  const TColumnaAlmacen& c = pColumnas[size_t(n.Columna)];
   if (c.EsNulo(pFila)) return false;
   switch (n.Clase) {
     case TClase::Entero: return Comparar(n.Operador, c.Entero(pFila), n.Entero);

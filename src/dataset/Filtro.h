@@ -10,16 +10,18 @@
 
 namespace znm {
 
-struct TAlmacenFilas;
+struct TColumnaAlmacen;
 
 class TFiltro {
  public:
   // Raises EDatabaseError naming the dataset for a malformed text or, given the
-  // rows, an unknown field. Without rows only the grammar is checked.
-  static TFiltro Compilar(std::string_view pDataSet, std::string_view pTexto, const TAlmacenFilas* pAlmacen);
+  // columns of the rows, an unknown field. Without them only the grammar is checked.
+  static TFiltro Compilar(std::string_view pDataSet, std::string_view pTexto,
+                          const std::vector<TColumnaAlmacen>* pColumnas);
 
   bool Vacio() const { return FNodos.empty(); }
-  bool Acepta(const TAlmacenFilas& pAlmacen, uint32_t pFila) const;
+  // Row pFila of the columns it was compiled against.
+  bool Acepta(const std::vector<TColumnaAlmacen>& pColumnas, uint32_t pFila) const;
 
   enum class TClase : uint8_t { Y, O, No, Entero, Real, Texto, TextoComoNumero };
   enum class TOperador : uint8_t { Igual, Distinto, Menor, MenorIgual, Mayor, MayorIgual };
@@ -35,7 +37,7 @@ class TFiltro {
 
  private:
   friend class TAnalizadorFiltro;
-  bool Evaluar(const TAlmacenFilas& pAlmacen, uint32_t pNodo, uint32_t pFila) const;
+  bool Evaluar(const std::vector<TColumnaAlmacen>& pColumnas, uint32_t pNodo, uint32_t pFila) const;
 
   std::vector<TNodo> FNodos;  // the root is the last one
 };

@@ -20,6 +20,7 @@
 #include "request/ModeloSolicitud.h"
 #include "runtime/Format.h"
 #include "support/BasePrueba.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Globales.h"
 #include "support/PorMotor.h"
 
@@ -110,7 +111,7 @@ TOpcionesBaseDemo Opciones(TMotorDemo pMotor, std::string pDestino) {
 struct TDemo {
   TMotorDemo Motor;
   std::string Destino;
-  std::filesystem::path Carpeta;
+  std::unique_ptr<TCarpetaTemporal> Carpeta;
   std::unique_ptr<TBase> Base;
 
   TDemo() = default;
@@ -118,11 +119,7 @@ struct TDemo {
   TDemo& operator=(const TDemo&) = delete;
   ~TDemo() {
     Base.reset();
-    if (Motor == TMotorDemo::Sqlite) {
-      std::filesystem::remove_all(Carpeta);
-    } else {
-      TBasePrueba::Borrar(Destino);
-    }
+    if (Motor == TMotorDemo::Postgresql) TBasePrueba::Borrar(Destino);
   }
 };
 
@@ -144,9 +141,8 @@ TDemo& Demo(TMotorDemo pMotor) {
     lDemo = std::make_unique<TDemo>();
     lDemo->Motor = pMotor;
     if (pMotor == TMotorDemo::Sqlite) {
-      char lPlantilla[] = "/tmp/znm-demo-XXXXXX";
-      lDemo->Carpeta = mkdtemp(lPlantilla);
-      lDemo->Destino = (lDemo->Carpeta / "demo.db").string();
+      lDemo->Carpeta = std::make_unique<TCarpetaTemporal>("znm-demo");
+      lDemo->Destino = (*lDemo->Carpeta / "demo.db").string();
       CrearBaseDemo(Opciones(pMotor, lDemo->Destino));
       lDemo->Base = std::make_unique<TBaseSqlite>(lDemo->Destino);
     } else {
@@ -401,9 +397,8 @@ TEST(EsquemasDemo, AmbosMotoresTienenLasMismasColumnas) {
 }
 
 TEST(CrearBaseDemo, NoReemplazaUnArchivoSinForzar) {
-  char lPlantilla[] = "/tmp/znm-demo-XXXXXX";
-  std::filesystem::path lCarpeta = mkdtemp(lPlantilla);
-  std::filesystem::path lArchivo = lCarpeta / "demo.db";
+  const TCarpetaTemporal lCarpeta("znm-demo");
+  const std::filesystem::path lArchivo = lCarpeta / "demo.db";
   {
     std::FILE* f = std::fopen(lArchivo.c_str(), "w");
     std::fputs("mío", f);
@@ -417,8 +412,8 @@ TEST(CrearBaseDemo, NoReemplazaUnArchivoSinForzar) {
   EXPECT_GT(r.Prenomina, 0);
   EXPECT_GT(std::filesystem::file_size(lArchivo), 4u);
   // Nothing but the database is left in the folder.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta), std::filesystem::directory_iterator()), 1);
-  std::filesystem::remove_all(lCarpeta);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta.Ruta()), std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(CrearBaseDemo, NoReemplazaUnaBasePostgresSinForzar) {

@@ -17,6 +17,7 @@
 #include "app/ProgresoTerminal.h"
 #include "app/Senales.h"
 #include "support/BasePrueba.h"
+#include "support/CarpetaTemporal.h"
 
 namespace {
 
@@ -307,8 +308,8 @@ TEST(GenerarPostgres, EscribeLaPlanillaDesdeUnaBaseDelServidor) {
   if (std::string lPorQue = znm::TBasePrueba::Ausente("postgresql"); !lPorQue.empty()) GTEST_SKIP() << lPorQue;
   ASSERT_TRUE(znm::TBasePrueba::EntornoLibpq());
   const std::string lBase = "znm_generar_" + std::to_string(getpid());
-  char lPlantilla[] = "/tmp/znm-generar-pg-XXXXXX";
-  const std::string lCarpeta = mkdtemp(lPlantilla);
+  const znm::TCarpetaTemporal lTemporal("znm-generar-pg");
+  const std::string lCarpeta = lTemporal.Texto();
 
   TSalida lCreada = Ejecutar("db create --engine postgresql --force --target " + lBase);
   ASSERT_EQ(lCreada.Codigo, 0) << lCreada.Texto;
@@ -319,7 +320,6 @@ TEST(GenerarPostgres, EscribeLaPlanillaDesdeUnaBaseDelServidor) {
   EXPECT_EQ(l[0].rfind("@P L A N I L L A  D E  N O M I N A ", 0), 0u);
 
   znm::TBasePrueba::Borrar(lBase);
-  std::filesystem::remove_all(lCarpeta);
 }
 
 // A PostgreSQL failure says what to do next, the server's own text only after it, on

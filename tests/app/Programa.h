@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "support/CarpetaTemporal.h"
 #include "support/Salida.h"
 
 using znm::TSalida;
@@ -22,14 +24,15 @@ inline TSalida Ejecutar(const std::string& pArgumentos) {
 class ConBaseDemo : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char lPlantilla[] = "/tmp/znm-programa-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
+    FTemporal = std::make_unique<znm::TCarpetaTemporal>("znm-programa");
+    FCarpeta = FTemporal->Texto();
     FBase = FCarpeta + "/demo.db";
     TSalida s = Ejecutar("db create --target '" + FBase + "'");
     ASSERT_EQ(s.Codigo, 0) << s.Texto;
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(FCarpeta); }
+  static void TearDownTestSuite() { FTemporal.reset(); }
 
+  inline static std::unique_ptr<znm::TCarpetaTemporal> FTemporal;
   inline static std::string FCarpeta;
   inline static std::string FBase;
 };

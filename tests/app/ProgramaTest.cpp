@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Programa.h"
+#include "support/CarpetaTemporal.h"
 
 namespace {
 
@@ -108,9 +109,8 @@ TEST(Programa, CadaAyudaEscribeSusOpcionesIgual) {
 }
 
 TEST(ProgramaDbCreate, CreaLaBaseYNoLaReemplazaSinForzar) {
-  char lPlantilla[] = "/tmp/znm-programa-XXXXXX";
-  std::filesystem::path lCarpeta = mkdtemp(lPlantilla);
-  std::string lDestino = (lCarpeta / "demo.db").string();
+  const znm::TCarpetaTemporal lCarpeta("znm-programa");
+  const std::string lDestino = (lCarpeta / "demo.db").string();
 
   TSalida lPrimera = Ejecutar("db create --target '" + lDestino + "' --seed 5");
   EXPECT_EQ(lPrimera.Codigo, 0) << lPrimera.Texto;
@@ -125,8 +125,8 @@ TEST(ProgramaDbCreate, CreaLaBaseYNoLaReemplazaSinForzar) {
   TSalida lForzada = Ejecutar("db create --force --target '" + lDestino + "' --size 3000");
   EXPECT_EQ(lForzada.Codigo, 0) << lForzada.Texto;
   EXPECT_GT(std::filesystem::file_size(lDestino), lTamano);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta), std::filesystem::directory_iterator()), 1);
-  std::filesystem::remove_all(lCarpeta);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lCarpeta.Ruta()), std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

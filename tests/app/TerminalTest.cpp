@@ -12,6 +12,7 @@
 #include "Programa.h"
 #include "app/Terminal.h"
 #include "support/BasePrueba.h"
+#include "support/CarpetaTemporal.h"
 
 namespace {
 
@@ -190,8 +191,8 @@ TEST_F(ClavePostgres, SePideSoloCuandoElServidorLaPideYUnaVez) {
   EXPECT_EQ(lCreada.Texto.find(Pregunta()), lCreada.Texto.rfind(Pregunta())) << lCreada.Texto;
   EXPECT_EQ(lCreada.Texto.find(FClave), std::string::npos);
 
-  char lPlantilla[] = "/tmp/znm-clave-XXXXXX";
-  const std::string lCarpeta = mkdtemp(lPlantilla);
+  const znm::TCarpetaTemporal lTemporal("znm-clave");
+  const std::string lCarpeta = lTemporal.Texto();
   const TEnTerminal lConfiada = EjecutarEnTerminal({"generate", "--engine", "postgresql", "-d", FBaseCreada, "--server",
                                                     FSocket, "--db-user", FUsuario, "-o", lCarpeta, "-q"},
                                                    120, {}, SinClave());
@@ -216,7 +217,6 @@ TEST_F(ClavePostgres, SePideSoloCuandoElServidorLaPideYUnaVez) {
                                "» (o ese usuario no existe)"),
             std::string::npos)
       << lErrada.Texto;
-  std::filesystem::remove_all(lCarpeta);
 }
 
 // Both commands name the same demo database when none is given.

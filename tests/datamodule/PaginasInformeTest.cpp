@@ -12,6 +12,7 @@
 #include "framework/Sesion.h"
 #include "runtime/Errors.h"
 #include "runtime/TextFile.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Globales.h"
 
 namespace znm {
@@ -22,14 +23,8 @@ class Informe : public testing::Test {
   TGlobales FGlobales;
   TSDCOMConnection FConexion;  // never asked: CdsInforme lives in memory
   TDtmNmRplns FDtm{FConexion};
-  std::filesystem::path FCarpeta;
-
-  void SetUp() override {
-    std::string lPlantilla = (std::filesystem::temp_directory_path() / "znm_inf_XXXXXX").string();
-    ASSERT_NE(mkdtemp(lPlantilla.data()), nullptr);
-    FCarpeta = lPlantilla;
-  }
-  void TearDown() override { std::filesystem::remove_all(FCarpeta); }
+  const TCarpetaTemporal FTemporal{"znm_inf"};
+  const std::filesystem::path FCarpeta = FTemporal.Ruta();
 
   void Cargar(const std::vector<std::string>& pLineas) {
     FDtm.CdsInforme.CreateDataSet();

@@ -11,6 +11,7 @@
 
 #include "EntornoPlugin.h"
 #include "support/BasePrueba.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Salida.h"
 
 namespace znm {
@@ -23,17 +24,13 @@ TSalida Ejecutar(const std::string& pEntorno, const std::string& pArgumentos) {
 
 class Anfitrion : public testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(FCarpeta);
-    ASSERT_NO_THROW(CrearBaseDemo(FBase));
-  }
-  void TearDown() override { std::filesystem::remove_all(FCarpeta); }
+  void SetUp() override { ASSERT_NO_THROW(CrearBaseDemo(FBase)); }
 
   // Its own settings folder, so a user's file never changes what the test sees.
   std::string Entorno() const { return "env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME='" + FCarpeta.string() + "'"; }
 
-  const std::filesystem::path FCarpeta =
-      std::filesystem::temp_directory_path() / ("znm-anfitrion-" + std::to_string(getpid()));
+  const TCarpetaTemporal FTemporal{"znm-anfitrion"};
+  const std::filesystem::path FCarpeta = FTemporal.Ruta();
   const std::string FBase = (FCarpeta / "demo.db").string();
 };
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/CarpetaTemporal.h"
 #include "windows/EntornoQt.h"
 
 namespace znm {
@@ -23,15 +24,8 @@ inline QApplication& AplicacionQt() {
   static char lNombre[] = "test_plugin";
   static char* lArgv[] = {lNombre, nullptr};
   static const struct TConfiguracion {
-    TConfiguracion() {
-      char lPlantilla[] = "/tmp/znm-plugin-config-XXXXXX";
-      Carpeta = mkdtemp(lPlantilla);
-      qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Carpeta));
-    }
-    ~TConfiguracion() { std::filesystem::remove_all(Carpeta); }
-    TConfiguracion(const TConfiguracion&) = delete;
-    TConfiguracion& operator=(const TConfiguracion&) = delete;
-    std::string Carpeta;
+    TConfiguracion() { qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Carpeta.Texto())); }
+    TCarpetaTemporal Carpeta{"znm-plugin-config"};
   } lConfiguracion;
   static QApplication* lAplicacion = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,8 +2,10 @@
 
 #include <QTextItem>
 #include <cstdlib>
+#include <optional>
 
 #include "runtime/TextFile.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Salida.h"
 
 namespace znm {
@@ -20,14 +22,13 @@ class TEntornoQt : public testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    char lPlantilla[] = "/tmp/znm-preview-XXXXXX";
-    FConfiguracion = mkdtemp(lPlantilla);
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(FConfiguracion.string()));
+    FConfiguracion.emplace("znm-preview");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(FConfiguracion->Texto()));
     FAplicacion = std::make_unique<QApplication>(FArgc, FArgv);
   }
   void TearDown() override {
     FAplicacion.reset();
-    std::filesystem::remove_all(FConfiguracion);
+    FConfiguracion.reset();
   }
   QApplication& Aplicacion() { return *FAplicacion; }
 
@@ -36,7 +37,7 @@ class TEntornoQt : public testing::Environment {
   char FNombre[13] = "test_preview";
   char* FArgv[2] = {FNombre, nullptr};
   std::unique_ptr<QApplication> FAplicacion;
-  std::filesystem::path FConfiguracion;
+  std::optional<TCarpetaTemporal> FConfiguracion;
 };
 
 TEntornoQt* const gEntornoQt = static_cast<TEntornoQt*>(testing::AddGlobalTestEnvironment(new TEntornoQt));
@@ -51,12 +52,9 @@ ConInforme::ConInforme() {
   gStNombProg = "ZNmRplns";
   FDtm.Formato = TFormatSettings::Colombia();
   FDtm.Reloj = [] { return EncodeDateTime(2024, 2, 15, 10, 30, 5, 0); };
-  std::string lPlantilla = (std::filesystem::temp_directory_path() / "znm_prev_XXXXXX").string();
-  if (!mkdtemp(lPlantilla.data())) throw std::runtime_error("mkdtemp");
-  FCarpeta = lPlantilla;
 }
 
-ConInforme::~ConInforme() { std::filesystem::remove_all(FCarpeta); }
+ConInforme::~ConInforme() = default;
 
 void ConInforme::Cargar(const std::vector<std::string>& pLineas) {
   CargarInforme(FDtm.CdsInforme, Hoja("carga.txt", pLineas));

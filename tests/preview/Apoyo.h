@@ -19,6 +19,7 @@
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Sesion.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Globales.h"
 
 namespace znm {
@@ -44,7 +45,8 @@ class ConInforme : public testing::Test {
   TGlobales FGlobales;
   TSDCOMConnection FConexion;  // never asked: CdsInforme lives in memory
   TDtmNmRplns FDtm{FConexion};
-  std::filesystem::path FCarpeta;
+  const TCarpetaTemporal FTemporal{"znm_prev"};
+  const std::filesystem::path FCarpeta = FTemporal.Ruta();
 };
 
 std::string BytesDe(const QImage& pImagen, const char* pFormato);

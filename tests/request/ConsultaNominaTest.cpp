@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FormaPrueba.h"
+#include "support/CarpetaTemporal.h"
 
 namespace znm {
 namespace {
@@ -311,9 +312,8 @@ class TClics {
 };
 
 TEST_F(ConsultaNomina, NadaQueToqueLaConsultaEmpiezaDuranteUnaGeneracion) {
-  std::string lPlantilla = (std::filesystem::temp_directory_path() / "znm_req_XXXXXX").string();
-  ASSERT_NE(mkdtemp(lPlantilla.data()), nullptr);
-  const std::filesystem::path lCarpeta = lPlantilla;
+  const TCarpetaTemporal lTemporal("znm_req");
+  const std::filesystem::path& lCarpeta = lTemporal.Ruta();
   gStCodiUsua = "JPEREZ";
   FBase.Exec("delete from nm_preno");
   CargarDatos();
@@ -333,7 +333,6 @@ TEST_F(ConsultaNomina, NadaQueToqueLaConsultaEmpiezaDuranteUnaGeneracion) {
   EXPECT_THROW(FForma.BitBtnAceptaClick(lCarpeta.string()), EInOutError);
   EXPECT_FALSE(FForma.Generando()) << "a failed generation releases the form";
   EXPECT_EQ(FForma.BtnDatosClick(), std::nullopt);
-  std::filesystem::remove_all(lCarpeta);
 }
 
 }  // namespace

@@ -8,23 +8,19 @@
 
 #include "FormaPrueba.h"
 #include "runtime/Errors.h"
+#include "support/CarpetaTemporal.h"
 
 namespace znm {
 namespace {
 
 class Reporte : public FormaPrueba {
  protected:
-  std::filesystem::path FCarpeta;
+  const TCarpetaTemporal FTemporal{"znm_rep"};
+  const std::filesystem::path FCarpeta = FTemporal.Ruta();
   int FMostrado = 0;
   std::vector<std::string> FVistas;  // the lines the preview found in CdsInforme
 
-  void SetUp() override {
-    std::string lPlantilla = (std::filesystem::temp_directory_path() / "znm_rep_XXXXXX").string();
-    ASSERT_NE(mkdtemp(lPlantilla.data()), nullptr);
-    FCarpeta = lPlantilla;
-    gStCodiUsua = "ADMIN";
-  }
-  void TearDown() override { std::filesystem::remove_all(FCarpeta); }
+  void SetUp() override { gStCodiUsua = "ADMIN"; }
 
   void Hoja(const std::string& pNombre, const std::string& pBytes) {
     std::ofstream(FCarpeta / pNombre, std::ios::binary) << pBytes;

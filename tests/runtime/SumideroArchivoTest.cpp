@@ -16,20 +16,14 @@
 #include <vector>
 
 #include "runtime/Errors.h"
+#include "support/CarpetaTemporal.h"
 
 namespace znm {
 namespace {
 
 class SumideroArchivo : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string lTemplate = testing::TempDir() + "znm_sumidero_XXXXXX";
-    ASSERT_NE(mkdtemp(lTemplate.data()), nullptr);
-    FFolder = lTemplate;
-  }
-  void TearDown() override { std::filesystem::remove_all(FFolder); }
-
-  std::string PathOf(const std::string& pName) const { return FFolder + "/" + pName; }
+  std::string PathOf(const std::string& pName) const { return (FCarpeta / pName).string(); }
 
   std::string ReadBytes(const std::string& pPath) const {
     std::ifstream lFile(pPath, std::ios::binary);
@@ -40,7 +34,7 @@ class SumideroArchivo : public testing::Test {
 
   std::vector<std::string> Names() const {
     std::vector<std::string> lNames;
-    for (const auto& lEntry : std::filesystem::directory_iterator(FFolder))
+    for (const auto& lEntry : std::filesystem::directory_iterator(FCarpeta.Ruta()))
       lNames.push_back(lEntry.path().filename().string());
     std::sort(lNames.begin(), lNames.end());
     return lNames;
@@ -53,7 +47,8 @@ class SumideroArchivo : public testing::Test {
     return "";
   }
 
-  std::string FFolder;
+  const TCarpetaTemporal FCarpeta{"znm_sumidero"};
+  const std::string FFolder = FCarpeta.Texto();
 };
 
 TEST_F(SumideroArchivo, EscribeBytesSinTraducirlos) {

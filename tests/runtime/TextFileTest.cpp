@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/Errors.h"
+#include "support/CarpetaTemporal.h"
 #include "support/DiscoPequeno.h"
 
 namespace znm {
@@ -123,14 +124,7 @@ TEST(EscritorTexto, PasaLosFallosDelSumideroYLoSueltaSinCerrar) {
 
 class ArchivoTexto : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string lTemplate = testing::TempDir() + "znm_textfile_XXXXXX";
-    ASSERT_NE(mkdtemp(lTemplate.data()), nullptr);
-    FFolder = lTemplate;
-  }
-  void TearDown() override { std::filesystem::remove_all(FFolder); }
-
-  std::string PathOf(const std::string& pName) const { return FFolder + "/" + pName; }
+  std::string PathOf(const std::string& pName) const { return (FCarpeta / pName).string(); }
 
   std::string ReadBytes(const std::string& pPath) const {
     std::ifstream lFile(pPath, std::ios::binary);
@@ -146,7 +140,7 @@ class ArchivoTexto : public testing::Test {
   // The names in the folder, the hidden new files included.
   std::vector<std::string> Names() const {
     std::vector<std::string> lNames;
-    for (const auto& lEntry : std::filesystem::directory_iterator(FFolder))
+    for (const auto& lEntry : std::filesystem::directory_iterator(FCarpeta.Ruta()))
       lNames.push_back(lEntry.path().filename().string());
     std::sort(lNames.begin(), lNames.end());
     return lNames;
@@ -159,7 +153,8 @@ class ArchivoTexto : public testing::Test {
     return lLines;
   }
 
-  std::string FFolder;
+  const TCarpetaTemporal FCarpeta{"znm_textfile"};
+  const std::string FFolder = FCarpeta.Texto();
 };
 
 TEST_F(ArchivoTexto, EscribeYReleeMuchasLineas) {

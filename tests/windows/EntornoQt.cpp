@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "support/CarpetaTemporal.h"
 #include "windows/Espanol.h"
 
 namespace znm::ventanas {
@@ -26,15 +28,14 @@ class TEntornoQt : public testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    char lPlantilla[] = "/tmp/znm-ventanas-XXXXXX";
-    FConfiguracion = mkdtemp(lPlantilla);
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(FConfiguracion.string()));
+    FConfiguracion.emplace("znm-ventanas");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(FConfiguracion->Texto()));
     FAplicacion = new QApplication(FArgc, FArgv);
     InstalarEspanol();
   }
   void TearDown() override {
     delete FAplicacion;
-    std::filesystem::remove_all(FConfiguracion);
+    FConfiguracion.reset();
   }
 
  private:
@@ -42,7 +43,7 @@ class TEntornoQt : public testing::Environment {
   char FNombre[16] = "test_windows";
   char* FArgv[2] = {FNombre, nullptr};
   QApplication* FAplicacion = nullptr;
-  std::filesystem::path FConfiguracion;
+  std::optional<TCarpetaTemporal> FConfiguracion;
 };
 
 [[maybe_unused]] testing::Environment* const KEntorno = testing::AddGlobalTestEnvironment(new TEntornoQt);

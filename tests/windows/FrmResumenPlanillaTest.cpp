@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "EntornoQt.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Salida.h"
 
 namespace znm::ventanas {
@@ -33,23 +34,14 @@ TResumenPlanilla Resumen() {
 }
 
 class VentanaResumen : public testing::Test {
- public:
-  VentanaResumen(const VentanaResumen&) = delete;
-  VentanaResumen& operator=(const VentanaResumen&) = delete;
-
  protected:
-  VentanaResumen() {
-    char lPlantilla[] = "/tmp/znm-resumen-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
-  }
-  ~VentanaResumen() override { fs::remove_all(FCarpeta); }
-
   TResumenPlanilla FResumen = Resumen();
   TFrmResumenPlanilla FVentana{FResumen,
                                {"EMPRESA DE PRUEBA S.A.S.", "900123456", ""},
                                TFormatSettings::Colombia(),
                                EncodeDateTime(2024, 6, 3, 14, 5, 9, 0)};
-  fs::path FCarpeta;
+  const TCarpetaTemporal FTemporal{"znm-resumen"};
+  const fs::path FCarpeta = FTemporal.Ruta();
 };
 
 TEST_F(VentanaResumen, ElArbolVaDeLaEmpresaALosConceptosConSusTotales) {

@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "EntornoQt.h"
 #include "datamodule/DNmRplns.h"
@@ -35,6 +36,7 @@
 #include "framework/SDCOMConnection.h"
 #include "framework/Sesion.h"
 #include "runtime/Format.h"
+#include "support/CarpetaTemporal.h"
 #include "support/Globales.h"
 #include "support/Salida.h"
 #include "windows/BtnZSDBQbe.h"
@@ -66,12 +68,12 @@ std::string HojaSinHora(const fs::path& pRuta) {
 class Formulario : public ConGlobales {
  protected:
   static void SetUpTestSuite() {
-    char lPlantilla[] = "/tmp/znm-formulario-XXXXXX";
-    FCarpeta = mkdtemp(lPlantilla);
+    FTemporal = std::make_unique<TCarpetaTemporal>("znm-formulario");
+    FCarpeta = FTemporal->Ruta();
     FBase = FCarpeta / "demo.db";
     Ejecutar("db create --size medium --target '" + FBase.string() + "'");
   }
-  static void TearDownTestSuite() { fs::remove_all(FCarpeta); }
+  static void TearDownTestSuite() { FTemporal.reset(); }
 
   Formulario() {
     gStProtocolo = "sqlite";
@@ -133,6 +135,7 @@ class Formulario : public ConGlobales {
     return HojaSinHora(lCarpeta / "PRUEBAZNmRplns.txt");
   }
 
+  inline static std::unique_ptr<TCarpetaTemporal> FTemporal;
   static fs::path FCarpeta;
   static fs::path FBase;
   fs::path FSalida;
