@@ -260,15 +260,7 @@ class CargaFallida : public testing::TestWithParam<TCasoCargaFallida> {
 // host without a user (a service, a test) never gives.
 TEST_P(CargaFallida, LlegaAlAnfitrionComoExcepcionSinMostrarNada) {
   const TCasoCargaFallida& c = GetParam();
-  std::vector<QString> lModales;
-  QTimer lVigia;
-  QObject::connect(&lVigia, &QTimer::timeout, [&] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      lModales.push_back(w->objectName());
-      w->close();
-    }
-  });
-  lVigia.start(5);
+  const TVigiaModales lVigia;
   std::string lMensaje;
   try {
     ZOpLoadDllW(0, c.Protocolo.c_str(), c.Base.c_str(), c.Servidor.c_str(), u"", u"", u"1", u"", u"");
@@ -276,7 +268,7 @@ TEST_P(CargaFallida, LlegaAlAnfitrionComoExcepcionSinMostrarNada) {
     lMensaje = e.what();
   }
   EXPECT_NE(lMensaje.find(c.Mensaje), std::string::npos) << lMensaje;
-  EXPECT_TRUE(lModales.empty()) << lModales[0].toStdString();
+  EXPECT_TRUE(lVigia.Modales().empty()) << lVigia.Modales()[0].toStdString();
   EXPECT_FALSE(FrmNmRPlns);
   EXPECT_FALSE(DtmNmRplns) << "a failed load leaves nothing loaded";
   ZOpUnLoadDll();

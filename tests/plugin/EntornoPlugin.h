@@ -1,16 +1,18 @@
 #pragma once
 // What the plug-in tests share: the host's QApplication on the offscreen platform,
-// made once and kept to the end as a host keeps its own, and a demo database for one
-// test; waiting for the event loop is the window tests' Esperar.
+// made once and kept to the end as a host keeps its own, a demo database for one
+// test and a watch on modal boxes; waiting for the event loop is the window tests' Esperar.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/CarpetaTemporal.h"
 #include "windows/EntornoQt.h"
@@ -48,5 +50,26 @@ inline std::string CrearBaseDemo(const std::string& pDestino = ArchivoDemo(), co
   if (std::system(lOrden.c_str()) != 0) throw std::runtime_error("no se pudo crear " + pDestino);
   return pDestino;
 }
+
+// Closes each modal box as soon as it shows and keeps its object name, for a test of
+// what must show nothing: a box waiting inside a load would otherwise wait for good.
+class TVigiaModales {
+ public:
+  TVigiaModales() {
+    QObject::connect(&FReloj, &QTimer::timeout, [this] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        FModales.push_back(w->objectName());
+        w->close();
+      }
+    });
+    FReloj.start(5);
+  }
+
+  const std::vector<QString>& Modales() const { return FModales; }
+
+ private:
+  QTimer FReloj;
+  std::vector<QString> FModales;
+};
 
 }  // namespace znm

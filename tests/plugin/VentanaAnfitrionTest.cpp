@@ -83,19 +83,11 @@ TEST(VentanaAnfitrionSinBase, UnaCargaFallidaDaElMensajeSinMostrarNada) {
   o.Base = "/no/existe/demo.db";
   o.Biblioteca = ZNM_BIBLIOTECA;
   TVentanaAnfitrion lVentana(AbrirModulo(ZNM_BIBLIOTECA), o);
-  std::vector<QString> lModales;
-  QTimer lVigia;
-  QObject::connect(&lVigia, &QTimer::timeout, [&] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      lModales.push_back(w->objectName());
-      w->close();
-    }
-  });
-  lVigia.start(5);
+  const TVigiaModales lVigia;
   EXPECT_FALSE(lVentana.Cargar(""));
   EXPECT_TRUE(lVentana.Error().contains("/no/existe/demo.db")) << lVentana.Error().toStdString();
   EXPECT_FALSE(lVentana.Cargado());
-  EXPECT_TRUE(lModales.empty()) << lModales[0].toStdString();
+  EXPECT_TRUE(lVigia.Modales().empty()) << lVigia.Modales()[0].toStdString();
 }
 
 }  // namespace
