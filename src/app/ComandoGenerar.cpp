@@ -334,10 +334,12 @@ int Generar(const TOpciones& o) {
     }
     // "Datos" builds the statement and "Generar" puts the ordering in; with no grid to
     // fill, the rows are fetched once, already ordered. The sheet reads each row once,
-    // so the walk takes them as the server returns them and none is held after it.
+    // so the walk takes them as the server returns them and none is held after it; the
+    // next rows, and the contracts', are read on a thread while the walk writes.
     lFrm.EstructurarSQl();
     lDtm.gByOrden = uint8_t(o.Orden);
     lDtm.QryNomina.SoloAvance = !o.Exportar;
+    lDtm.QryNomina.LecturaEnHilo = lDtm.QryNmContrEmpresa.LecturaEnHilo = true;
     try {
       lFrm.VerOrd(ClausulaOrden(o.Orden), lDtm.QryNomina);
       if (o.Exportar) {

@@ -1,7 +1,10 @@
 #include "dataset/ClientDataSet.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
+#include <csignal>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -97,13 +100,15 @@ class TCargaFilas final : public TDestinoFilas {
 // The server's cursor, and the store the next batch goes to before it takes the place
 // of the batch at hand: the last row stays current when no other comes.
 //
-// While the reader works through the batch at hand, a thread of the reading's own
-// reads the next one from the cursor into the spare store: the engine and the reader
-// work at once. Between a request and its handover (Pedir, Esperar) the thread alone
-// touches the cursor, the spare store and the connection behind them; otherwise the
-// reader's thread alone does, the mutex ordering one after the other.
+// With a thread, while the reader works through the batch at hand, a thread of the
+// reading's own reads the next one from the cursor into the spare store: the engine
+// and the reader work at once. Between a request and its handover (Pedir, Esperar) the
+// thread alone touches the cursor, the spare store and the connection behind them;
+// otherwise the reader's thread alone does, the mutex ordering one after the other.
+// Without one, Pedir reads the batch at once on the reader's thread.
 struct SClientDataSet::TLecturaAvance {
-  TLecturaAvance(TAlmacenFilas& pAlmacen, TCargaFilas::TPreparar pPreparar) : Carga(pAlmacen, std::move(pPreparar)) {}
+  TLecturaAvance(TAlmacenFilas& pAlmacen, TCargaFilas::TPreparar pPreparar, bool pEnHilo)
+      : Carga(pAlmacen, std::move(pPreparar)), FEnHilo(pEnHilo) {}
   ~TLecturaAvance() {
     if (!FHilo.joinable()) return;
     {
@@ -116,9 +121,14 @@ struct SClientDataSet::TLecturaAvance {
   TLecturaAvance(const TLecturaAvance&) = delete;
   TLecturaAvance& operator=(const TLecturaAvance&) = delete;
 
-  // The next batch into the spare store, on the thread.
+  // The next batch into the spare store.
   void Pedir() {
-    if (!FHilo.joinable()) FHilo = std::thread([this] { Trabajar(); });
+    if (!FEnHilo) {
+      FError = LeerSiguiente();
+      Pendiente = true;
+      return;
+    }
+    if (!FHilo.joinable()) Arrancar();
     {
       const std::lock_guard lCerrojo(FMutex);
       FPedido = true;
@@ -129,7 +139,7 @@ struct SClientDataSet::TLecturaAvance {
   }
   // Until the batch asked for is in the spare store.
   void Esperar() {
-    if (!Pendiente) return;
+    if (!Pendiente || !FEnHilo) return;
     std::unique_lock lCerrojo(FMutex);
     FAviso.wait(lCerrojo, [this] { return FListo; });
   }
@@ -154,6 +164,31 @@ struct SClientDataSet::TLecturaAvance {
   bool Pendiente = false;                 // a batch was asked for and not handed over
 
  private:
+  std::exception_ptr LeerSiguiente() {
+    try {
+      Llenar(*Siguiente);
+    } catch (...) {
+      Cursor.reset();
+      return std::current_exception();
+    }
+    return nullptr;
+  }
+
+  // The process's signals stay with the thread that handles them: the new thread
+  // starts with every signal blocked, so a stop is never run on it.
+  void Arrancar() {
+    sigset_t lTodas, lAntes;
+    sigfillset(&lTodas);
+    pthread_sigmask(SIG_SETMASK, &lTodas, &lAntes);
+    try {
+      FHilo = std::thread([this] { Trabajar(); });
+    } catch (...) {
+      pthread_sigmask(SIG_SETMASK, &lAntes, nullptr);
+      throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &lAntes, nullptr);
+  }
+
   void Trabajar() {
     std::unique_lock lCerrojo(FMutex);
     for (;;) {
@@ -161,13 +196,7 @@ struct SClientDataSet::TLecturaAvance {
       if (FTerminar) return;
       FPedido = false;
       lCerrojo.unlock();
-      std::exception_ptr lError;
-      try {
-        Llenar(*Siguiente);
-      } catch (...) {
-        lError = std::current_exception();
-        Cursor.reset();
-      }
+      std::exception_ptr lError = LeerSiguiente();
       lCerrojo.lock();
       FError = lError;
       FListo = true;
@@ -175,6 +204,7 @@ struct SClientDataSet::TLecturaAvance {
     }
   }
 
+  const bool FEnHilo;
   std::thread FHilo;
   std::mutex FMutex;
   std::condition_variable FAviso;
@@ -264,6 +294,7 @@ void SClientDataSet::Open() {
   if (!lFiltrado) TFiltro::Compilar(FName, FFilter, nullptr);  // a malformed filter fails before the fetch
   if (!lAlmacen) lAlmacen = NuevoAlmacen();
   FSoloAvance = SoloAvance;
+  FLecturaEnHilo = LecturaEnHilo;
   if (FSoloAvance) {
     lAlmacen->Vaciar();
     Activar(std::move(lAlmacen));
@@ -362,9 +393,11 @@ void SClientDataSet::Activar(std::unique_ptr<TAlmacenFilas> pAlmacen) {
 
 void SClientDataSet::Comenzar() {
   auto lAvance = std::make_unique<TLecturaAvance>(
-      *FAlmacen, [this](const std::vector<TColumnaServidor>& pColumnas) -> const std::vector<int>& {
+      *FAlmacen,
+      [this](const std::vector<TColumnaServidor>& pColumnas) -> const std::vector<int>& {
         return FPersistentFields ? EnlazarCampos(pColumnas, *FAlmacen) : CrearCampos(pColumnas, *FAlmacen);
-      });
+      },
+      FLecturaEnHilo);
   lAvance->Cursor = RemoteServer->Abrir(TSolicitud{FName, ProviderName, FSQL.FText, FParams}, lAvance->Carga);
   for (size_t i = 0; i < FFields.size(); ++i) FFields[i]->FColumn = int(i);
   FAlmacen->Filtro = TFiltro::Compilar(FName, FFilter, &FAlmacen->Columnas);

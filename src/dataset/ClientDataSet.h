@@ -67,13 +67,16 @@ class SClientDataSet {
   // Forward only, from the next Open: the rows come as the server returns them, a
   // batch at a time, and only the batch at hand is held, so memory does not grow with
   // the rows. Open sends nothing; First sends the request (requests made in between,
-  // for rows read first, still find the connection free) and reads the first batch;
-  // a thread of the dataset's own then reads the next batch while the caller works
-  // through this one, and Next past a batch's last row takes it. First once a later
-  // batch was read, Locate, and a cell of a batch read before raise EDatabaseError;
-  // RecordCount gives the visible rows read so far. Until the last row the connection
-  // is that reading's: no other request may be made on it.
+  // for rows read first, still find the connection free) and reads the first batch
+  // and the next, which Next past a batch's last row takes (a failure reading it comes
+  // there). First once a later batch was read, Locate, and a cell of a batch read
+  // before raise EDatabaseError; RecordCount gives the visible rows read so far. Until
+  // the last row the connection is that reading's: no other request may be made on it.
   bool SoloAvance = false;
+  // With SoloAvance, from the next Open: a thread of the dataset's own reads the next
+  // batch while the caller works through this one, so the engine and the caller work
+  // at once. Off, every read is the caller's, on its thread (the form's way).
+  bool LecturaEnHilo = false;
   // The persistent fields a reader reads, from the next Open; the others keep nothing
   // and read as null, and an engine need not even read their cells. Empty: all.
   std::vector<std::string> SoloCampos;
@@ -165,7 +168,8 @@ class SClientDataSet {
   std::unique_ptr<TAlmacenFilas> FReserva;
   // The reading of a forward-only dataset, from First to Close.
   std::unique_ptr<TLecturaAvance> FAvance;
-  bool FSoloAvance = false;  // SoloAvance as the last Open found it
+  bool FSoloAvance = false;     // SoloAvance as the last Open found it
+  bool FLecturaEnHilo = false;  // and LecturaEnHilo
   // The map of the last result's columns to the persistent fields, by column names.
   std::vector<std::string> FEnlaceNombres;
   std::vector<std::string> FEnlaceSoloCampos;  // SoloCampos as the map was made

@@ -1,9 +1,13 @@
 // A forward-only dataset over a real engine: the rows come a batch at a time as the
 // server returns them, the request waits for First, and the connection is the
-// reader's until the last row.
+// reader's until the last row. Most cases read ahead on the dataset's thread.
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,7 @@ class SoloAvance : public PorMotor {
     FServidor->Guardar = false;
     Abrir(FQry, "select n, txt from t order by n");
     FQry.SoloAvance = true;
+    FQry.LecturaEnHilo = true;
   }
   void Abrir(SClientDataSet& q, const std::string& pSql) {
     q.RemoteServer = FServidor.get();
@@ -36,6 +41,21 @@ class SoloAvance : public PorMotor {
     q.SQL().Assign({pSql});
   }
   int N() { return FQry.FieldByName("n").AsInteger(); }
+  // The process's threads, by id.
+  static std::set<std::string> Hilos() {
+    std::set<std::string> lHilos;
+    DIR* lCarpeta = opendir("/proc/self/task");
+    while (dirent* lEntrada = readdir(lCarpeta))
+      if (lEntrada->d_name[0] != '.') lHilos.insert(lEntrada->d_name);
+    closedir(lCarpeta);
+    return lHilos;
+  }
+  static unsigned long long SenalesBloqueadas(const std::string& pHilo) {
+    std::ifstream lEstado("/proc/self/task/" + pHilo + "/status");
+    for (std::string lLinea; std::getline(lEstado, lLinea);)
+      if (lLinea.rfind("SigBlk:", 0) == 0) return std::stoull(lLinea.substr(7), nullptr, 16);
+    return 0;
+  }
 
   std::unique_ptr<TServidorConFallos> FServidor;
   SClientDataSet FQry{"QryAvance"};
@@ -129,24 +149,76 @@ TEST_P(SoloAvance, SinFilasDaSusCampos) {
   EXPECT_EQ(q.FieldByName("txt").AsString(), "");
 }
 
-// The next batch is read while the reader works through the one at hand: a failure
-// there reaches the reader at the row it belongs to, and the connection serves on.
+// The next batch is read while the reader works through the one at hand, on the
+// dataset's thread or not: a failure there reaches the reader at the row it belongs
+// to, and the connection serves on.
 TEST_P(SoloAvance, UnFalloAlLeerAdelanteLlegaAlLectorEnSuFila) {
-  FServidor->FallarTrasFilas = 3000;
+  for (const bool lEnHilo : {true, false}) {
+    SCOPED_TRACE(lEnHilo ? "en su hilo" : "en el del lector");
+    FQry.LecturaEnHilo = lEnHilo;
+    FServidor->FallarTrasFilas = 3000;
+    FQry.Open();
+    FQry.First();
+    int lLeidas = 0;
+    EXPECT_THROW(
+        {
+          for (; !FQry.Eof(); FQry.Next()) ++lLeidas;
+        },
+        EDatabaseError);
+    EXPECT_EQ(lLeidas, 2048) << "the rows of the batches read before the one that failed";
+    FQry.Close();
+    FServidor->FallarTrasFilas = -1;
+    FQry.Open();
+    for (FQry.First(); !FQry.Eof(); FQry.Next()) ++lLeidas;
+    EXPECT_EQ(lLeidas, 2048 + KFilas);
+    FQry.Close();
+  }
+}
+
+// A stop (a signal's Interrumpir) while the thread reads ahead ends that reading with
+// ECancelado at the reader; the thread ends with the dataset's Close, and the next
+// Open reads every row.
+TEST_P(SoloAvance, UnaParadaDuranteLaLecturaAdelanteLlegaAlLectorYTerminaElHilo) {
+  const std::set<std::string> lAntes = Hilos();
   FQry.Open();
   FQry.First();
-  int lLeidas = 0;
+  FServidor->Interrumpir();
   EXPECT_THROW(
       {
-        for (; !FQry.Eof(); FQry.Next()) ++lLeidas;
+        while (!FQry.Eof()) FQry.Next();
       },
-      EDatabaseError);
-  EXPECT_EQ(lLeidas, 2048) << "the rows of the batches read before the one that failed";
+      ECancelado);
   FQry.Close();
-  FServidor->FallarTrasFilas = -1;
+  EXPECT_EQ(Hilos(), lAntes);
+  int lLeidas = 0;
   FQry.Open();
   for (FQry.First(); !FQry.Eof(); FQry.Next()) ++lLeidas;
-  EXPECT_EQ(lLeidas, 2048 + KFilas);
+  EXPECT_EQ(lLeidas, KFilas);
+}
+
+// The reading thread exists only with LecturaEnHilo and while the reading lasts, and
+// takes no signal: a stop is handled where it was before there was a thread.
+TEST_P(SoloAvance, SoloLecturaEnHiloLeeEnUnHiloQueNoTomaSenalesYTerminaConLaLectura) {
+  const std::set<std::string> lAntes = Hilos();
+  FQry.LecturaEnHilo = false;
+  FQry.Open();
+  FQry.First();
+  for (int i = 0; i < 1500; ++i) FQry.Next();
+  EXPECT_EQ(Hilos(), lAntes) << "without it, the reader's thread alone reads";
+  FQry.Close();
+
+  FQry.LecturaEnHilo = true;
+  FQry.Open();
+  FQry.First();
+  std::set<std::string> lNuevos;
+  for (const std::string& lHilo : Hilos())
+    if (!lAntes.count(lHilo)) lNuevos.insert(lHilo);
+  ASSERT_EQ(lNuevos.size(), 1u);
+  const unsigned long long lBloqueadas = SenalesBloqueadas(*lNuevos.begin());
+  for (const int lSenal : {SIGINT, SIGTERM, SIGHUP}) EXPECT_TRUE(lBloqueadas >> (lSenal - 1) & 1) << lSenal;
+  while (!FQry.Eof()) FQry.Next();
+  FQry.Close();
+  EXPECT_EQ(Hilos(), lAntes);
 }
 
 // A reader that reads only some fields keeps only those; the others read as null.
