@@ -156,16 +156,23 @@ int Ejecutar(int argc, char** argv) {
   // The same walk without the recap, paired with the walk that builds it, in the
   // process's CPU time: a goal of a few per cent is lost in the wall clock of a busy
   // machine. The ratio is the median of the pairs' own ratios, so a change of load
-  // between pairs cancels out.
+  // between pairs cancels out; the one that goes first alternates, and the walk leaves
+  // out the sheet's syncs, as the walk of 5 does.
   std::vector<double> lConResumen, lSinResumen, lRazones;
   TDtmNmRplns& lDtm = lSesion.Dtm();
-  for (int i = 0; i < std::max(21, lOpciones.Repeticiones); ++i) {
+  lDtm.SincronizarHoja = false;
+  auto Sin = [&] {
     lDtm.ConResumen = false;
     lSinResumen.push_back(TiempoDeCpu([&] { lDtm.GenerarPlanilla(lCarpeta.Ruta()); }));
+  };
+  for (int i = 0; i < std::max(21, lOpciones.Repeticiones); ++i) {
+    if (i % 2 == 0) Sin();
     lDtm.ConResumen = true;
     lConResumen.push_back(TiempoDeCpu([&] { lResumen = lDtm.GenerarPlanilla(lCarpeta.Ruta()); }));
+    if (i % 2 == 1) Sin();
     lRazones.push_back(lConResumen.back() / lSinResumen.back());
   }
+  lDtm.SincronizarHoja = true;
   const double lRazon = Mediana(lRazones);
   ImprimirResultado({"[11] Recorrido con el resumen de la planilla (CPU)", TextoSegundos(Mediana(lConResumen)),
                      "el mismo recorrido sin resumen " + TextoSegundos(Mediana(lSinResumen)), lRazon, "<= 1.03",

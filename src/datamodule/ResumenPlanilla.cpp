@@ -8,9 +8,6 @@ namespace znm {
 
 namespace {
 
-int64_t ClaveCentro(int32_t pNivel2, int16_t pCentro) { return (int64_t(pNivel2) << 16) | uint16_t(pCentro); }
-size_t ClaveConcepto(bool pDevengo, int16_t pCodigo) { return (pDevengo ? 0x10000u : 0u) | uint16_t(pCodigo); }
-
 void Sumar(TTotalesResumen& pTotales, Extended pDevengado, Extended pDeducciones) {
   pTotales.Devengado += pDevengado;
   pTotales.Deducciones += pDeducciones;
@@ -199,10 +196,8 @@ void TAcumuladorResumen::Iniciar(std::string pEmpresa, TDateTime pDesde, TDateTi
   FNumeroConcepto.assign(2 * 0x10000, 0);
 }
 
-TAcumuladorResumen::TNodoCentro& TAcumuladorResumen::Nodo(int32_t pNivel2, int16_t pCentro) {
-  const int64_t lClave = ClaveCentro(pNivel2, pCentro);
-  if (FUltimo && FClaveUltimo == lClave) return *FUltimo;
-  auto [lNodo, lNuevo] = FCentros.try_emplace(lClave);
+TAcumuladorResumen::TNodoCentro& TAcumuladorResumen::OtroNodo(int64_t pClave, int32_t pNivel2, int16_t pCentro) {
+  auto [lNodo, lNuevo] = FCentros.try_emplace(pClave);
   if (lNuevo) {
     auto [lGrupo, lGrupoNuevo] = FGrupos.try_emplace(pNivel2, FResumen.Grupos.size());
     if (lGrupoNuevo)
@@ -213,32 +208,19 @@ TAcumuladorResumen::TNodoCentro& TAcumuladorResumen::Nodo(int32_t pNivel2, int16
     lNodo->second.Centro = lCentros.size() - 1;
   }
   FUltimo = &lNodo->second;  // nodes of an unordered_map stay where they are
-  FClaveUltimo = lClave;
+  FClaveUltimo = pClave;
   return *FUltimo;
 }
 
-void TAcumuladorResumen::Celda(int32_t pNivel2, int16_t pCentro, bool pDevengo, int16_t pCodigo,
-                               std::string_view pTextoCodigo, std::string_view pNombre, Extended pCantidad,
-                               Extended pImporte) {
-  TNodoCentro& lNodo = Nodo(pNivel2, pCentro);
-  std::vector<TConceptoResumen>& lConceptos = FResumen.Grupos[lNodo.Grupo].Centros[lNodo.Centro].Conceptos;
+int TAcumuladorResumen::NuevoConcepto(TNodoCentro& pNodo, bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
+                                      std::string_view pNombre) {
   int32_t& lNumero = FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)];
   if (lNumero == 0) lNumero = ++FConceptosVistos;
-  if (size_t(lNumero) > lNodo.Conceptos.size()) lNodo.Conceptos.resize(size_t(lNumero), -1);
-  int& lLugar = lNodo.Conceptos[size_t(lNumero - 1)];
-  if (lLugar < 0) {
-    lLugar = int(lConceptos.size());
-    lConceptos.push_back({pDevengo, pCodigo, std::string(pTextoCodigo), std::string(pNombre), 0, 0, 0});
-    lNodo.UltimoBloque.push_back(-1);
-  }
-  TConceptoResumen& lConcepto = lConceptos[size_t(lLugar)];
-  // Two runs of one concept in a block (the class order) are two cells of one block.
-  if (int& lUltimo = lNodo.UltimoBloque[size_t(lLugar)]; lUltimo != FBloquesEscritos) {
-    lUltimo = FBloquesEscritos;
-    ++lConcepto.Bloques;
-  }
-  lConcepto.Cantidad += pCantidad;
-  lConcepto.Importe += pImporte;
+  if (size_t(lNumero) > pNodo.Conceptos.size()) pNodo.Conceptos.resize(size_t(lNumero), -1);
+  pNodo.Conceptos[size_t(lNumero - 1)] = int(pNodo.Lista.size());
+  pNodo.Lista.push_back({pDevengo, pCodigo, std::string(pTextoCodigo), std::string(pNombre), 0, 0, 0});
+  pNodo.UltimoBloque.push_back(-1);
+  return int(pNodo.Lista.size()) - 1;
 }
 
 void TAcumuladorResumen::Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpleado, Extended pDevengado,
@@ -296,6 +278,8 @@ void TAcumuladorResumen::ContarEmpleados() {
 
 TResumenPlanilla TAcumuladorResumen::Terminar() {
   ContarEmpleados();
+  for (auto& [lClave, lNodo] : FCentros)
+    FResumen.Grupos[lNodo.Grupo].Centros[lNodo.Centro].Conceptos = std::move(lNodo.Lista);
   for (TGrupoResumen& lGrupo : FResumen.Grupos)
     for (TCentroResumen& lCentro : lGrupo.Centros)
       std::sort(lCentro.Conceptos.begin(), lCentro.Conceptos.end(),

@@ -76,8 +76,23 @@ class TAcumuladorResumen {
   using TNombres = std::function<std::string(int32_t pNivel2, int16_t pCentro, bool pDelGrupo)>;
 
   void Iniciar(std::string pEmpresa, TDateTime pDesde, TDateTime pHasta, TNombres pNombres);
+  // Inline, as the walk calls it for every cell it writes: a cell of a concept the cost
+  // centre has met already costs a few indexes and two sums.
   void Celda(int32_t pNivel2, int16_t pCentro, bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
-             std::string_view pNombre, Extended pCantidad, Extended pImporte);
+             std::string_view pNombre, Extended pCantidad, Extended pImporte) {
+    TNodoCentro& lNodo = Nodo(pNivel2, pCentro);
+    const int32_t lNumero = FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)];
+    int lLugar = lNumero > 0 && size_t(lNumero) <= lNodo.Conceptos.size() ? lNodo.Conceptos[size_t(lNumero - 1)] : -1;
+    if (lLugar < 0) lLugar = NuevoConcepto(lNodo, pDevengo, pCodigo, pTextoCodigo, pNombre);
+    TConceptoResumen& lConcepto = lNodo.Lista[size_t(lLugar)];
+    // Two runs of one concept in a block (the class order) are two cells of one block.
+    if (int& lUltimo = lNodo.UltimoBloque[size_t(lLugar)]; lUltimo != FBloquesEscritos) {
+      lUltimo = FBloquesEscritos;
+      ++lConcepto.Bloques;
+    }
+    lConcepto.Cantidad += pCantidad;
+    lConcepto.Importe += pImporte;
+  }
   void Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpleado, Extended pDevengado, Extended pDeducciones);
   void FilaSinPeriodo(Extended pEmpleado);
   // The recap, its concepts in order; the accumulator starts afresh.
@@ -87,11 +102,24 @@ class TAcumuladorResumen {
   struct TNodoCentro {
     size_t Grupo = 0;
     size_t Centro = 0;
-    std::vector<int> Conceptos;     // by the concept's number, its place in the centre's list; -1 none
+    // The cost centre's concepts, in the recap at its end: a node stays where it is,
+    // so a cell reaches its concept by one index.
+    std::vector<TConceptoResumen> Lista;
+    std::vector<int> Conceptos;     // by the concept's number, its place in Lista; -1 none
     std::vector<int> UltimoBloque;  // by the concept's place, the block that counted it last
     std::vector<double> Empleados;  // of each block; counted once each at the end
   };
-  TNodoCentro& Nodo(int32_t pNivel2, int16_t pCentro);
+  static int64_t ClaveCentro(int32_t pNivel2, int16_t pCentro) { return (int64_t(pNivel2) << 16) | uint16_t(pCentro); }
+  static size_t ClaveConcepto(bool pDevengo, int16_t pCodigo) { return (pDevengo ? 0x10000U : 0U) | uint16_t(pCodigo); }
+  // A block's cells share their node: the one asked for last is at hand.
+  TNodoCentro& Nodo(int32_t pNivel2, int16_t pCentro) {
+    const int64_t lClave = ClaveCentro(pNivel2, pCentro);
+    return FUltimo && FClaveUltimo == lClave ? *FUltimo : OtroNodo(lClave, pNivel2, pCentro);
+  }
+  TNodoCentro& OtroNodo(int64_t pClave, int32_t pNivel2, int16_t pCentro);
+  // The concept's place in the node's cost centre, added there.
+  int NuevoConcepto(TNodoCentro& pNodo, bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
+                    std::string_view pNombre);
   void ContarEmpleados();
 
   TResumenPlanilla FResumen;
