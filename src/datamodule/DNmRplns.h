@@ -142,25 +142,6 @@ class TDtmNmRplns {
   TField* CdsInformeControl = nullptr;
   TField* CdsInformeRegistro = nullptr;
 
-  // Page model.
-  uint8_t gByNumeroLineas = 0;
-  int16_t gSmNumeroPagina = 0;
-  int16_t gSmDependencia = 0;
-  // Level-2 code that the next page header names; the walk sets it at each group
-  // break and for the page an employee block begins.
-  int32_t gInNivel2 = 0;
-
-  // Block model. A column's cells from its order on are blank.
-  TColumnaConceptos gArrDatosDevengoA = ColumnaEnBlanco();
-  TColumnaConceptos gArrDatosDeducirA = ColumnaEnBlanco();
-  TColumnaConceptos gArrDatosDeducirB = ColumnaEnBlanco();
-  uint8_t gByOrdenDevengoA = 0;
-  uint8_t gByOrdenDeducirA = 0;
-  uint8_t gByOrdenDeducirB = 0;
-  std::array<TPeriodo, 6> gArrPeriodo{};
-  TItemsContrato gItems;
-  std::string gStNombre;
-
   // Set by the request form; the generation reads only the rows' order.
   uint8_t gByOrden = 0;
   std::string gStTabla;
@@ -187,26 +168,11 @@ class TDtmNmRplns {
   TResumenGeneracion GenerarPlanilla(const std::string& pStRutaDestino);
   void AbrirPeriodos();
 
-  // Sheet writers.
-  void EncabezadoPagina(bool pForzar);
-  void CompletarPagina();
-  void LineaConceptos(int pFila);
-  void TotalesEmpleado(Extended pDevengado, Extended pDeducciones);
-  std::string TextoPeriodos() const;
-
-  // Employee block.
-  void ProcesarEmpleado(const std::string& pContrato, Extended pEmpleado);
-  void EscribirBloque();
-  void EncabezadoEmpleado(const std::string& pContrato, Extended pEmpleado);
-  void AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades);
-  void AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImporte);
-  void CargarPeriodos();
-  void LimpiarColumnas();
-
   // The sheet being written: a file during a generation, any sink in tests.
   void AbrirHoja(std::unique_ptr<TSumideroBytes> pSink);
   void CerrarHoja();
-  void EscribirLinea(std::string_view pLinea);  // checked; adds one to gByNumeroLineas
+  void EscribirLinea(std::string_view pLinea);  // checked; counts one line of the page
+  void CompletarPagina();                       // blank lines to the page's end
 
   // Line builders, pure: the layouts of the sheet's lines, built into the string given
   // so that its room is reused. A number whose integer digits do not fit its column,
@@ -226,6 +192,39 @@ class TDtmNmRplns {
   void frxRptNmRplnsGetValue(const std::string& VarName, std::string& Value) const;
 
  private:
+  // Page model.
+  uint8_t gByNumeroLineas = 0;
+  int16_t gSmNumeroPagina = 0;
+  int16_t gSmDependencia = 0;
+  // Level-2 code that the next page header names; the walk sets it at each group
+  // break and for the page an employee block begins.
+  int32_t gInNivel2 = 0;
+
+  // Block model. A column's cells from its order on are blank.
+  TColumnaConceptos gArrDatosDevengoA = ColumnaEnBlanco();
+  TColumnaConceptos gArrDatosDeducirA = ColumnaEnBlanco();
+  TColumnaConceptos gArrDatosDeducirB = ColumnaEnBlanco();
+  uint8_t gByOrdenDevengoA = 0;
+  uint8_t gByOrdenDeducirA = 0;
+  uint8_t gByOrdenDeducirB = 0;
+  std::array<TPeriodo, 6> gArrPeriodo{};
+  TItemsContrato gItems;
+  std::string gStNombre;
+
+  // Sheet writers over the page and block models.
+  void EncabezadoPagina(bool pForzar);
+  void LineaConceptos(int pFila);
+  void TotalesEmpleado(Extended pDevengado, Extended pDeducciones);
+
+  // Employee block.
+  void ProcesarEmpleado(const std::string& pContrato, Extended pEmpleado);
+  void EscribirBloque();
+  void EncabezadoEmpleado(const std::string& pContrato, Extended pEmpleado);
+  void AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extended pUnidades);
+  void AcumularPeriodo(char pClase, TDateTime pFecha, Extended pImporte);
+  void CargarPeriodos();
+  void LimpiarColumnas();
+
   TServidorRemoto& FConexion;
   TIndiceContratos FContratos;
   bool FContratosLeidos = false;

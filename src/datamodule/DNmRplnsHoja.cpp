@@ -260,12 +260,6 @@ void TDtmNmRplns::TotalesEmpleado(Extended pDevengado, Extended pDeducciones) {
   EscribirLinea(KSeparador);
 }
 
-std::string TDtmNmRplns::TextoPeriodos() const {
-  std::string lTexto;
-  AgregarPeriodos(lTexto, gArrPeriodo[0], Formato);
-  return lTexto;
-}
-
 std::string TDtmNmRplns::InicioCelda(std::string_view pCodigo, std::string_view pNombre) {
   std::string lInicio;
   Justificar(lInicio, 6, pCodigo, "D", ' ', 'I');

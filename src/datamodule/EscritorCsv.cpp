@@ -1,7 +1,9 @@
 // The CSV table: one worksheet's rows as a Spanish spreadsheet reads them.
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "datamodule/EscritorTabla.h"
@@ -15,12 +17,83 @@ namespace znm {
 namespace {
 
 const char KSeparador = ';';
+// The longest number to_chars writes for a double, in any of its forms.
+constexpr size_t KDigitosNumero = 64;
 
-class TEscritorCsv : public TEscritorTabla {
+// 1 for a byte that makes a field need quotes.
+constexpr std::array<uint8_t, 256> KPideComillas = [] {
+  std::array<uint8_t, 256> t{};
+  t[uint8_t(KSeparador)] = t['"'] = t['\r'] = t['\n'] = 1;
+  return t;
+}();
+
+// Four bytes a step: the names and codes of a grid are some ten bytes long.
+bool PideComillas(std::string_view pTexto) {
+  const auto Pide = [&](size_t i) { return KPideComillas[uint8_t(pTexto[i])]; };
+  size_t i = 0;
+  for (; i + 4 <= pTexto.size(); i += 4)
+    if ((Pide(i) | Pide(i + 1) | Pide(i + 2) | Pide(i + 3)) != 0) return true;
+  for (; i < pTexto.size(); ++i)
+    if (Pide(i) != 0) return true;
+  return false;
+}
+
+char* Copiar(char* p, std::string_view pTexto) {
+  std::memcpy(p, pTexto.data(), pTexto.size());
+  return p + pTexto.size();
+}
+
+// An integer's digits at p, two at a time from the right through a table of the pairs,
+// with no call: most cells of a grid are codes. p has room for 20 bytes more.
+char* Decimal(char* p, int64_t pValor) {
+  static constexpr char KPares[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+  uint64_t v = uint64_t(pValor);
+  if (pValor < 0) {
+    *p++ = '-';
+    v = 0 - v;
+  }
+  char lCifras[40];  // the digits end at its middle, so that 20 bytes copy from their first
+  char* const lFin = lCifras + 20;
+  char* i = lFin;
+  for (; v >= 100; v /= 100) std::memcpy(i -= 2, KPares + v % 100 * 2, 2);
+  if (v >= 10)
+    std::memcpy(i -= 2, KPares + v * 2, 2);
+  else
+    *--i = char('0' + v);
+  std::memcpy(p, i, 20);
+  return p + (lFin - i);
+}
+
+// Every integer below this is exact in a double.
+constexpr int64_t KEnteroExacto = 1'000'000'000'000'000;
+
+// The row being built, its storage kept from row to row: a cell first makes room for
+// the most it can take, then writes without checks.
+class TFilaCsv {
+ public:
+  char* Reservar(size_t pMaximo) {
+    if (FBytes.size() - FUsados < pMaximo) FBytes.resize(2 * (FUsados + pMaximo));
+    return FBytes.data() + FUsados;
+  }
+  void Terminar(const char* pFin) { FUsados = size_t(pFin - FBytes.data()); }
+  std::string_view Bytes() const { return {FBytes.data(), FUsados}; }
+  void Vaciar() { FUsados = 0; }
+
+ private:
+  std::string FBytes;
+  size_t FUsados = 0;
+};
+
+class TEscritorCsv final : public TEscritorTabla {
  public:
   TEscritorCsv(const std::string& pRuta, TFormatSettings pRegional, bool pSincronizar)
-      : FArchivo(CreateFileSink(pRuta, pSincronizar)), FRegional(std::move(pRegional)) {
-    FFila = "\xEF\xBB\xBF";
+      : FArchivo(CreateFileSink(pRuta, pSincronizar)),
+        FRegional(std::move(pRegional)),
+        // A separator that is the field separator would split the number: it is quoted.
+        FDecimalEntreComillas(FRegional.DecimalSeparator.find(KSeparador) != std::string::npos) {
+    FFila.Terminar(Copiar(FFila.Reservar(3), "\xEF\xBB\xBF"));
   }
 
   void Hoja(std::string_view, const std::vector<TColumnaTabla>& pColumnas) override {
@@ -35,49 +108,40 @@ class TEscritorCsv : public TEscritorTabla {
   }
 
   void Texto(std::string_view pTexto) override {
-    Separar();
     // A leading "'" keeps a text that begins like a formula a text.
     const bool lFormula =
         !pTexto.empty() && (pTexto[0] == '=' || pTexto[0] == '+' || pTexto[0] == '-' || pTexto[0] == '@');
-    if (lFormula || pTexto.find_first_of(";\"\r\n") != std::string_view::npos) {
-      FFila += '"';
-      if (lFormula) FFila += '\'';
-      for (char c : pTexto) {
-        if (c == '"') FFila += '"';
-        FFila += c;
-      }
-      FFila += '"';
-    } else {
-      FFila += pTexto;
-    }
-  }
-
-  void Numero(double pValor) override {
-    const TTipoCelda lTipo = TipoActual(TTipoCelda::Numero);
-    Separar();
-    if (!std::isfinite(pValor)) return;
-    if (pValor == 0) pValor = 0;  // no "-0"
-    char lTexto[64];
-    std::to_chars_result r;
-    if (lTipo == TTipoCelda::Importe)
-      r = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor, std::chars_format::fixed, 2);
-    else if (lTipo == TTipoCelda::Entero && std::fabs(pValor) < 1e15)
-      r = std::to_chars(lTexto, lTexto + sizeof lTexto, int64_t(std::llround(pValor)));
-    else
-      r = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor);
-    const std::string_view lNumero(lTexto, size_t(r.ptr - lTexto));
-    const size_t lPunto = lNumero.find('.');
-    if (lPunto == std::string_view::npos) {
-      FFila += lNumero;
+    // The separator, the quotes, the "'" and every '"' doubled.
+    char* p = Separar(FFila.Reservar(2 * pTexto.size() + 4));
+    if (!lFormula && !PideComillas(pTexto)) {
+      FFila.Terminar(Copiar(p, pTexto));
       return;
     }
-    // A separator that is the field separator would split the number: it is quoted.
-    const bool lComillas = FRegional.DecimalSeparator.find(KSeparador) != std::string::npos;
-    if (lComillas) FFila += '"';
-    FFila.append(lNumero.substr(0, lPunto));
-    FFila += FRegional.DecimalSeparator;
-    FFila.append(lNumero.substr(lPunto + 1));
-    if (lComillas) FFila += '"';
+    *p++ = '"';
+    if (lFormula) *p++ = '\'';
+    for (const char c : pTexto) {
+      if (c == '"') *p++ = '"';
+      *p++ = c;
+    }
+    *p++ = '"';
+    FFila.Terminar(p);
+  }
+
+  // A whole number takes the integer's conversion, a fraction of the floating-point
+  // one's work, where both give the same digits.
+  void Numero(double pValor) override {
+    if (std::fabs(pValor) < double(KEnteroExacto) && double(int64_t(pValor)) == pValor) return Entero(int64_t(pValor));
+    NumeroReal(pValor);
+  }
+
+  // The shortest form of a double writes an integer that ends in 0 in exponent form
+  // when that is shorter ("1e+06").
+  void Entero(int64_t pValor) override {
+    const TTipoCelda lTipo = TipoActual(TTipoCelda::Numero);
+    if (lTipo == TTipoCelda::Importe || pValor <= -KEnteroExacto || pValor >= KEnteroExacto ||
+        (lTipo != TTipoCelda::Entero && pValor % 10 == 0))
+      return NumeroReal(double(pValor));
+    FFila.Terminar(Decimal(Separar(FFila.Reservar(1 + 20)), pValor));
   }
 
   void Fecha(TDateTime pFecha) override {
@@ -85,12 +149,12 @@ class TEscritorCsv : public TEscritorTabla {
                                                                  : DateToStr(pFecha, FRegional));
   }
 
-  void Vacia() override { Separar(); }
+  void Vacia() override { FFila.Terminar(Separar(FFila.Reservar(1))); }
 
   void FinFila() override {
-    FFila += "\r\n";
-    FArchivo->Write(FFila);
-    FFila.clear();
+    FFila.Terminar(Copiar(FFila.Reservar(2), "\r\n"));
+    FArchivo->Write(FFila.Bytes());
+    FFila.Vaciar();
     FColumna = 0;
   }
 
@@ -101,14 +165,43 @@ class TEscritorCsv : public TEscritorTabla {
     return FColumna < FTipos.size() ? FTipos[FColumna] : pSinColumna;
   }
 
-  void Separar() {
-    if (FColumna++ > 0) FFila += KSeparador;
+  // An amount with two decimals, a code rounded to an integer, any other number in its
+  // shortest form, with the regional decimal separator. Out of line, so that the
+  // integer's path saves no registers for it.
+  [[gnu::noinline]] void NumeroReal(double pValor) {
+    const TTipoCelda lTipo = TipoActual(TTipoCelda::Numero);
+    char* p = Separar(FFila.Reservar(1 + KDigitosNumero + FRegional.DecimalSeparator.size() + 2));
+    if (!std::isfinite(pValor)) return FFila.Terminar(p);
+    if (pValor == 0) pValor = 0;  // no "-0"
+    char lTexto[KDigitosNumero];
+    std::to_chars_result r;
+    if (lTipo == TTipoCelda::Importe)
+      r = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor, std::chars_format::fixed, 2);
+    else if (lTipo == TTipoCelda::Entero && std::fabs(pValor) < double(KEnteroExacto))
+      r = std::to_chars(lTexto, lTexto + sizeof lTexto, int64_t(std::llround(pValor)));
+    else
+      r = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor);
+    const std::string_view lNumero(lTexto, size_t(r.ptr - lTexto));
+    const size_t lPunto = lNumero.find('.');
+    if (lPunto == std::string_view::npos) return FFila.Terminar(Copiar(p, lNumero));
+    if (FDecimalEntreComillas) *p++ = '"';
+    p = Copiar(p, lNumero.substr(0, lPunto));
+    p = Copiar(p, FRegional.DecimalSeparator);
+    p = Copiar(p, lNumero.substr(lPunto + 1));
+    if (FDecimalEntreComillas) *p++ = '"';
+    FFila.Terminar(p);
+  }
+
+  char* Separar(char* p) {
+    if (FColumna++ > 0) *p++ = KSeparador;
+    return p;
   }
 
   std::unique_ptr<TSumideroBytes> FArchivo;
   TFormatSettings FRegional;
+  bool FDecimalEntreComillas;
   std::vector<TTipoCelda> FTipos;
-  std::string FFila;  // the row being built, reused
+  TFilaCsv FFila;
   size_t FColumna = 0;
   bool FConHoja = false;
 };

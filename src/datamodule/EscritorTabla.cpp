@@ -29,6 +29,26 @@ TTipoCelda TipoDeCampo(TFieldType pTipo) {
   }
 }
 
+bool EsFecha(TFieldType pTipo) {
+  return pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime || pTipo == TFieldType::ftDateTime;
+}
+
+// A cell as its field reads it: a text without the blanks that end it.
+void EscribirCelda(const TVistaColumna& pVista, int pFila, TEscritorTabla& pEscritor) {
+  if (pVista.EsNula(pFila)) return pEscritor.Vacia();
+  switch (pVista.Clase()) {
+    case TVistaColumna::TClase::Nulas: pEscritor.Vacia(); break;
+    case TVistaColumna::TClase::Entero: pEscritor.Entero(pVista.Entero(pFila)); break;
+    case TVistaColumna::TClase::Real:
+      if (EsFecha(pVista.Tipo()))
+        pEscritor.Fecha(pVista.Real(pFila));
+      else
+        pEscritor.Numero(pVista.Real(pFila));
+      break;
+    case TVistaColumna::TClase::Texto: pEscritor.Texto(RecortarFinal(pVista.Texto(pFila))); break;
+  }
+}
+
 }  // namespace
 
 std::optional<TFormatoTabla> FormatoPorNombre(std::string_view pRuta) {
@@ -64,22 +84,18 @@ void EscribirFilas(SClientDataSet& pDataSet, const std::vector<TColumnaRejilla>&
                          f ? TipoDeCampo(f->DataType()) : TTipoCelda::Texto, c.Ancho / KPixelesPorCaracter});
   }
   pEscritor.Hoja(pHoja, lColumnas);
-  const int lFilas = pDataSet.Active() ? pDataSet.RecordCount() : 0;
+  if (!pDataSet.Active()) return;
+  // A column the grid names and the dataset lacks is left empty.
+  std::vector<std::optional<TVistaColumna>> lVistas;
+  for (const int lCampo : lCampos)
+    lVistas.push_back(lCampo < 0 ? std::nullopt : std::optional(pDataSet.VistaColumna(lCampo)));
+  const int lFilas = pDataSet.RecordCount();
   for (int lFila = 0; lFila < lFilas; ++lFila) {
-    for (const int lCampo : lCampos) {
-      if (lCampo < 0) {
+    for (const std::optional<TVistaColumna>& v : lVistas) {
+      if (v)
+        EscribirCelda(*v, lFila, pEscritor);
+      else
         pEscritor.Vacia();
-        continue;
-      }
-      const TValor v = pDataSet.ValorCelda(lFila, lCampo);
-      switch (v.Tipo()) {
-        case TTipoValor::Empty:
-        case TTipoValor::Null: pEscritor.Vacia(); break;
-        case TTipoValor::Text: pEscritor.Texto(TrimRight(v.ComoTexto())); break;
-        case TTipoValor::Date: pEscritor.Fecha(v.ComoReal()); break;
-        case TTipoValor::Other: pEscritor.Texto(pDataSet.TextoCelda(lFila, lCampo)); break;
-        default: pEscritor.Numero(v.ComoReal()); break;
-      }
     }
     pEscritor.FinFila();
   }

@@ -51,6 +51,8 @@ class TEscritorTabla {
   // The cells of a row, left to right; a row ends with FinFila.
   virtual void Texto(std::string_view pTexto) = 0;
   virtual void Numero(double pValor) = 0;  // in the format of its column's type
+  // As Numero writes it; a writer may take a shorter way.
+  virtual void Entero(int64_t pValor) { Numero(double(pValor)); }
   virtual void Fecha(TDateTime pFecha) = 0;
   virtual void Vacia() = 0;
   virtual void FinFila() = 0;

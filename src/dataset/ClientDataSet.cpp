@@ -605,6 +605,32 @@ std::string SClientDataSet::TextoCelda(int pFila, int pCampo) const {
   return lCampo.TextoEn(lFila);
 }
 
+TVistaColumna SClientDataSet::VistaColumna(int pCampo) const {
+  ComprobarAbierto();
+  if (FSoloAvance) throw EDatabaseError(FName + ": solo avanza: no lee una columna entera");
+  if (pCampo < 0 || pCampo >= FieldCount())
+    throw EDatabaseError(FName + ": el campo " + std::to_string(pCampo) + " no existe");
+  const TField& lCampo = *FFields[size_t(pCampo)];
+  TVistaColumna v;
+  v.FTipo = lCampo.DataType();
+  v.FFilas = FAlmacen->Visibles.size();
+  v.FVisibles = FAlmacen->Visibles.data();
+  if (lCampo.FColumn < 0) return v;
+  const TColumnaAlmacen& c = FAlmacen->Columnas[size_t(lCampo.FColumn)];
+  if (c.SinDatos) return v;
+  v.FNulos = c.Nulos.Vacia() ? nullptr : c.Nulos.Datos();
+  v.FEnteros = c.Enteros.Datos();
+  v.FReales = c.Reales.Datos();
+  v.FArena = c.Arena.Datos();
+  v.FFines = c.Fines.Datos();
+  switch (c.Clase) {
+    case TClaseColumna::Entero: v.FClase = TVistaColumna::TClase::Entero; break;
+    case TClaseColumna::Real: v.FClase = TVistaColumna::TClase::Real; break;
+    case TClaseColumna::Texto: v.FClase = TVistaColumna::TClase::Texto; break;
+  }
+  return v;
+}
+
 TSuscripcion SClientDataSet::SuscribirEstado(std::function<void()> pOyente) {
   return FOyentesEstado.Suscribir(std::move(pOyente));
 }

@@ -18,6 +18,7 @@
 #include "dataset/Params.h"
 #include "dataset/Suscripcion.h"
 #include "dataset/Valor.h"
+#include "dataset/VistaColumna.h"
 
 namespace znm {
 
@@ -125,6 +126,10 @@ class SClientDataSet {
   // dataset outside the rows or the fields.
   TValor ValorCelda(int pFila, int pCampo) const;
   std::string TextoCelda(int pFila, int pCampo) const;
+  // Field pCampo's cells over every visible row, read in place;
+  // EDatabaseError naming the dataset for a closed or forward-only one, or outside the
+  // fields.
+  TVistaColumna VistaColumna(int pCampo) const;
 
   // Called after every Open, CreateDataSet and Close.
   [[nodiscard]] TSuscripcion SuscribirEstado(std::function<void()> pOyente);

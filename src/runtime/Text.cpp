@@ -95,11 +95,13 @@ std::string NombreSinRelleno(std::string_view pText) {
   return lText;
 }
 
-std::string TrimRight(std::string_view pText) {
+std::string_view RecortarFinal(std::string_view pText) {
   size_t lEnd = pText.size();
   while (lEnd > 0 && IsBlank(pText[lEnd - 1])) --lEnd;
-  return std::string(pText.substr(0, lEnd));
+  return pText.substr(0, lEnd);
 }
+
+std::string TrimRight(std::string_view pText) { return std::string(RecortarFinal(pText)); }
 
 std::string UpperCase(std::string_view pText) {
   std::string lText(pText);

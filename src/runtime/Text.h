@@ -11,7 +11,10 @@ namespace znm {
 std::string Trim(std::string_view pText);
 // The same, as a view into pText.
 std::string_view RecortarBlancos(std::string_view pText);
+// At the end only.
 std::string TrimRight(std::string_view pText);
+// The same, as a view into pText.
+std::string_view RecortarFinal(std::string_view pText);
 // pText as a person writes it, for messages: trimmed, and every run of spaces inside
 // (the padding of fixed-width fields) made one.
 std::string NombreSinRelleno(std::string_view pText);

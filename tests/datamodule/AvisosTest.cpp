@@ -65,8 +65,7 @@ TEST_P(Avisos, UnContratoAusenteNombraContratoYEmpleadoYMuestraSuIdentificacion)
   EXPECT_EQ(b.Resumen().Errores[0].Mensaje,
             "El contrato C-1 del empleado 7 RÍOS ANA no existe: su línea no muestra cargo ni sueldo; se escribe sin "
             "periodo de pago");
-  EXPECT_EQ(l[4].rfind("@" + b.Modulo().gStNombre, 0), 0u) << l[4];
-  EXPECT_NE(b.Modulo().gStNombre.find("RÍOS  "), std::string::npos) << b.Modulo().gStNombre;
+  EXPECT_EQ(Col(l[4], 1, 31), "@" + Izq("RÍOS", 25) + " ANA ") << l[4];
 }
 
 TEST_P(Avisos, UnSegundoContratoAusenteSeDiceEnSuBloque) {

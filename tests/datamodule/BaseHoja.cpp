@@ -172,10 +172,14 @@ void TBaseHoja::AbrirNomina(const std::string& pOrden) {
 
 std::string TBaseHoja::Archivo() const { return (FCarpeta / "ADMINZNmRplns.txt").string(); }
 
+std::string TBaseHoja::Bytes() const {
+  std::ifstream lArchivo(Archivo(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
+}
+
 std::vector<std::string> TBaseHoja::Generar() {
   FResumen = Modulo().GenerarPlanilla(Carpeta());
-  std::ifstream lArchivo(Archivo(), std::ios::binary);
-  std::string lBytes((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
+  const std::string lBytes = Bytes();
   std::vector<std::string> lLineas;
   size_t lInicio = 0;
   while (lInicio < lBytes.size()) {

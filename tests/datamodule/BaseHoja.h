@@ -51,6 +51,8 @@ class TBaseHoja {
   // Writes the sheet into the test folder and reads it back as UTF-8 lines; every
   // line must end in CR LF.
   std::vector<std::string> Generar();
+  // The sheet's bytes as the last Generar wrote them.
+  std::string Bytes() const;
   // The summary of the last Generar.
   const TResumenGeneracion& Resumen() const { return FResumen; }
   std::string Carpeta() const { return FCarpeta.string(); }

@@ -119,6 +119,53 @@ INSTANTIATE_TEST_SUITE_P(
                              ";\"'+57 300\"\r\n;\"'-menos\"\r\n;\"'@SUMA(A1)\"\r\n;\"línea\r\ndos\"\r\n"}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
+// A number written in its column's form, whether it comes as an integer or as a
+// double: the integer's shortcut writes the digits the general form writes.
+struct TCasoNumero {
+  const char* Nombre;
+  TTipoCelda Tipo;
+  double Valor;
+  const char* Esperado;
+};
+
+class NumeroCsv : public testing::TestWithParam<TCasoNumero> {};
+
+TEST_P(NumeroCsv, SeEscribeIgualComoEnteroOComoReal) {
+  const TCasoNumero& k = GetParam();
+  TCarpeta c;
+  const auto e = CrearEscritorTabla(c / "t.csv", TFormatoTabla::Csv, {}, TFormatSettings::Colombia());
+  e->Hoja("Hoja", {{"a", k.Tipo}, {"b", k.Tipo}});
+  e->Numero(k.Valor);
+  if (k.Valor == double(int64_t(k.Valor)))
+    e->Entero(int64_t(k.Valor));
+  else
+    e->Numero(k.Valor);
+  e->FinFila();
+  e->Cerrar();
+  EXPECT_EQ(Leer(c / "t.csv"), std::string("\xEF\xBB\xBF"
+                                           "a;b\r\n") +
+                                   k.Esperado + ";" + k.Esperado + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, NumeroCsv,
+    testing::Values(
+        TCasoNumero{"EnteroCero", T::Entero, 0, "0"}, TCasoNumero{"EnteroDeUnaCifra", T::Entero, 7, "7"},
+        TCasoNumero{"EnteroNegativo", T::Entero, -120, "-120"}, TCasoNumero{"EnteroRedondeado", T::Entero, 2.5, "3"},
+        TCasoNumero{"EnteroNegativoRedondeado", T::Entero, -2.5, "-3"},
+        TCasoNumero{"EnteroMayorExacto", T::Entero, 999'999'999'999'999, "999999999999999"},
+        TCasoNumero{"EnteroSinDigitosExactos", T::Entero, 1e15, "1e+15"}, TCasoNumero{"NumeroCero", T::Numero, 0, "0"},
+        TCasoNumero{"NumeroDeSieteCifras", T::Numero, 3'353'855, "3353855"},
+        TCasoNumero{"NumeroQueTerminaEnCero", T::Numero, 3'350'000, "3350000"},
+        TCasoNumero{"NumeroMasCortoConExponente", T::Numero, 1'000'000, "1e+06"},
+        TCasoNumero{"NumeroDeCincoCeros", T::Numero, 100'000, "1e+05"},
+        TCasoNumero{"NumeroDeCuatroCeros", T::Numero, 10'000, "10000"},
+        TCasoNumero{"NumeroNegativo", T::Numero, -45, "-45"},
+        TCasoNumero{"NumeroConDecimales", T::Numero, -0.25, "-0,25"},
+        TCasoNumero{"ImporteEntero", T::Importe, 1500, "1500,00"}, TCasoNumero{"ImporteCero", T::Importe, 0, "0,00"},
+        TCasoNumero{"LogicoEnColumnaDeTexto", T::Texto, 1, "1"}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
 // What a spreadsheet library reads back from a workbook, one fact a line.
 const char* const KLeerLibro = R"py(
 import sys, zipfile, openpyxl

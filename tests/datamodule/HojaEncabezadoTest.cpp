@@ -1,7 +1,9 @@
-// The page header, byte for byte, over the company, level and cost-centre lookups
-// read from a small SQLite database.
+// The page header, byte for byte, as a generation writes it over the company, level
+// and cost-centre lookups read from a small SQLite database.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "BaseHoja.h"
 #include "SumideroMemoria.h"
@@ -21,51 +23,53 @@ const std::string KTitulo = "@P L A N I L L A  D E  N O M I N A";
 const std::string KNoExiste = "NO EXISTE EN BASE DE DATOS";
 
 class TEncabezado : public testing::Test {
- public:
-  TEncabezado(const TEncabezado&) = delete;
-  TEncabezado& operator=(const TEncabezado&) = delete;
-
  protected:
-  TEncabezado() : FModulo(FBase.Modulo()) {
+  TEncabezado() {
     FBase.Exec("insert into gn_anive values (1, 1, 'BI', 2, 30, 0, 0)");
     FBase.Exec(
         "insert into gn_nivel values (1, 1, 'BI', 2, 30, "
         "'REGIONAL DEL EJE CAFETERO Y NORTE DEL VALLE DEL CAUCA')");
-    FModulo.gByNumeroLineas = KLineasPagina;
-    FModulo.gSmNumeroPagina = 0;
-    FModulo.gInNivel2 = 10;
-    FModulo.gSmDependencia = 100;
-    FModulo.AbrirHoja(std::make_unique<TSumideroMemoria>(FSalida));
-  }
-  ~TEncabezado() override { FModulo.CerrarHoja(); }
-
-  void AbrirBusquedas() {
-    for (SClientDataSet* lQuery : {&FModulo.QryGnEmpre, &FModulo.QryNiveles, &FModulo.QryGnCCost})
-      FModulo.ReabrirPorEmpresa(*lQuery);
   }
 
-  // The header's lines in UTF-8, after checking that each character took one byte.
-  std::vector<std::string> Lineas() {
-    FModulo.CerrarHoja();
+  // Employee pEmpleado with one earning in level-2 group pNivel2 and cost centre pCentro.
+  void Empleado(double pEmpleado, int pNivel2 = 10, int pCentro = 100) {
+    FBase.Empleado(pEmpleado, "PEREZ", "ANA");
+    FBase.Contrato(pEmpleado, "C-1", 1, "C01", 1000);
+    TMov lMov{pEmpleado, "C-1", 1, 1000};
+    lMov.Fecha = "2024-05-10 00:00:00";
+    lMov.Nivel2 = pNivel2;
+    lMov.Centro = pCentro;
+    FBase.Movimientos({lMov});
+    // A movement's negative code stands for null.
+    if (pCentro < 0) FBase.Exec("update nm_preno set cod_ccos = " + std::to_string(pCentro));
+  }
+
+  // The sheet's lines in UTF-8, after checking that each character took one byte.
+  std::vector<std::string> Generar() {
+    FBase.Generar();
     std::vector<std::string> lLineas;
-    for (const std::string& lBytes : LineasDe(FSalida.Bytes)) {
-      lLineas.push_back(Cp1252ToUtf8(lBytes));
-      EXPECT_EQ(Utf8Length(lLineas.back()), lBytes.size());
+    for (const std::string& l : LineasDe(FBase.Bytes())) {
+      lLineas.push_back(Cp1252ToUtf8(l));
+      EXPECT_EQ(Utf8Length(lLineas.back()), l.size());
     }
     return lLineas;
   }
 
-  TSalidaMemoria FSalida;
+  // The first page's header, of a sheet of one employee in pNivel2 and pCentro.
+  std::vector<std::string> Encabezado(int pNivel2 = 10, int pCentro = 100) {
+    Empleado(1, pNivel2, pCentro);
+    FBase.AbrirNomina(KOrdenIdentificacion);
+    std::vector<std::string> lLineas = Generar();
+    EXPECT_EQ(Forma(lLineas), "TRDSECSt_");
+    lLineas.resize(std::min<size_t>(lLineas.size(), 4));
+    return lLineas;
+  }
+
   TBaseHoja FBase;
-  TDtmNmRplns& FModulo;
 };
 
 TEST_F(TEncabezado, CuatroLineasEnSusColumnas) {
-  AbrirBusquedas();
-  FModulo.EncabezadoPagina(false);
-  EXPECT_EQ(FModulo.gSmNumeroPagina, 1);
-  EXPECT_EQ(FModulo.gByNumeroLineas, 4);
-  const std::vector<std::string> lLineas = Lineas();
+  const std::vector<std::string> lLineas = Encabezado();
   ASSERT_EQ(lLineas.size(), 4u);
   // 1-34 title, 36-75 company cut to 40, 108-127 date and time, 129-143 page.
   EXPECT_EQ(lLineas[0], KTitulo + " " + "COMERCIALIZADORA ANDINA DE TEXTILES DEL " + B(32) + "03/06/2024 14:05:09" +
@@ -82,11 +86,7 @@ TEST_F(TEncabezado, CuatroLineasEnSusColumnas) {
 }
 
 TEST_F(TEncabezado, CodigosQueNoEstanEnLasListas) {
-  AbrirBusquedas();
-  FModulo.gInNivel2 = 99;
-  FModulo.gSmDependencia = -5;
-  FModulo.EncabezadoPagina(true);
-  const std::vector<std::string> lLineas = Lineas();
+  const std::vector<std::string> lLineas = Encabezado(99, -5);
   ASSERT_EQ(lLineas.size(), 4u);
   EXPECT_EQ(lLineas[1], "@Regional   : " + B(9) + "99" + " " + KNoExiste + B(33) + B(49));
   EXPECT_EQ(lLineas[2], "@Dependencia: " + B(9) + "-5" + " " + KNoExiste + B(14) + B(31) +
@@ -94,11 +94,7 @@ TEST_F(TEncabezado, CodigosQueNoEstanEnLasListas) {
 }
 
 TEST_F(TEncabezado, NombresLargosSeCortanACuarenta) {
-  AbrirBusquedas();
-  FModulo.gInNivel2 = 30;
-  FModulo.gSmDependencia = 200;
-  FModulo.EncabezadoPagina(true);
-  const std::vector<std::string> lLineas = Lineas();
+  const std::vector<std::string> lLineas = Encabezado(30, 200);
   ASSERT_EQ(lLineas.size(), 4u);
   EXPECT_EQ(lLineas[1],
             "@Regional   : " + B(9) + "30" + " " + "REGIONAL DEL EJE CAFETERO Y NORTE DEL VA" + B(19) + B(49));
@@ -108,46 +104,53 @@ TEST_F(TEncabezado, NombresLargosSeCortanACuarenta) {
 
 TEST_F(TEncabezado, EmpresaCortaSeRellenaHastaLaColumna75) {
   FBase.Exec("update gn_empre set nom_empr = 'TEXTILES ÑANDÚ' where cod_empr = 1");
-  AbrirBusquedas();
-  FModulo.gInNivel2 = 20;
-  FModulo.EncabezadoPagina(true);
-  const std::vector<std::string> lLineas = Lineas();
+  const std::vector<std::string> lLineas = Encabezado(20);
   ASSERT_EQ(lLineas.size(), 4u);
   EXPECT_EQ(lLineas[0],
             KTitulo + " " + "TEXTILES ÑANDÚ" + B(26) + B(32) + "03/06/2024 14:05:09" + B(1) + " " + "PAGINA 1" + B(7));
   EXPECT_EQ(lLineas[1], "@Regional   : " + B(9) + "20" + " " + "REGIONAL BOGOTÁ" + B(44) + B(49));
 }
 
+// Eight blocks of five lines fill a page to 44: the ninth does not fit and begins
+// page 2 once the page is full; a group break forces page 3.
 TEST_F(TEncabezado, SoloCuandoLaPaginaEstaLlenaOSeFuerza) {
-  AbrirBusquedas();
-  FModulo.gByNumeroLineas = 45;
-  FModulo.EncabezadoPagina(false);
-  EXPECT_EQ(FModulo.gSmNumeroPagina, 0);
-  EXPECT_EQ(FModulo.gByNumeroLineas, 45);
-  FModulo.EncabezadoPagina(true);
-  FModulo.gByNumeroLineas = 47;
-  FModulo.EncabezadoPagina(false);
-  EXPECT_EQ(FModulo.gSmNumeroPagina, 2);
-  const std::vector<std::string> lLineas = Lineas();
-  ASSERT_EQ(lLineas.size(), 8u);
+  for (int e = 1; e <= 9; ++e) Empleado(e);
+  Empleado(10, 20);
+  FBase.AbrirNomina(KOrdenIdentificacion);
+  const std::vector<std::string> lLineas = Generar();
+  std::string lBloques;
+  for (int e = 1; e <= 8; ++e) lBloques += "ECSt_ ";
+  EXPECT_EQ(Forma(lLineas), "TRDS" + lBloques + "F2 TRDSECSt_ F37 TRDSECSt_");
+  ASSERT_EQ(lLineas.size(), 92u + 9);
   EXPECT_EQ(lLineas[0].substr(128), "PAGINA 1" + B(7));
-  EXPECT_EQ(lLineas[4].substr(128), "PAGINA 2" + B(7));
+  EXPECT_EQ(lLineas[46].substr(128), "PAGINA 2" + B(7));
+  EXPECT_EQ(lLineas[92].substr(128), "PAGINA 3" + B(7));
 }
 
+// Ten thousand employees, each in a level-2 group of its own, give a page each.
 TEST_F(TEncabezado, PaginaDeCincoCifrasEnSusQuinceColumnas) {
-  AbrirBusquedas();
-  FModulo.gSmNumeroPagina = 12344;
-  FModulo.EncabezadoPagina(true);
-  EXPECT_EQ(Lineas().at(0).substr(128), "PAGINA 12345" + B(3));
+  FBase.Exec(
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
+      "insert into nm_preno (cod_empr, cod_empl, nro_cont, cod_conc, val_acum, can_acum, fec_acum, cod_tnom, "
+      "tip_nomi, cod_ccos, cod_niv2) select 1, i, 'C-1', 1, 1000, 0, '2024-05-10 00:00:00', 1, 'N', 100, i from n");
+  FBase.Exec(
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
+      "insert into bi_emple select 1, i, 'ANA', 'PEREZ' from n");
+  FBase.Exec(
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
+      "insert into nm_contr (cod_empr, cod_empl, nro_cont, cod_gpro, cod_carg, sue_basi) "
+      "select 1, i, 'C-1', 1, 'C01', 1000 from n");
+  FBase.AbrirNomina(KOrdenIdentificacion);
+  const std::vector<std::string> lLineas = Generar();
+  ASSERT_EQ(lLineas.size(), 9999u * 46 + 9);
+  EXPECT_EQ(lLineas[9999 * 46].substr(128), "PAGINA 10000" + B(3));
+  EXPECT_EQ(FBase.Resumen().Paginas, 10000);
 }
 
 TEST_F(TEncabezado, RelojDeDoceHorasPierdeElFinal) {
-  AbrirBusquedas();
-  FModulo.Formato = TFormatSettings::Colombia();
-  FModulo.Formato.ShortDateFormat = "mm/dd/yyyy";
-  FModulo.Formato.LongTimeFormat = "hh:nn:ss am/pm";
-  FModulo.EncabezadoPagina(true);
-  const std::vector<std::string> lLineas = Lineas();
+  FBase.Modulo().Formato.ShortDateFormat = "mm/dd/yyyy";
+  FBase.Modulo().Formato.LongTimeFormat = "hh:nn:ss am/pm";
+  const std::vector<std::string> lLineas = Encabezado();
   ASSERT_EQ(lLineas.size(), 4u);
   // "06/03/2024 02:05:09 p. m." keeps its first 20 characters.
   EXPECT_EQ(lLineas[0].substr(107), "06/03/2024 02:05:09 " + std::string(" ") + "PAGINA 1" + B(7));
@@ -156,21 +159,22 @@ TEST_F(TEncabezado, RelojDeDoceHorasPierdeElFinal) {
 }
 
 TEST_F(TEncabezado, LaLineaDeDependenciaSigueAlFormatoDeFecha) {
-  AbrirBusquedas();
-  FModulo.Formato.ShortDateFormat = "d/m/yy";
+  FBase.Modulo().Formato.ShortDateFormat = "d/m/yy";
   gDtFechaInicio = EncodeDate(2024, 5, 1);
   gDtFechaFinal = EncodeDate(2024, 5, 15);
-  FModulo.EncabezadoPagina(true);
-  const std::vector<std::string> lLineas = Lineas();
+  const std::vector<std::string> lLineas = Encabezado();
   ASSERT_EQ(lLineas.size(), 4u);
   EXPECT_EQ(Desde(lLineas[2], 97), "Fecha de Proceso: 1/5/24 - 15/5/24");
   EXPECT_EQ(Utf8Length(lLineas[2]), 115u + 6 + 3 + 7);
 }
 
 TEST_F(TEncabezado, ConsultasCerradasDanBlancosYNoExiste) {
-  FModulo.EncabezadoPagina(true);
-  const std::vector<std::string> lLineas = Lineas();
-  ASSERT_EQ(lLineas.size(), 4u);
+  Empleado(1);
+  FBase.AbrirNomina(KOrdenIdentificacion);
+  for (SClientDataSet* lQuery : {&FBase.Modulo().QryGnEmpre, &FBase.Modulo().QryNiveles, &FBase.Modulo().QryGnCCost})
+    lQuery->Close();
+  const std::vector<std::string> lLineas = Generar();
+  ASSERT_GE(lLineas.size(), 4u);
   EXPECT_EQ(lLineas[0], KTitulo + " " + B(40) + B(32) + "03/06/2024 14:05:09" + B(1) + " " + "PAGINA 1" + B(7));
   EXPECT_EQ(lLineas[1], "@Regional   : " + B(9) + "10" + " " + KNoExiste + B(33) + B(49));
   EXPECT_EQ(lLineas[2].substr(0, 66), "@Dependencia: " + B(8) + "100" + " " + KNoExiste + B(14));

@@ -1,12 +1,15 @@
 // The sheet's body lines, byte for byte: concept cells, employee line, concept rows,
-// totals, separator, filler, and the checked output under them.
+// totals, separator, filler, and the checked output under them; the rows and totals of
+// a block as a generation writes them.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <ostream>
 
+#include "BaseHoja.h"
 #include "SumideroMemoria.h"
 #include "datamodule/DNmRplns.h"
 #include "dataset/ServidorRemoto.h"
@@ -56,12 +59,6 @@ class THoja : public ConGlobales {
     FModulo.CerrarHoja();
     EXPECT_TRUE(FSalida.Cerrada);
     return LineasDe(FSalida.Bytes);
-  }
-
-  std::string Celda(std::string_view pCodigo, std::string_view pNombre, Extended pUnidades, Extended pImporte) {
-    std::string lCelda;
-    FModulo.ArmarCelda(lCelda, pCodigo, pNombre, pUnidades, pImporte);
-    return lCelda;
   }
 
   std::string Empleado(std::string_view pNombre, std::string_view pCargo, std::string_view pIdentificacion,
@@ -193,127 +190,149 @@ TEST_F(THoja, AcentosOcupanUnCaracterYUnByte) {
   ASSERT_EQ(Utf8Length(lLinea), 138u);
   EXPECT_EQ(std::string(Utf8Copy(lLinea, 53, 4)), B(4));
   EXPECT_EQ(std::string(Utf8Copy(lLinea, 57, 12)), "C02-OPERARIO");
+}
 
-  FModulo.gArrDatosDevengoA[0] = Celda("51", "PENSIÓN AÑO", 0, 10);
-  FModulo.gArrDatosDeducirA[0] = B(47);
-  FModulo.gArrDatosDeducirB[0] = B(47);
-  FModulo.EscribirLinea(lLinea);
-  FModulo.LineaConceptos(0);
-  const std::vector<std::string> lLineas = Lineas();
-  ASSERT_EQ(lLineas.size(), 2u);
-  EXPECT_EQ(lLineas[0],
+// The body lines as a generation writes them: an employee's block over the small
+// database, its periods those of the employee's prototype group.
+class TBloque : public testing::Test {
+ protected:
+  // Employee 1's movements, under one contract in pGrupo.
+  void Movimientos(int pGrupo, const std::vector<TMov>& pMovs) {
+    FBase.Empleado(1, "PEREZ", "ANA");
+    FBase.Contrato(1, "C-1", pGrupo, "C01", 0);
+    FBase.Movimientos(pMovs);
+  }
+  std::vector<std::string> Generar() {
+    FBase.AbrirNomina(KOrdenIdentificacion);
+    FBase.Generar();
+    return LineasDe(FBase.Bytes());
+  }
+
+  TBaseHoja FBase;
+};
+
+TEST_F(TBloque, AcentosOcupanUnCaracterYUnByte) {
+  FBase.Empleado(43, "MUÑOZ PEÑA", "MARÍA JOSÉ");
+  FBase.Contrato(43, "C-1", 1, "C02", 0);
+  FBase.Exec("update nm_conce set nom_conc = 'PENSIÓN AÑO' where cod_conc = 51");
+  FBase.Movimientos({{43, "C-1", 51, 10}});
+  const std::vector<std::string> lLineas = Generar();
+  ASSERT_EQ(lLineas.size(), 9u);
+  // The surname keeps the padding of its field.
+  EXPECT_EQ(lLineas[4],
             "@MU\xD1OZ PE\xD1"
-            "A MAR\xCD"
-            "A JOS\xC9" +
-                B(31) + B(4) + "C02-OPERARIO" + B(18) + B(4) + B(11) + "CC 43" + "   SUELDO BASICO" + B(12) + ",00");
-  EXPECT_EQ(lLineas[1],
-            "51" + B(4) + " PENSI\xD3N A\xD1O" + B(9) + " " + B(5) + " " + B(7) + "10,00 " + " " + B(47) + " " + B(47));
+            "A" +
+                B(15) + " MAR\xCD" + "A JOS\xC9" + B(16) + B(4) + "C02-OPERARIO" + B(18) + B(4) + B(11) + "CC 43" +
+                "   SUELDO BASICO" + B(12) + ",00");
+  EXPECT_EQ(lLineas[5],
+            B(47) + " " + "51" + B(4) + " PENSI\xD3N A\xD1O" + B(9) + " " + B(5) + " " + B(7) + "10,00 " + " " + B(47));
 }
 
-TEST_F(THoja, FilaDeConceptosUneLasTresColumnas) {
-  const std::string lDevengo = Celda("1", "SUELDO BASICO", 30, 1500000);
-  const std::string lDeduccion = Celda("50", "SALUD", 0, 60000);
-  FModulo.gArrDatosDevengoA[3] = lDevengo;
-  FModulo.gArrDatosDeducirA[3] = lDeduccion;
-  FModulo.gArrDatosDeducirB[3] = B(47);
-  FModulo.gArrDatosDevengoA[11] = B(47);
-  FModulo.gArrDatosDeducirA[11] = B(47);
-  FModulo.gArrDatosDeducirB[11] = lDeduccion;
-  FModulo.gByNumeroLineas = 10;
-  FModulo.LineaConceptos(3);
-  FModulo.LineaConceptos(11);
-  EXPECT_EQ(FModulo.gByNumeroLineas, 12);
-  const std::vector<std::string> lLineas = Lineas();
-  ASSERT_EQ(lLineas.size(), 2u);
-  EXPECT_EQ(lLineas[0], "1" + B(5) + " SUELDO BASICO" + B(7) + " 30.00 1.500.000,00 " + " " + "50" + B(4) + " SALUD" +
-                            B(15) + " " + B(5) + " " + B(3) + "60.000,00 " + " " + B(47));
-  EXPECT_EQ(lLineas[1],
-            B(47) + " " + B(47) + " " + "50" + B(4) + " SALUD" + B(15) + " " + B(5) + " " + B(3) + "60.000,00 ");
-  EXPECT_EQ(lLineas[0].size(), 143u);
+TEST_F(TBloque, FilaDeConceptosUneLasTresColumnas) {
+  // Salud and eleven more deductions fill the second column: the twelfth goes to the third.
+  std::vector<TMov> lMovs = {{1, "C-1", 1, 1500000, 30}, {1, "C-1", 50, 60000}};
+  for (int i = 1; i <= 12; ++i) lMovs.push_back({1, "C-1", 200 + i, 60000});
+  Movimientos(1, lMovs);
+  const std::vector<std::string> lLineas = Generar();
+  EXPECT_EQ(Forma(lLineas), "TRDSE" + std::string(12, 'C') + "St_");
+  ASSERT_EQ(lLineas.size(), 20u);
+  EXPECT_EQ(lLineas[5], "1" + B(5) + " SUELDO BASICO" + B(7) + " 30.00 1.500.000,00 " + " " + "50" + B(4) + " SALUD" +
+                            B(15) + " " + B(5) + " " + B(3) + "60.000,00 " + " " + "212" + B(3) + " DEDUCCION 12" +
+                            B(8) + " " + B(5) + " " + B(3) + "60.000,00 ");
+  EXPECT_EQ(lLineas[6],
+            B(47) + " " + "201" + B(3) + " DEDUCCION 1" + B(9) + " " + B(5) + " " + B(3) + "60.000,00 " + " " + B(47));
+  EXPECT_EQ(lLineas[5].size(), 143u);
 }
 
+// Group 2 pays in two periods, the 1st to the 15th and the 16th to the 31st: only the
+// first is printed.
 struct TCasoTotales {
   const char* Nombre;
   bool Punto;
-  Extended Devengado, Deducciones, PeriodoDevengado, PeriodoDeducido;
+  Extended DevengadoPrimero, DevengadoSegundo, DeducidoPrimero, DeducidoSegundo;
   const char* Esperada;
 };
 void PrintTo(const TCasoTotales& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
 
+const Extended KInfinito = std::numeric_limits<Extended>::infinity();
+
 const TCasoTotales KCasosTotales[] = {
-    {"MitadesHaciaArribaPunto", true, 1500.5L, 250.4L, 3000.5L, 0,
-     "Total Devengado: 1,501  Total Deducciones: 250  Neto a Pagar: 1,250  1 Periodo: 3,001  "},
-    {"MitadesHaciaArribaComa", false, 1500.5L, 250.4L, 3000.5L, 0,
-     "Total Devengado: 1.501  Total Deducciones: 250  Neto a Pagar: 1.250  1 Periodo: 3.001  "},
-    {"NetoNegativo", true, 100, 1234.6L, 100, 1234.6L,
+    {"MitadesHaciaArribaPunto", true, 1500.5L, 0, 0, 250.4L,
+     "Total Devengado: 1,501  Total Deducciones: 250  Neto a Pagar: 1,250  1 Periodo: 1,501  "},
+    {"MitadesHaciaArribaComa", false, 1500.5L, 0, 0, 250.4L,
+     "Total Devengado: 1.501  Total Deducciones: 250  Neto a Pagar: 1.250  1 Periodo: 1.501  "},
+    {"SoloElPrimerPeriodo", false, 2000.75L, 999999, 500.25L, 0,
+     "Total Devengado: 1.002.000  Total Deducciones: 500  Neto a Pagar: 1.001.500  1 Periodo: 1.501  "},
+    {"NetoNegativo", true, 100, 0, 1234.6L, 0,
      "Total Devengado: 100  Total Deducciones: 1,235  Neto a Pagar: -1,135  1 Periodo: -1,135  "},
     {"Ceros", false, 0, 0, 0, 0, "Total Devengado: 0  Total Deducciones: 0  Neto a Pagar: 0  1 Periodo: 0  "},
-    {"Millones", false, 12345678.49L, 2345678.5L, 1000000, 0,
+    {"Millones", false, 1000000, 11345678.49L, 0, 2345678.5L,
      "Total Devengado: 12.345.678  Total Deducciones: 2.345.679  Neto a Pagar: 10.000.000  1 Periodo: 1.000.000  "},
     // A total has no fixed width: only one without a text takes the "*".
-    {"DevengadoQueNoEsNumero", false, std::numeric_limits<Extended>::quiet_NaN(), 250, 0, 0,
+    {"DevengadoSinCifras", false, 0, KInfinito, 0, 250,
      "Total Devengado: *  Total Deducciones: 250  Neto a Pagar: *  1 Periodo: 0  "},
-    {"UnTrillon", false, 1e18L, 0, 0, 0,
+    {"UnTrillon", false, 0, 1e18L, 0, 0,
      "Total Devengado: 1.000.000.000.000.000.000  Total Deducciones: 0  Neto a Pagar: 1.000.000.000.000.000.000  "
      "1 Periodo: 0  "},
 };
 
-class TTotales : public THoja, public testing::WithParamInterface<TCasoTotales> {};
+class TTotales : public TBloque, public testing::WithParamInterface<TCasoTotales> {};
 
 TEST_P(TTotales, LineaDeTotalesYSeparador) {
   const TCasoTotales& c = GetParam();
-  if (c.Punto) FModulo.Formato = Punto();
-  FModulo.gArrPeriodo[0].Devengado = c.PeriodoDevengado;
-  FModulo.gArrPeriodo[0].Deducido = c.PeriodoDeducido;
-  // Only the first period is printed.
-  FModulo.gArrPeriodo[1].Devengado = 999999;
-  FModulo.gByNumeroLineas = 20;
-  FModulo.TotalesEmpleado(c.Devengado, c.Deducciones);
-  EXPECT_EQ(FModulo.gByNumeroLineas, 22);
-  const std::vector<std::string> lLineas = Lineas();
-  ASSERT_EQ(lLineas.size(), 2u);
-  EXPECT_EQ(lLineas[0], c.Esperada);
-  EXPECT_EQ(lLineas[1], std::string(141, '_'));
+  if (c.Punto) FBase.Modulo().Formato = Punto();
+  const char* const KPrimero = "2024-05-10 00:00:00";
+  const char* const KSegundo = "2024-05-20 00:00:00";
+  Movimientos(2, {{1, "C-1", 1, double(c.DevengadoPrimero), 0, KPrimero},
+                  {1, "C-1", 2, std::isinf(c.DevengadoSegundo) ? 0 : double(c.DevengadoSegundo), 0, KSegundo},
+                  {1, "C-1", 50, double(c.DeducidoPrimero), 0, KPrimero},
+                  {1, "C-1", 51, double(c.DeducidoSegundo), 0, KSegundo}});
+  // The engine takes an infinite real only as a literal of its own.
+  if (std::isinf(c.DevengadoSegundo)) FBase.Exec("update nm_preno set val_acum = 9e999 where cod_conc = 2");
+  const std::vector<std::string> lLineas = Generar();
+  ASSERT_GE(lLineas.size(), 2u);
+  EXPECT_EQ(lLineas[lLineas.size() - 2], c.Esperada);
+  EXPECT_EQ(lLineas.back(), std::string(141, '_'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TTotales, testing::ValuesIn(KCasosTotales),
                          [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
 
-TEST_F(THoja, TextoDePeriodosDelPrimero) {
-  FModulo.gArrPeriodo[0].Devengado = 2000.75L;
-  FModulo.gArrPeriodo[0].Deducido = 500.25L;
-  EXPECT_EQ(FModulo.TextoPeriodos(), "1 Periodo: 1.501  ");
-}
-
 TEST_F(THoja, CompletarPaginaRellenaHastaCuarentaYSeis) {
-  FModulo.gByNumeroLineas = 40;
+  for (int i = 0; i < 40; ++i) FModulo.EscribirLinea("x");
   FModulo.CompletarPagina();
-  EXPECT_EQ(FModulo.gByNumeroLineas, KLineasPagina);
   FModulo.CompletarPagina();
-  FModulo.gByNumeroLineas = 50;
+  for (int i = 0; i < 4; ++i) FModulo.EscribirLinea("y");  // 50 lines: the page is past full
   FModulo.CompletarPagina();
-  EXPECT_EQ(FModulo.gByNumeroLineas, 50);
-  EXPECT_EQ(Lineas(), std::vector<std::string>(6, B(141)));
+  std::vector<std::string> lEsperadas(40, "x");
+  lEsperadas.resize(46, B(141));
+  lEsperadas.resize(50, "y");
+  EXPECT_EQ(Lineas(), lEsperadas);
 }
 
 TEST_F(THoja, CadaLineaSumaUnaYTerminaEnCrLf) {
-  FModulo.gByNumeroLineas = 7;
   FModulo.EscribirLinea("uno");
   FModulo.EscribirLinea("");
   FModulo.EscribirLinea("años");
-  EXPECT_EQ(FModulo.gByNumeroLineas, 10);
+  FModulo.CompletarPagina();
   FModulo.CerrarHoja();
-  EXPECT_EQ(FSalida.Bytes, "uno\r\n\r\na\xF1os\r\n");
+  std::string lRelleno;
+  for (int i = 3; i < KLineasPagina; ++i) lRelleno += B(141) + "\r\n";
+  EXPECT_EQ(FSalida.Bytes, "uno\r\n\r\na\xF1os\r\n" + lRelleno);
 }
 
+// A line that could not be written is not counted: the page's filler makes up for the
+// lines written, no more.
 TEST_F(THoja, UnaEscrituraFallidaLlegaAlLlamador) {
-  FModulo.gByNumeroLineas = 40;
+  for (int i = 0; i < 40; ++i) FModulo.EscribirLinea("x");
   FSalida.FallarEscritura = true;
   EXPECT_THROW(FModulo.EscribirLinea("uno"), EInOutError);
-  EXPECT_EQ(FModulo.gByNumeroLineas, 40);
   EXPECT_THROW(FModulo.CompletarPagina(), EInOutError);
-  EXPECT_THROW(FModulo.TotalesEmpleado(1, 0), EInOutError);
-  EXPECT_EQ(FModulo.gByNumeroLineas, 40);
+  FSalida.FallarEscritura = false;
+  FModulo.CompletarPagina();
+  std::vector<std::string> lEsperadas(40, "x");
+  lEsperadas.resize(46, B(141));
+  EXPECT_EQ(Lineas(), lEsperadas);
 }
 
 TEST_F(THoja, UnCierreFallidoLlegaAlLlamadorUnaSolaVez) {
@@ -324,11 +343,16 @@ TEST_F(THoja, UnCierreFallidoLlegaAlLlamadorUnaSolaVez) {
 }
 
 TEST(HojaSinAbrir, CerrarNoHaceNadaYEscribirFalla) {
+  TSalidaMemoria lSalida;
   TServidorSinConsultas lServidor;
   TDtmNmRplns lModulo(lServidor.Servidor);
   EXPECT_NO_THROW(lModulo.CerrarHoja());
   EXPECT_THROW(lModulo.EscribirLinea("x"), EInOutError);
-  EXPECT_EQ(lModulo.gByNumeroLineas, 0);
+  // Nothing was counted: a whole page of filler follows.
+  lModulo.AbrirHoja(std::make_unique<TSumideroMemoria>(lSalida));
+  lModulo.CompletarPagina();
+  lModulo.CerrarHoja();
+  EXPECT_EQ(LineasDe(lSalida.Bytes), std::vector<std::string>(KLineasPagina, B(141)));
 }
 
 TEST(HojaReabierta, AbrirOtraCierraLaAnterior) {

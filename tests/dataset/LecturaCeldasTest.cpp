@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dataset/ClientDataSet.h"
 #include "dataset/DataErrors.h"
+#include "runtime/Text.h"
 #include "support/PorMotor.h"
 
 namespace znm {
@@ -57,6 +59,76 @@ TEST_F(LecturaCeldas, FueraDeLasFilasOLosCamposEsUnErrorQueNombraElDataSet) {
   EXPECT_EQ(Mensaje([&] { FQry.TextoCelda(3, 0); }), "QryPrueba: la fila 3 no existe");
   EXPECT_EQ(Mensaje([&] { FQry.ValorCelda(-1, 0); }), "QryPrueba: la fila -1 no existe");
   EXPECT_EQ(Mensaje([&] { FQry.ValorCelda(0, 4); }), "QryPrueba: el campo 4 no existe");
+}
+
+// An export reads a whole column in place: the same cells, the same values, a fixed
+// text without its padding, over the visible rows only.
+TEST_F(LecturaCeldas, LaVistaDeUnaColumnaLeeLoQueLeeCadaCelda) {
+  FQry.SetFilter("n <> 2");
+  FQry.Open();
+  using C = TVistaColumna::TClase;
+  const TVistaColumna n = FQry.VistaColumna(0), nom = FQry.VistaColumna(1), cod = FQry.VistaColumna(2),
+                      val = FQry.VistaColumna(3);
+  EXPECT_EQ(std::vector<C>({n.Clase(), nom.Clase(), cod.Clase(), val.Clase()}),
+            std::vector<C>({C::Entero, C::Texto, C::Texto, C::Real}));
+  ASSERT_EQ(n.Filas(), 2);
+  EXPECT_EQ(n.Entero(1), 3);
+  EXPECT_EQ(nom.Texto(0), "Ana");
+  EXPECT_TRUE(nom.EsNula(1));
+  EXPECT_EQ(cod.Texto(1), "C3");
+  EXPECT_EQ(val.Real(1), -2);
+  for (int c = 0; c < FQry.FieldCount(); ++c) {
+    const TVistaColumna v = FQry.VistaColumna(c);
+    for (int f = 0; f < v.Filas(); ++f) {
+      SCOPED_TRACE("campo " + std::to_string(c) + ", fila " + std::to_string(f));
+      const TValor lCelda = FQry.ValorCelda(f, c);
+      EXPECT_EQ(v.EsNula(f), lCelda.EsVacioONulo());
+      if (v.EsNula(f)) continue;
+      if (v.Clase() == C::Texto)
+        EXPECT_EQ(std::string(v.Texto(f)), TrimRight(lCelda.ComoTexto()));
+      else
+        EXPECT_EQ(v.Clase() == C::Entero ? double(v.Entero(f)) : v.Real(f), lCelda.ComoReal());
+    }
+  }
+}
+
+// Each width keeps what its field's value keeps of a stored number the column's
+// declared type does not hold.
+TEST(VistaColumna, CadaTipoLeeElNumeroComoSuValor) {
+  struct TCaso {
+    TFieldType Tipo;
+    int64_t Guardado;
+    double Leido;
+  };
+  const TCaso KCasos[] = {
+      {TFieldType::ftSmallint, 70000, 4464}, {TFieldType::ftInteger, 5'000'000'000, 705'032'704},
+      {TFieldType::ftWord, -1, 65535},       {TFieldType::ftLongWord, -1, 4'294'967'295},
+      {TFieldType::ftShortint, 200, -56},    {TFieldType::ftByte, 300, 44},
+      {TFieldType::ftBoolean, 5, 1},         {TFieldType::ftLargeint, 5'000'000'000, 5'000'000'000},
+  };
+  SClientDataSet c("CdsPrueba");
+  for (const TCaso& k : KCasos) c.AddField("c" + std::to_string(c.FieldCount()), k.Tipo);
+  c.AddField("simple", TFieldType::ftSingle);
+  c.CreateDataSet();
+  c.Append();
+  for (int i = 0; i < int(std::size(KCasos)); ++i) c.Fields(i).SetAsInteger(KCasos[i].Guardado);
+  c.FieldByName("simple").SetAsFloat(0.1);
+  c.Post();
+  for (int i = 0; i < int(std::size(KCasos)); ++i) {
+    SCOPED_TRACE("campo " + std::to_string(i));
+    EXPECT_EQ(double(c.VistaColumna(i).Entero(0)), KCasos[i].Leido);
+    EXPECT_EQ(c.ValorCelda(0, i).ComoReal(), KCasos[i].Leido);
+  }
+  const int lSimple = int(std::size(KCasos));
+  EXPECT_EQ(c.VistaColumna(lSimple).Real(0), double(0.1f));
+  EXPECT_EQ(c.ValorCelda(0, lSimple).ComoReal(), double(0.1f));
+}
+
+TEST_F(LecturaCeldas, LaVistaDeUnaColumnaQueNoSePuedeLeerEsUnErrorQueNombraElDataSet) {
+  EXPECT_EQ(Mensaje([&] { FQry.VistaColumna(0); }), "QryPrueba: el conjunto de datos está cerrado");
+  FQry.Open();
+  EXPECT_EQ(Mensaje([&] { FQry.VistaColumna(4); }), "QryPrueba: el campo 4 no existe");
+  EXPECT_EQ(Mensaje([&] { FQry.VistaColumna(-1); }), "QryPrueba: el campo -1 no existe");
 }
 
 TEST_F(LecturaCeldas, LaFilaQueSeAgregaSeLeeAntesYDespuesDelPost) {

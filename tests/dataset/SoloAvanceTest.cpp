@@ -111,6 +111,7 @@ TEST_P(SoloAvance, NoVuelveAtrasNiBusca) {
   EXPECT_THROW(FQry.First(), EDatabaseError);
   EXPECT_THROW(FQry.ValorCelda(0, 0), EDatabaseError);
   EXPECT_EQ(FQry.ValorCelda(1999, 0).ComoEntero(), 2000);
+  EXPECT_THROW(FQry.VistaColumna(0), EDatabaseError) << "no whole column: it holds one batch";
 }
 
 TEST_P(SoloAvance, ElFiltroPasaPorCadaLoteYSaltaLosQueNoDejanNada) {
