@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/Cp1252.h"
 #include "runtime/Errors.h"
 #include "runtime/Text.h"
 #include "runtime/TextFile.h"

@@ -49,6 +49,8 @@ std::string Envolver(std::string_view pTexto, size_t pSangria, size_t pInicio) {
 
 TSeccionAyuda Parrafo(std::string pTexto) { return {"", {{"", std::move(pTexto)}}}; }
 
+TLineaAyuda AyudaAyuda() { return {"-h, --help", "muestra esta ayuda y termina"}; }
+
 TSeccionAyuda Salidas(std::string_view pCorrecto, std::vector<TLineaAyuda> pOtros) {
   TSeccionAyuda lSeccion{"Códigos de salida:",
                          {{"0", std::string(pCorrecto)},

@@ -33,6 +33,9 @@ std::string Envolver(std::string_view pTexto, size_t pSangria, size_t pInicio);
 // A paragraph as a section of its own.
 TSeccionAyuda Parrafo(std::string pTexto);
 
+// The -h line, last of every command's options.
+TLineaAyuda AyudaAyuda();
+
 // The exit codes, always the last section: 0, 1 and 2 as every command has them,
 // then pOtros.
 TSeccionAyuda Salidas(std::string_view pCorrecto, std::vector<TLineaAyuda> pOtros = {});

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "app/Ayuda.h"
-#include "app/OpcionesComunes.h"
 #include "app/Terminal.h"
 
 namespace znm {

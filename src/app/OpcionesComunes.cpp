@@ -207,6 +207,4 @@ TLineaAyuda AyudaUsuario(std::string_view pPara) {
                                         "ingreso)"};
 }
 
-TLineaAyuda AyudaAyuda() { return {"-h, --help", "muestra esta ayuda y termina"}; }
-
 }  // namespace znm

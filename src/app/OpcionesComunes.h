@@ -67,7 +67,5 @@ void ComprobarEmpresaExiste(const SClientDataSet& pEmpresas, const TOpcionesComu
 std::vector<TLineaAyuda> AyudaOpciones(TGrupoOpciones pGrupo);
 TLineaAyuda AyudaEmpresa(std::string_view pPara);
 TLineaAyuda AyudaUsuario(std::string_view pPara);
-// The -h line, last of every command's options.
-TLineaAyuda AyudaAyuda();
 
 }  // namespace znm

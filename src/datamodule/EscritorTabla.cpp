@@ -1,6 +1,5 @@
 #include "datamodule/EscritorTabla.h"
 
-#include "datamodule/EscritoresTabla.h"
 #include "runtime/Text.h"
 
 namespace znm {
@@ -59,13 +58,6 @@ std::optional<TFormatoTabla> FormatoPorNombre(std::string_view pRuta) {
   if (Termina(".xlsx")) return TFormatoTabla::Xlsx;
   if (Termina(".csv")) return TFormatoTabla::Csv;
   return std::nullopt;
-}
-
-std::unique_ptr<TEscritorTabla> CrearEscritorTabla(const std::string& pRuta, TFormatoTabla pFormato,
-                                                   const TPropiedadesLibro& pPropiedades,
-                                                   const TFormatSettings& pRegional, bool pSincronizar) {
-  if (pFormato == TFormatoTabla::Xlsx) return CrearEscritorXlsx(pRuta, pPropiedades, pSincronizar);
-  return CrearEscritorCsv(pRuta, pRegional, pSincronizar);
 }
 
 void EscribirFilas(SClientDataSet& pDataSet, const std::vector<TColumnaRejilla>& pColumnas, std::string_view pHoja,

@@ -1,5 +1,6 @@
 #pragma once
-// Internal to the datamodule layer. The two table writers behind CrearEscritorTabla.
+// Internal to the datamodule layer. The two table writers behind CrearEscritorTabla,
+// which is defined beside them: the interface they implement stands below them.
 
 #include <memory>
 #include <string>

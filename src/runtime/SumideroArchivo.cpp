@@ -14,8 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include "runtime/Cp1252.h"
 #include "runtime/Errors.h"
-#include "runtime/TextFile.h"
 
 namespace znm {
 
@@ -135,6 +135,14 @@ std::optional<std::string> NoReemplazable(int pCarpeta, const std::string& pNomb
 }
 
 }  // namespace
+
+void TSumideroBytes::WriteLine(std::string_view pUtf8Line) {
+  std::string lBytes;
+  lBytes.reserve(pUtf8Line.size() + 2);
+  AppendCp1252(lBytes, pUtf8Line);
+  lBytes += "\r\n";
+  Write(lBytes);
+}
 
 class TSumideroArchivo final : public TSumideroBytes {
  public:

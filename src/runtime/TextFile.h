@@ -53,9 +53,4 @@ class TTextReader {
   std::unique_ptr<TImpl> FImpl;
 };
 
-std::string Utf8ToCp1252(std::string_view pUtf8);
-// The same appended to pOut, which grows by at most pUtf8's size.
-void AppendCp1252(std::string& pOut, std::string_view pUtf8);
-std::string Cp1252ToUtf8(std::string_view pBytes);
-
 }  // namespace znm

@@ -9,8 +9,8 @@
 #include "datamodule/SentenciaNomina.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Sesion.h"
+#include "runtime/Cp1252.h"
 #include "runtime/Text.h"
-#include "runtime/TextFile.h"
 
 namespace znm {
 

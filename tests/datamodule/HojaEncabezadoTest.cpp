@@ -8,6 +8,7 @@
 #include "BaseHoja.h"
 #include "SumideroMemoria.h"
 #include "datamodule/DNmRplns.h"
+#include "runtime/Cp1252.h"
 #include "runtime/Text.h"
 
 namespace znm {

@@ -10,8 +10,8 @@
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Sesion.h"
+#include "runtime/Cp1252.h"
 #include "runtime/Errors.h"
-#include "runtime/TextFile.h"
 #include "support/CarpetaTemporal.h"
 #include "support/Globales.h"
 
