@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -461,6 +462,15 @@ TCuentaServidor TRegistroPostgres::Contar() {
   std::istringstream lLineas(lNuevo.substr(0, lCompleto));
   for (std::string lLinea; std::getline(lLineas, lLinea);) ContarLinea(lLinea, lCuenta);
   return lCuenta;
+}
+
+int EjecutarBanco(int argc, char** argv, int (*pEjecutar)(int, char**)) {
+  try {
+    return pEjecutar(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", std::filesystem::path(argv[0]).filename().c_str(), e.what());
+    return 1;
+  }
 }
 
 }  // namespace znm

@@ -168,4 +168,8 @@ class TRegistroPostgres {
   std::unique_ptr<TImpl> FImpl;
 };
 
+// A benchmark program's main: runs pEjecutar, and an error it raises ends the program
+// with its message after the program's name and exit 1.
+int EjecutarBanco(int argc, char** argv, int (*pEjecutar)(int, char**));
+
 }  // namespace znm

@@ -192,11 +192,4 @@ int Ejecutar(int argc, char** argv) {
 }  // namespace
 }  // namespace znm
 
-int main(int argc, char** argv) {
-  try {
-    return znm::Ejecutar(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_exportar: %s\n", e.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return znm::EjecutarBanco(argc, argv, znm::Ejecutar); }
