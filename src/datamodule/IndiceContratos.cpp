@@ -25,13 +25,7 @@ uint32_t Marca(uint64_t pHash) { return uint32_t(pHash >> 32); }
 
 }  // namespace
 
-void TIndiceContratos::Vaciar() {
-  FBloques.clear();
-  FCuantos = 0;
-  FTextos.clear();
-  FUsadoTextos = KBloqueTextos;
-  FRanuras.clear();
-}
+void TIndiceContratos::Vaciar() { *this = TIndiceContratos{}; }
 
 void TIndiceContratos::Agregar(double pEmpleado, std::string_view pContrato, const TItemsContrato& pItems) {
   // At most three quarters full, so that probes stay short.

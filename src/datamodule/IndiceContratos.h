@@ -30,6 +30,7 @@ struct TItemsContrato {
 // and its slots stay at most three quarters full.
 class TIndiceContratos {
  public:
+  // Its memory goes back too.
   void Vaciar();
   // A contract as QryNmContr finds it: the identification compared as a floating-point
   // number, -0 as 0; the contract number without its trailing blanks (a char column's

@@ -45,6 +45,7 @@ TEST(IndiceContratos, ClavesComoElIgualDeLaConsulta) {
   EXPECT_EQ(GrupoHallado(lIndice, 8, " C-1"), 4);
   lIndice.Vaciar();
   EXPECT_EQ(GrupoHallado(lIndice, 7, "C-1"), -1);
+  EXPECT_EQ(lIndice.Memoria(), 0u) << "a company's contracts are not kept after their generation";
 }
 
 }  // namespace
