@@ -132,12 +132,19 @@ TAlmacenFilas::~TAlmacenFilas() = default;
 
 int TAlmacenFilas::Columna(std::string_view pNombre) const { return BuscarColumna(Columnas, pNombre); }
 
-void TAlmacenFilas::CerrarFila() {
+bool TAlmacenFilas::CerrarFila() {
   if (Filas == std::numeric_limits<uint32_t>::max() - 1)
     throw EDatabaseError("El resultado tiene demasiadas filas", std::string(DataSet));
-  for (TColumnaAlmacen& lColumna : Columnas)
-    if (lColumna.Cuenta == Filas && !lColumna.SinDatos) lColumna.PonerNulo();
+  bool lUnaPorColumna = true;
+  for (TColumnaAlmacen& lColumna : Columnas) {
+    if (lColumna.SinDatos) continue;
+    if (lColumna.Cuenta == Filas)
+      lColumna.PonerNulo();
+    else
+      lUnaPorColumna = lUnaPorColumna && lColumna.Cuenta == Filas + 1;
+  }
   ++Filas;
+  return lUnaPorColumna;
 }
 
 void TAlmacenFilas::AplicarFiltro() {

@@ -63,8 +63,9 @@ struct TAlmacenFilas {
   int Columna(std::string_view pNombre) const;  // -1 when absent
   int64_t FilaActual() const { return Visibles.empty() ? -1 : int64_t(Visibles[Posicion]); }
 
-  // Ends the row being filled: a column that got no cell holds null.
-  void CerrarFila();
+  // Ends the row being filled: a column that got no cell holds null. False when a
+  // column got more than one.
+  bool CerrarFila();
   // Rebuilds the visible rows from the filter; the cursor goes to the first.
   void AplicarFiltro();
   // No rows: the columns, their storage and the filter stay for the next fetch.

@@ -48,12 +48,16 @@ class TCargaFilas final : public TDestinoFilas {
 
   bool ConColumnas() const { return FConColumnas; }
   // The store the next rows go to.
-  void Destino(TAlmacenFilas& pAlmacen) { FAlmacen = &pAlmacen; }
+  void Destino(TAlmacenFilas& pAlmacen) {
+    FAlmacen = &pAlmacen;
+    Apuntar();
+  }
 
   void Columnas(std::vector<TColumnaServidor> pColumnas) override {
     if (FConColumnas) Invalida();
     FDestinoLista = &FPreparar(pColumnas);
     FConColumnas = true;
+    Apuntar();
   }
   void Nulo(int c) override {
     if (auto lColumna = Columna(c)) lColumna->PonerNulo();
@@ -70,7 +74,10 @@ class TCargaFilas final : public TDestinoFilas {
   void Fecha(int c, TDateTime v) override {
     if (auto lColumna = Columna(c)) lColumna->PonerFecha(v);
   }
-  void FinFila() override { FAlmacen->CerrarFila(); }
+  // A second value for one cell is found here, once a row, rather than at every cell.
+  void FinFila() override {
+    if (!FAlmacen->CerrarFila()) Invalida();
+  }
   bool Usada(int c) const override {
     const std::vector<int>& lDestino = *FDestinoLista;
     return size_t(c) < lDestino.size() && lDestino[size_t(c)] >= 0;
@@ -81,19 +88,22 @@ class TCargaFilas final : public TDestinoFilas {
     throw EDatabaseError("La respuesta del servidor no es válida", std::string(FAlmacen->DataSet));
   }
 
-  TColumnaAlmacen* Columna(int c) {
+  // The stored column of each result column, found once for each store rather than
+  // at every cell; null for a column that is not kept.
+  void Apuntar() {
     const std::vector<int>& lDestino = *FDestinoLista;
-    if (size_t(c) >= lDestino.size() || lDestino[size_t(c)] < 0) return nullptr;
-    TColumnaAlmacen& lColumna = FAlmacen->Columnas[size_t(lDestino[size_t(c)])];
-    if (lColumna.Cuenta != FAlmacen->Filas) Invalida();  // a second value for one cell
-    return &lColumna;
+    FColumnas.assign(lDestino.size(), nullptr);
+    for (size_t c = 0; c < lDestino.size(); ++c)
+      if (lDestino[c] >= 0) FColumnas[c] = &FAlmacen->Columnas[size_t(lDestino[c])];
   }
+  TColumnaAlmacen* Columna(int c) const { return size_t(c) < FColumnas.size() ? FColumnas[size_t(c)] : nullptr; }
 
   static inline const std::vector<int> KSinColumnas;
 
   TAlmacenFilas* FAlmacen;
   TPreparar FPreparar;
   const std::vector<int>* FDestinoLista = &KSinColumnas;  // owned by the dataset
+  std::vector<TColumnaAlmacen*> FColumnas;                // into FAlmacen's columns
   bool FConColumnas = false;
 };
 

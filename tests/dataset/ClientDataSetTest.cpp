@@ -185,6 +185,31 @@ TEST_F(DataSetBase, ErrorDuranteLaLecturaDejaCerrado) {
   EXPECT_EQ(Columna(q, "a"), "1,2");
 }
 
+// A row with two values for one cell is refused, whether the rows are read at once or
+// a batch at a time; the dataset stays closed and reads the same rows afterwards.
+TEST_F(DataSetBase, CeldaConDosValoresRechazaLaRespuesta) {
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero), Col("b", TTipoColumna::Texto)};
+  for (int64_t i = 0; i < 3000; ++i) Tabla.Filas.push_back({i, std::to_string(i)});
+  Tabla.Escribir();
+  for (const bool lSoloAvance : {false, true}) {
+    SCOPED_TRACE(lSoloAvance ? "SoloAvance" : "todas las filas");
+    SClientDataSet q("QryX");
+    Preparar(q);
+    q.SoloAvance = lSoloAvance;
+    Servidor.RepetirCeldaEnFila = 2500;
+    auto Recorrer = [&] {
+      q.Open();
+      int64_t lSuma = 0;
+      for (q.First(); !q.Eof(); q.Next()) lSuma += q.FieldByName("a").AsLargeInt() + q.FieldByName("b").AsInteger();
+      return lSuma;
+    };
+    EXPECT_EQ(Mensaje([&] { Recorrer(); }), "QryX: La respuesta del servidor no es válida");
+    q.Close();
+    Servidor.RepetirCeldaEnFila = -1;
+    EXPECT_EQ(Recorrer(), 2 * (2999 * 3000 / 2));
+  }
+}
+
 TEST_F(DataSetBase, CamposPersistentesSeEnlazanSinMayusculas) {
   SClientDataSet q("QryNmContr");
   Preparar(q);
