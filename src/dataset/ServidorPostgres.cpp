@@ -406,7 +406,7 @@ class TServidorPostgres final : public TServidorMotor {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
     Desconectar();
     TConexionPostgres lConexion = TomarConexionPostgres(FConfig.Alias, FConfig.Servidor, FConfig.Usuario);
-    if (!lConexion || PQstatus(lConexion.get()) != CONNECTION_OK) lConexion = Abrir(pDataSet);
+    if (!lConexion || PQstatus(lConexion.get()) != CONNECTION_OK) lConexion = ConexionNueva(pDataSet);
     // Server notices would go to the standard error; the module writes nothing there.
     PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
     // Made here, since PQgetCancel is not safe in a signal handler; it serves the
@@ -415,7 +415,7 @@ class TServidorPostgres final : public TServidorMotor {
     FConexion = std::move(lConexion);
   }
 
-  TConexionPostgres Abrir(std::string_view pDataSet) const {
+  TConexionPostgres ConexionNueva(std::string_view pDataSet) const {
     TParametrosPostgres lParametros(FConfig.Servidor, FConfig.Usuario, FConfig.Clave);
     PonerSesionDelMotor(lParametros);
     TConexionPostgres lConexion = lParametros.Conectar(FConfig.Alias);
