@@ -256,7 +256,7 @@ void TDtmNmRplns::LeerContratos() {
     lItems.SueBasi = lSueldo.AsFloat();
     lItems.CodEmpl = lEmpleado.AsFloat();
     lContrato.LeerTexto(lNumero);
-    FContratos.Agregar(lEmpleado.AsFloat(), lNumero, lItems);
+    FContratos.Agregar(lNumero, lItems);
   }
   q.Close();
   FContratosLeidos = true;
