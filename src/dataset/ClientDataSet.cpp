@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -532,31 +533,56 @@ bool SClientDataSet::Eof() const { return !FActive || FAlmacen->Fin; }
 
 int SClientDataSet::RecordCount() const { return FActive ? int(FilasAnteriores() + FAlmacen->Visibles.size()) : 0; }
 
+namespace {
+
+// Field names are a few characters: compared here eight bytes at a time, since a
+// call to memcmp costs more than the probe of a large index.
+bool MismoNombre(std::string_view pNombre, std::string_view pOtro) {
+  if (pNombre.size() != pOtro.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= pNombre.size(); i += 8) {
+    uint64_t lUno = 0, lOtro = 0;
+    std::memcpy(&lUno, pNombre.data() + i, 8);
+    std::memcpy(&lOtro, pOtro.data() + i, 8);
+    if (lUno != lOtro) return false;
+  }
+  for (; i < pNombre.size(); ++i)
+    if (pNombre[i] != pOtro[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 // A lookup's field is mostly the one named last, spelled alike.
 const TField& SClientDataSet::CampoDeLocate(std::string_view pField) {
-  if (FCampoLocate != nullptr) {
-    const std::string& lNombre = FCampoLocate->FieldName();
-    if (lNombre.size() == pField.size() && std::equal(lNombre.begin(), lNombre.end(), pField.begin()))
-      return *FCampoLocate;
-  }
-  FCampoLocate = &FieldByName(pField);
+  if (FCampoLocate == nullptr || !MismoNombre(FCampoLocate->FieldName(), pField)) FCampoLocate = &FieldByName(pField);
   return *FCampoLocate;
 }
 
 bool SClientDataSet::Locate(std::string_view pField, const TValor& pKey) {
+  // The lookups of a walk: an integer key in the integer column named last, whose
+  // index exists; the probe alone, and nothing here calls out.
+  const int64_t* lEntero = pKey.EnteroConSigno();
+  if (lEntero && FActive && !FSoloAvance && FCampoLocate && !FAlmacen->Editando &&
+      MismoNombre(FCampoLocate->FieldName(), pField)) {
+    if (const TRanurasNumero* lRanuras = FAlmacen->RanurasEnteras(FCampoLocate->FColumn)) {
+      size_t lPosicion = 0;
+      if (!lRanuras->Buscar(uint64_t(*lEntero), lPosicion)) return false;
+      FAlmacen->Posicion = lPosicion;
+      FAlmacen->Fin = false;
+      return true;
+    }
+  }
+  return LocateIndexando(pField, pKey);
+}
+
+bool SClientDataSet::LocateIndexando(std::string_view pField, const TValor& pKey) {
   ComprobarAbierto();
   if (FSoloAvance) throw EDatabaseError(FName + ": solo avanza: no busca filas con Locate");
   const int lColumna = CampoDeLocate(pField).FColumn;
   TerminarEdicion();
   size_t lPosicion = 0;
-  // An integer key in an integer column whose index exists: the probe alone.
-  const TRanurasNumero* lRanuras = FAlmacen->RanurasEnteras(lColumna);
-  const int64_t* lEntero = pKey.EnteroConSigno();
-  if (lRanuras && lEntero) {
-    if (!lRanuras->Buscar(uint64_t(*lEntero), lPosicion)) return false;
-  } else if (!FAlmacen->Buscar(lColumna, pKey, lPosicion)) {
-    return false;
-  }
+  if (!FAlmacen->Buscar(lColumna, pKey, lPosicion)) return false;
   FAlmacen->Posicion = lPosicion;
   FAlmacen->Fin = false;
   return true;
