@@ -362,7 +362,8 @@ void TInformePlanilla::PintarLineas(QPainter& p, double k, int pPagina, const TC
       char32_t lCaracter = static_cast<unsigned char>(lTexto[b]);
       const size_t lBytes = lCaracter < 0x80 ? 1 : DecodeUtf8(lTexto, b, lCaracter);
       b += std::max<size_t>(lBytes, 1);
-      if (lBytes == 0) lCaracter = ReplacementChar;
+      // A sheet is Windows-1252, all of it in the BMP: anything else shows as the mark.
+      if (lBytes == 0 || lCaracter > 0xFFFF) lCaracter = ReplacementChar;
       if (lCaracter == U' ') continue;
       const double x = double(c) * lAvance;
       if (x >= lAnchoCaja) break;
