@@ -477,7 +477,9 @@ void TDtmNmRplns::AgregarConcepto(Extended pDevengo, Extended pDeduccion, Extend
                                         " no cabe en las tres columnas del bloque: solo está en los totales");
     return;
   }
-  if (ConResumen) FAcumulador.Celda(lDevengo, FConceptoActual, lCodigo, lNombre, pUnidades, lImporte);
+  if (ConResumen)
+    FAcumulador.Celda(FBloque.Nivel2, FBloque.CentroCosto, lDevengo, FConceptoActual, lCodigo, lNombre, pUnidades,
+                      lImporte);
   const TCifrasFuera lFuera = FConcepto ? ArmarCelda(*lCelda, FConcepto->Inicio, pUnidades, lImporte)
                                         : ArmarCelda(*lCelda, lCodigo, lNombre, pUnidades, lImporte);
   if (lFuera.Cantidad) ReportarError(FBloque.Empleado, NumeroNoEscrito("La cantidad", pUnidades, Concepto(), Formato));

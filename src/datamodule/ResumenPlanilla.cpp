@@ -219,22 +219,9 @@ int32_t TAcumuladorResumen::NumerarConcepto(bool pDevengo, int16_t pCodigo, std:
   return FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)] = int32_t(FConceptos.size());
 }
 
-// The block's cells are added in the order they came, one by one, as the sheet shows them.
 void TAcumuladorResumen::Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpleado, Extended pDevengado,
                                 Extended pDeducciones) {
   TNodoCentro& lNodo = Nodo(pNivel2, pCentro);
-  if (lNodo.Sumas.size() < FConceptos.size()) lNodo.Sumas.resize(FConceptos.size());
-  for (const TCeldaBloque& lCelda : FCeldasBloque) {
-    TSumaConcepto& lSuma = lNodo.Sumas[size_t(lCelda.Concepto)];
-    // Two runs of one concept in a block (the class order) are two cells of one block.
-    if (lSuma.UltimoBloque != FBloquesEscritos) {
-      lSuma.UltimoBloque = FBloquesEscritos;
-      ++lSuma.Bloques;
-    }
-    lSuma.Cantidad += lCelda.Cantidad;
-    lSuma.Importe += lCelda.Importe;
-  }
-  FCeldasBloque.clear();
   TGrupoResumen& lGrupo = FResumen.Grupos[lNodo.Grupo];
   TCentroResumen& lCentro = lGrupo.Centros[lNodo.Centro];
   Sumar(lCentro.Totales, pDevengado, pDeducciones);
@@ -306,8 +293,8 @@ TResumenPlanilla TAcumuladorResumen::Terminar() {
       if (lSuma.Bloques == 0) continue;
       lConceptos.push_back(FConceptos[n]);
       lConceptos.back().Bloques = lSuma.Bloques;
-      lConceptos.back().Cantidad = lSuma.Cantidad;
-      lConceptos.back().Importe = lSuma.Importe;
+      lConceptos.back().Cantidad = lSuma.Cantidad.Valor();
+      lConceptos.back().Importe = lSuma.Importe.Valor();
     }
   }
   for (TGrupoResumen& lGrupo : FResumen.Grupos)

@@ -76,30 +76,46 @@ class TAcumuladorResumen {
   using TNombres = std::function<std::string(int32_t pNivel2, int16_t pCentro, bool pDelGrupo)>;
 
   void Iniciar(std::string pEmpresa, TDateTime pDesde, TDateTime pHasta, TNombres pNombres);
-  // Inline, as the walk calls it for every cell it writes: the cell waits, with its
-  // concept's number, for its block, which adds its cells to its cost centre at once.
+  // Inline, as the walk calls it for every cell it writes: a cell of a concept met
+  // already costs a few indexes into its cost centre's flat table and its two sums.
   // A concept's code and name are the same in every cell of it.
-  void Celda(bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo, std::string_view pNombre,
-             Extended pCantidad, Extended pImporte) {
+  void Celda(int32_t pNivel2, int16_t pCentro, bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
+             std::string_view pNombre, Extended pCantidad, Extended pImporte) {
+    TNodoCentro& lNodo = Nodo(pNivel2, pCentro);
     int32_t lNumero = FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)];
     if (lNumero == 0) lNumero = NumerarConcepto(pDevengo, pCodigo, pTextoCodigo, pNombre);
-    FCeldasBloque.push_back({pCantidad, pImporte, lNumero - 1});
+    if (size_t(lNumero) > lNodo.Sumas.size()) lNodo.Sumas.resize(FConceptos.size());
+    TSumaConcepto& lSuma = lNodo.Sumas[size_t(lNumero - 1)];
+    // Two runs of one concept in a block (the class order) are two cells of one block.
+    if (lSuma.UltimoBloque != FBloquesEscritos) {
+      lSuma.UltimoBloque = FBloquesEscritos;
+      ++lSuma.Bloques;
+    }
+    lSuma.Cantidad.Sumar(pCantidad);
+    lSuma.Importe.Sumar(pImporte);
   }
-  // The block whose cells came since the last one.
   void Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpleado, Extended pDevengado, Extended pDeducciones);
   void FilaSinPeriodo(Extended pEmpleado);
   // The recap, its concepts in order; the accumulator starts afresh.
   TResumenPlanilla Terminar();
 
  private:
-  struct TCeldaBloque {
-    Extended Cantidad;
-    Extended Importe;
-    int32_t Concepto;  // its place in FConceptos
+  // An Extended sum kept as two doubles whose sum is exactly its value: each addition
+  // rounds as an Extended one does, to the same last bit, but no 80-bit value is stored
+  // to memory, a slow store that every cell would make twice.
+  struct TSumaExtendida {
+    double Alta = 0;
+    double Baja = 0;  // what Alta leaves of the value: exact, the value has 64 bits
+    Extended Valor() const { return Extended(Alta) + Baja; }
+    void Sumar(Extended pSumando) {
+      const Extended lSuma = Valor() + pSumando;
+      Alta = double(lSuma);
+      Baja = double(lSuma - Alta);
+    }
   };
   struct TSumaConcepto {
-    Extended Cantidad = 0;
-    Extended Importe = 0;
+    TSumaExtendida Cantidad;
+    TSumaExtendida Importe;
     int Bloques = 0;        // none: the cost centre has no cell of it
     int UltimoBloque = -1;  // the block that counted it last
   };
@@ -130,7 +146,6 @@ class TAcumuladorResumen {
   // by one index, with no hashing on the walk's way.
   std::vector<int32_t> FNumeroConcepto;      // by earning and code; 0 none yet, else number + 1
   std::vector<TConceptoResumen> FConceptos;  // by number: the concept as the sheet shows it, no sums
-  std::vector<TCeldaBloque> FCeldasBloque;   // the cells of the block being collected
   std::vector<double> FSinPeriodo;
   TNodoCentro* FUltimo = nullptr;  // the node asked for last: a block's cells share it
   int64_t FClaveUltimo = 0;
