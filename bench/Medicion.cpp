@@ -138,7 +138,7 @@ void ImprimirDetalle(const std::string& pTexto) {
 const char* TablaDeFuente(int pFuente) { return KTablas[pFuente]; }
 const char* NombreDeFuente(int pFuente) { return KFuentes[pFuente]; }
 
-TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
+TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa, std::optional<int> pFuente) {
   sqlite3* lBase = nullptr;
   if (sqlite3_open_v2(pArchivoSqlite.c_str(), &lBase, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(lBase);
@@ -147,6 +147,7 @@ TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa) {
   TPedidoNomina lPedido;
   lPedido.Empresa = pEmpresa;
   for (int lFuente = 0; lFuente < 3; ++lFuente) {
+    if (pFuente && lFuente != *pFuente) continue;
     const std::string lTexto =
         std::string("select count(*), min(fec_acum), max(fec_acum) from ") + KTablas[lFuente] + " where cod_empr = ?";
     sqlite3_stmt* lSentencia = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ struct TPedidoNomina {
 };
 const char* TablaDeFuente(int pFuente);
 const char* NombreDeFuente(int pFuente);  // as `znmrplns generate --source` names it
-// The table of the three that holds most of the company's rows, over their whole range.
-TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa);
+// The table of the three that holds most of the company's rows (or the table pFuente
+// names), over its whole range.
+TPedidoNomina ElegirPedido(const std::string& pArchivoSqlite, int pEmpresa, std::optional<int> pFuente = {});
 std::string FechaIso(TDateTime pFecha);  // YYYY-MM-DD
 // `pPrograma generate --quiet` of the request's sheet into pCarpeta, ordered by
 // identification with every payroll type.

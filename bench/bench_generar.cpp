@@ -203,26 +203,33 @@ std::string Microsegundos(double pSegundos) {
 }
 
 // [10] and [7]: time and peak memory as the database grows. Linearity is judged by the
-// slope between sizes, which the fixed cost of a run (start, lookups) does not enter.
+// slope between sizes, which the fixed cost of a run (start, lookups) does not enter,
+// and beside it the raw fetch's own slope, the engine's share of it. Every size reads
+// the same request, of the table the other figures read: the table that holds most
+// rows changes from one size to the next by a few hundred rows of the generator's
+// chance, and SQLite reads the pre-payroll in the ordering's index but sorts the
+// history's whole range, so the slopes compared two plans rather than two sizes.
 void Escala(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
   if (o.Escala.size() < 3) return;
-  std::printf("\n%-34s %10s %10s %10s\n", "movimientos", "filas", "segundos", "pico MB");
-  std::vector<double> lFilas, lTiempos, lPicos;
+  const int lFuente = ElegirPedido(o.Sqlite, 1).Fuente;
+  std::printf("\n%s, toda la empresa 1\n", TablaDeFuente(lFuente));
+  std::printf("%-34s %10s %10s %10s %12s\n", "movimientos", "filas", "segundos", "pico MB", "crudo s");
+  std::vector<double> lFilas, lTiempos, lPicos, lCrudos;
   for (const std::string& lBase : o.Escala) {
-    const TPedidoNomina lPedido = ElegirPedido(lBase, 1);
+    const TPedidoNomina lPedido = ElegirPedido(lBase, 1, lFuente);
     const std::vector<std::string> lArgumentos = ArgumentosGenerar(o.Programa, lPedido, lBase, false, pCarpeta.Ruta());
-    std::vector<double> lSegundos;
-    double lPico = 0;
-    for (int r = 0; r < o.Repeticiones; ++r) {
-      const TProceso lProceso = EjecutarProceso(lArgumentos, Errores(pCarpeta));
-      lSegundos.push_back(lProceso.Segundos);
-      lPico = std::max(lPico, lProceso.PicoBytes);
-    }
+    TReferenciaSqlite lReferencia(lBase);
+    TSesionNomina lSesion({"sqlite", lBase, "", "", ""}, lPedido);
+    lSesion.ArmarNomina();
+    const TPareado r = Parear(
+        o.Repeticiones, [&] { return EjecutarProceso(lArgumentos, Errores(pCarpeta)); },
+        [&] { return Cronometrar([&] { lReferencia.Leer(lSesion.QryNomina()); }); });
     lFilas.push_back(double(lPedido.FilasEsperadas));
-    lTiempos.push_back(Mediana(lSegundos));
-    lPicos.push_back(lPico);
-    std::printf("%-34s %10.0f %10.3f %10.1f\n", lBase.substr(lBase.rfind('/') + 1).c_str(), lFilas.back(),
-                lTiempos.back(), MB(lPico));
+    lTiempos.push_back(Mediana(r.Programa));
+    lPicos.push_back(r.Pico);
+    lCrudos.push_back(Mediana(r.Referencia));
+    std::printf("%-34s %10.0f %10.3f %10.1f %12.3f\n", lBase.substr(lBase.rfind('/') + 1).c_str(), lFilas.back(),
+                lTiempos.back(), MB(lPicos.back()), lCrudos.back());
   }
   std::printf("\n");
   auto Pendiente = [&](const std::vector<double>& pValores, size_t i) {
@@ -233,6 +240,13 @@ void Escala(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
   ImprimirResultado({"[10] Tiempo por fila de más entre las dos bases mayores", Microsegundos(lUltima),
                      "entre las dos menores " + Microsegundos(lPrimera), lUltima / lPrimera, "<= 1.2",
                      lUltima <= 1.2 * lPrimera});
+  const double lCrudaPrimera = Pendiente(lCrudos, 0), lCrudaUltima = Pendiente(lCrudos, n);
+  char lCruda[160];
+  std::snprintf(
+      lCruda, sizeof lCruda,
+      "la lectura cruda de la misma sentencia: %s entre las dos mayores, %s entre las dos menores, razón %.3f",
+      Microsegundos(lCrudaUltima).c_str(), Microsegundos(lCrudaPrimera).c_str(), lCrudaUltima / lCrudaPrimera);
+  ImprimirDetalle(lCruda);
   ImprimirResultado({"[7] Pico de memoria de znmrplns generate en la base mayor (" +
                          std::to_string(int64_t(lFilas.back())) + " filas)",
                      TextoMB(lPicos.back()), "en la menor " + TextoMB(lPicos.front()), lPicos.back() / lPicos.front(),

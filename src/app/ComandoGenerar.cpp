@@ -316,6 +316,10 @@ int Generar(const TOpciones& o) {
   TDtmNmRplns lDtm(lServidor);
   lDtm.Formato = o.Formato;
   lDtm.CrearVistaProgreso = [&lProgreso](TLogicaProgreso& pFrm) { return lProgreso.CrearVista(pFrm); };
+  // The company change opens only the lookups this command reads: an export only the
+  // company's name, a sheet what its walk looks up. The form's others hold a row for
+  // each account of the company's employees.
+  lDtm.ConsultasEmpresa = o.Exportar ? std::vector<SClientDataSet*>{&lDtm.QryGnEmpre} : lDtm.ConsultasPlanilla();
   TModeloSolicitud lFrm(lDtm);
   TResumenGeneracion r;
   {

@@ -268,9 +268,11 @@ void TDtmNmRplns::ReabrirPorEmpresa(SClientDataSet& pQuery) {
 }
 
 void TDtmNmRplns::ReabrirConsultasEmpresa() {
-  for (SClientDataSet* lQuery : {&QryGnEmpre, &QryNmGprot, &QryNmConce, &QryNmParco, &QryGnCCost, &QryBiCargo,
-                                 &QryNmEntid, &QryNmEntid2, &QryNmCuent, &QryNmCuent2, &QryNiveles})
-    ReabrirPorEmpresa(*lQuery);
+  for (SClientDataSet* lQuery : ConsultasEmpresa) ReabrirPorEmpresa(*lQuery);
+}
+
+std::vector<SClientDataSet*> TDtmNmRplns::ConsultasPlanilla() {
+  return {&QryGnEmpre, &QryNmGprot, &QryNmConce, &QryGnCCost, &QryBiCargo, &QryNiveles};
 }
 
 }  // namespace znm

@@ -158,9 +158,17 @@ class TDtmNmRplns {
   // it off, to measure what the sync costs.
   bool SincronizarHoja = true;
 
-  // Company change: the eleven lookup queries reopened with the company code.
+  // Company change: the lookup queries of ConsultasEmpresa reopened, in its order, with
+  // the company code. The form's are all eleven; a front end whose steps read fewer
+  // opens only those (the command line: ConsultasPlanilla for a sheet), since some hold
+  // a row for each of the company's employees.
+  std::vector<SClientDataSet*> ConsultasEmpresa = {&QryGnEmpre, &QryNmGprot,  &QryNmConce, &QryNmParco,
+                                                   &QryGnCCost, &QryBiCargo,  &QryNmEntid, &QryNmEntid2,
+                                                   &QryNmCuent, &QryNmCuent2, &QryNiveles};
   void ReabrirPorEmpresa(SClientDataSet& pQuery);
   void ReabrirConsultasEmpresa();
+  // The lookups a generation reads, the company's name among them, in the form's order.
+  std::vector<SClientDataSet*> ConsultasPlanilla();
 
   // Writes <pStRutaDestino>/<user code>ZNmRplns.txt from the open, ordered QryNomina.
   // Every statement it sends reads one snapshot of the database, held for the call;
@@ -310,6 +318,7 @@ class TDtmNmRplns {
   void IniciarBloque();
   bool CargarContrato(const std::string& pContrato, Extended pEmpleado);
   void LeerContratos();
+  void OlvidarContratos();
   std::string ContratoAusente(const std::string& pContrato, Extended pEmpleado);
   // The names a page header gives a level-2 group and a cost centre.
   std::string NombreNivel2(int32_t pNivel2);

@@ -116,8 +116,11 @@ TResumenGeneracion TDtmNmRplns::GenerarPlanilla(const std::string& pStRutaDestin
   } catch (...) {
     FHoja.reset();  // the new sheet is removed; the earlier one stays
     RestablecerPeriodos();
+    OlvidarContratos();
     throw;
   }
+  // The index holds a company's contracts, and the next generation reads its own.
+  OlvidarContratos();
   CerrarHoja();
   FResumen.Planilla = FAcumulador.Terminar();
   return std::move(FResumen);
@@ -253,10 +256,15 @@ void TDtmNmRplns::LeerContratos() {
     lItems.SueBasi = lSueldo.AsFloat();
     lItems.CodEmpl = lEmpleado.AsFloat();
     lContrato.LeerTexto(lNumero);
-    FContratos.Agregar(lEmpleado.AsFloat(), lNumero, lItems);
+    FContratos.Agregar(lNumero, lItems);
   }
   q.Close();
   FContratosLeidos = true;
+}
+
+void TDtmNmRplns::OlvidarContratos() {
+  FContratos.Vaciar();
+  FContratosLeidos = false;
 }
 
 // A contract that is not there reads as 0 or empty text, as an empty QryNmContr would.

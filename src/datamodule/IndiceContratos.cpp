@@ -25,32 +25,26 @@ uint32_t Marca(uint64_t pHash) { return uint32_t(pHash >> 32); }
 
 }  // namespace
 
-void TIndiceContratos::Vaciar() {
-  FBloques.clear();
-  FCuantos = 0;
-  FTextos.clear();
-  FUsadoTextos = KBloqueTextos;
-  FRanuras.clear();
-}
+void TIndiceContratos::Vaciar() { *this = TIndiceContratos{}; }
 
-void TIndiceContratos::Agregar(double pEmpleado, std::string_view pContrato, const TItemsContrato& pItems) {
+void TIndiceContratos::Agregar(std::string_view pContrato, const TItemsContrato& pItems) {
   // At most three quarters full, so that probes stay short.
   if ((FCuantos + 1) * 4 > FRanuras.size() * 3) Redimensionar(std::max<size_t>(FRanuras.size() * 2, 64));
-  const TClave k = Clave(pEmpleado, pContrato);
+  const double lEmpleado = double(pItems.CodEmpl);
+  const TClave k = Clave(lEmpleado, pContrato);
   const uint64_t lHash = Hash(k.Empleado, k.Numero);
   const size_t i = Hallar(k.Empleado, k.Numero, lHash);
   if (FRanuras[i].Contrato != 0) return;
-  // Both texts of a contract fit in one block of texts.
-  if (k.Numero.size() > KLargoMaximo || pItems.CodCarg.size() > KLargoMaximo)
-    throw EDatabaseError("Un contrato tiene un número o un cargo de más de 32.767 caracteres", "QryNmContrEmpresa");
+  // A contract's number fits in one block of texts.
+  if (k.Numero.size() > KLargoMaximo)
+    throw EDatabaseError("Un contrato tiene un número de más de 32.767 caracteres", "QryNmContrEmpresa");
   if (FCuantos % KPorBloque == 0) FBloques.push_back(std::make_unique<TBloque>());
-  (*FBloques.back())[FCuantos % KPorBloque] = {k.Empleado,
+  (*FBloques.back())[FCuantos % KPorBloque] = {lEmpleado,
                                                double(pItems.SueBasi),
-                                               double(pItems.CodEmpl),
                                                pItems.CodGpro,
-                                               GuardarTextos(k.Numero, pItems.CodCarg),
-                                               uint16_t(k.Numero.size()),
-                                               uint16_t(pItems.CodCarg.size())};
+                                               GuardarNumero(k.Numero),
+                                               GuardarCargo(pItems.CodCarg),
+                                               uint16_t(k.Numero.size())};
   ++FCuantos;
   FRanuras[i] = {uint32_t(FCuantos), Marca(lHash)};
 }
@@ -62,15 +56,18 @@ bool TIndiceContratos::Buscar(double pEmpleado, std::string_view pContrato, TIte
   if (lRanura.Contrato == 0) return false;
   const TContrato& c = Contrato(lRanura.Contrato - 1);
   pItems.CodGpro = c.Grupo;
-  pItems.CodCarg.assign(Texto(c.Textos + c.LargoNumero, c.LargoCargo));
+  pItems.CodCarg.assign(FCargos[c.Cargo]);
   pItems.SueBasi = c.Sueldo;
-  pItems.CodEmpl = c.CodEmpl;
+  pItems.CodEmpl = c.Empleado;
   pItems.Cargado = true;
   return true;
 }
 
 size_t TIndiceContratos::Memoria() const {
-  return FBloques.size() * sizeof(TBloque) + FTextos.size() * KBloqueTextos + FRanuras.capacity() * sizeof(TRanura);
+  size_t lCargos = FCargos.capacity() * sizeof(std::string);
+  for (const std::string& c : FCargos) lCargos += c.capacity();
+  return FBloques.size() * sizeof(TBloque) + FTextos.size() * KBloqueTextos + FRanuras.capacity() * sizeof(TRanura) +
+         lCargos;
 }
 
 uint64_t TIndiceContratos::Hash(double pEmpleado, std::string_view pNumero) {
@@ -78,20 +75,23 @@ uint64_t TIndiceContratos::Hash(double pEmpleado, std::string_view pNumero) {
   return (lEmpleado ^ (lEmpleado >> 29)) + std::hash<std::string_view>()(pNumero) * 0xBF58476D1CE4E5B9ull;
 }
 
-// A contract's texts stay together in one block: its position is the block's number
-// times the block size plus where they begin in it.
-uint32_t TIndiceContratos::GuardarTextos(std::string_view pNumero, std::string_view pCargo) {
-  const size_t lLargo = pNumero.size() + pCargo.size();
-  if (FUsadoTextos + lLargo > KBloqueTextos) {
+// A contract's number stays in one block: its position is the block's number times
+// the block size plus where it begins in it.
+uint32_t TIndiceContratos::GuardarNumero(std::string_view pNumero) {
+  if (FUsadoTextos + pNumero.size() > KBloqueTextos) {
     FTextos.push_back(std::make_unique<char[]>(KBloqueTextos));
     FUsadoTextos = 0;
   }
-  char* lDestino = FTextos.back().get() + FUsadoTextos;
-  std::memcpy(lDestino, pNumero.data(), pNumero.size());
-  std::memcpy(lDestino + pNumero.size(), pCargo.data(), pCargo.size());
+  std::memcpy(FTextos.back().get() + FUsadoTextos, pNumero.data(), pNumero.size());
   const uint32_t lPosicion = uint32_t((FTextos.size() - 1) * KBloqueTextos + FUsadoTextos);
-  FUsadoTextos += lLargo;
+  FUsadoTextos += pNumero.size();
   return lPosicion;
+}
+
+uint32_t TIndiceContratos::GuardarCargo(const std::string& pCargo) {
+  const auto [lCargo, lNuevo] = FNumeroCargo.try_emplace(pCargo, uint32_t(FCargos.size()));
+  if (lNuevo) FCargos.push_back(pCargo);
+  return lCargo->second;
 }
 
 std::string_view TIndiceContratos::Texto(uint32_t pDesde, size_t pLargo) const {
@@ -105,7 +105,7 @@ size_t TIndiceContratos::Hallar(double pEmpleado, std::string_view pNumero, uint
   for (; FRanuras[i].Contrato != 0; i = (i + 1) & lMascara) {
     if (FRanuras[i].Marca != Marca(pHash)) continue;
     const TContrato& c = Contrato(FRanuras[i].Contrato - 1);
-    if (c.Empleado == pEmpleado && Texto(c.Textos, c.LargoNumero) == pNumero) break;
+    if (c.Empleado == pEmpleado && Texto(c.Numero, c.LargoNumero) == pNumero) break;
   }
   return i;
 }
@@ -115,7 +115,8 @@ void TIndiceContratos::Redimensionar(size_t pRanuras) {
   const size_t lMascara = pRanuras - 1;
   for (size_t p = 0; p < FCuantos; ++p) {
     const TContrato& c = Contrato(p);
-    const uint64_t lHash = Hash(c.Empleado, Texto(c.Textos, c.LargoNumero));
+    const TClave k = Clave(c.Empleado, Texto(c.Numero, c.LargoNumero));
+    const uint64_t lHash = Hash(k.Empleado, k.Numero);
     size_t i = size_t(lHash) & lMascara;
     while (FRanuras[i].Contrato != 0) i = (i + 1) & lMascara;
     FRanuras[i] = {uint32_t(p + 1), Marca(lHash)};

@@ -65,6 +65,8 @@ class TIndiceHash {
     FNumeros.Desplazamiento = 64 - std::countr_zero(lTamano);
     if (pColumna.Clase == TClaseColumna::Texto)
       FRanurasTexto.assign(lTamano, 0);
+    else if (CabeEn32Bits(pColumna, pVisibles))
+      FNumeros.Cortas.assign(lTamano, TRanurasNumero::TRanuraCorta{});
     else
       FNumeros.Ranuras.assign(lTamano, TRanurasNumero::TRanura{});
     for (size_t p = 0; p < pVisibles.size(); ++p) {
@@ -88,6 +90,7 @@ class TIndiceHash {
 
   size_t Memoria() const {
     return sizeof(*this) + FNumeros.Ranuras.capacity() * sizeof(TRanurasNumero::TRanura) +
+           FNumeros.Cortas.capacity() * sizeof(TRanurasNumero::TRanuraCorta) +
            FRanurasTexto.capacity() * sizeof(uint32_t);
   }
 
@@ -98,13 +101,27 @@ class TIndiceHash {
     return FColumna.Clase == TClaseColumna::Entero ? uint64_t(FColumna.Entero(pFila)) : BitsReal(FColumna.Real(pFila));
   }
 
-  // The first in visible order wins.
+  static bool CabeEn32Bits(const TColumnaAlmacen& pColumna, const std::vector<uint32_t>& pVisibles) {
+    if (pColumna.Clase != TClaseColumna::Entero) return false;
+    for (const uint32_t lFila : pVisibles)
+      if (!pColumna.EsNulo(lFila) && pColumna.Entero(lFila) != int32_t(pColumna.Entero(lFila))) return false;
+    return true;
+  }
+
   void AgregarNumero(uint64_t pBits, uint32_t pPosicion) {
-    std::vector<TRanurasNumero::TRanura>& lRanuras = FNumeros.Ranuras;
-    size_t i = FNumeros.Inicio(pBits);
-    for (; lRanuras[i].Posicion != 0; i = (i + 1) & FMascara)
-      if (lRanuras[i].Valor == pBits) return;
-    lRanuras[i] = {pBits, pPosicion};
+    if (FNumeros.Cortas.empty())
+      Agregar(FNumeros.Ranuras, pBits, pPosicion);
+    else
+      Agregar(FNumeros.Cortas, int32_t(int64_t(pBits)), pPosicion);
+  }
+
+  // The first in visible order wins.
+  template <class TRanura, class TValorRanura>
+  void Agregar(std::vector<TRanura>& pRanuras, TValorRanura pValor, uint32_t pPosicion) {
+    size_t i = FNumeros.Inicio(uint64_t(pValor));
+    for (; pRanuras[i].Posicion != 0; i = (i + 1) & FMascara)
+      if (pRanuras[i].Valor == pValor) return;
+    pRanuras[i] = {pValor, pPosicion};
   }
 
   void AgregarTexto(std::string_view pTexto, uint32_t pPosicion) {
@@ -132,12 +149,19 @@ TAlmacenFilas::~TAlmacenFilas() = default;
 
 int TAlmacenFilas::Columna(std::string_view pNombre) const { return BuscarColumna(Columnas, pNombre); }
 
-void TAlmacenFilas::CerrarFila() {
+bool TAlmacenFilas::CerrarFila() {
   if (Filas == std::numeric_limits<uint32_t>::max() - 1)
     throw EDatabaseError("El resultado tiene demasiadas filas", std::string(DataSet));
-  for (TColumnaAlmacen& lColumna : Columnas)
-    if (lColumna.Cuenta == Filas && !lColumna.SinDatos) lColumna.PonerNulo();
+  bool lUnaPorColumna = true;
+  for (TColumnaAlmacen& lColumna : Columnas) {
+    if (lColumna.SinDatos) continue;
+    if (lColumna.Cuenta == Filas)
+      lColumna.PonerNulo();
+    else
+      lUnaPorColumna = lUnaPorColumna && lColumna.Cuenta == Filas + 1;
+  }
   ++Filas;
+  return lUnaPorColumna;
 }
 
 void TAlmacenFilas::AplicarFiltro() {

@@ -19,23 +19,39 @@ class TIndiceHash;
 
 // The slots of a Locate index over a number column: each holds a key's value bits
 // (an integer as it is, a real by its bits with -0 as 0) beside its visible position
-// plus one, so a probe reads one slot and nothing else.
+// plus one, so a probe reads one slot and nothing else. When every key of an integer
+// column fits in 32 bits, as codes do, a slot takes 8 bytes instead of 16: twice the
+// slots to a cache line, and half the lines for the index.
 struct TRanurasNumero {
   struct TRanura {
     uint64_t Valor = 0;
     uint32_t Posicion = 0;  // 0 is a free slot
   };
+  struct TRanuraCorta {
+    int32_t Valor = 0;
+    uint32_t Posicion = 0;
+  };
   std::vector<TRanura> Ranuras;
+  std::vector<TRanuraCorta> Cortas;  // in place of Ranuras when every key fits
   size_t Mascara = 0;
   int Desplazamiento = 0;
 
   // One multiplication spreads the keys over the slots by its high bits.
   size_t Inicio(uint64_t pBits) const { return size_t((pBits * 0x9E3779B97F4A7C15ULL) >> Desplazamiento); }
   bool Buscar(uint64_t pBits, size_t& pPosicion) const {
-    for (size_t i = Inicio(pBits);; i = (i + 1) & Mascara) {
-      const TRanura& r = Ranuras[i];
+    if (Cortas.empty()) return Sondear(Ranuras, pBits, pPosicion);
+    const auto lEntero = int64_t(pBits);
+    return lEntero == int32_t(lEntero) && Sondear(Cortas, int32_t(lEntero), pPosicion);
+  }
+
+ private:
+  // A short key spreads by its bits widened to 64, as it would in a wide slot.
+  template <class TRanuras, class TValorRanura>
+  bool Sondear(const TRanuras& pRanuras, TValorRanura pValor, size_t& pPosicion) const {
+    for (size_t i = Inicio(uint64_t(pValor));; i = (i + 1) & Mascara) {
+      const auto& r = pRanuras[i];
       if (r.Posicion == 0) return false;
-      if (r.Valor == pBits) {
+      if (r.Valor == pValor) {
         pPosicion = r.Posicion - 1;
         return true;
       }
@@ -63,8 +79,9 @@ struct TAlmacenFilas {
   int Columna(std::string_view pNombre) const;  // -1 when absent
   int64_t FilaActual() const { return Visibles.empty() ? -1 : int64_t(Visibles[Posicion]); }
 
-  // Ends the row being filled: a column that got no cell holds null.
-  void CerrarFila();
+  // Ends the row being filled: a column that got no cell holds null. False when a
+  // column got more than one.
+  bool CerrarFila();
   // Rebuilds the visible rows from the filter; the cursor goes to the first.
   void AplicarFiltro();
   // No rows: the columns, their storage and the filter stay for the next fetch.

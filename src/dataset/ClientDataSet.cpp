@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -48,12 +49,16 @@ class TCargaFilas final : public TDestinoFilas {
 
   bool ConColumnas() const { return FConColumnas; }
   // The store the next rows go to.
-  void Destino(TAlmacenFilas& pAlmacen) { FAlmacen = &pAlmacen; }
+  void Destino(TAlmacenFilas& pAlmacen) {
+    FAlmacen = &pAlmacen;
+    Apuntar();
+  }
 
   void Columnas(std::vector<TColumnaServidor> pColumnas) override {
     if (FConColumnas) Invalida();
     FDestinoLista = &FPreparar(pColumnas);
     FConColumnas = true;
+    Apuntar();
   }
   void Nulo(int c) override {
     if (auto lColumna = Columna(c)) lColumna->PonerNulo();
@@ -70,7 +75,10 @@ class TCargaFilas final : public TDestinoFilas {
   void Fecha(int c, TDateTime v) override {
     if (auto lColumna = Columna(c)) lColumna->PonerFecha(v);
   }
-  void FinFila() override { FAlmacen->CerrarFila(); }
+  // A second value for one cell is found here, once a row, rather than at every cell.
+  void FinFila() override {
+    if (!FAlmacen->CerrarFila()) Invalida();
+  }
   bool Usada(int c) const override {
     const std::vector<int>& lDestino = *FDestinoLista;
     return size_t(c) < lDestino.size() && lDestino[size_t(c)] >= 0;
@@ -81,19 +89,22 @@ class TCargaFilas final : public TDestinoFilas {
     throw EDatabaseError("La respuesta del servidor no es válida", std::string(FAlmacen->DataSet));
   }
 
-  TColumnaAlmacen* Columna(int c) {
+  // The stored column of each result column, found once for each store rather than
+  // at every cell; null for a column that is not kept.
+  void Apuntar() {
     const std::vector<int>& lDestino = *FDestinoLista;
-    if (size_t(c) >= lDestino.size() || lDestino[size_t(c)] < 0) return nullptr;
-    TColumnaAlmacen& lColumna = FAlmacen->Columnas[size_t(lDestino[size_t(c)])];
-    if (lColumna.Cuenta != FAlmacen->Filas) Invalida();  // a second value for one cell
-    return &lColumna;
+    FColumnas.assign(lDestino.size(), nullptr);
+    for (size_t c = 0; c < lDestino.size(); ++c)
+      if (lDestino[c] >= 0) FColumnas[c] = &FAlmacen->Columnas[size_t(lDestino[c])];
   }
+  TColumnaAlmacen* Columna(int c) const { return size_t(c) < FColumnas.size() ? FColumnas[size_t(c)] : nullptr; }
 
   static inline const std::vector<int> KSinColumnas;
 
   TAlmacenFilas* FAlmacen;
   TPreparar FPreparar;
   const std::vector<int>* FDestinoLista = &KSinColumnas;  // owned by the dataset
+  std::vector<TColumnaAlmacen*> FColumnas;                // into FAlmacen's columns
   bool FConColumnas = false;
 };
 
@@ -522,31 +533,56 @@ bool SClientDataSet::Eof() const { return !FActive || FAlmacen->Fin; }
 
 int SClientDataSet::RecordCount() const { return FActive ? int(FilasAnteriores() + FAlmacen->Visibles.size()) : 0; }
 
+namespace {
+
+// Field names are a few characters: compared here eight bytes at a time, since a
+// call to memcmp costs more than the probe of a large index.
+bool MismoNombre(std::string_view pNombre, std::string_view pOtro) {
+  if (pNombre.size() != pOtro.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= pNombre.size(); i += 8) {
+    uint64_t lUno = 0, lOtro = 0;
+    std::memcpy(&lUno, pNombre.data() + i, 8);
+    std::memcpy(&lOtro, pOtro.data() + i, 8);
+    if (lUno != lOtro) return false;
+  }
+  for (; i < pNombre.size(); ++i)
+    if (pNombre[i] != pOtro[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 // A lookup's field is mostly the one named last, spelled alike.
 const TField& SClientDataSet::CampoDeLocate(std::string_view pField) {
-  if (FCampoLocate != nullptr) {
-    const std::string& lNombre = FCampoLocate->FieldName();
-    if (lNombre.size() == pField.size() && std::equal(lNombre.begin(), lNombre.end(), pField.begin()))
-      return *FCampoLocate;
-  }
-  FCampoLocate = &FieldByName(pField);
+  if (FCampoLocate == nullptr || !MismoNombre(FCampoLocate->FieldName(), pField)) FCampoLocate = &FieldByName(pField);
   return *FCampoLocate;
 }
 
 bool SClientDataSet::Locate(std::string_view pField, const TValor& pKey) {
+  // The lookups of a walk: an integer key in the integer column named last, whose
+  // index exists; the probe alone, and nothing here calls out.
+  const int64_t* lEntero = pKey.EnteroConSigno();
+  if (lEntero && FActive && !FSoloAvance && FCampoLocate && !FAlmacen->Editando &&
+      MismoNombre(FCampoLocate->FieldName(), pField)) {
+    if (const TRanurasNumero* lRanuras = FAlmacen->RanurasEnteras(FCampoLocate->FColumn)) {
+      size_t lPosicion = 0;
+      if (!lRanuras->Buscar(uint64_t(*lEntero), lPosicion)) return false;
+      FAlmacen->Posicion = lPosicion;
+      FAlmacen->Fin = false;
+      return true;
+    }
+  }
+  return LocateIndexando(pField, pKey);
+}
+
+bool SClientDataSet::LocateIndexando(std::string_view pField, const TValor& pKey) {
   ComprobarAbierto();
   if (FSoloAvance) throw EDatabaseError(FName + ": solo avanza: no busca filas con Locate");
   const int lColumna = CampoDeLocate(pField).FColumn;
   TerminarEdicion();
   size_t lPosicion = 0;
-  // An integer key in an integer column whose index exists: the probe alone.
-  const TRanurasNumero* lRanuras = FAlmacen->RanurasEnteras(lColumna);
-  const int64_t* lEntero = pKey.EnteroConSigno();
-  if (lRanuras && lEntero) {
-    if (!lRanuras->Buscar(uint64_t(*lEntero), lPosicion)) return false;
-  } else if (!FAlmacen->Buscar(lColumna, pKey, lPosicion)) {
-    return false;
-  }
+  if (!FAlmacen->Buscar(lColumna, pKey, lPosicion)) return false;
   FAlmacen->Posicion = lPosicion;
   FAlmacen->Fin = false;
   return true;

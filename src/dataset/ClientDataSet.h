@@ -154,7 +154,8 @@ class SClientDataSet {
   void Activar(std::unique_ptr<TAlmacenFilas> pAlmacen);
   void ComprobarAbierto() const;
   const TField& CampoDeLocate(std::string_view pField);
-  void TerminarEdicion();  // posts a row being appended
+  bool LocateIndexando(std::string_view pField, const TValor& pKey);  // any key; builds the index
+  void TerminarEdicion();                                             // posts a row being appended
 
   std::string FName;
   TSqlLines FSQL;

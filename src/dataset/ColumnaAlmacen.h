@@ -75,7 +75,8 @@ struct TColumnaAlmacen {
 
  private:
   void MarcarPresente() {
-    if (!Nulos.Vacia() && (Cuenta & 63) == 0) Nulos.Agregar(0);
+    // The row count first: it is in hand, and false 63 times in 64.
+    if ((Cuenta & 63) == 0 && !Nulos.Vacia()) Nulos.Agregar(0);
     ++Cuenta;
   }
   void PonerEnteroConvertido(int64_t pValor);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,12 @@ TTipoColumna TipoAlmacenado(int pClase) {
   }
 }
 
+// A result column that a destination keeps, and whether it was declared a date-time.
+struct TUsada {
+  int Columna;
+  bool Fecha;
+};
+
 // A statement kept for reuse with what was learnt of its columns. Version is the
 // statement's re-prepare count when the columns were described.
 struct TPreparada {
@@ -177,7 +184,6 @@ class TServidorSqlite final : public TServidorMotor {
         : FServidor(pServidor), FDataSet(pDataSet), FDestino(pDestino) {
       TPreparada& lPreparada = FServidor.Sentencia(FDataSet, pComando.Texto);
       FSentencia = lPreparada.Sentencia.get();
-      FSonFechas = &lPreparada.SonFechas;
       try {
         FServidor.Enlazar(FDataSet, FSentencia, pComando);
         FPaso = sqlite3_step(FSentencia);
@@ -190,7 +196,7 @@ class TServidorSqlite final : public TServidorMotor {
                 FPaso == SQLITE_ROW ? TipoAlmacenado(sqlite3_column_type(FSentencia, int(i))) : TTipoColumna::Texto;
         FDestino.Columnas(std::move(lColumnas));
         for (int i = 0; i < int(lPreparada.Columnas.size()); ++i)
-          if (FDestino.Usada(i)) FUsadas.push_back(i);
+          if (FDestino.Usada(i)) FUsadas.push_back({i, lPreparada.SonFechas[size_t(i)]});
         FFechas.Columnas(lPreparada.Columnas.size());
       } catch (...) {
         Reiniciar();
@@ -206,7 +212,7 @@ class TServidorSqlite final : public TServidorMotor {
         for (size_t n = 0; n < pMaximo && FPaso == SQLITE_ROW; ++n) {
           // An interrupt that came before the statement started is lost by SQLite.
           if (FServidor.Interrumpido()) Cancelado(FDataSet);
-          EntregarFila(FSentencia, *FSonFechas, FUsadas, FFechas, FDestino);
+          EntregarFila(FSentencia, FUsadas, FFechas, FDestino);
           FPaso = sqlite3_step(FSentencia);
         }
         if (FPaso != SQLITE_ROW && FPaso != SQLITE_DONE) FServidor.Fallo(FDataSet);
@@ -232,8 +238,7 @@ class TServidorSqlite final : public TServidorMotor {
     std::string FDataSet;
     TDestinoFilas& FDestino;
     sqlite3_stmt* FSentencia = nullptr;
-    const std::vector<bool>* FSonFechas = nullptr;
-    std::vector<int> FUsadas;  // the columns the destination keeps
+    std::vector<TUsada> FUsadas;  // the columns the destination keeps
     TFechasLeidas FFechas;
     int FPaso = SQLITE_DONE;
   };
@@ -360,26 +365,34 @@ class TServidorSqlite final : public TServidorMotor {
     pPreparada.Version = lVersion;
   }
 
-  static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<bool>& pSonFechas,
-                           const std::vector<int>& pUsadas, TFechasLeidas& pFechas, TDestinoFilas& pDestino) {
-    for (const int i : pUsadas) {
-      switch (sqlite3_column_type(pSentencia, i)) {
+  // Each cell is reached once, by its value: the sqlite3_column_* calls check the
+  // statement, the column and the connection's mutex again for each thing they read
+  // of a cell, which costs more than reading it. The value is the statement's own and
+  // is read before the next step; the connection has no mutex to hold meanwhile, as it
+  // is opened without one and used by one thread at a time.
+  static void EntregarFila(sqlite3_stmt* pSentencia, const std::vector<TUsada>& pUsadas, TFechasLeidas& pFechas,
+                           TDestinoFilas& pDestino) {
+    for (const auto [i, lEsFecha] : pUsadas) {
+      sqlite3_value* lCelda = sqlite3_column_value(pSentencia, i);
+      switch (sqlite3_value_type(lCelda)) {
         case SQLITE_NULL: pDestino.Nulo(i); break;
-        case SQLITE_INTEGER: pDestino.Entero(i, sqlite3_column_int64(pSentencia, i)); break;
-        case SQLITE_FLOAT: pDestino.Real(i, sqlite3_column_double(pSentencia, i)); break;
+        case SQLITE_INTEGER: pDestino.Entero(i, sqlite3_value_int64(lCelda)); break;
+        case SQLITE_FLOAT: pDestino.Real(i, sqlite3_value_double(lCelda)); break;
         case SQLITE_TEXT: {
-          auto lTexto = reinterpret_cast<const char*>(sqlite3_column_text(pSentencia, i));
-          std::string_view lValor(lTexto, size_t(sqlite3_column_bytes(pSentencia, i)));
+          auto lTexto = reinterpret_cast<const char*>(sqlite3_value_text(lCelda));
+          // Only a conversion that found no memory gives no text for a text.
+          if (lTexto == nullptr) throw std::bad_alloc();
+          std::string_view lValor(lTexto, size_t(sqlite3_value_bytes(lCelda)));
           TDateTime lFecha;
-          if (pSonFechas[size_t(i)] && pFechas.Leer(size_t(i), lValor, lFecha))
+          if (lEsFecha && pFechas.Leer(size_t(i), lValor, lFecha))
             pDestino.Fecha(i, lFecha);
           else
             pDestino.Texto(i, lValor);
           break;
         }
         default: {
-          auto lBytes = static_cast<const char*>(sqlite3_column_blob(pSentencia, i));
-          pDestino.Texto(i, std::string_view(lBytes, size_t(sqlite3_column_bytes(pSentencia, i))));
+          auto lBytes = static_cast<const char*>(sqlite3_value_blob(lCelda));
+          pDestino.Texto(i, std::string_view(lBytes, size_t(sqlite3_value_bytes(lCelda))));
           break;
         }
       }

@@ -16,6 +16,7 @@
 #include "runtime/Format.h"
 #include "runtime/SumideroArchivo.h"
 #include "runtime/TextFile.h"
+#include "runtime/Utf8.h"
 
 namespace znm {
 
@@ -29,6 +30,9 @@ constexpr double KAnchoRegistro = 254;
 // The layout is measured once at this resolution, so that every device gets the same
 // pages.
 constexpr int KDpiReferencia = 1200;
+// From this resolution up a device is a printer's or the PDF's, whose dot is too small to
+// see.
+constexpr int KDpiImpresora = 300;
 
 QFont Fuente(const char* pFamilia, double pPuntos, bool pNegrita, bool pCursiva = false) {
   QFont lFuente(QString::fromLatin1(pFamilia));
@@ -276,60 +280,95 @@ void TInformePlanilla::PrepararFuentesLinea(int pDpi) {
   const quint32 lCero = FLinea.Normal.glyphIndexesForString(QStringLiteral("0")).value(0);
   FLinea.Avance = FLinea.Normal.advancesForGlyphIndexes(QList<quint32>{lCero}).value(0).x();
   FLinea.Ascenso = FLinea.Normal.ascent();
-  FLinea.Glifos[0].clear();
-  FLinea.Glifos[1].clear();
+  for (bool lNegrita : {false, true}) {
+    FLinea.Latin1[lNegrita].fill(TFuentesLinea::KSinGlifo);
+    FLinea.Glifos[lNegrita].clear();
+  }
 }
 
-quint32 TInformePlanilla::Glifo(bool pNegrita, QChar pCaracter) {
+quint32 TInformePlanilla::Glifo(bool pNegrita, char32_t pCaracter) {
+  quint32* lEnTabla = pCaracter < 256 ? &FLinea.Latin1[pNegrita][pCaracter] : nullptr;
+  if (lEnTabla && *lEnTabla != TFuentesLinea::KSinGlifo) return *lEnTabla;
   QHash<char16_t, quint32>& lGlifos = FLinea.Glifos[pNegrita];
-  auto it = lGlifos.constFind(pCaracter.unicode());
-  if (it != lGlifos.constEnd()) return *it;
+  if (!lEnTabla) {
+    auto it = lGlifos.constFind(char16_t(pCaracter));
+    if (it != lGlifos.constEnd()) return *it;
+  }
   const QRawFont& lCruda = pNegrita ? FLinea.Negrita : FLinea.Normal;
-  const quint32 lGlifo = lCruda.glyphIndexesForString(QString(pCaracter)).value(0);
-  lGlifos.insert(pCaracter.unicode(), lGlifo);
+  const quint32 lGlifo = lCruda.glyphIndexesForString(QString(QChar(char16_t(pCaracter)))).value(0);
+  if (lEnTabla)
+    *lEnTabla = lGlifo;
+  else
+    lGlifos.insert(char16_t(pCaracter), lGlifo);
   return lGlifo;
 }
 
 // The sheet's columns are padded with blanks, and the PDF writer spends as much on a
 // blank as on a letter: in a fixed-pitch font every letter has its column, so a line
-// is drawn as one run of its non-blank glyphs, each at its column, without shaping.
-// A line wider than its band is cut at the band's edge, never wrapped.
+// is drawn as glyphs of its non-blank characters, each at its column, without shaping.
+// The PDF writer opens a text object for every run and writes every glyph's offset
+// from the one before, so the page's lines go in one run per face, and at a printer's
+// resolution each column is rounded to a whole dot (at most a 600th of an inch off):
+// the offsets are then whole numbers, a third shorter, and there is that much less to
+// compress. A line wider than its band is cut at the band's edge, never wrapped, by a
+// run of its own under the band's clip.
 void TInformePlanilla::PintarLineas(QPainter& p, double k, int pPagina, const TCoincidencia* pResaltado) {
   PrepararFuentesLinea(p.device()->logicalDpiY());
   const double lAvance = FLinea.Avance;
   const double lAnchoCaja = KAnchoRegistro * k;
+  const bool lPuntoEntero = p.device()->logicalDpiX() >= KDpiImpresora;
+  const QPointF lOrigen(3 * k, (FEncabezado.Alto + 1) * k + FLinea.Ascenso);
   const int lPrimera = FPaginas->PrimeraLinea(pPagina);
   const int lCuantas = FPaginas->LineasEnPagina(pPagina);
-  QList<quint32> lGlifos;
-  QList<QPointF> lPosiciones;
-  QGlyphRun lTramo;
+  for (TTramo& t : FLinea.Tramos) {
+    t.Glifos.clear();
+    t.Posiciones.clear();
+  }
+  TTramo& lCortada = FLinea.Cortada;
   for (int i = 0; i < lCuantas; ++i) {
     const TLineaInforme lLinea = FPaginas->Linea(lPrimera + i);
-    const QString lTexto = Q(lLinea.Texto);
-    const QRectF lCaja(3 * k, (FEncabezado.Alto + i * KAltoBanda + 1) * k, lAnchoCaja, 5 * k);
+    const double lArriba = i * KAltoBanda * k;
+    const QRectF lCaja(lOrigen.x(), (FEncabezado.Alto + i * KAltoBanda + 1) * k, lAnchoCaja, 5 * k);
     if (pResaltado && pResaltado->Linea == lPrimera + i)
       p.fillRect(
           QRectF(lCaja.x() + pResaltado->Columna * lAvance, lCaja.y(), pResaltado->Largo * lAvance, lCaja.height()),
           QColor(255, 220, 0, 160));
-    lGlifos.clear();
-    lPosiciones.clear();
+    TTramo& lTramo = FLinea.Tramos[lLinea.Negrita];
+    const qsizetype lDesde = lTramo.Glifos.size();
+    const std::string_view lTexto = lLinea.Texto;
     bool lCortar = false;
-    for (qsizetype c = 0; c < lTexto.size(); ++c) {
-      if (lTexto[c] == QLatin1Char(' ')) continue;
+    int c = 0;
+    for (size_t b = 0; b < lTexto.size(); ++c) {
+      char32_t lCaracter = static_cast<unsigned char>(lTexto[b]);
+      const size_t lBytes = lCaracter < 0x80 ? 1 : DecodeUtf8(lTexto, b, lCaracter);
+      b += std::max<size_t>(lBytes, 1);
+      if (lBytes == 0) lCaracter = ReplacementChar;
+      if (lCaracter == U' ') continue;
       const double x = double(c) * lAvance;
       if (x >= lAnchoCaja) break;
       lCortar = lCortar || x + lAvance > lAnchoCaja;
-      lGlifos.append(Glifo(lLinea.Negrita, lTexto[c]));
-      lPosiciones.append(QPointF(x, 0));
+      lTramo.Glifos.append(Glifo(lLinea.Negrita, lCaracter));
+      lTramo.Posiciones.append(QPointF(lPuntoEntero ? std::round(x) : x, lArriba));
     }
-    if (lGlifos.isEmpty()) continue;
-    lTramo.setRawFont(lLinea.Negrita ? FLinea.Negrita : FLinea.Normal);
-    lTramo.setGlyphIndexes(lGlifos);
-    lTramo.setPositions(lPosiciones);
-    if (lCortar) p.setClipRect(lCaja);
-    p.drawGlyphRun(QPointF(lCaja.x(), lCaja.y() + FLinea.Ascenso), lTramo);
-    if (lCortar) p.setClipping(false);
+    if (!lCortar) continue;
+    lCortada.Glifos = lTramo.Glifos.mid(lDesde);
+    lCortada.Posiciones = lTramo.Posiciones.mid(lDesde);
+    lTramo.Glifos.resize(lDesde);
+    lTramo.Posiciones.resize(lDesde);
+    p.setClipRect(lCaja);
+    PintarTramo(p, lOrigen, lLinea.Negrita, lCortada);
+    p.setClipping(false);
   }
+  for (bool lNegrita : {false, true}) PintarTramo(p, lOrigen, lNegrita, FLinea.Tramos[lNegrita]);
+}
+
+void TInformePlanilla::PintarTramo(QPainter& p, QPointF pOrigen, bool pNegrita, const TTramo& pTramo) {
+  if (pTramo.Glifos.isEmpty()) return;
+  QGlyphRun lTramo;
+  lTramo.setRawFont(pNegrita ? FLinea.Negrita : FLinea.Normal);
+  lTramo.setGlyphIndexes(pTramo.Glifos);
+  lTramo.setPositions(pTramo.Posiciones);
+  p.drawGlyphRun(pOrigen, lTramo);
 }
 
 void TInformePlanilla::PintarPie(QPainter& p, double k) {

@@ -8,11 +8,14 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPageLayout>
+#include <QPointF>
 #include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -72,13 +75,23 @@ class TInformePlanilla {
   QFont FFuenteNombre, FFuenteEncabezado, FFuenteSistema, FFuentePie, FFuentePieCursiva, FFuenteLinea,
       FFuenteLineaNegrita;
   TEncabezado FEncabezado{};
-  // The fixed-pitch fonts of the lines at the resolution of the device at hand, and
-  // the glyph of each character met so far.
+  // The glyphs of a page's lines in one face, and where each goes.
+  struct TTramo {
+    QList<quint32> Glifos;
+    QList<QPointF> Posiciones;
+  };
+  // The fixed-pitch fonts of the lines at the resolution of the device at hand, the
+  // glyph of each character met so far (a table for Latin-1, where nearly all of a
+  // sheet's characters are), and the runs of the page being painted, kept from page to
+  // page with their room.
   struct TFuentesLinea {
     int Dpi = 0;
     QRawFont Normal, Negrita;
     double Avance = 0, Ascenso = 0;
+    static constexpr quint32 KSinGlifo = ~quint32{0};
+    std::array<quint32, 256> Latin1[2];
     QHash<char16_t, quint32> Glifos[2];
+    TTramo Tramos[2], Cortada;
   } FLinea;
   std::unique_ptr<TPaginasInforme> FPaginas;
   bool FOmitirEnBlanco = false;
@@ -100,9 +113,10 @@ class TInformePlanilla {
   TMedidaTexto Medir(QPainter& p, const QFont& pFuente, const QString& pTexto, bool pVariable);
   void PintarEncabezado(QPainter& pPintor, double k, int pPagina);
   void PintarLineas(QPainter& pPintor, double k, int pPagina, const TCoincidencia* pResaltado);
+  void PintarTramo(QPainter& pPintor, QPointF pOrigen, bool pNegrita, const TTramo& pTramo);
   void PintarPie(QPainter& pPintor, double k);
   void PrepararFuentesLinea(int pDpi);
-  quint32 Glifo(bool pNegrita, QChar pCaracter);
+  quint32 Glifo(bool pNegrita, char32_t pCaracter);
 };
 
 // How a page laid out on TInformePlanilla::Disposicion() goes on the paper of pPapel,

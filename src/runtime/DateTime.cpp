@@ -147,13 +147,20 @@ TDateTime Now() {
     tMinute = lMinute;
   }
   const int64_t lMSecs = (int64_t(lAhora.tv_sec) + tOffset) * 1000 + lAhora.tv_nsec / 1000000;
+  // The clock stands still between ticks: most readings give the millisecond of the
+  // one before, whose date-time is kept rather than worked out again.
+  thread_local int64_t tMSecs = INT64_MIN;
+  thread_local TDateTime tValor = 0;
+  if (lMSecs == tMSecs) return tValor;
   int64_t lDay = lMSecs / MSecsPerDayInt;
   int64_t lTime = lMSecs % MSecsPerDayInt;
   if (lTime < 0) {
     --lDay;
     lTime += MSecsPerDayInt;
   }
-  return CombineDateTime(TDateTime(UnixDateDelta + lDay), lTime / MSecsPerDay);
+  tMSecs = lMSecs;
+  tValor = CombineDateTime(TDateTime(UnixDateDelta + lDay), lTime / MSecsPerDay);
+  return tValor;
 }
 
 std::string DateTimeToSqlText(TDateTime pValue) {

@@ -1,5 +1,7 @@
 #include "windows/UINFOP50.h"
 
+#include <time.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -9,8 +11,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "framework/Sesion.h"
 #include "windows/Dialogos.h"
@@ -26,6 +29,7 @@ constexpr int KArribaEnCaja = 17;  // below the group box's caption
 constexpr int KAltoPInferior = 31;
 constexpr int KAltoEtiqueta = 13;
 constexpr int KIntervaloMinimo = 50;
+constexpr int64_t KIntervaloMensajes = 10;  // ms
 
 // Repaints at most once a frame of the display, and at most 20 times a second: the
 // labels change faster than anyone reads them, and every frame costs the run a trip
@@ -70,8 +74,18 @@ void TGauge::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, QString("%1%").arg(FPorcentaje));
 }
 
-TFrmInfoP50::TFrmInfoP50(TLogicaProgreso& pModelo, QWidget* pDueno)
-    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FModelo(pModelo), FDueno(pDueno) {
+std::shared_ptr<const TFrmInfoP50::TGlifos> TFrmInfoP50::GlifosDelEstilo() {
+  const QStyle* lEstilo = QApplication::style();
+  return std::make_shared<const TGlifos>(TGlifos{lEstilo->standardIcon(QStyle::SP_FileDialogInfoView),
+                                                 lEstilo->standardIcon(QStyle::SP_BrowserStop),
+                                                 lEstilo->standardIcon(QStyle::SP_DialogCloseButton)});
+}
+
+TFrmInfoP50::TFrmInfoP50(TLogicaProgreso& pModelo, QWidget* pDueno, std::shared_ptr<const TGlifos> pGlifos)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      FModelo(pModelo),
+      FDueno(pDueno),
+      FGlifos(std::move(pGlifos)) {
   setObjectName("FrmInfoP50");
   setWindowTitle("Información del Proceso");
   setFont(QFont("MS Sans Serif", 8));
@@ -107,11 +121,9 @@ TFrmInfoP50::TFrmInfoP50(TLogicaProgreso& pModelo, QWidget* pDueno)
   FGBarraDeAvance->setGeometry(Escalar(4, 2, 493, 11));
 
   FPInferior = Panel(this, "PInferior");
-  FSBVerDetalles =
-      Boton("SBVerDetalles", "&Ver Detalles", 194, 95, style()->standardIcon(QStyle::SP_FileDialogInfoView));
-  FBDetenerProceso =
-      Boton("BDetenerProceso", "Detener Proceso", 294, 131, style()->standardIcon(QStyle::SP_BrowserStop));
-  FBSalir = Boton("BSalir", "&Salir", 430, 75, style()->standardIcon(QStyle::SP_DialogCloseButton));
+  FSBVerDetalles = Boton("SBVerDetalles", "&Ver Detalles", 194, 95, FGlifos->VerDetalles);
+  FBDetenerProceso = Boton("BDetenerProceso", "Detener Proceso", 294, 131, FGlifos->Detener);
+  FBSalir = Boton("BSalir", "&Salir", 430, 75, FGlifos->Salir);
   connect(FSBVerDetalles, &QToolButton::clicked, this,
           [this] { Atender([](TLogicaProgreso& m) { m.SBVerDetallesClick(); }); });
   connect(FBDetenerProceso, &QToolButton::clicked, this,
@@ -201,21 +213,30 @@ void TFrmInfoP50::Mostrar(TLogicaProgreso&) {
 
 void TFrmInfoP50::Ocultar(TLogicaProgreso&) {
   FTemporizador.stop();
+  FArmado = false;
   hide();
 }
 
+// Called five times a row: a label already marked, with the frame's timer running,
+// costs a test of its mark.
 void TFrmInfoP50::Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) {
-  FPendientes.set(size_t(pEtiqueta));
+  const size_t lMarca = size_t(pEtiqueta);
+  if (FArmado && FPendientes.test(lMarca)) return;
+  FPendientes.set(lMarca);
   // Outside a run (after Finalizar above all) nothing is throttled.
   if (pEtiqueta == TEtiquetaProgreso::Botones || !pFrm.DetenerHabilitado()) {
     PintarPendientes();
     return;
   }
-  if (!FTemporizador.isActive()) FTemporizador.start();
+  if (!FArmado) {
+    FTemporizador.start();
+    FArmado = true;
+  }
 }
 
 void TFrmInfoP50::AplicarPendientes() {
   FTemporizador.stop();
+  FArmado = false;
   for (size_t i = 0; i < FPendientes.size(); ++i)
     if (FPendientes.test(i)) Pintar(TEtiquetaProgreso(i));
   FPendientes.reset();
@@ -255,18 +276,23 @@ void TFrmInfoP50::Pintar(TEtiquetaProgreso pEtiqueta) {
 }
 
 TCrearVistaProgreso CrearVentanaProgreso(QWidget* pDueno) {
-  return [lDueno = QPointer<QWidget>(pDueno)](TLogicaProgreso& pModelo) -> std::unique_ptr<TVistaProgreso> {
-    return std::make_unique<TFrmInfoP50>(pModelo, lDueno);
+  return [lDueno = QPointer<QWidget>(pDueno),
+          lGlifos = TFrmInfoP50::GlifosDelEstilo()](TLogicaProgreso& pModelo) -> std::unique_ptr<TVistaProgreso> {
+    return std::make_unique<TFrmInfoP50>(pModelo, lDueno, lGlifos);
   };
 }
 
+// A run asks at every row, hundreds of thousands of times a second: the precise clock
+// would cost a tenth of the whole generation. The coarse one is read without asking the
+// hardware, and its tick (4 ms at most on Linux) is finer than the user can tell.
 void InstalarBombeoMensajes() {
   Application().OnProcesarMensajes = [] {
-    using namespace std::chrono;
-    static steady_clock::time_point lUltima;
-    const steady_clock::time_point lAhora = steady_clock::now();
-    if (lAhora - lUltima < milliseconds(10)) return;
-    lUltima = lAhora;
+    static int64_t lUltima = 0;
+    timespec lAhora;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &lAhora);
+    const int64_t lMilisegundos = int64_t{lAhora.tv_sec} * 1000 + lAhora.tv_nsec / 1000000;
+    if (lMilisegundos - lUltima < KIntervaloMensajes) return;
+    lUltima = lMilisegundos;
     QCoreApplication::processEvents();
   };
 }

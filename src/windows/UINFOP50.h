@@ -8,10 +8,12 @@
 // Finalizar are painted at once.
 
 #include <QColor>
+#include <QIcon>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <bitset>
+#include <memory>
 
 #include "progress/LogicaProgreso.h"
 
@@ -47,10 +49,17 @@ class TFrmInfoP50 : public QWidget, public TVistaProgreso {
   Q_OBJECT
 
  public:
+  // The buttons' glyphs: read from the style once for every window of a factory, since
+  // reading them is a good part of making the window.
+  struct TGlifos {
+    QIcon VerDetalles, Detener, Salir;
+  };
+  static std::shared_ptr<const TGlifos> GlifosDelEstilo();
+
   // A top-level window made by the progress logic pModelo for its own life. It stays
   // above pDueno's window (its transient parent), modeless, on pDueno's screen; the
   // owner does not own it, the progress logic does.
-  TFrmInfoP50(TLogicaProgreso& pModelo, QWidget* pDueno);
+  TFrmInfoP50(TLogicaProgreso& pModelo, QWidget* pDueno, std::shared_ptr<const TGlifos> pGlifos = GlifosDelEstilo());
 
   void Mostrar(TLogicaProgreso& pFrm) override;
   void Ocultar(TLogicaProgreso& pFrm) override;
@@ -72,8 +81,10 @@ class TFrmInfoP50 : public QWidget, public TVistaProgreso {
 
   TLogicaProgreso& FModelo;
   QPointer<QWidget> FDueno;
+  std::shared_ptr<const TGlifos> FGlifos;
   std::bitset<9> FPendientes;
   QTimer FTemporizador;
+  bool FArmado = false;  // FTemporizador started and not yet run out
 
   QWidget* FPSuperior;
   QLabel* FLNombreItemActual;

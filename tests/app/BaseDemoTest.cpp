@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Programa.h"
 #include "app/ComandoDb.h"
 #include "datamodule/DNmRplns.h"
 #include "framework/SDCOMConnection.h"
@@ -245,6 +249,46 @@ TEST_P(BaseDemo, LasConsultasDelModuloCorrenSobreLaBaseDemo) {
       EXPECT_GE(d.QryNomina.RecordCount(), 50);
     }
   }
+}
+
+// A sheet's bytes but the time of day its page headers carry.
+std::string HojaSinHora(const std::filesystem::path& pArchivo) {
+  std::ifstream lArchivo(pArchivo, std::ios::binary);
+  const std::string lHoja((std::istreambuf_iterator<char>(lArchivo)), std::istreambuf_iterator<char>());
+  return std::regex_replace(lHoja, std::regex("\\d\\d:\\d\\d:\\d\\d(  PAGINA )"), "hh:mm:ss$1");
+}
+
+// The command line opens only the lookups its sheet reads, the form all of them; over
+// the demo company, whose employees reach every lookup and every missing name, both
+// write the same sheet.
+TEST_P(BaseDemo, ElProgramaEscribeLaPlanillaDelFormulario) {
+  const TDemo& lDemo = Demo(MotorDemo());
+  const TCarpetaTemporal lCarpeta("znm-demo-hojas");
+  TModuloDemo m(ConfigDemo(lDemo));
+  gStCodiUsua = "FORMA";
+  m.Forma.cmbEmpresaChange();
+  m.Forma.EdtFechaInicio = DateTimeToStr(EncodeDate(Anio, Mes, 1), m.Dtm.Formato);
+  m.Forma.EdtFechaFinal = DateTimeToStr(EncodeDate(Anio, Mes, FinDeMes(Mes)), m.Dtm.Formato);
+  m.Forma.RdGrpTablasItemIndex = 0;
+  m.Forma.RdGrpTablasClick();
+  m.Forma.RdGrpOrdenItemIndex = 0;
+  for (bool* lTipo :
+       {&m.Forma.ChkBoxnom_norm, &m.Forma.ChkBoxnom_extr, &m.Forma.ChkBoxnom_adic, &m.Forma.ChkBoxnom_cesa,
+        &m.Forma.ChkBoxnom_prim, &m.Forma.ChkBoxnom_prix, &m.Forma.ChkBoxnom_vaca, &m.Forma.ChkBoxnom_defi})
+    *lTipo = true;
+  ASSERT_EQ(m.Forma.BtnDatosClick(), std::nullopt);
+  const std::optional<TResumenGeneracion> r = m.Forma.BitBtnAceptaClick(lCarpeta.Texto());
+  ASSERT_TRUE(r);
+  ASSERT_GT(r->Errores.size(), 0u) << "the demo's deliberate faults";
+
+  const TSalida s = Ejecutar(std::string(EsSqlite() ? "generate" : "generate --engine postgresql") + " -d '" +
+                             lDemo.Destino + "' -o '" + lCarpeta.Texto() + "' -u PROGRAMA -q --from " +
+                             Fecha(1).substr(0, 10) + " --to " + Fecha(FinDeMes(Mes)).substr(0, 10) +
+                             " --decimal , --thousands . --date-format dd/mm/yyyy --time-format hh:nn:ss");
+  ASSERT_EQ(s.Codigo, 0) << s.Texto;
+  const std::string lForma = HojaSinHora(lCarpeta.Ruta() / "FORMAZNmRplns.txt");
+  ASSERT_GT(lForma.size(), 1000u);
+  EXPECT_TRUE(lForma == HojaSinHora(lCarpeta.Ruta() / "PROGRAMAZNmRplns.txt"));
 }
 
 TEST_P(BaseDemo, UnContratoRellenoDeBlancosEncuentraSuFila) {

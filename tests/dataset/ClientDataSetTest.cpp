@@ -185,6 +185,31 @@ TEST_F(DataSetBase, ErrorDuranteLaLecturaDejaCerrado) {
   EXPECT_EQ(Columna(q, "a"), "1,2");
 }
 
+// A row with two values for one cell is refused, whether the rows are read at once or
+// a batch at a time; the dataset stays closed and reads the same rows afterwards.
+TEST_F(DataSetBase, CeldaConDosValoresRechazaLaRespuesta) {
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero), Col("b", TTipoColumna::Texto)};
+  for (int64_t i = 0; i < 3000; ++i) Tabla.Filas.push_back({i, std::to_string(i)});
+  Tabla.Escribir();
+  for (const bool lSoloAvance : {false, true}) {
+    SCOPED_TRACE(lSoloAvance ? "SoloAvance" : "todas las filas");
+    SClientDataSet q("QryX");
+    Preparar(q);
+    q.SoloAvance = lSoloAvance;
+    Servidor.RepetirCeldaEnFila = 2500;
+    auto Recorrer = [&] {
+      q.Open();
+      int64_t lSuma = 0;
+      for (q.First(); !q.Eof(); q.Next()) lSuma += q.FieldByName("a").AsLargeInt() + q.FieldByName("b").AsInteger();
+      return lSuma;
+    };
+    EXPECT_EQ(Mensaje([&] { Recorrer(); }), "QryX: La respuesta del servidor no es válida");
+    q.Close();
+    Servidor.RepetirCeldaEnFila = -1;
+    EXPECT_EQ(Recorrer(), 2 * (2999 * 3000 / 2));
+  }
+}
+
 TEST_F(DataSetBase, CamposPersistentesSeEnlazanSinMayusculas) {
   SClientDataSet q("QryNmContr");
   Preparar(q);
@@ -461,6 +486,79 @@ TEST_F(Periodos, LocateTrasReabrirUsaLasFilasNuevas) {
 TEST_F(Periodos, LocateEnDataSetCerradoFalla) {
   q.Close();
   EXPECT_EQ(Mensaje([&] { q.Locate("nom", TValor::Text("Ana")); }), "QryNmPerio: el conjunto de datos está cerrado");
+}
+
+// Integer keys of both widths in a dataset made in memory: the 32-bit column's index
+// holds its keys in 32 bits, the 64-bit column's in 64.
+class ClavesEnteras : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TField& lCorta = q.AddField("cod_clave_corta", TFieldType::ftInteger);
+    TField& lLarga = q.AddField("cod_clave_larga", TFieldType::ftLargeint);
+    TField& lNombre = q.AddField("nom", TFieldType::ftString, 10);
+    q.CreateDataSet();
+    const struct {
+      int32_t Corta;
+      int64_t Larga;
+      const char* Nombre;
+    } lFilas[] = {{1, 4294967297, "A"}, {-1, 1, "B"}, {7, -4294967295, "C"}, {7, 7, "D"}};
+    for (const auto& f : lFilas) {
+      q.Append();
+      lCorta.SetAsInteger(f.Corta);
+      lLarga.SetAsInteger(f.Larga);
+      lNombre.SetAsString(f.Nombre);
+      q.Post();
+    }
+  }
+  SClientDataSet q{"CdsClaves"};
+};
+
+struct TCasoClave {
+  const char* Nombre;
+  const char* Campo;
+  TValor Clave;
+  const char* Hallada;  // "nom" of the row found, empty when none
+};
+void PrintTo(const TCasoClave& pCaso, std::ostream* pSalida) { *pSalida << pCaso.Nombre; }
+
+class LocateEntero : public ClavesEnteras, public ::testing::WithParamInterface<TCasoClave> {};
+
+// The other column's index first, so the lookup changes column; then the same lookup
+// twice, building the index and reading it built.
+TEST_P(LocateEntero, HallaLaPrimeraFilaConLaClaveEntera) {
+  const TCasoClave& c = GetParam();
+  const bool lCorta = std::string_view(c.Campo) == "cod_clave_corta";
+  EXPECT_FALSE(q.Locate(lCorta ? "cod_clave_larga" : "cod_clave_corta", TValor::Int32(99)));
+  for (int lVez = 0; lVez < 2; ++lVez) {
+    q.First();
+    EXPECT_EQ(q.Locate(c.Campo, c.Clave), *c.Hallada != '\0') << "vez " << lVez;
+    EXPECT_EQ(q.FieldByName("nom").AsString(), *c.Hallada != '\0' ? c.Hallada : "A") << "vez " << lVez;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LocateEntero,
+    ::testing::Values(TCasoClave{"CortaNegativa", "cod_clave_corta", TValor::Int32(-1), "B"},
+                      TCasoClave{"CortaLaPrimeraDeDos", "cod_clave_corta", TValor::Int64(7), "C"},
+                      TCasoClave{"CortaDesdeReal", "cod_clave_corta", TValor::Double(7.0), "C"},
+                      TCasoClave{"CortaNoTomaLosBitsBajosDeUnaLarga", "cod_clave_corta", TValor::Int64(4294967297), ""},
+                      TCasoClave{"CortaNoTomaMenosUnoPorSinSigno", "cod_clave_corta", TValor::Int64(4294967295), ""},
+                      TCasoClave{"CortaNoTomaUnSinSignoGrande", "cod_clave_corta", TValor::UInt32(4294967295), ""},
+                      TCasoClave{"LargaDeMasDe32Bits", "cod_clave_larga", TValor::Int64(4294967297), "A"},
+                      TCasoClave{"LargaNegativaDeMasDe32Bits", "cod_clave_larga", TValor::Int64(-4294967295), "C"},
+                      TCasoClave{"LargaPequena", "cod_clave_larga", TValor::Int16(1), "B"},
+                      TCasoClave{"LargaAusenteConLosBitsBajosDeOtra", "cod_clave_larga", TValor::Int64(8589934593),
+                                 ""}),
+    [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+TEST_F(ClavesEnteras, LocateConUnaFilaPendienteLaGuardaYLaVe) {
+  ASSERT_TRUE(q.Locate("cod_clave_corta", TValor::Int32(1)));
+  q.Append();
+  q.FieldByName("cod_clave_corta").SetAsInteger(9);
+  q.FieldByName("nom").SetAsString("E");
+  ASSERT_TRUE(q.Locate("cod_clave_corta", TValor::Int32(9)));
+  EXPECT_EQ(q.FieldByName("nom").AsString(), "E");
+  EXPECT_EQ(q.RecordCount(), 5);
 }
 
 class Informe : public ::testing::Test {

@@ -266,6 +266,21 @@ TEST_F(ConsultaNomina, CambioDeEmpresaConDatosLosCierraYVuelveALosParametros) {
                                                    "QryNmCuent2", "QryNiveles"}));
 }
 
+// A front end that reads fewer lookups than the form opens only those, in the form's
+// order; the accounts, a row for each of the company's employees, are not among the
+// sheet's.
+TEST_F(FormaPrueba, UnCambioDeEmpresaAbreSoloLasConsultasPedidas) {
+  FDtm.ConsultasEmpresa = FDtm.ConsultasPlanilla();
+  FServidor.Peticiones.clear();
+  FForma.cmbEmpresaChange();
+  std::vector<std::string> lAbiertas;
+  for (const TPeticion& p : FServidor.Peticiones) lAbiertas.push_back(p.DataSet);
+  EXPECT_EQ(lAbiertas, (std::vector<std::string>{"QryGnEmpre", "QryNmGprot", "QryNmConce", "QryGnCCost", "QryBiCargo",
+                                                 "QryNiveles"}));
+  EXPECT_FALSE(FDtm.QryNmCuent.Active());
+  EXPECT_FALSE(FDtm.QryNmCuent2.Active());
+}
+
 TEST_F(FormaPrueba, LasFechasDelCambioDeEmpresaSeLeenConLaMismaConfiguracion) {
   FDtm.Formato.ShortDateFormat = "m/d/yyyy";
   FDtm.Formato.LongTimeFormat = "h:nn:ss am/pm";

@@ -30,6 +30,9 @@ class TServidorConFallos : public TServidorRemoto {
 
   // The connection is lost before the row of this number (from 0) arrives; -1: never.
   int FallarTrasFilas = -1;
+  // The row of this number (from 0) comes with a second value, a null, for its first
+  // column, as a faulty engine would send it; -1: never.
+  int RepetirCeldaEnFila = -1;
   // Every request, in the order they came, with the values of their parameters. A
   // benchmark, whose time and memory are measured, only counts them (Guardar = false).
   bool Guardar = true;
@@ -50,8 +53,8 @@ class TServidorConFallos : public TServidorRemoto {
   std::unique_ptr<TCursorRemoto> Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
     ++Recibidas;
     if (Guardar) GuardarPeticion(pSolicitud);
-    if (FallarTrasFilas < 0) return FMotor.Abrir(pSolicitud, pDestino);
-    return std::make_unique<TCursorConFallos>(FMotor, pSolicitud, pDestino, FallarTrasFilas);
+    if (FallarTrasFilas < 0 && RepetirCeldaEnFila < 0) return FMotor.Abrir(pSolicitud, pDestino);
+    return std::make_unique<TCursorConFallos>(FMotor, pSolicitud, pDestino, FallarTrasFilas, RepetirCeldaEnFila);
   }
   void IniciarInstantanea() override { FMotor.IniciarInstantanea(); }
   void FinalizarInstantanea() noexcept override { FMotor.FinalizarInstantanea(); }
@@ -60,8 +63,8 @@ class TServidorConFallos : public TServidorRemoto {
  private:
   class TDestinoConFallos : public TDestinoFilas {
    public:
-    TDestinoConFallos(TDestinoFilas& pDestino, int pFallarTrasFilas, std::string_view pDataSet)
-        : FDestino(pDestino), FRestantes(pFallarTrasFilas), FDataSet(pDataSet) {}
+    TDestinoConFallos(TDestinoFilas& pDestino, int pFallarTrasFilas, int pRepetirEnFila, std::string_view pDataSet)
+        : FDestino(pDestino), FRestantes(pFallarTrasFilas), FRepetirEn(pRepetirEnFila), FDataSet(pDataSet) {}
     void Columnas(std::vector<TColumnaServidor> pColumnas) override {
       FDestino.Columnas(std::move(pColumnas));
       Comprobar();
@@ -73,6 +76,7 @@ class TServidorConFallos : public TServidorRemoto {
     void Texto(int c, std::string_view v) override { FDestino.Texto(c, v); }
     void Fecha(int c, TDateTime v) override { FDestino.Fecha(c, v); }
     void FinFila() override {
+      if (FRepetirEn-- == 0) FDestino.Nulo(0);
       FDestino.FinFila();
       --FRestantes;
       Comprobar();
@@ -84,6 +88,7 @@ class TServidorConFallos : public TServidorRemoto {
     }
     TDestinoFilas& FDestino;
     int FRestantes;
+    int FRepetirEn;
     std::string_view FDataSet;
   };
 
@@ -91,9 +96,9 @@ class TServidorConFallos : public TServidorRemoto {
   class TCursorConFallos : public TCursorRemoto {
    public:
     TCursorConFallos(TServidorRemoto& pMotor, const TSolicitud& pSolicitud, TDestinoFilas& pDestino,
-                     int pFallarTrasFilas)
+                     int pFallarTrasFilas, int pRepetirEnFila)
         : FDataSet(pSolicitud.DataSet),
-          FDestino(pDestino, pFallarTrasFilas, FDataSet),
+          FDestino(pDestino, pFallarTrasFilas, pRepetirEnFila, FDataSet),
           FCursor(pMotor.Abrir(pSolicitud, FDestino)) {}
     bool Leer(size_t pMaximo) override { return FCursor->Leer(pMaximo); }
 

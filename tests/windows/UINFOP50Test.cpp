@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "EntornoQt.h"
 #include "framework/Sesion.h"
 #include "runtime/DateTime.h"
+#include "support/Globales.h"
 
 namespace znm::ventanas {
 namespace {
@@ -153,6 +156,28 @@ TEST_F(VentanaProgreso, SalirOcultaLaVentanaTerminada) {
   Hijo<QToolButton>("BSalir")->click();
   EXPECT_FALSE(FVentana.isVisible());
   EXPECT_FALSE(FModelo.Visible());
+}
+
+// A run calls the pump at every row: a click waiting in the queue is taken at the next
+// call after the pump's interval, and the calls in between do not reach the toolkit.
+TEST(BombeoMensajes, AtiendeUnClicEnUnaFraccionDeSegundoSinProcesarEnCadaLlamada) {
+  const TGlobales lGlobales;
+  InstalarBombeoMensajes();
+  int lAtendidos = 0;
+  QTimer::singleShot(0, [&] { ++lAtendidos; });
+  QElapsedTimer lReloj;
+  lReloj.start();
+  while (lAtendidos == 0 && lReloj.elapsed() < 2000) Application().ProcessMessages();
+  EXPECT_EQ(lAtendidos, 1);
+  EXPECT_LT(lReloj.elapsed(), 100);
+  QTimer::singleShot(0, [&] { ++lAtendidos; });
+  lReloj.restart();
+  for (int i = 0; i < 1000; ++i) Application().ProcessMessages();
+  // Only when the thousand calls took less than the interval (a loaded machine may
+  // take this thread away for longer).
+  if (lReloj.elapsed() < 4) {
+    EXPECT_EQ(lAtendidos, 1);
+  }
 }
 
 }  // namespace

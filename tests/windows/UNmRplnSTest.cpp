@@ -386,6 +386,9 @@ TEST_F(Formulario, DetenerProcesoTerminaEnUnBloqueCompletoYNadaMasPuedeEmpezar) 
   FForma->setParent(&lAnfitrion);
   lAnfitrion.show();
   CargarDatos();
+  // Every row's call reaches the toolkit, so the watcher below sees the row it waits
+  // for however fast the machine walks the rows between two of the pump's turns.
+  Application().OnProcesarMensajes = [] { QCoreApplication::processEvents(); };
   // Once the progress window shows rows done: nothing else may start, then the stop.
   std::vector<std::string> lDuranteLaGeneracion;
   bool lDetenido = false;
