@@ -535,9 +535,9 @@ int SClientDataSet::RecordCount() const { return FActive ? int(FilasAnteriores()
 
 namespace {
 
-// Field names are a few characters: compared here eight bytes at a time, since a
-// call to memcmp costs more than the probe of a large index.
-bool MismoNombre(std::string_view pNombre, std::string_view pOtro) {
+// Field names are a few characters: compared in place eight bytes at a time, since a
+// call, memcmp's or this one's, costs more than the probe of a large index.
+[[gnu::always_inline]] inline bool MismoNombre(std::string_view pNombre, std::string_view pOtro) {
   if (pNombre.size() != pOtro.size()) return false;
   size_t i = 0;
   for (; i + 8 <= pNombre.size(); i += 8) {
