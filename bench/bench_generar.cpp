@@ -214,7 +214,7 @@ void Escala(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
   const int lFuente = ElegirPedido(o.Sqlite, 1).Fuente;
   std::printf("\n%s, toda la empresa 1\n", TablaDeFuente(lFuente));
   std::printf("%-34s %10s %10s %10s %12s\n", "movimientos", "filas", "segundos", "pico MB", "crudo s");
-  std::vector<double> lFilas, lTiempos, lPicos, lCrudos;
+  std::vector<double> lFilas, lTiempos, lPicos, lCrudos, lCpu;
   for (const std::string& lBase : o.Escala) {
     const TPedidoNomina lPedido = ElegirPedido(lBase, 1, lFuente);
     const std::vector<std::string> lArgumentos = ArgumentosGenerar(o.Programa, lPedido, lBase, false, pCarpeta.Ruta());
@@ -228,6 +228,7 @@ void Escala(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
     lTiempos.push_back(Mediana(r.Programa));
     lPicos.push_back(r.Pico);
     lCrudos.push_back(Mediana(r.Referencia));
+    lCpu.push_back(Mediana(r.Cpu));
     std::printf("%-34s %10.0f %10.3f %10.1f %12.3f\n", lBase.substr(lBase.rfind('/') + 1).c_str(), lFilas.back(),
                 lTiempos.back(), MB(lPicos.back()), lCrudos.back());
   }
@@ -247,6 +248,12 @@ void Escala(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
       "la lectura cruda de la misma sentencia: %s entre las dos mayores, %s entre las dos menores, razón %.3f",
       Microsegundos(lCrudaUltima).c_str(), Microsegundos(lCrudaPrimera).c_str(), lCrudaUltima / lCrudaPrimera);
   ImprimirDetalle(lCruda);
+  // The work a row costs, which the other processes of a busy machine do not stretch.
+  const double lCpuPrimera = Pendiente(lCpu, 0), lCpuUltima = Pendiente(lCpu, n);
+  std::snprintf(lCruda, sizeof lCruda,
+                "la CPU del proceso por fila de más: %s entre las dos mayores, %s entre las dos menores, razón %.3f",
+                Microsegundos(lCpuUltima).c_str(), Microsegundos(lCpuPrimera).c_str(), lCpuUltima / lCpuPrimera);
+  ImprimirDetalle(lCruda);
   ImprimirResultado({"[7] Pico de memoria de znmrplns generate en la base mayor (" +
                          std::to_string(int64_t(lFilas.back())) + " filas)",
                      TextoMB(lPicos.back()), "en la menor " + TextoMB(lPicos.front()), lPicos.back() / lPicos.front(),
@@ -254,6 +261,17 @@ void Escala(const TOpciones& o, const TCarpetaTemporal& pCarpeta) {
   ImprimirDetalle("memoria por fila de más: " + std::to_string(int64_t(Pendiente(lPicos, 0))) +
                   " B entre las dos menores, " + std::to_string(int64_t(Pendiente(lPicos, n))) +
                   " B entre las dos mayores");
+  // The history's whole range SQLite reads through its date index and sorts: its
+  // sorter's memory comes on top of the same walk.
+  const TPedidoNomina lOrdenado = ElegirPedido(o.Escala.back(), 1, 2);
+  const std::vector<std::string> lArgumentos =
+      ArgumentosGenerar(o.Programa, lOrdenado, o.Escala.back(), false, pCarpeta.Ruta());
+  double lPicoOrdenado = 0;
+  for (int r = 0; r < o.Repeticiones; ++r)
+    lPicoOrdenado = std::max(lPicoOrdenado, EjecutarProceso(lArgumentos, Errores(pCarpeta)).PicoBytes);
+  ImprimirDetalle(std::string("en la base mayor, ") + TablaDeFuente(2) + " (" +
+                  std::to_string(lOrdenado.FilasEsperadas) + " filas, que SQLite ordena en un árbol temporal): pico " +
+                  TextoMB(lPicoOrdenado));
 }
 
 // The requests the module sends for one generation over SQLite, counted inside it: the

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "datamodule/EscribirVistas.h"
 #include "datamodule/EscritorTabla.h"
 #include "datamodule/EscritoresTabla.h"
 #include "runtime/Errors.h"
@@ -43,8 +44,17 @@ char* Copiar(char* p, std::string_view pTexto) {
   return p + pTexto.size();
 }
 
+// How many digits v has.
+int Cifras(uint64_t v) {
+  int n = 1;
+  for (; v >= 10000; v /= 10000) n += 4;
+  return v >= 1000 ? n + 3 : v >= 100 ? n + 2 : v >= 10 ? n + 1 : n;
+}
+
 // An integer's digits at p, two at a time from the right through a table of the pairs,
-// with no call: most cells of a grid are codes. p has room for 20 bytes more.
+// with no call: most cells of a grid are codes. Each digit is stored once where it
+// stays: digits built aside and copied over would be read back before their stores
+// reach the cache, and that waits. p has room for 20 bytes more.
 char* Decimal(char* p, int64_t pValor) {
   static constexpr char KPares[] =
       "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
@@ -54,30 +64,33 @@ char* Decimal(char* p, int64_t pValor) {
     *p++ = '-';
     v = 0 - v;
   }
-  char lCifras[40];  // the digits end at its middle, so that 20 bytes copy from their first
-  char* const lFin = lCifras + 20;
+  char* const lFin = p + Cifras(v);
   char* i = lFin;
   for (; v >= 100; v /= 100) std::memcpy(i -= 2, KPares + v % 100 * 2, 2);
   if (v >= 10)
     std::memcpy(i -= 2, KPares + v * 2, 2);
   else
     *--i = char('0' + v);
-  std::memcpy(p, i, 20);
-  return p + (lFin - i);
+  return lFin;
 }
 
 // Every integer below this is exact in a double.
 constexpr int64_t KEnteroExacto = 1'000'000'000'000'000;
 
-// The row being built, its storage kept from row to row: a cell first makes room for
-// the most it can take, then writes without checks.
-class TFilaCsv {
+// The rows not yet written, gathered so that the file takes them in large writes that
+// need no copy of their own: a cell first makes room for the most it can take, then
+// writes without checks.
+class TBufferCsv {
  public:
+  static constexpr size_t KTrozo = 256 * 1024;
+
+  TBufferCsv() { FBytes.resize(2 * KTrozo); }
   char* Reservar(size_t pMaximo) {
     if (FBytes.size() - FUsados < pMaximo) FBytes.resize(2 * (FUsados + pMaximo));
     return FBytes.data() + FUsados;
   }
   void Terminar(const char* pFin) { FUsados = size_t(pFin - FBytes.data()); }
+  bool Lleno() const { return FUsados >= KTrozo; }
   std::string_view Bytes() const { return {FBytes.data(), FUsados}; }
   void Vaciar() { FUsados = 0; }
 
@@ -93,7 +106,7 @@ class TEscritorCsv final : public TEscritorTabla {
         FRegional(std::move(pRegional)),
         // A separator that is the field separator would split the number: it is quoted.
         FDecimalEntreComillas(FRegional.DecimalSeparator.find(KSeparador) != std::string::npos) {
-    FFila.Terminar(Copiar(FFila.Reservar(3), "\xEF\xBB\xBF"));
+    FBuffer.Terminar(Copiar(FBuffer.Reservar(3), "\xEF\xBB\xBF"));
   }
 
   void Hoja(std::string_view, const std::vector<TColumnaTabla>& pColumnas) override {
@@ -112,9 +125,9 @@ class TEscritorCsv final : public TEscritorTabla {
     const bool lFormula =
         !pTexto.empty() && (pTexto[0] == '=' || pTexto[0] == '+' || pTexto[0] == '-' || pTexto[0] == '@');
     // The separator, the quotes, the "'" and every '"' doubled.
-    char* p = Separar(FFila.Reservar(2 * pTexto.size() + 4));
+    char* p = Separar(FBuffer.Reservar(2 * pTexto.size() + 4));
     if (!lFormula && !PideComillas(pTexto)) {
-      FFila.Terminar(Copiar(p, pTexto));
+      FBuffer.Terminar(Copiar(p, pTexto));
       return;
     }
     *p++ = '"';
@@ -124,7 +137,7 @@ class TEscritorCsv final : public TEscritorTabla {
       *p++ = c;
     }
     *p++ = '"';
-    FFila.Terminar(p);
+    FBuffer.Terminar(p);
   }
 
   // A whole number takes the integer's conversion, a fraction of the floating-point
@@ -141,7 +154,7 @@ class TEscritorCsv final : public TEscritorTabla {
     if (lTipo == TTipoCelda::Importe || pValor <= -KEnteroExacto || pValor >= KEnteroExacto ||
         (lTipo != TTipoCelda::Entero && pValor % 10 == 0))
       return NumeroReal(double(pValor));
-    FFila.Terminar(Decimal(Separar(FFila.Reservar(1 + 20)), pValor));
+    FBuffer.Terminar(Decimal(Separar(FBuffer.Reservar(1 + 20)), pValor));
   }
 
   void Fecha(TDateTime pFecha) override {
@@ -149,16 +162,23 @@ class TEscritorCsv final : public TEscritorTabla {
                                                                  : DateToStr(pFecha, FRegional));
   }
 
-  void Vacia() override { FFila.Terminar(Separar(FFila.Reservar(1))); }
+  void Vacia() override { FBuffer.Terminar(Separar(FBuffer.Reservar(1))); }
 
   void FinFila() override {
-    FFila.Terminar(Copiar(FFila.Reservar(2), "\r\n"));
-    FArchivo->Write(FFila.Bytes());
-    FFila.Vaciar();
+    FBuffer.Terminar(Copiar(FBuffer.Reservar(2), "\r\n"));
+    if (FBuffer.Lleno()) Escribir();
     FColumna = 0;
   }
 
-  void Cerrar() override { FArchivo->Close(); }
+  // The grid's cells through this writer's own calls, with no virtual call for each.
+  void Filas(const std::vector<const TVistaColumna*>& pVistas, int pFilas) override {
+    EscribirVistas(*this, pVistas, pFilas);
+  }
+
+  void Cerrar() override {
+    Escribir();
+    FArchivo->Close();
+  }
 
  private:
   TTipoCelda TipoActual(TTipoCelda pSinColumna) const {
@@ -170,8 +190,8 @@ class TEscritorCsv final : public TEscritorTabla {
   // integer's path saves no registers for it.
   [[gnu::noinline]] void NumeroReal(double pValor) {
     const TTipoCelda lTipo = TipoActual(TTipoCelda::Numero);
-    char* p = Separar(FFila.Reservar(1 + KDigitosNumero + FRegional.DecimalSeparator.size() + 2));
-    if (!std::isfinite(pValor)) return FFila.Terminar(p);
+    char* p = Separar(FBuffer.Reservar(1 + KDigitosNumero + FRegional.DecimalSeparator.size() + 2));
+    if (!std::isfinite(pValor)) return FBuffer.Terminar(p);
     if (pValor == 0) pValor = 0;  // no "-0"
     char lTexto[KDigitosNumero];
     std::to_chars_result r;
@@ -183,13 +203,18 @@ class TEscritorCsv final : public TEscritorTabla {
       r = std::to_chars(lTexto, lTexto + sizeof lTexto, pValor);
     const std::string_view lNumero(lTexto, size_t(r.ptr - lTexto));
     const size_t lPunto = lNumero.find('.');
-    if (lPunto == std::string_view::npos) return FFila.Terminar(Copiar(p, lNumero));
+    if (lPunto == std::string_view::npos) return FBuffer.Terminar(Copiar(p, lNumero));
     if (FDecimalEntreComillas) *p++ = '"';
     p = Copiar(p, lNumero.substr(0, lPunto));
     p = Copiar(p, FRegional.DecimalSeparator);
     p = Copiar(p, lNumero.substr(lPunto + 1));
     if (FDecimalEntreComillas) *p++ = '"';
-    FFila.Terminar(p);
+    FBuffer.Terminar(p);
+  }
+
+  void Escribir() {
+    FArchivo->Write(FBuffer.Bytes());
+    FBuffer.Vaciar();
   }
 
   char* Separar(char* p) {
@@ -201,7 +226,7 @@ class TEscritorCsv final : public TEscritorTabla {
   TFormatSettings FRegional;
   bool FDecimalEntreComillas;
   std::vector<TTipoCelda> FTipos;
-  TFilaCsv FFila;
+  TBufferCsv FBuffer;
   size_t FColumna = 0;
   bool FConHoja = false;
 };

@@ -1,5 +1,6 @@
 #include "datamodule/EscritorTabla.h"
 
+#include "datamodule/EscribirVistas.h"
 #include "runtime/Text.h"
 
 namespace znm {
@@ -25,26 +26,6 @@ TTipoCelda TipoDeCampo(TFieldType pTipo) {
     case TFieldType::ftDate: return TTipoCelda::Fecha;
     case TFieldType::ftDateTime: return TTipoCelda::FechaHora;
     default: return TTipoCelda::Texto;
-  }
-}
-
-bool EsFecha(TFieldType pTipo) {
-  return pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime || pTipo == TFieldType::ftDateTime;
-}
-
-// A cell as its field reads it: a text without the blanks that end it.
-void EscribirCelda(const TVistaColumna& pVista, int pFila, TEscritorTabla& pEscritor) {
-  if (pVista.EsNula(pFila)) return pEscritor.Vacia();
-  switch (pVista.Clase()) {
-    case TVistaColumna::TClase::Nulas: pEscritor.Vacia(); break;
-    case TVistaColumna::TClase::Entero: pEscritor.Entero(pVista.Entero(pFila)); break;
-    case TVistaColumna::TClase::Real:
-      if (EsFecha(pVista.Tipo()))
-        pEscritor.Fecha(pVista.Real(pFila));
-      else
-        pEscritor.Numero(pVista.Real(pFila));
-      break;
-    case TVistaColumna::TClase::Texto: pEscritor.Texto(RecortarFinal(pVista.Texto(pFila))); break;
   }
 }
 
@@ -81,16 +62,13 @@ void EscribirFilas(SClientDataSet& pDataSet, const std::vector<TColumnaRejilla>&
   std::vector<std::optional<TVistaColumna>> lVistas;
   for (const int lCampo : lCampos)
     lVistas.push_back(lCampo < 0 ? std::nullopt : std::optional(pDataSet.VistaColumna(lCampo)));
-  const int lFilas = pDataSet.RecordCount();
-  for (int lFila = 0; lFila < lFilas; ++lFila) {
-    for (const std::optional<TVistaColumna>& v : lVistas) {
-      if (v)
-        EscribirCelda(*v, lFila, pEscritor);
-      else
-        pEscritor.Vacia();
-    }
-    pEscritor.FinFila();
-  }
+  std::vector<const TVistaColumna*> lColumnasLeidas;
+  for (const std::optional<TVistaColumna>& v : lVistas) lColumnasLeidas.push_back(v ? &*v : nullptr);
+  pEscritor.Filas(lColumnasLeidas, pDataSet.RecordCount());
+}
+
+void TEscritorTabla::Filas(const std::vector<const TVistaColumna*>& pVistas, int pFilas) {
+  EscribirVistas(*this, pVistas, pFilas);
 }
 
 }  // namespace znm

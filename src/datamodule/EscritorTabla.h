@@ -56,6 +56,9 @@ class TEscritorTabla {
   virtual void Fecha(TDateTime pFecha) = 0;
   virtual void Vacia() = 0;
   virtual void FinFila() = 0;
+  // A grid's rows 0 to pFilas - 1, a row of cells for each, read as their fields read
+  // them; a null view is a column left empty. A writer may take a shorter way.
+  virtual void Filas(const std::vector<const TVistaColumna*>& pVistas, int pFilas);
   virtual void Cerrar() = 0;
 };
 

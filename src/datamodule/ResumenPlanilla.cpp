@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace znm {
@@ -212,15 +213,10 @@ TAcumuladorResumen::TNodoCentro& TAcumuladorResumen::OtroNodo(int64_t pClave, in
   return *FUltimo;
 }
 
-int TAcumuladorResumen::NuevoConcepto(TNodoCentro& pNodo, bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
-                                      std::string_view pNombre) {
-  int32_t& lNumero = FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)];
-  if (lNumero == 0) lNumero = ++FConceptosVistos;
-  if (size_t(lNumero) > pNodo.Conceptos.size()) pNodo.Conceptos.resize(size_t(lNumero), -1);
-  pNodo.Conceptos[size_t(lNumero - 1)] = int(pNodo.Lista.size());
-  pNodo.Lista.push_back({pDevengo, pCodigo, std::string(pTextoCodigo), std::string(pNombre), 0, 0, 0});
-  pNodo.UltimoBloque.push_back(-1);
-  return int(pNodo.Lista.size()) - 1;
+int32_t TAcumuladorResumen::NumerarConcepto(bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
+                                            std::string_view pNombre) {
+  FConceptos.push_back({pDevengo, pCodigo, std::string(pTextoCodigo), std::string(pNombre), 0, 0, 0});
+  return FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)] = int32_t(FConceptos.size());
 }
 
 void TAcumuladorResumen::Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpleado, Extended pDevengado,
@@ -249,11 +245,23 @@ int Distintos(std::vector<double>& pEmpleados) {
   return int(pEmpleados.size());
 }
 
-// Appends a sorted list to one, keeping it sorted.
-void Unir(std::vector<double>& pDestino, const std::vector<double>& pOrigen) {
-  const auto lMitad = std::ptrdiff_t(pDestino.size());
-  pDestino.insert(pDestino.end(), pOrigen.begin(), pOrigen.end());
-  std::inplace_merge(pDestino.begin(), pDestino.begin() + lMitad, pDestino.end());
+// Sorted lists of distinct identifications joined in pairs, each pass halving them: each
+// identification is read a few times, not once for every list joined before it.
+std::vector<double> Union(std::vector<std::vector<double>> pListas) {
+  if (pListas.empty()) return {};
+  while (pListas.size() > 1) {
+    std::vector<std::vector<double>> lUnidas;
+    for (size_t i = 0; i + 1 < pListas.size(); i += 2) {
+      const std::vector<double>& a = pListas[i];
+      const std::vector<double>& b = pListas[i + 1];
+      std::vector<double>& u = lUnidas.emplace_back();
+      u.reserve(a.size() + b.size());
+      std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u));
+    }
+    if (pListas.size() % 2 != 0) lUnidas.push_back(std::move(pListas.back()));
+    pListas = std::move(lUnidas);
+  }
+  return std::move(pListas.front());
 }
 
 }  // namespace
@@ -262,24 +270,33 @@ void Unir(std::vector<double>& pDestino, const std::vector<double>& pOrigen) {
 // payroll class): sorting the identifications once at the end counts each once,
 // far cheaper than a set kept up to date at every block.
 void TAcumuladorResumen::ContarEmpleados() {
-  std::vector<std::vector<double>> lGrupos(FResumen.Grupos.size());
+  std::vector<std::vector<std::vector<double>>> lPorGrupo(FResumen.Grupos.size());
   for (auto& [lClave, lNodo] : FCentros) {
     FResumen.Grupos[lNodo.Grupo].Centros[lNodo.Centro].Totales.Empleados = Distintos(lNodo.Empleados);
-    Unir(lGrupos[lNodo.Grupo], lNodo.Empleados);
+    lPorGrupo[lNodo.Grupo].push_back(std::move(lNodo.Empleados));
   }
-  std::vector<double> lEmpresa;
-  for (size_t g = 0; g < lGrupos.size(); ++g) {
-    FResumen.Grupos[g].Totales.Empleados = Distintos(lGrupos[g]);
-    Unir(lEmpresa, lGrupos[g]);
+  std::vector<std::vector<double>> lGrupos;
+  for (size_t g = 0; g < lPorGrupo.size(); ++g) {
+    lGrupos.push_back(Union(std::move(lPorGrupo[g])));
+    FResumen.Grupos[g].Totales.Empleados = int(lGrupos.back().size());
   }
-  FResumen.Totales.Empleados = Distintos(lEmpresa);
+  FResumen.Totales.Empleados = int(Union(std::move(lGrupos)).size());
   FResumen.EmpleadosSinPeriodo = Distintos(FSinPeriodo);
 }
 
 TResumenPlanilla TAcumuladorResumen::Terminar() {
   ContarEmpleados();
-  for (auto& [lClave, lNodo] : FCentros)
-    FResumen.Grupos[lNodo.Grupo].Centros[lNodo.Centro].Conceptos = std::move(lNodo.Lista);
+  for (auto& [lClave, lNodo] : FCentros) {
+    std::vector<TConceptoResumen>& lConceptos = FResumen.Grupos[lNodo.Grupo].Centros[lNodo.Centro].Conceptos;
+    for (size_t n = 0; n < lNodo.Sumas.size(); ++n) {
+      const TSumaConcepto& lSuma = lNodo.Sumas[n];
+      if (lSuma.Bloques == 0) continue;
+      lConceptos.push_back(FConceptos[n]);
+      lConceptos.back().Bloques = lSuma.Bloques;
+      lConceptos.back().Cantidad = lSuma.Cantidad.Valor();
+      lConceptos.back().Importe = lSuma.Importe.Valor();
+    }
+  }
   for (TGrupoResumen& lGrupo : FResumen.Grupos)
     for (TCentroResumen& lCentro : lGrupo.Centros)
       std::sort(lCentro.Conceptos.begin(), lCentro.Conceptos.end(),

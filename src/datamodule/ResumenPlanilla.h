@@ -76,22 +76,23 @@ class TAcumuladorResumen {
   using TNombres = std::function<std::string(int32_t pNivel2, int16_t pCentro, bool pDelGrupo)>;
 
   void Iniciar(std::string pEmpresa, TDateTime pDesde, TDateTime pHasta, TNombres pNombres);
-  // Inline, as the walk calls it for every cell it writes: a cell of a concept the cost
-  // centre has met already costs a few indexes and two sums.
+  // Inline, as the walk calls it for every cell it writes: a cell of a concept met
+  // already costs a few indexes into its cost centre's flat table and its two sums.
+  // A concept's code and name are the same in every cell of it.
   void Celda(int32_t pNivel2, int16_t pCentro, bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
              std::string_view pNombre, Extended pCantidad, Extended pImporte) {
     TNodoCentro& lNodo = Nodo(pNivel2, pCentro);
-    const int32_t lNumero = FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)];
-    int lLugar = lNumero > 0 && size_t(lNumero) <= lNodo.Conceptos.size() ? lNodo.Conceptos[size_t(lNumero - 1)] : -1;
-    if (lLugar < 0) lLugar = NuevoConcepto(lNodo, pDevengo, pCodigo, pTextoCodigo, pNombre);
-    TConceptoResumen& lConcepto = lNodo.Lista[size_t(lLugar)];
+    int32_t lNumero = FNumeroConcepto[ClaveConcepto(pDevengo, pCodigo)];
+    if (lNumero == 0) lNumero = NumerarConcepto(pDevengo, pCodigo, pTextoCodigo, pNombre);
+    if (size_t(lNumero) > lNodo.Sumas.size()) lNodo.Sumas.resize(FConceptos.size());
+    TSumaConcepto& lSuma = lNodo.Sumas[size_t(lNumero - 1)];
     // Two runs of one concept in a block (the class order) are two cells of one block.
-    if (int& lUltimo = lNodo.UltimoBloque[size_t(lLugar)]; lUltimo != FBloquesEscritos) {
-      lUltimo = FBloquesEscritos;
-      ++lConcepto.Bloques;
+    if (lSuma.UltimoBloque != FBloquesEscritos) {
+      lSuma.UltimoBloque = FBloquesEscritos;
+      ++lSuma.Bloques;
     }
-    lConcepto.Cantidad += pCantidad;
-    lConcepto.Importe += pImporte;
+    lSuma.Cantidad.Sumar(pCantidad);
+    lSuma.Importe.Sumar(pImporte);
   }
   void Bloque(int32_t pNivel2, int16_t pCentro, Extended pEmpleado, Extended pDevengado, Extended pDeducciones);
   void FilaSinPeriodo(Extended pEmpleado);
@@ -99,14 +100,30 @@ class TAcumuladorResumen {
   TResumenPlanilla Terminar();
 
  private:
+  // An Extended sum kept as two doubles whose sum is exactly its value: each addition
+  // rounds as an Extended one does, to the same last bit, but no 80-bit value is stored
+  // to memory, a slow store that every cell would make twice.
+  struct TSumaExtendida {
+    double Alta = 0;
+    double Baja = 0;  // what Alta leaves of the value: exact, the value has 64 bits
+    Extended Valor() const { return Extended(Alta) + Baja; }
+    void Sumar(Extended pSumando) {
+      const Extended lSuma = Valor() + pSumando;
+      Alta = double(lSuma);
+      Baja = double(lSuma - Alta);
+    }
+  };
+  struct TSumaConcepto {
+    TSumaExtendida Cantidad;
+    TSumaExtendida Importe;
+    int Bloques = 0;        // none: the cost centre has no cell of it
+    int UltimoBloque = -1;  // the block that counted it last
+  };
   struct TNodoCentro {
     size_t Grupo = 0;
     size_t Centro = 0;
-    // The cost centre's concepts, in the recap at its end: a node stays where it is,
-    // so a cell reaches its concept by one index.
-    std::vector<TConceptoResumen> Lista;
-    std::vector<int> Conceptos;     // by the concept's number, its place in Lista; -1 none
-    std::vector<int> UltimoBloque;  // by the concept's place, the block that counted it last
+    // By the concept's place in FConceptos: a cell reaches its sums by one index.
+    std::vector<TSumaConcepto> Sumas;
     std::vector<double> Empleados;  // of each block; counted once each at the end
   };
   static int64_t ClaveCentro(int32_t pNivel2, int16_t pCentro) { return (int64_t(pNivel2) << 16) | uint16_t(pCentro); }
@@ -117,9 +134,8 @@ class TAcumuladorResumen {
     return FUltimo && FClaveUltimo == lClave ? *FUltimo : OtroNodo(lClave, pNivel2, pCentro);
   }
   TNodoCentro& OtroNodo(int64_t pClave, int32_t pNivel2, int16_t pCentro);
-  // The concept's place in the node's cost centre, added there.
-  int NuevoConcepto(TNodoCentro& pNodo, bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo,
-                    std::string_view pNombre);
+  // The concept's number, given when it is first met anywhere.
+  int32_t NumerarConcepto(bool pDevengo, int16_t pCodigo, std::string_view pTextoCodigo, std::string_view pNombre);
   void ContarEmpleados();
 
   TResumenPlanilla FResumen;
@@ -127,9 +143,9 @@ class TAcumuladorResumen {
   std::unordered_map<int64_t, TNodoCentro> FCentros;  // by group and cost centre
   std::unordered_map<int32_t, size_t> FGrupos;
   // Every earning and deduction code numbered as first met: a cell finds its concept
-  // by two indexes, with no hashing on the walk's way.
-  std::vector<int32_t> FNumeroConcepto;  // by earning and code; 0 none yet, else number + 1
-  int32_t FConceptosVistos = 0;
+  // by one index, with no hashing on the walk's way.
+  std::vector<int32_t> FNumeroConcepto;      // by earning and code; 0 none yet, else number + 1
+  std::vector<TConceptoResumen> FConceptos;  // by number: the concept as the sheet shows it, no sums
   std::vector<double> FSinPeriodo;
   TNodoCentro* FUltimo = nullptr;  // the node asked for last: a block's cells share it
   int64_t FClaveUltimo = 0;

@@ -50,6 +50,20 @@ QRectF Caja(double k, double x, double y, double w, double h) { return QRectF(x 
 
 QString Escapar(const QString& pTexto) { return pTexto.toHtmlEscaped(); }
 
+// pTexto shaped once on a line that never wraps, its layout kept for every draw.
+std::shared_ptr<const QTextLayout> LineaFormada(const QString& pTexto, const QFont& pFuente,
+                                                const QPaintDevice* pDispositivo) {
+  auto lLinea = std::make_shared<QTextLayout>(pTexto, pFuente, pDispositivo);
+  QTextOption lOpcion;
+  lOpcion.setWrapMode(QTextOption::NoWrap);
+  lLinea->setTextOption(lOpcion);
+  lLinea->setCacheEnabled(true);
+  lLinea->beginLayout();
+  lLinea->createLine().setLineWidth(1e6);
+  lLinea->endLayout();
+  return lLinea;
+}
+
 // QPdfWriter has a title and a creator but neither author nor subject: those go in
 // the document's XMP packet, which then must carry the title too.
 QByteArray MetadatosXmp(const QString& pTitulo, const QString& pAutor, const QString& pAsunto) {
@@ -180,8 +194,9 @@ QPageLayout TInformePlanilla::Disposicion() {
 // A memo whose text fits its box is drawn at its place; only one that wraps or is cut
 // needs the box's layout and clip, which cost the PDF a good deal on every page. A
 // text that fits on one line is drawn at its place even where the memo wraps, as the
-// layout would put it. The measure of each text (its shaping, as costly as drawing it)
-// is kept for the next page unless pVariable: the page number is measured each time.
+// layout would put it. The measure of each text and its shaped line (shaping costs as
+// much as drawing) are kept for the next page unless pVariable: the page number is
+// measured and shaped each time.
 void TInformePlanilla::Memo(QPainter& p, double k, const QFont& pFuente, QRectF pCajaMm, int pAlineacion,
                             const QString& pTexto, bool pVariable) {
   p.setFont(pFuente);
@@ -195,7 +210,10 @@ void TInformePlanilla::Memo(QPainter& p, double k, const QFont& pFuente, QRectF 
   const double x = (pAlineacion & Qt::AlignRight) ? lCaja.right() - lMedida.Ancho : lCaja.left();
   const double lArriba =
       (pAlineacion & Qt::AlignVCenter) ? lCaja.top() + (lCaja.height() - lMedida.Alto) / 2 : lCaja.top();
-  p.drawText(QPointF(x, lArriba + lMedida.Ascenso), pTexto);
+  if (lMedida.Linea)
+    lMedida.Linea->draw(&p, QPointF(x, lArriba + lMedida.Ascenso - lMedida.Linea->lineAt(0).ascent()));
+  else
+    p.drawText(QPointF(x, lArriba + lMedida.Ascenso), pTexto);
 }
 
 TInformePlanilla::TMedidaTexto TInformePlanilla::Medir(QPainter& p, const QFont& pFuente, const QString& pTexto,
@@ -216,8 +234,10 @@ TInformePlanilla::TMedidaTexto TInformePlanilla::Medir(QPainter& p, const QFont&
     if (it != lTextos->constEnd()) return *it;
   }
   const QFontMetricsF lMetricas(pFuente, lDispositivo);
-  const TMedidaTexto lMedida{lMetricas.horizontalAdvance(pTexto), lMetricas.height(), lMetricas.ascent()};
-  if (!pVariable) lTextos->insert(pTexto, lMedida);
+  TMedidaTexto lMedida{lMetricas.horizontalAdvance(pTexto), lMetricas.height(), lMetricas.ascent(), nullptr};
+  if (pVariable) return lMedida;
+  lMedida.Linea = LineaFormada(pTexto, pFuente, lDispositivo);
+  lTextos->insert(pTexto, lMedida);
   return lMedida;
 }
 
@@ -342,7 +362,8 @@ void TInformePlanilla::PintarLineas(QPainter& p, double k, int pPagina, const TC
       char32_t lCaracter = static_cast<unsigned char>(lTexto[b]);
       const size_t lBytes = lCaracter < 0x80 ? 1 : DecodeUtf8(lTexto, b, lCaracter);
       b += std::max<size_t>(lBytes, 1);
-      if (lBytes == 0) lCaracter = ReplacementChar;
+      // A sheet is Windows-1252, all of it in the BMP: anything else shows as the mark.
+      if (lBytes == 0 || lCaracter > 0xFFFF) lCaracter = ReplacementChar;
       if (lCaracter == U' ') continue;
       const double x = double(c) * lAvance;
       if (x >= lAnchoCaja) break;

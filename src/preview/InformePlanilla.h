@@ -14,6 +14,7 @@
 #include <QRawFont>
 #include <QRectF>
 #include <QString>
+#include <QTextLayout>
 #include <QTransform>
 #include <array>
 #include <functional>
@@ -96,9 +97,11 @@ class TInformePlanilla {
   std::unique_ptr<TPaginasInforme> FPaginas;
   bool FOmitirEnBlanco = false;
 
-  // A text's width on one line and its font's height and ascent, in device units.
+  // A text's width on one line and its font's height and ascent, in device units, and
+  // the text shaped once on its line (none for a text that changes from page to page).
   struct TMedidaTexto {
     double Ancho, Alto, Ascenso;
+    std::shared_ptr<const QTextLayout> Linea;
   };
   // The measures of the header's and footer's texts at the resolution of the device
   // at hand, by font (one of the members above) and text.

@@ -151,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
     Tipos, NumeroCsv,
     testing::Values(
         TCasoNumero{"EnteroCero", T::Entero, 0, "0"}, TCasoNumero{"EnteroDeUnaCifra", T::Entero, 7, "7"},
-        TCasoNumero{"EnteroNegativo", T::Entero, -120, "-120"}, TCasoNumero{"EnteroRedondeado", T::Entero, 2.5, "3"},
+        TCasoNumero{"EnteroNegativo", T::Entero, -120, "-120"}, TCasoNumero{"EnteroDeDosCifras", T::Entero, 10, "10"},
+        TCasoNumero{"EnteroDeCuatroNueves", T::Entero, 9999, "9999"},
+        TCasoNumero{"EnteroDeCincoCifras", T::Entero, 10000, "10000"},
+        TCasoNumero{"EnteroDeOchoNueves", T::Entero, 99'999'999, "99999999"},
+        TCasoNumero{"EnteroDeNueveCifras", T::Entero, -100'000'000, "-100000000"},
+        TCasoNumero{"EnteroRedondeado", T::Entero, 2.5, "3"},
         TCasoNumero{"EnteroNegativoRedondeado", T::Entero, -2.5, "-3"},
         TCasoNumero{"EnteroMayorExacto", T::Entero, 999'999'999'999'999, "999999999999999"},
         TCasoNumero{"EnteroSinDigitosExactos", T::Entero, 1e15, "1e+15"}, TCasoNumero{"NumeroCero", T::Numero, 0, "0"},
@@ -165,6 +170,26 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoNumero{"ImporteEntero", T::Importe, 1500, "1500,00"}, TCasoNumero{"ImporteCero", T::Importe, 0, "0,00"},
         TCasoNumero{"LogicoEnColumnaDeTexto", T::Texto, 1, "1"}),
     [](const auto& pInfo) { return std::string(pInfo.param.Nombre); });
+
+// Far more rows than the writer holds before it writes: every byte arrives, in order.
+TEST(Csv, UnaTablaGrandeLlegaEnteraAlArchivo) {
+  TCarpeta c;
+  const auto e = CrearEscritorTabla(c / "t.csv", TFormatoTabla::Csv, {}, TFormatSettings::Colombia());
+  e->Hoja("Hoja", {{"Código", T::Entero}, {"Nombre", T::Texto}});
+  std::string lEsperado =
+      "\xEF\xBB\xBF"
+      "Código;Nombre\r\n";
+  for (int i = 0; i < 100'000; ++i) {
+    const std::string lNombre = "empleado " + std::to_string(i % 977);
+    e->Entero(i * 7919);
+    e->Texto(lNombre);
+    e->FinFila();
+    lEsperado += std::to_string(i * 7919) + ";" + lNombre + "\r\n";
+  }
+  e->Cerrar();
+  ASSERT_GT(lEsperado.size(), 1'000'000U);
+  EXPECT_TRUE(Leer(c / "t.csv") == lEsperado);
+}
 
 // What a spreadsheet library reads back from a workbook, one fact a line.
 const char* const KLeerLibro = R"py(

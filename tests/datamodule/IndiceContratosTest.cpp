@@ -22,6 +22,7 @@ int32_t GrupoHallado(const TIndiceContratos& pIndice, double pEmpleado, const st
 
 TEST(IndiceContratos, MilesSinReservaSeHallanTodosYNingunoDeMas) {
   TIndiceContratos lIndice;
+  lIndice.Agregar("C-1", Items(-0.0, 5));
   // Employees with two contracts each: keys that share one half or the other.
   for (int32_t e = 1; e <= 5000; ++e)
     for (int32_t c = 1; c <= 2; ++c) lIndice.Agregar("C-" + std::to_string(c), Items(e, e * 10 + c));
@@ -36,6 +37,7 @@ TEST(IndiceContratos, MilesSinReservaSeHallanTodosYNingunoDeMas) {
     ASSERT_EQ(lItems.CodEmpl, e);
     ASSERT_EQ(GrupoHallado(lIndice, e, "C-3"), -1);
   }
+  EXPECT_EQ(GrupoHallado(lIndice, 0.0, "C-1"), 5) << "-0 is 0 also once the slots have grown";
   EXPECT_EQ(GrupoHallado(lIndice, 5001, "C-1"), -1);
   EXPECT_EQ(GrupoHallado(lIndice, 1.5, "C-1"), -1);
 }
