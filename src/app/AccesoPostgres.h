@@ -21,6 +21,9 @@ class TAccesoPostgres {
   // do when it cannot be had.
   TConexionPostgres Conectar(const std::string& pBase);
 
+  // The next connections open with the engine's session, so that the engine can take one.
+  void SesionDelMotor() { PonerSesionDelMotor(FParametros); }
+
   // The password typed at the terminal; empty when none was asked.
   const std::string& Clave() const { return FClave; }
 

@@ -1,5 +1,7 @@
 #include "app/OpcionesConexion.h"
 
+#include <utility>
+
 #include "app/AccesoPostgres.h"
 #include "app/Comandos.h"
 #include "framework/Sesion.h"
@@ -56,9 +58,13 @@ void PrepararConexion(const TOpcionesConexion& pOpciones) {
   gStParUsu = pOpciones.UsuarioBase;
   gStParPas.clear();
   if (pOpciones.Motor == "postgresql") {
+    // The server reached here, and the password asked for when it wants one, before
+    // anything else; the connection is then the engine's first.
     TAccesoPostgres lAcceso(pOpciones.Servidor, pOpciones.UsuarioBase);
-    lAcceso.Conectar(gStAliasCnx);
+    lAcceso.SesionDelMotor();
+    TConexionPostgres lConexion = lAcceso.Conectar(gStAliasCnx);
     gStParPas = lAcceso.Clave();
+    GuardarConexionPostgres(gStAliasCnx, gStParSrv, gStParUsu, std::move(lConexion));
   }
   gStServerGUID = "{E20332DE-1726-4106-BCE5-514DE9CE9AAF}";
   gStServerName = "ZNmRplns.ZNmRplnsDmr";

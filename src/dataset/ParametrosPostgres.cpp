@@ -1,5 +1,8 @@
 #include "dataset/ParametrosPostgres.h"
 
+#include <mutex>
+
+#include "dataset/ServidorMotor.h"
 #include "dataset/ServidorRemoto.h"
 #include "runtime/Text.h"
 
@@ -38,7 +41,42 @@ std::string CrearlaCon(const std::string& pBase) {
   return "créela con «znmrplns db create --engine postgresql --target " + pBase + "»";
 }
 
+struct TConexionGuardada {
+  std::mutex Cerrojo;
+  std::string Base, Servidor, Usuario;
+  TConexionPostgres Conexion;
+};
+
+TConexionGuardada& ConexionGuardada() {
+  static TConexionGuardada lGuardada;
+  return lGuardada;
+}
+
 }  // namespace
+
+void PonerSesionDelMotor(TParametrosPostgres& pParametros) {
+  pParametros.Poner("options", KOpcionesPostgres);
+  pParametros.Poner("client_encoding", "UTF8");
+  pParametros.Poner("application_name", "znmrplns");
+}
+
+void GuardarConexionPostgres(const std::string& pBase, const std::string& pServidor, const std::string& pUsuario,
+                             TConexionPostgres pConexion) {
+  TConexionGuardada& g = ConexionGuardada();
+  const std::lock_guard lCerrojo(g.Cerrojo);
+  g.Base = pBase;
+  g.Servidor = pServidor;
+  g.Usuario = pUsuario;
+  g.Conexion = std::move(pConexion);
+}
+
+TConexionPostgres TomarConexionPostgres(const std::string& pBase, const std::string& pServidor,
+                                        const std::string& pUsuario) {
+  TConexionGuardada& g = ConexionGuardada();
+  const std::lock_guard lCerrojo(g.Cerrojo);
+  if (!g.Conexion || g.Base != pBase || g.Servidor != pServidor || g.Usuario != pUsuario) return nullptr;
+  return std::move(g.Conexion);
+}
 
 TParametrosPostgres::TParametrosPostgres(const std::string& pServidor, std::string pUsuario, std::string pClave)
     : FUsuario(std::move(pUsuario)), FClave(std::move(pClave)) {

@@ -44,6 +44,21 @@ class TParametrosPostgres {
   std::vector<std::pair<std::string, std::string>> FOtros;
 };
 
+// The settings of every session of the module's engine: read-only transactions, ISO
+// dates, floats that read back exactly, a lock wait of 5 s, UTF-8 and the program's name.
+void PonerSesionDelMotor(TParametrosPostgres& pParametros);
+
+// A connection opened with the engine's session before the engine needed one (the
+// command line reaches the server first, to ask for the password): the engine's first
+// connection to database pBase through the same server and user takes it instead of
+// opening a second one, which costs the server's password exchange again. One is kept
+// at a time.
+void GuardarConexionPostgres(const std::string& pBase, const std::string& pServidor, const std::string& pUsuario,
+                             TConexionPostgres pConexion);
+// The connection kept for those values, or null; it is no longer kept.
+TConexionPostgres TomarConexionPostgres(const std::string& pBase, const std::string& pServidor,
+                                        const std::string& pUsuario);
+
 // "host:port" of a connection, as the messages name the server.
 std::string ServidorPostgres(PGconn* pConexion);
 std::string UsuarioPostgres(PGconn* pConexion);

@@ -405,20 +405,24 @@ class TServidorPostgres final : public TServidorMotor {
   void Conectar(std::string_view pDataSet) {
     if (FConexion && PQstatus(FConexion.get()) == CONNECTION_OK) return;
     Desconectar();
-    TParametrosPostgres lParametros(FConfig.Servidor, FConfig.Usuario, FConfig.Clave);
-    lParametros.Poner("options", KOpcionesPostgres);
-    lParametros.Poner("client_encoding", "UTF8");
-    lParametros.Poner("application_name", "znmrplns");
-    TConexionPostgres lConexion = lParametros.Conectar(FConfig.Alias);
-    if (!lConexion) ErrorDeMotor(pDataSet, "no hay memoria para conectar con el servidor");
-    if (PQstatus(lConexion.get()) != CONNECTION_OK)
-      ErrorDeMotor(pDataSet, SinClave(lParametros.ExplicarFallo(lConexion.get(), FConfig.Alias)));
+    TConexionPostgres lConexion = TomarConexionPostgres(FConfig.Alias, FConfig.Servidor, FConfig.Usuario);
+    if (!lConexion || PQstatus(lConexion.get()) != CONNECTION_OK) lConexion = ConexionNueva(pDataSet);
     // Server notices would go to the standard error; the module writes nothing there.
     PQsetNoticeProcessor(lConexion.get(), IgnorarAviso, nullptr);
     // Made here, since PQgetCancel is not safe in a signal handler; it serves the
     // session's whole life.
     FCancelar.store(PQgetCancel(lConexion.get()));
     FConexion = std::move(lConexion);
+  }
+
+  TConexionPostgres ConexionNueva(std::string_view pDataSet) const {
+    TParametrosPostgres lParametros(FConfig.Servidor, FConfig.Usuario, FConfig.Clave);
+    PonerSesionDelMotor(lParametros);
+    TConexionPostgres lConexion = lParametros.Conectar(FConfig.Alias);
+    if (!lConexion) ErrorDeMotor(pDataSet, "no hay memoria para conectar con el servidor");
+    if (PQstatus(lConexion.get()) != CONNECTION_OK)
+      ErrorDeMotor(pDataSet, SinClave(lParametros.ExplicarFallo(lConexion.get(), FConfig.Alias)));
+    return lConexion;
   }
 
   void Desconectar() noexcept {

@@ -220,6 +220,7 @@ class TSumideroArchivo final : public TSumideroBytes {
 
  private:
   static constexpr size_t BufferSize = 64 * 1024;
+  static constexpr uint64_t KTramoAlDisco = 4 * 1024 * 1024;
 
   // A folder that may not be listed still takes files: it is then only reached.
   void AbrirCarpeta(const std::string& pCarpeta) {
@@ -293,7 +294,17 @@ class TSumideroArchivo final : public TSumideroBytes {
         throw EInOutError(FFailure);
       }
       pBytes.remove_prefix(size_t(lWritten));
+      FEscritos += uint64_t(lWritten);
     }
+    EnviarAlDisco();
+  }
+
+  // A file synced at its end has its data handed to the disk as it grows, so that the
+  // sync waits only for the last stretch. Only a start: whatever fails shows in the sync.
+  void EnviarAlDisco() {
+    if (!FSincronizar || FEscritos - FEnviados < KTramoAlDisco) return;
+    ::sync_file_range(FFd, off64_t(FEnviados), off64_t(FEscritos - FEnviados), SYNC_FILE_RANGE_WRITE);
+    FEnviados = FEscritos;
   }
 
   // The data on the disk before the name points at it. A file system that cannot
@@ -352,6 +363,8 @@ class TSumideroArchivo final : public TSumideroBytes {
   bool FCarpetaLegible = false;  // opened for reading: it can be listed and synced
   int FFd = -1;
   std::string FBuffer;
+  uint64_t FEscritos = 0;  // bytes written into the new file
+  uint64_t FEnviados = 0;  // of those, handed to the disk's writeback
   bool FFailed = false;
   std::string FFailure;
 };

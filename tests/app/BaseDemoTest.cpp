@@ -18,7 +18,9 @@
 
 #include "Programa.h"
 #include "app/ComandoDb.h"
+#include "app/OpcionesConexion.h"
 #include "datamodule/DNmRplns.h"
+#include "dataset/ParametrosPostgres.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Sesion.h"
 #include "request/ModeloSolicitud.h"
@@ -404,6 +406,24 @@ TEST_P(BaseDemo, LosDatosRecorrenCadaCaminoDeLaPlanilla) {
       EXPECT_GE(std::stol(lFilas[0][0].value_or("0")), c.Minimo);
     }
   }
+}
+
+// The command reaches the server before anything else and hands that connection to the
+// engine, opened with the engine's read-only session.
+class BaseDemoPostgres : public BaseDemo {};
+ZNM_EN_POSTGRESQL(BaseDemoPostgres);
+
+TEST_P(BaseDemoPostgres, LaConexionDeLaOrdenEsLaPrimeraDelMotorYSoloLee) {
+  TOpcionesConexion lOpciones;
+  lOpciones.Motor = "postgresql";
+  lOpciones.Base = Demo(MotorDemo()).Destino;
+  PrepararConexion(lOpciones);
+  const TConexionPostgres lConexion = TomarConexionPostgres(gStAliasCnx, gStParSrv, gStParUsu);
+  ASSERT_NE(lConexion, nullptr);
+  std::unique_ptr<PGresult, decltype(&PQclear)> lResultado(PQexec(lConexion.get(), "create table t (n integer)"),
+                                                           PQclear);
+  EXPECT_EQ(PQresultStatus(lResultado.get()), PGRES_FATAL_ERROR);
+  EXPECT_STREQ(PQresultErrorField(lResultado.get(), PG_DIAG_SQLSTATE), "25006") << "read-only transaction";
 }
 
 TEST_P(BaseDemo, CadaEmpresaTieneSuLogoPng) {

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/DataErrors.h"
+#include "dataset/ParametrosPostgres.h"
 #include "dataset/ServidorRemoto.h"
 #include "support/PorMotor.h"
 
@@ -386,6 +388,37 @@ TEST_P(MotorPostgres, UnaSentenciaRepetidaNoDejaNadaPreparado) {
   TResultadoLeido lPreparadas;
   lServidor->Ejecutar({"QryPrueba", "DtsPPrueba", "select count(*) from pg_prepared_statements", lParams}, lPreparadas);
   EXPECT_EQ(lPreparadas.Filas, std::vector<std::string>{"i0"});
+}
+
+// A connection kept for the engine is its first for the same database, server and
+// user, taken once; the engine's session settings are what it reads on it.
+TEST_P(MotorPostgres, TomaLaConexionGuardadaParaSuBaseServidorYUsuario) {
+  const TConfiguracionConexion lConfig = Db().Config();
+  auto Guardar = [&](const std::string& pUsuario) {
+    TParametrosPostgres lParametros(lConfig.Servidor, lConfig.Usuario, lConfig.Clave);
+    PonerSesionDelMotor(lParametros);
+    TConexionPostgres lConexion = lParametros.Conectar(lConfig.Alias);
+    const std::string lProceso = "i" + std::to_string(PQbackendPID(lConexion.get()));
+    GuardarConexionPostgres(lConfig.Alias, lConfig.Servidor, pUsuario, std::move(lConexion));
+    return lProceso;
+  };
+  auto Leer = [&] {
+    auto lServidor = CrearServidor(lConfig, Proveedores);
+    TResultadoLeido lResultado;
+    TParams lParams;
+    lServidor->Ejecutar({"QryPrueba", "DtsPPrueba",
+                         "select pg_backend_pid(), current_setting('default_transaction_read_only'),"
+                         " current_setting('DateStyle')",
+                         lParams},
+                        lResultado);
+    return lResultado.Filas.at(0);
+  };
+  const std::string lGuardada = Guardar(lConfig.Usuario);
+  EXPECT_EQ(Leer(), lGuardada + "|'on'|'ISO, MDY'");
+  EXPECT_EQ(Leer().rfind(lGuardada + "|", 0), std::string::npos) << "taken once";
+  const std::string lDeOtro = Guardar(lConfig.Usuario + "_otro");
+  EXPECT_EQ(Leer().rfind(lDeOtro + "|", 0), std::string::npos) << "another user's is not taken";
+  EXPECT_NE(TomarConexionPostgres(lConfig.Alias, lConfig.Servidor, lConfig.Usuario + "_otro"), nullptr);
 }
 
 // Empty server, user and password leave them to libpq's environment (and password file).
