@@ -87,6 +87,58 @@ class TValoresTexto {
   std::vector<const char*> FPunteros;
 };
 
+// A cell read by the sqlite3_column_* of its type, the plainest way.
+struct TCeldaPorColumna {
+  sqlite3_stmt* Sentencia;
+  int Columna;
+  int Tipo() const { return sqlite3_column_type(Sentencia, Columna); }
+  int64_t Entero() const { return sqlite3_column_int64(Sentencia, Columna); }
+  double Real() const { return sqlite3_column_double(Sentencia, Columna); }
+  const unsigned char* Texto() const { return sqlite3_column_text(Sentencia, Columna); }
+  const void* Blob() const { return sqlite3_column_blob(Sentencia, Columna); }
+  int Bytes() const { return sqlite3_column_bytes(Sentencia, Columna); }
+};
+
+// A cell read through its value, as the engine reads it.
+struct TCeldaPorValor {
+  sqlite3_value* Valor;
+  int Tipo() const { return sqlite3_value_type(Valor); }
+  int64_t Entero() const { return sqlite3_value_int64(Valor); }
+  double Real() const { return sqlite3_value_double(Valor); }
+  const unsigned char* Texto() const { return sqlite3_value_text(Valor); }
+  const void* Blob() const { return sqlite3_value_blob(Valor); }
+  int Bytes() const { return sqlite3_value_bytes(Valor); }
+};
+
+template <typename TCelda>
+void SumarCelda(const TCelda& pCelda, bool pEsFecha, bool pEsNumero, TLecturaCruda& pLectura) {
+  switch (pCelda.Tipo()) {
+    case SQLITE_INTEGER:
+      pLectura.Suma += double(pCelda.Entero());
+      pLectura.BytesCrudos += 8;
+      break;
+    case SQLITE_FLOAT:
+      pLectura.Suma += pCelda.Real();
+      pLectura.BytesCrudos += 8;
+      break;
+    case SQLITE_TEXT: {
+      const unsigned char* lTexto = pCelda.Texto();
+      const int lBytes = pCelda.Bytes();
+      pLectura.Suma += lBytes > 0 ? lTexto[0] : 0;
+      pLectura.BytesCrudos += pEsFecha ? 8 : uint64_t(lBytes);
+      break;
+    }
+    case SQLITE_BLOB: {
+      const void* lBlob = pCelda.Blob();
+      const int lBytes = pCelda.Bytes();
+      pLectura.Suma += lBytes > 0 ? *static_cast<const unsigned char*>(lBlob) : 0;
+      pLectura.BytesCrudos += uint64_t(lBytes);
+      break;
+    }
+    default: pLectura.NulosNumericos += pEsNumero; break;
+  }
+}
+
 }  // namespace
 
 double Cronometrar(const std::function<void()>& pTarea) {
@@ -239,7 +291,7 @@ TReferenciaSqlite::TReferenciaSqlite(const std::string& pArchivo) : FImpl(std::m
 
 TReferenciaSqlite::~TReferenciaSqlite() = default;
 
-TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
+TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry, TLecturaCelda pCelda) {
   const TComandoMotor lCruda = Traducir(pQry, '?');
   sqlite3_stmt* lSentencia = nullptr;
   if (sqlite3_prepare_v2(FImpl->Base, lCruda.Texto.c_str(), -1, &lSentencia, nullptr) != SQLITE_OK) FImpl->Fallo();
@@ -267,38 +319,22 @@ TLecturaCruda TReferenciaSqlite::Leer(SClientDataSet& pQry) {
     lSonNumeros.push_back(EsNumeroDeclarado(sqlite3_column_decltype(lSentencia, i)));
   }
 
+  // One loop for each way of reading a cell, so neither pays for the other.
   TLecturaCruda lLectura;
-  int lPaso;
-  while ((lPaso = sqlite3_step(lSentencia)) == SQLITE_ROW) {
-    ++lLectura.Filas;
-    for (int i = 0; i < lColumnas; ++i) {
-      switch (sqlite3_column_type(lSentencia, i)) {
-        case SQLITE_INTEGER:
-          lLectura.Suma += double(sqlite3_column_int64(lSentencia, i));
-          lLectura.BytesCrudos += 8;
-          break;
-        case SQLITE_FLOAT:
-          lLectura.Suma += sqlite3_column_double(lSentencia, i);
-          lLectura.BytesCrudos += 8;
-          break;
-        case SQLITE_TEXT: {
-          const unsigned char* lTexto = sqlite3_column_text(lSentencia, i);
-          const int lBytes = sqlite3_column_bytes(lSentencia, i);
-          lLectura.Suma += lBytes > 0 ? lTexto[0] : 0;
-          lLectura.BytesCrudos += lSonFechas[size_t(i)] ? 8 : uint64_t(lBytes);
-          break;
-        }
-        case SQLITE_BLOB: {
-          const void* lBlob = sqlite3_column_blob(lSentencia, i);
-          const int lBytes = sqlite3_column_bytes(lSentencia, i);
-          lLectura.Suma += lBytes > 0 ? *static_cast<const unsigned char*>(lBlob) : 0;
-          lLectura.BytesCrudos += uint64_t(lBytes);
-          break;
-        }
-        default: lLectura.NulosNumericos += lSonNumeros[size_t(i)]; break;
-      }
+  auto Recorrer = [&](auto pCeldaEn) {
+    int lPaso;
+    while ((lPaso = sqlite3_step(lSentencia)) == SQLITE_ROW) {
+      ++lLectura.Filas;
+      for (int i = 0; i < lColumnas; ++i)
+        SumarCelda(pCeldaEn(i), lSonFechas[size_t(i)], lSonNumeros[size_t(i)], lLectura);
     }
-  }
+    return lPaso;
+  };
+  const int lPaso = pCelda == TLecturaCelda::PorValor
+                        ? Recorrer([&](int i) { return TCeldaPorValor{sqlite3_column_value(lSentencia, i)}; })
+                        : Recorrer([&](int i) {
+                            return TCeldaPorColumna{lSentencia, i};
+                          });
   if (lPaso != SQLITE_DONE) FImpl->Fallo();
   return lLectura;
 }

@@ -118,9 +118,12 @@ class TReferenciaSqlite {
   ~TReferenciaSqlite();
   TReferenciaSqlite(const TReferenciaSqlite&) = delete;
   TReferenciaSqlite& operator=(const TReferenciaSqlite&) = delete;
+  // How each cell is read: by the sqlite3_column_* of its type, the plainest way, or
+  // once through its sqlite3_value, as the engine reads it.
+  enum class TLecturaCelda { PorColumna, PorValor };
   // Prepares the text with its markers as numbered "?" bound to the same values, and
-  // steps through it reading every column with the sqlite3_column_* of its type.
-  TLecturaCruda Leer(SClientDataSet& pQry);
+  // steps through it reading every column.
+  TLecturaCruda Leer(SClientDataSet& pQry, TLecturaCelda pCelda = TLecturaCelda::PorColumna);
 
  private:
   struct TImpl;

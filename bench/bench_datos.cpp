@@ -89,6 +89,7 @@ void MedirMemoria(TSesionNomina& pSesion, TReferenciaSqlite& pReferencia) {
 struct TTiempos {
   std::vector<double> Apertura;
   std::vector<double> Referencia;
+  std::vector<double> Segunda;  // a second reference, when there is one
 };
 
 // The module's contract query read once for each of the first contracts of the
@@ -131,10 +132,11 @@ void MedirContratos(TSesionNomina& pSesion, const char* pNumero, const char* pMo
                      lConInstantanea / lSinInstantanea, lMeta, lConInstantanea <= pMeta * lSinInstantanea});
 }
 
-// Each repetition opens the query and reads the reference, the one that goes first
-// alternating, so that a machine speeding up or slowing down favours neither.
+// Each repetition opens the query and reads the reference (and the second one, if
+// given), the one that goes first alternating, so that a machine speeding up or
+// slowing down favours neither.
 void MedirApertura(TSesionNomina& pSesion, const std::function<void()>& pReferencia, int pRepeticiones,
-                   TTiempos& pTiempos) {
+                   TTiempos& pTiempos, const std::function<void()>& pSegunda = {}) {
   auto Abrir = [&] {
     pSesion.QryNomina().Close();
     pTiempos.Apertura.push_back(Cronometrar([&] { pSesion.AbrirNomina(); }));
@@ -142,6 +144,7 @@ void MedirApertura(TSesionNomina& pSesion, const std::function<void()>& pReferen
   for (int i = 0; i < pRepeticiones; ++i) {
     if (i % 2 == 0) Abrir();
     pTiempos.Referencia.push_back(Cronometrar(pReferencia));
+    if (pSegunda) pTiempos.Segunda.push_back(Cronometrar(pSegunda));
     if (i % 2 == 1) Abrir();
   }
 }
@@ -153,14 +156,25 @@ void MedirSqlite(const TOpciones& pOpciones, const TPedidoNomina& pPedido) {
 
   SClientDataSet& lQry = lSesion.QryNomina();
   TTiempos lTiempos;
+  // The goal's reference reads each cell the plainest way; the engine reads it once
+  // through its value, which costs less. The same reference reading as the engine
+  // reads is shown beside it: against it the ratio is what storing the rows costs.
   MedirApertura(
-      lSesion, [&] { lReferencia.Leer(lQry); }, pOpciones.Repeticiones, lTiempos);
+      lSesion, [&] { lReferencia.Leer(lQry); }, pOpciones.Repeticiones, lTiempos,
+      [&] { lReferencia.Leer(lQry, TReferenciaSqlite::TLecturaCelda::PorValor); });
   const double lApertura = Mediana(lTiempos.Apertura);
   const double lCruda = Mediana(lTiempos.Referencia);
   ImprimirResultado(
       {"[1] Abrir QryNomina sobre SQLite (EstructurarSQl y VerOrd)", TextoSegundos(lApertura),
        "sqlite3 preparando y recorriendo la misma sentencia, abierta como la abre el motor " + TextoSegundos(lCruda),
        lApertura / lCruda, "<= 1.05", lApertura <= 1.05 * lCruda});
+  const double lPorValor = Mediana(lTiempos.Segunda);
+  char lDetalle[200];
+  std::snprintf(lDetalle, sizeof lDetalle,
+                "la misma referencia leyendo cada celda una vez por su valor, como la lee el motor: %s, razón %.3f "
+                "(lo que cuesta guardar las filas)",
+                TextoSegundos(lPorValor).c_str(), lApertura / lPorValor);
+  ImprimirDetalle(lDetalle);
   MedirContratos(lSesion, "5", "SQLite", pOpciones.Repeticiones, 0.8);
 }
 
