@@ -36,8 +36,8 @@ std::string TextoDe(SClientDataSet& pDataSet, const char* pCampo) {
 }  // namespace
 
 TLineaInforme LineaInforme(std::string_view pRegistro) {
-  if (pRegistro.starts_with('@')) return {std::string(pRegistro.substr(1)), true};
-  return {std::string(pRegistro), false};
+  if (pRegistro.starts_with('@')) return {pRegistro.substr(1), true};
+  return {pRegistro, false};
 }
 
 TEmpresaInforme EmpresaInforme(SClientDataSet& pEmpresa) {
@@ -62,11 +62,31 @@ void CargarInforme(SClientDataSet& pCdsInforme, TTextReader& pArchivo) {
   }
 }
 
-TPaginasInforme::TPaginasInforme(SClientDataSet& pCdsInforme, int pLineasPorPagina)
-    : FCds(pCdsInforme), FLineas(pCdsInforme.RecordCount()), FLineasPorPagina(std::max(1, pLineasPorPagina)) {
+namespace {
+
+TVistaColumna VistaRegistros(SClientDataSet& pCdsInforme) {
   const TField& lRegistro = pCdsInforme.FieldByName("Registro");
-  for (int i = 0; i < pCdsInforme.FieldCount(); ++i)
-    if (&pCdsInforme.Fields(i) == &lRegistro) FCampo = i;
+  int lCampo = 0;
+  while (&pCdsInforme.Fields(lCampo) != &lRegistro) ++lCampo;
+  return pCdsInforme.VistaColumna(lCampo);
+}
+
+}  // namespace
+
+TPaginasInforme::TPaginasInforme(SClientDataSet& pCdsInforme, int pLineasPorPagina)
+    : FCds(pCdsInforme),
+      FRegistros(VistaRegistros(pCdsInforme)),
+      FCambios(pCdsInforme.SuscribirFilas([this] { FVigente = false; })),
+      FLineas(FRegistros.Filas()),
+      FLineasPorPagina(std::max(1, pLineasPorPagina)) {}
+
+std::string_view TPaginasInforme::Registro(int pLinea) const {
+  if (!FVigente) {
+    FRegistros = VistaRegistros(FCds);
+    FVigente = true;
+  }
+  if (pLinea >= FRegistros.Filas()) throw std::out_of_range("línea fuera del informe");
+  return FRegistros.EsNula(pLinea) ? std::string_view() : FRegistros.Texto(pLinea);
 }
 
 void TPaginasInforme::OmitirEnBlanco(bool pOmitir) {
@@ -76,7 +96,7 @@ void TPaginasInforme::OmitirEnBlanco(bool pOmitir) {
   for (int lInicio = 0; lInicio < FLineas; lInicio += FLineasPorPagina) {
     const int lFin = std::min(FLineas, lInicio + FLineasPorPagina);
     for (int i = lInicio; i < lFin; ++i)
-      if (FCds.TextoCelda(i, FCampo).find_first_not_of(' ') != std::string::npos) {
+      if (Registro(i).find_first_not_of(' ') != std::string_view::npos) {
         FInicios.push_back(lInicio);
         break;
       }
@@ -108,7 +128,7 @@ int TPaginasInforme::PaginaDeLinea(int pLinea) const {
 
 TLineaInforme TPaginasInforme::Linea(int pLinea) const {
   if (pLinea < 0 || pLinea >= FLineas) throw std::out_of_range("línea fuera del informe");
-  return LineaInforme(FCds.TextoCelda(pLinea, FCampo));
+  return LineaInforme(Registro(pLinea));
 }
 
 std::optional<TCoincidencia> TPaginasInforme::Buscar(std::string_view pTexto, int pDesde, bool pAdelante) const {

@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "dataset/ClientDataSet.h"
+#include "dataset/Suscripcion.h"
+#include "dataset/VistaColumna.h"
 
 namespace znm {
 
 class TTextReader;
 
-// A line as the report prints it: without its "@" mark, in bold when it had one.
+// A line as the report prints it: without its "@" mark, in bold when it had one. Its
+// text is the record's own, not a copy: a page is drawn line after line, and what a line
+// costs must not depend on what it holds. It stays valid as long as the record does.
 struct TLineaInforme {
-  std::string Texto;
+  std::string_view Texto;
   bool Negrita = false;
 };
 TLineaInforme LineaInforme(std::string_view pRegistro);
@@ -52,6 +56,12 @@ class TPaginasInforme {
   // pCdsInforme must stay open, with the same records, while the pages are used.
   // Lines are read by row: its cursor is neither used nor moved.
   TPaginasInforme(SClientDataSet& pCdsInforme, int pLineasPorPagina);
+  // It answers the dataset's notices through its own address: it stays where it is made.
+  TPaginasInforme(TPaginasInforme&&) = delete;
+  TPaginasInforme& operator=(TPaginasInforme&&) = delete;
+  TPaginasInforme(const TPaginasInforme&) = delete;
+  TPaginasInforme& operator=(const TPaginasInforme&) = delete;
+  ~TPaginasInforme() = default;
 
   int Lineas() const { return FLineas; }
   int LineasPorPagina() const { return FLineasPorPagina; }
@@ -75,13 +85,18 @@ class TPaginasInforme {
   std::optional<TCoincidencia> Buscar(std::string_view pTexto, int pDesde, bool pAdelante) const;
 
  private:
-  const SClientDataSet& FCds;
-  int FCampo = -1;  // Registro
+  SClientDataSet& FCds;
+  // The loaded lines, read in place. Any change to the dataset (closing it above all)
+  // retires the view; the next line read takes a new one, or the dataset's error.
+  mutable TVistaColumna FRegistros;
+  mutable bool FVigente = true;
+  TSuscripcion FCambios;
   int FLineas;
   int FLineasPorPagina;
   bool FOmitir = false;
   std::vector<int> FInicios;  // the first line of each page kept, while omitting
 
+  std::string_view Registro(int pLinea) const;
   std::optional<TCoincidencia> BuscarEn(const std::string& pPatron, int pDesde, int pHasta, bool pUltima) const;
 };
 

@@ -250,7 +250,7 @@ TEST_F(Pdf, DaLasLineasSinArrobaConLasFuentesIncrustadasYLasPropiedades) {
       lHalladas.push_back(lLimpia);
   }
   std::vector<std::string> lEsperadas;
-  for (const std::string& l : lHoja) lEsperadas.push_back(UnBlanco(LineaInforme(l).Texto));
+  for (const std::string& l : lHoja) lEsperadas.push_back(UnBlanco(std::string(LineaInforme(l).Texto)));
   EXPECT_EQ(lHalladas, lEsperadas);
   const std::string lTercera = Salida("pdftotext -layout -f 3 -l 3 '" + lPdf + "' -");
   EXPECT_NE(lTercera.find("Página: 3"), std::string::npos);
