@@ -10,11 +10,6 @@
 
 namespace znm {
 
-inline bool EsVistaDeFechas(const TVistaColumna& pVista) {
-  const TFieldType t = pVista.Tipo();
-  return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime;
-}
-
 template <class TEscritor>
 void EscribirCelda(const TVistaColumna& pVista, int pFila, TEscritor& pEscritor) {
   if (pVista.EsNula(pFila)) return pEscritor.Vacia();
@@ -22,7 +17,7 @@ void EscribirCelda(const TVistaColumna& pVista, int pFila, TEscritor& pEscritor)
     case TVistaColumna::TClase::Nulas: pEscritor.Vacia(); break;
     case TVistaColumna::TClase::Entero: pEscritor.Entero(pVista.Entero(pFila)); break;
     case TVistaColumna::TClase::Real:
-      if (EsVistaDeFechas(pVista))
+      if (EsTipoFecha(pVista.Tipo()))
         pEscritor.Fecha(pVista.Real(pFila));
       else
         pEscritor.Numero(pVista.Real(pFila));

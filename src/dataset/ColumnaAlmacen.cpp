@@ -53,7 +53,7 @@ TColumnaAlmacen::TColumnaAlmacen(std::string_view pDataSet, std::string pNombre,
       Nombre(std::move(pNombre)),
       Tipo(pTipo),
       Clase(ClaseDe(pTipo)),
-      Fecha(pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime || pTipo == TFieldType::ftDateTime),
+      Fecha(EsTipoFecha(pTipo)),
       Fijo(pFijo) {}
 
 void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {

@@ -26,6 +26,11 @@ enum class TFieldType {
   ftBlob,
 };
 
+// A date, a time or both: held as a TDateTime.
+constexpr bool EsTipoFecha(TFieldType pTipo) {
+  return pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime || pTipo == TFieldType::ftDateTime;
+}
+
 // The parameter kinds the module uses.
 enum class TParamType { ptUnknown, ptInput };
 

@@ -17,10 +17,6 @@ bool EsTexto(TFieldType pTipo) {
   return pTipo == TFieldType::ftString || pTipo == TFieldType::ftFixedChar || pTipo == TFieldType::ftWideString;
 }
 
-bool EsFecha(TFieldType pTipo) {
-  return pTipo == TFieldType::ftDate || pTipo == TFieldType::ftTime || pTipo == TFieldType::ftDateTime;
-}
-
 bool EsReal(TFieldType pTipo) {
   return pTipo == TFieldType::ftFloat || pTipo == TFieldType::ftCurrency || pTipo == TFieldType::ftSingle ||
          pTipo == TFieldType::ftBCD;
@@ -116,13 +112,13 @@ void RestaurarParametros(SClientDataSet& pQry, const std::vector<TParametroGuard
 TValor ValorQbe(const TCampoQbe& pCampo, const std::string& pTexto, const TFormatSettings& pFormato) {
   try {
     if (EsTexto(pCampo.Tipo)) return TValor::Text(pTexto);
-    if (EsFecha(pCampo.Tipo)) return TValor::Date(StrToDateTime(Trim(pTexto), pFormato));
+    if (EsTipoFecha(pCampo.Tipo)) return TValor::Date(StrToDateTime(Trim(pTexto), pFormato));
     if (EsReal(pCampo.Tipo)) return TValor::Double(LeerReal(pTexto, pFormato));
     return TValor::Int32(StrToInt(Trim(pTexto)));
   } catch (const EConvertError&) {
-    const char* lEsperado = EsFecha(pCampo.Tipo)  ? "una fecha válida"
-                            : EsReal(pCampo.Tipo) ? "un número válido"
-                                                  : "un número entero válido";
+    const char* lEsperado = EsTipoFecha(pCampo.Tipo) ? "una fecha válida"
+                            : EsReal(pCampo.Tipo)    ? "un número válido"
+                                                     : "un número entero válido";
     throw EConvertError("El valor «" + pTexto + "» de «" + pCampo.Etiqueta + "» no es " + lEsperado);
   }
 }
