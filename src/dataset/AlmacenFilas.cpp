@@ -149,9 +149,12 @@ TAlmacenFilas::~TAlmacenFilas() = default;
 
 int TAlmacenFilas::Columna(std::string_view pNombre) const { return BuscarColumna(Columnas, pNombre); }
 
+void TAlmacenFilas::DemasiadasFilas() const {
+  throw EDatabaseError("El resultado tiene demasiadas filas", std::string(DataSet));
+}
+
 bool TAlmacenFilas::CerrarFila() {
-  if (Filas == std::numeric_limits<uint32_t>::max() - 1)
-    throw EDatabaseError("El resultado tiene demasiadas filas", std::string(DataSet));
+  if (Filas == KMaximoFilas) DemasiadasFilas();
   bool lUnaPorColumna = true;
   for (TColumnaAlmacen& lColumna : Columnas) {
     if (lColumna.SinDatos) continue;

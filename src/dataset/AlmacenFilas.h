@@ -4,6 +4,7 @@
 // dataset layer.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,11 @@ struct TAlmacenFilas {
   // Ends the row being filled: a column that got no cell holds null. False when a
   // column got more than one.
   bool CerrarFila();
+  // Ends a row whose every column got its one cell.
+  void FilaCompleta() {
+    if (Filas == KMaximoFilas) DemasiadasFilas();
+    ++Filas;
+  }
   // Rebuilds the visible rows from the filter; the cursor goes to the first.
   void AplicarFiltro();
   // No rows: the columns, their storage and the filter stay for the next fetch.
@@ -100,6 +106,9 @@ struct TAlmacenFilas {
   void OlvidarIndices();
 
  private:
+  static constexpr uint32_t KMaximoFilas = std::numeric_limits<uint32_t>::max() - 1;
+  [[noreturn]] void DemasiadasFilas() const;
+
   std::vector<std::unique_ptr<TIndiceHash>> FIndices;  // per column, built on first use
   std::vector<const TRanurasNumero*> FRanurasEnteras;  // those of FIndices' integer columns
 };

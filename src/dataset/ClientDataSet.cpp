@@ -75,9 +75,15 @@ class TCargaFilas final : public TDestinoFilas {
   void Fecha(int c, TDateTime v) override {
     if (auto lColumna = Columna(c)) lColumna->PonerFecha(v);
   }
-  // A second value for one cell is found here, once a row, rather than at every cell.
+  // A row whose every kept column got its one cell has no null to fill in: the columns
+  // are gone through only for a row that left some out.
   void FinFila() override {
-    if (!FAlmacen->CerrarFila()) Invalida();
+    const bool lCompleta = FCeldas == FGuardadas;
+    FCeldas = 0;
+    if (lCompleta)
+      FAlmacen->FilaCompleta();
+    else if (!FAlmacen->CerrarFila())
+      Invalida();
   }
   bool Usada(int c) const override {
     const std::vector<int>& lDestino = *FDestinoLista;
@@ -94,10 +100,23 @@ class TCargaFilas final : public TDestinoFilas {
   void Apuntar() {
     const std::vector<int>& lDestino = *FDestinoLista;
     FColumnas.assign(lDestino.size(), nullptr);
+    FGuardadas = 0;
     for (size_t c = 0; c < lDestino.size(); ++c)
-      if (lDestino[c] >= 0) FColumnas[c] = &FAlmacen->Columnas[size_t(lDestino[c])];
+      if (lDestino[c] >= 0) {
+        FColumnas[c] = &FAlmacen->Columnas[size_t(lDestino[c])];
+        ++FGuardadas;
+      }
   }
-  TColumnaAlmacen* Columna(int c) const { return size_t(c) < FColumnas.size() ? FColumnas[size_t(c)] : nullptr; }
+  // A second value for one cell is refused as it comes: the row's count of cells then
+  // tells whether every kept column got one.
+  TColumnaAlmacen* Columna(int c) {
+    if (size_t(c) >= FColumnas.size()) return nullptr;
+    TColumnaAlmacen* lColumna = FColumnas[size_t(c)];
+    if (lColumna == nullptr) return nullptr;
+    if (lColumna->Cuenta != FAlmacen->Filas) Invalida();
+    ++FCeldas;
+    return lColumna;
+  }
 
   static inline const std::vector<int> KSinColumnas;
 
@@ -105,6 +124,8 @@ class TCargaFilas final : public TDestinoFilas {
   TPreparar FPreparar;
   const std::vector<int>* FDestinoLista = &KSinColumnas;  // owned by the dataset
   std::vector<TColumnaAlmacen*> FColumnas;                // into FAlmacen's columns
+  size_t FGuardadas = 0;                                  // FColumnas that are not null
+  size_t FCeldas = 0;                                     // cells the row at hand got so far
   bool FConColumnas = false;
 };
 

@@ -12,8 +12,6 @@ namespace znm {
 
 namespace {
 
-constexpr uint64_t KLimiteArena = std::numeric_limits<uint32_t>::max();
-
 bool EnBlanco(std::string_view pTexto) {
   for (char c : pTexto)
     if (c != ' ') return false;
@@ -21,11 +19,6 @@ bool EnBlanco(std::string_view pTexto) {
 }
 
 }  // namespace
-
-std::string_view SinRelleno(std::string_view pTexto) {
-  while (!pTexto.empty() && pTexto.back() == ' ') pTexto.remove_suffix(1);
-  return pTexto;
-}
 
 TClaseColumna ClaseDe(TFieldType pTipo) {
   switch (pTipo) {
@@ -61,7 +54,7 @@ void TColumnaAlmacen::NoConvertible(std::string_view pValor) const {
                        std::string(DataSet));
 }
 
-void TColumnaAlmacen::PonerNulo() {
+void TColumnaAlmacen::PonerNuloConValores() {
   switch (Clase) {
     case TClaseColumna::Entero:
       if (!Enteros.Vacia()) Enteros.Agregar(0);
@@ -81,6 +74,20 @@ void TColumnaAlmacen::PonerNulo() {
   ++Cuenta;
 }
 
+void TColumnaAlmacen::PonerEnteroConCrecimiento(int64_t pValor) {
+  if (Clase != TClaseColumna::Entero) return PonerEnteroConvertido(pValor);
+  if (Enteros.Tamano() != Cuenta) Enteros.Rellenar(Cuenta);
+  Enteros.Agregar(pValor);
+  MarcarPresente();
+}
+
+void TColumnaAlmacen::PonerRealConCrecimiento(double pValor) {
+  if (Clase != TClaseColumna::Real) return PonerRealConvertido(pValor);
+  if (Reales.Tamano() != Cuenta) Reales.Rellenar(Cuenta);
+  Reales.Agregar(pValor);
+  MarcarPresente();
+}
+
 void TColumnaAlmacen::PonerEnteroConvertido(int64_t pValor) {
   if (Clase == TClaseColumna::Real) return PonerReal(double(pValor));
   PonerTexto(std::to_string(pValor));
@@ -93,7 +100,7 @@ void TColumnaAlmacen::PonerRealConvertido(double pValor) {
   PonerEntero(lEntero);
 }
 
-void TColumnaAlmacen::PonerFecha(double pValor) {
+void TColumnaAlmacen::PonerFechaConvertida(double pValor) {
   switch (Clase) {
     case TClaseColumna::Entero: PonerReal(std::trunc(pValor)); return;
     case TClaseColumna::Real: PonerReal(pValor); return;
@@ -101,7 +108,7 @@ void TColumnaAlmacen::PonerFecha(double pValor) {
   }
 }
 
-void TColumnaAlmacen::PonerTexto(std::string_view pValor) {
+void TColumnaAlmacen::PonerTextoConCrecimiento(std::string_view pValor) {
   if (Clase != TClaseColumna::Texto && EnBlanco(pValor)) return PonerNulo();
   int64_t lEntero = 0;
   double lReal = 0;

@@ -3,6 +3,7 @@
 // Internal to the dataset layer.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ namespace znm {
 enum class TClaseColumna { Entero, Real, Texto };
 
 TClaseColumna ClaseDe(TFieldType pTipo);
+
+// A fixed text without the blanks that pad it.
+inline std::string_view SinRelleno(std::string_view pTexto) {
+  while (!pTexto.empty() && pTexto.back() == ' ') pTexto.remove_suffix(1);
+  return pTexto;
+}
 
 // One column: integers as int64, reals and date-times as double, texts and blob
 // bytes in one arena with end offsets; one null bit per cell.
@@ -50,23 +57,50 @@ struct TColumnaAlmacen {
     return std::string_view(Arena.Datos() + lInicio, Fines[pFila] - lInicio);
   }
 
-  // Each appends one cell, converted to the column's class; the cells of the
-  // column's own class take the inline path.
-  void PonerNulo();
+  // Each appends one cell, converted to the column's class. A cell of the column's
+  // own class that finds room where it goes takes the inline path, which calls
+  // nothing: the calls and the growth are on the other.
+  void PonerNulo() {
+    // A column null so far, as a level no row fills: only its bit.
+    if ((Cuenta & 63) != 0 && !Nulos.Vacia() && Enteros.Vacia() && Reales.Vacia() && Fines.Vacia()) {
+      Nulos.Ultimo() |= uint64_t(1) << (Cuenta & 63);
+      ++Cuenta;
+      return;
+    }
+    PonerNuloConValores();
+  }
   void PonerEntero(int64_t pValor) {
-    if (Clase != TClaseColumna::Entero) return PonerEnteroConvertido(pValor);
-    if (Enteros.Tamano() != Cuenta) Enteros.Rellenar(Cuenta);
-    Enteros.Agregar(pValor);
-    MarcarPresente();
+    if (Clase == TClaseColumna::Entero && EnReserva(Enteros)) {
+      Enteros.AgregarEnReserva(pValor);
+      ++Cuenta;
+      return;
+    }
+    PonerEnteroConCrecimiento(pValor);
   }
   void PonerReal(double pValor) {
-    if (Clase != TClaseColumna::Real) return PonerRealConvertido(pValor);
-    if (Reales.Tamano() != Cuenta) Reales.Rellenar(Cuenta);
-    Reales.Agregar(pValor);
-    MarcarPresente();
+    if (Clase == TClaseColumna::Real && EnReserva(Reales)) {
+      Reales.AgregarEnReserva(pValor);
+      ++Cuenta;
+      return;
+    }
+    PonerRealConCrecimiento(pValor);
   }
-  void PonerFecha(double pValor);
-  void PonerTexto(std::string_view pValor);
+  void PonerFecha(double pValor) {
+    if (Clase == TClaseColumna::Real) return PonerReal(pValor);
+    PonerFechaConvertida(pValor);
+  }
+  void PonerTexto(std::string_view pValor) {
+    if (Clase == TClaseColumna::Texto && EnReserva(Fines)) {
+      if (Fijo) pValor = SinRelleno(pValor);
+      if (Arena.Cabe(pValor.size()) && Arena.Tamano() + pValor.size() <= KLimiteArena) {
+        Arena.AgregarVariosEnReserva(pValor.data(), pValor.size());
+        Fines.AgregarEnReserva(uint32_t(Arena.Tamano()));
+        ++Cuenta;
+        return;
+      }
+    }
+    PonerTextoConCrecimiento(pValor);
+  }
   void QuitarUltima();
   void Vaciar();  // no cells, the storage kept for the next rows
 
@@ -74,11 +108,24 @@ struct TColumnaAlmacen {
   size_t Memoria() const;
 
  private:
+  static constexpr uint64_t KLimiteArena = std::numeric_limits<uint32_t>::max();
+
+  // The values already hold every cell before this one and have room for it, and the
+  // null map needs no new word for it.
+  template <typename T>
+  bool EnReserva(const TTira<T>& pValores) const {
+    return pValores.Tamano() == Cuenta && pValores.Cabe() && ((Cuenta & 63) != 0 || Nulos.Vacia());
+  }
   void MarcarPresente() {
     // The row count first: it is in hand, and false 63 times in 64.
     if ((Cuenta & 63) == 0 && !Nulos.Vacia()) Nulos.Agregar(0);
     ++Cuenta;
   }
+  void PonerNuloConValores();
+  void PonerEnteroConCrecimiento(int64_t pValor);
+  void PonerRealConCrecimiento(double pValor);
+  void PonerTextoConCrecimiento(std::string_view pValor);
+  void PonerFechaConvertida(double pValor);
   void PonerEnteroConvertido(int64_t pValor);
   void PonerRealConvertido(double pValor);
   [[noreturn]] void NoConvertible(std::string_view pValor) const;
@@ -86,8 +133,5 @@ struct TColumnaAlmacen {
 
 // The column named pNombre, case-insensitive; -1 when absent.
 int BuscarColumna(const std::vector<TColumnaAlmacen>& pColumnas, std::string_view pNombre);
-
-// A fixed text without the blanks that pad it.
-std::string_view SinRelleno(std::string_view pTexto);
 
 }  // namespace znm

@@ -44,6 +44,14 @@ class TTira {
   T& Ultimo() { return FDatos[FTamano - 1]; }
   const T& Ultimo() const { return FDatos[FTamano - 1]; }
 
+  // Room for pCuantos more values without growing.
+  bool Cabe(size_t pCuantos = 1) const { return (FTamano + pCuantos) * sizeof(T) <= FCapacidad; }
+  // Agregar and AgregarVarios where Cabe said there is room.
+  void AgregarEnReserva(T pValor) { FDatos[FTamano++] = pValor; }
+  void AgregarVariosEnReserva(const T* pValores, size_t pCuantos) {
+    if (pCuantos > 0) std::memcpy(FDatos + FTamano, pValores, pCuantos * sizeof(T));
+    FTamano += pCuantos;
+  }
   void Agregar(T pValor) {
     if ((FTamano + 1) * sizeof(T) > FCapacidad) Crecer(1);
     FDatos[FTamano++] = pValor;

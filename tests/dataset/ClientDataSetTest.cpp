@@ -210,6 +210,29 @@ TEST_F(DataSetBase, CeldaConDosValoresRechazaLaRespuesta) {
   }
 }
 
+// A row that leaves a cell out holds null there, and the rows after it are whole.
+TEST_F(DataSetBase, CeldaQueNoLlegaQuedaNula) {
+  Tabla.Columnas = {Col("a", TTipoColumna::Entero), Col("b", TTipoColumna::Texto)};
+  for (int64_t i = 0; i < 3000; ++i) Tabla.Filas.push_back({i, std::to_string(i)});
+  Tabla.Escribir();
+  Servidor.OmitirCeldaEnFila = 2500;
+  for (const bool lSoloAvance : {false, true}) {
+    SCOPED_TRACE(lSoloAvance ? "SoloAvance" : "todas las filas");
+    SClientDataSet q("QryX");
+    Preparar(q);
+    q.SoloAvance = lSoloAvance;
+    q.Open();
+    int64_t lSuma = 0;
+    std::vector<int> lNulas;
+    for (q.First(); !q.Eof(); q.Next()) {
+      if (q.FieldByName("a").IsNull()) lNulas.push_back(q.FieldByName("b").AsInteger());
+      lSuma += q.FieldByName("a").AsLargeInt() + q.FieldByName("b").AsInteger();
+    }
+    EXPECT_EQ(lNulas, std::vector<int>{2500});
+    EXPECT_EQ(lSuma, 2 * (2999 * 3000 / 2) - 2500);
+  }
+}
+
 TEST_F(DataSetBase, CamposPersistentesSeEnlazanSinMayusculas) {
   SClientDataSet q("QryNmContr");
   Preparar(q);

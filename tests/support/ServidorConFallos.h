@@ -33,6 +33,9 @@ class TServidorConFallos : public TServidorRemoto {
   // The row of this number (from 0) comes with a second value, a null, for its first
   // column, as a faulty engine would send it; -1: never.
   int RepetirCeldaEnFila = -1;
+  // The row of this number (from 0) comes without a value for its first column; -1:
+  // never.
+  int OmitirCeldaEnFila = -1;
   // Every request, in the order they came, with the values of their parameters. A
   // benchmark, whose time and memory are measured, only counts them (Guardar = false).
   bool Guardar = true;
@@ -53,52 +56,70 @@ class TServidorConFallos : public TServidorRemoto {
   std::unique_ptr<TCursorRemoto> Abrir(const TSolicitud& pSolicitud, TDestinoFilas& pDestino) override {
     ++Recibidas;
     if (Guardar) GuardarPeticion(pSolicitud);
-    if (FallarTrasFilas < 0 && RepetirCeldaEnFila < 0) return FMotor.Abrir(pSolicitud, pDestino);
-    return std::make_unique<TCursorConFallos>(FMotor, pSolicitud, pDestino, FallarTrasFilas, RepetirCeldaEnFila);
+    if (FallarTrasFilas < 0 && RepetirCeldaEnFila < 0 && OmitirCeldaEnFila < 0)
+      return FMotor.Abrir(pSolicitud, pDestino);
+    return std::make_unique<TCursorConFallos>(FMotor, pSolicitud, pDestino,
+                                              TFallos{FallarTrasFilas, RepetirCeldaEnFila, OmitirCeldaEnFila});
   }
   void IniciarInstantanea() override { FMotor.IniciarInstantanea(); }
   void FinalizarInstantanea() noexcept override { FMotor.FinalizarInstantanea(); }
   void Interrumpir() noexcept override { FMotor.Interrumpir(); }
 
  private:
+  struct TFallos {
+    int FallarTrasFilas;
+    int RepetirEnFila;
+    int OmitirEnFila;
+  };
+
   class TDestinoConFallos : public TDestinoFilas {
    public:
-    TDestinoConFallos(TDestinoFilas& pDestino, int pFallarTrasFilas, int pRepetirEnFila, std::string_view pDataSet)
-        : FDestino(pDestino), FRestantes(pFallarTrasFilas), FRepetirEn(pRepetirEnFila), FDataSet(pDataSet) {}
+    TDestinoConFallos(TDestinoFilas& pDestino, TFallos pFallos, std::string_view pDataSet)
+        : FDestino(pDestino), FFallos(pFallos), FDataSet(pDataSet) {}
     void Columnas(std::vector<TColumnaServidor> pColumnas) override {
       FDestino.Columnas(std::move(pColumnas));
       Comprobar();
     }
     bool Usada(int c) const override { return FDestino.Usada(c); }
-    void Nulo(int c) override { FDestino.Nulo(c); }
-    void Entero(int c, int64_t v) override { FDestino.Entero(c, v); }
-    void Real(int c, double v) override { FDestino.Real(c, v); }
-    void Texto(int c, std::string_view v) override { FDestino.Texto(c, v); }
-    void Fecha(int c, TDateTime v) override { FDestino.Fecha(c, v); }
+    void Nulo(int c) override {
+      if (Llega(c)) FDestino.Nulo(c);
+    }
+    void Entero(int c, int64_t v) override {
+      if (Llega(c)) FDestino.Entero(c, v);
+    }
+    void Real(int c, double v) override {
+      if (Llega(c)) FDestino.Real(c, v);
+    }
+    void Texto(int c, std::string_view v) override {
+      if (Llega(c)) FDestino.Texto(c, v);
+    }
+    void Fecha(int c, TDateTime v) override {
+      if (Llega(c)) FDestino.Fecha(c, v);
+    }
     void FinFila() override {
-      if (FRepetirEn-- == 0) FDestino.Nulo(0);
+      if (FFila == FFallos.RepetirEnFila) FDestino.Nulo(0);
       FDestino.FinFila();
-      --FRestantes;
+      ++FFila;
       Comprobar();
     }
 
    private:
+    bool Llega(int c) const { return c != 0 || FFila != FFallos.OmitirEnFila; }
     void Comprobar() const {
-      if (FRestantes == 0) throw EDatabaseError(std::string(FDataSet) + ": conexión perdida");
+      if (FFila == FFallos.FallarTrasFilas) throw EDatabaseError(std::string(FDataSet) + ": conexión perdida");
     }
     TDestinoFilas& FDestino;
-    int FRestantes;
-    int FRepetirEn;
+    TFallos FFallos;
+    int FFila = 0;
     std::string_view FDataSet;
   };
 
   // The engine's cursor with the faulty destination in front of the reader's.
   class TCursorConFallos : public TCursorRemoto {
    public:
-    TCursorConFallos(TServidorRemoto& pMotor, const TSolicitud& pSolicitud, TDestinoFilas& pDestino,
-                     int pFallarTrasFilas, int pRepetirEnFila)
+    TCursorConFallos(TServidorRemoto& pMotor, const TSolicitud& pSolicitud, TDestinoFilas& pDestino, TFallos pFallos)
         : FDataSet(pSolicitud.DataSet),
-          FDestino(pDestino, pFallarTrasFilas, pRepetirEnFila, FDataSet),
+          FDestino(pDestino, pFallos, FDataSet),
           FCursor(pMotor.Abrir(pSolicitud, FDestino)) {}
     bool Leer(size_t pMaximo) override { return FCursor->Leer(pMaximo); }
 
