@@ -120,11 +120,15 @@ TEscribirPdf ModuloPdf() {
   static TEscribirPdf lEntrada = nullptr;
   if (lEntrada) return lEntrada;
   const std::string lRuta = RutaModuloPdf();
+  const auto Causa = [] {
+    const char* lCausa = dlerror();
+    return std::string(lCausa ? lCausa : "sin causa dada");
+  };
   void* lModulo = dlopen(lRuta.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!lModulo) throw EModuloPdf("No se pudo abrir el módulo del PDF «" + lRuta + "»: " + dlerror());
+  if (!lModulo) throw EModuloPdf("No se pudo abrir el módulo del PDF «" + lRuta + "»: " + Causa());
   lEntrada = reinterpret_cast<TEscribirPdf>(dlsym(lModulo, KEntradaModuloPdf));
   if (!lEntrada)
-    throw EModuloPdf("El módulo del PDF «" + lRuta + "» no tiene la entrada «" + KEntradaModuloPdf + "»: " + dlerror());
+    throw EModuloPdf("El módulo del PDF «" + lRuta + "» no tiene la entrada «" + KEntradaModuloPdf + "»: " + Causa());
   return lEntrada;
 }
 
