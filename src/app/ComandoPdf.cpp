@@ -4,6 +4,7 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -98,7 +99,7 @@ std::filesystem::path ArchivoPrograma() {
   std::error_code lError;
   std::filesystem::path lPrograma = std::filesystem::read_symlink("/proc/self/exe", lError);
   if (!lError) return lPrograma;
-  const char* lArranque = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  const auto* lArranque = std::bit_cast<const char*>(getauxval(AT_EXECFN));
   if (lArranque) lPrograma = std::filesystem::canonical(lArranque, lError);
   if (!lArranque || lError) throw EModuloPdf("No se pudo abrir el módulo del PDF: no se sabe dónde está el programa.");
   return lPrograma;
