@@ -215,15 +215,14 @@ void TFrmInfoP50::Mostrar(TLogicaProgreso&) {
 void TFrmInfoP50::Ocultar(TLogicaProgreso&) {
   FTemporizador.stop();
   FArmado = false;
+  FAnotadas.reset();
   hide();
 }
 
-// Called five times a row: a label already marked, with the frame's timer running,
-// costs a test of its mark.
+// A label already marked, with the frame's timer running, is not told again: the
+// progress logic sees its mark in FAnotadas.
 void TFrmInfoP50::Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) {
-  const size_t lMarca = size_t(pEtiqueta);
-  if (FArmado && FPendientes.test(lMarca)) return;
-  FPendientes.set(lMarca);
+  FPendientes.set(size_t(pEtiqueta));
   // Outside a run (after Finalizar above all) nothing is throttled.
   if (pEtiqueta == TEtiquetaProgreso::Botones || !pFrm.DetenerHabilitado()) {
     PintarPendientes();
@@ -233,11 +232,13 @@ void TFrmInfoP50::Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) {
     FTemporizador.start();
     FArmado = true;
   }
+  FAnotadas = FPendientes;
 }
 
 void TFrmInfoP50::AplicarPendientes() {
   FTemporizador.stop();
   FArmado = false;
+  FAnotadas.reset();
   for (size_t i = 0; i < FPendientes.size(); ++i)
     if (FPendientes.test(i)) Pintar(TEtiquetaProgreso(i));
   FPendientes.reset();
