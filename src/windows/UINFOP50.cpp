@@ -51,6 +51,8 @@ QWidget* Panel(QWidget* pPadre, const char* pNombre) {
 
 TGauge::TGauge(QWidget* pParent) : QWidget(pParent) {
   setObjectName("GBarraDeAvance");
+  // It paints every pixel of itself: what lies behind it is not painted at each step.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QFont lFuente("MS Serif", 6);
   setFont(lFuente);
 }
