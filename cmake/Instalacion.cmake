@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place and what `cpack -G DEB` packs: the program and the
 # host program with their manual pages, the bash completion, the desktop entry, the
-# plug-in library in its private folder with its public header, and the package's
-# copyright and changelog.
+# plug-in library and the program's PDF module in their private folder, the plug-in's
+# public header, and the package's copyright and changelog.
 set(znm_empaque ${PROJECT_SOURCE_DIR}/packaging)
 set(znm_doc ${CMAKE_INSTALL_DATADIR}/doc/znmrplns)
 
@@ -24,6 +24,7 @@ install(FILES ${znm_empaque}/znmrplns.bash-completion DESTINATION ${CMAKE_INSTAL
         RENAME znmrplns)
 install(FILES ${znm_empaque}/znmrplns.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(TARGETS CNmRplns LIBRARY DESTINATION ${ZNM_CARPETA_MODULO})
+install(TARGETS znmrplns-pdf LIBRARY DESTINATION ${ZNM_CARPETA_MODULO})
 install(FILES ${PROJECT_SOURCE_DIR}/include/CNmRplns.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${znm_empaque}/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${znm_doc})
 

@@ -1,25 +1,26 @@
 #include "app/ComandoPdf.h"
 
+#include <dlfcn.h>
+#include <sys/auxv.h>
 #include <unistd.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
-#include <QGuiApplication>
+#include <bit>
 #include <chrono>
 #include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "app/Ayuda.h"
 #include "app/Comandos.h"
+#include "app/ModuloPdf.h"
 #include "app/OpcionesComunes.h"
 #include "app/Senales.h"
 #include "app/Terminal.h"
 #include "datamodule/PaginasInforme.h"
 #include "framework/SDCOMConnection.h"
 #include "framework/Sesion.h"
-#include "preview/InformePlanilla.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
 
@@ -65,6 +66,12 @@ struct EUso : EUsoIncorrecto {
   explicit EUso(const std::string& pMensaje) : EUsoIncorrecto(KComando, pMensaje) {}
 };
 
+// The PDF module cannot be opened, or is not the program's.
+class EModuloPdf : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 TOpciones LeerOpciones(int argc, char** argv) {
   TOpciones o;
   const TOpcionesPropias lPropias{
@@ -86,62 +93,85 @@ TOpciones LeerOpciones(int argc, char** argv) {
   return o;
 }
 
-// The toolkit's own notices (English, about the platform) are not for the user of a
-// command; its critical errors still are.
-void AvisosDelToolkit(QtMsgType pTipo, const QMessageLogContext&, const QString& pMensaje) {
-  if (pTipo == QtCriticalMsg || pTipo == QtFatalMsg) EscribirLinea(stderr, pMensaje.toStdString());
+// The program's own file: the kernel's link to it, or, where /proc is not mounted (a
+// chroot), the path it was started by, made absolute with the symbolic links followed.
+std::filesystem::path ArchivoPrograma() {
+  std::error_code lError;
+  std::filesystem::path lPrograma = std::filesystem::read_symlink("/proc/self/exe", lError);
+  if (!lError) return lPrograma;
+  const auto* lArranque = std::bit_cast<const char*>(getauxval(AT_EXECFN));
+  if (lArranque) lPrograma = std::filesystem::canonical(lArranque, lError);
+  if (!lArranque || lError) throw EModuloPdf("No se pudo abrir el módulo del PDF: no se sabe dónde está el programa.");
+  return lPrograma;
 }
 
-// Fonts and the PDF writer need a GUI application; without a display it runs on the
-// offscreen platform.
-std::unique_ptr<QGuiApplication> AplicacionGrafica() {
-  if (QCoreApplication::instance()) return nullptr;
-  qInstallMessageHandler(AvisosDelToolkit);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int lArgc = 1;
-  static char lNombre[] = "znmrplns";
-  static char* lArgv[] = {lNombre, nullptr};
-  return std::make_unique<QGuiApplication>(lArgc, lArgv);
+// Where the PDF module is: beside the program in the build tree, in the package's
+// private folder once installed, both found from the program's own file, never from
+// the current folder or the environment.
+std::string RutaModuloPdf() {
+  const std::filesystem::path lCarpeta = ArchivoPrograma().parent_path();
+  std::error_code lError;
+  if (std::filesystem::equivalent(lCarpeta, ZNM_CARPETA_CONSTRUCCION, lError)) return ZNM_MODULO_PDF_CONSTRUCCION;
+  return (lCarpeta / ZNM_MODULO_PDF_INSTALADO).lexically_normal().string();
 }
 
-// The PDF writer builds every page in buffers of its own and lets them go when the
-// page is written: with the allocator's defaults the freed top of the heap goes back to
-// the system after each page and the next page faults it in again, zeroed (a tenth of
-// the export's time on a sheet of 13,000 pages). The command's process keeps what it
-// freed, up to a bound, for the next page.
-void ConservarMemoriaLiberada() {
-#ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
+// The module stays loaded until the program ends: the toolkit it brings is not made to
+// be unloaded.
+TEscribirPdf ModuloPdf() {
+  static TEscribirPdf lEntrada = nullptr;
+  if (lEntrada) return lEntrada;
+  const std::string lRuta = RutaModuloPdf();
+  const auto Causa = [] {
+    const char* lCausa = dlerror();
+    return std::string(lCausa ? lCausa : "sin causa dada");
+  };
+  void* lModulo = dlopen(lRuta.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lModulo) throw EModuloPdf("No se pudo abrir el módulo del PDF «" + lRuta + "»: " + Causa());
+  lEntrada = reinterpret_cast<TEscribirPdf>(dlsym(lModulo, KEntradaModuloPdf));
+  if (!lEntrada)
+    throw EModuloPdf("El módulo del PDF «" + lRuta + "» no tiene la entrada «" + KEntradaModuloPdf + "»: " + Causa());
+  return lEntrada;
+}
+
+// The module's failure raised again here, of the same kind.
+[[noreturn]] void Relanzar(const TRespuestaPdf& pRespuesta) {
+  switch (pRespuesta.Estado) {
+    case TRespuestaPdf::NoEsHoja: throw EFormatoHoja(pRespuesta.Mensaje);
+    case TRespuestaPdf::ErrorArchivo: throw EInOutError(pRespuesta.Mensaje);
+    case TRespuestaPdf::SinMemoria: throw std::bad_alloc();
+    case TRespuestaPdf::Error: throw Exception(pRespuesta.Mensaje);
+    default: throw std::runtime_error(pRespuesta.Mensaje);
+  }
 }
 
 }  // namespace
 
 bool EscribirPdf(TDtmNmRplns& pDtm, const std::string& pHoja, const std::string& pPdf, bool pProgreso,
                  bool pOmitirBlancas) {
-  const std::unique_ptr<QGuiApplication> lAplicacion = AplicacionGrafica();
-  ConservarMemoriaLiberada();
-  CargarInforme(pDtm.CdsInforme, pHoja);
-  bool lHecho = false;
-  try {
-    TInformePlanilla lInforme(pDtm, EmpresaInforme(pDtm.QryGnEmpre));
-    lInforme.OmitirPaginasEnBlanco(pOmitirBlancas);
-    auto lUltimo = std::chrono::steady_clock::now();
-    lHecho = ExportarPdf(lInforme, QString::fromStdString(pPdf), [&](int pPagina, int pPaginas) {
-      const auto lAhora = std::chrono::steady_clock::now();
-      if (pProgreso && (lAhora - lUltimo > std::chrono::milliseconds(200) || pPagina == pPaginas)) {
-        std::fprintf(stderr, "\r\033[KPDF: página %d de %d", pPagina, pPaginas);
-        if (pPagina == pPaginas) std::fputc('\n', stderr);
-        lUltimo = lAhora;
-      }
-      return !TSenales::Interrupcion() && TSenales::Terminacion() == 0;
-    });
-  } catch (...) {
-    pDtm.CdsInforme.Close();
-    throw;
-  }
-  pDtm.CdsInforme.Close();
+  const TEscribirPdf lEscribir = ModuloPdf();
+  auto lUltimo = std::chrono::steady_clock::now();
+  const TPedidoPdf lPedido{
+      pHoja,
+      pPdf,
+      EmpresaInforme(pDtm.QryGnEmpre),
+      gStCodiUsua,
+      gStNombProg,
+      pDtm.Formato,
+      pOmitirBlancas,
+      [&](int pPagina, int pPaginas) {
+        const auto lAhora = std::chrono::steady_clock::now();
+        if (pProgreso && (lAhora - lUltimo > std::chrono::milliseconds(200) || pPagina == pPaginas)) {
+          std::fprintf(stderr, "\r\033[KPDF: página %d de %d", pPagina, pPaginas);
+          if (pPagina == pPaginas) std::fputc('\n', stderr);
+          lUltimo = lAhora;
+        }
+        return !TSenales::Interrupcion() && TSenales::Terminacion() == 0;
+      },
+      [](const std::string& pTexto) { EscribirLinea(stderr, pTexto); }};
+  TRespuestaPdf lRespuesta;
+  lEscribir(&lPedido, &lRespuesta);
+  if (lRespuesta.Estado != TRespuestaPdf::Escrito && lRespuesta.Estado != TRespuestaPdf::Detenido) Relanzar(lRespuesta);
+  const bool lHecho = lRespuesta.Estado == TRespuestaPdf::Escrito;
   if (pProgreso && !lHecho) std::fputc('\n', stderr);
   TSenales::ExigirSinTerminacion();
   return lHecho;

@@ -143,6 +143,33 @@ std::string Contenido(const std::string& pRuta) {
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
+// The program links no toolkit: a copy of it away from the build tree runs `generate`
+// without the PDF module, fails `pdf` naming the module it looked for, and writes the
+// PDF once the module is where an installed program finds it.
+TEST_F(Pdf, SoloElPdfAbreElModuloDelToolkit) {
+  const std::string lEnlaces = znm::SalidaDe("readelf -d '" ZNM_PROGRAMA "'").Texto;
+  EXPECT_NE(lEnlaces.find("libsqlite3"), std::string::npos) << lEnlaces;
+  EXPECT_EQ(lEnlaces.find("libQt6"), std::string::npos) << lEnlaces;
+  const std::filesystem::path lBin = FCarpeta + "/instalado/bin";
+  std::filesystem::create_directories(lBin);
+  std::filesystem::copy_file(ZNM_PROGRAMA, lBin / "znmrplns");
+  const std::string lPrograma = "'" + (lBin / "znmrplns").string() + "' ";
+  const std::string lOpciones = "-q -d '" + FBase + "' -u DEMO ";
+  const std::string lPdf = "'" + FCarpeta + "/instalado/hoja.pdf'";
+  TSalida s = znm::SalidaDe(lPrograma + "generate " + lOpciones + "-o '" + FCarpeta + "/instalado' 2>&1");
+  EXPECT_EQ(s.Codigo, 0) << s.Texto;
+  const std::filesystem::path lModulo = (lBin / ZNM_MODULO_PDF_INSTALADO).lexically_normal();
+  s = znm::SalidaDe(lPrograma + "pdf " + lOpciones + "'" + FHoja + "' -o " + lPdf + " 2>&1");
+  EXPECT_EQ(s.Codigo, 1) << s.Texto;
+  EXPECT_TRUE(s.Texto.starts_with("znmrplns: No se pudo abrir el módulo del PDF «" + lModulo.string() + "»: "))
+      << s.Texto;
+  std::filesystem::create_directories(lModulo.parent_path());
+  std::filesystem::copy_file(ZNM_MODULO_PDF, lModulo);
+  s = znm::SalidaDe(lPrograma + "pdf " + lOpciones + "'" + FHoja + "' -o " + lPdf + " 2>&1");
+  EXPECT_EQ(s.Codigo, 0) << s.Texto;
+  EXPECT_EQ(Contenido(FCarpeta + "/instalado/hoja.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(Pdf, CtrlCDetieneLaExportacionYDejaElPdfAnterior) {
   // A sheet long enough for the export to be under way when the signal arrives.
   const std::string lHoja = FCarpeta + "/LARGAZNmRplns.txt";
