@@ -10,6 +10,7 @@
 // when a view asks for them, so a view that redraws a few times a second costs
 // nothing per row.
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,12 @@ class TVistaProgreso {
   virtual void Ocultar(TLogicaProgreso& pFrm) = 0;
   // A label changed: repaint it now (or remember to, for a throttled view).
   virtual void Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) = 0;
+  // A throttled view that will paint the label anyway needs no word of a further
+  // change: a run changes five labels a row, and asking here costs no call.
+  bool Anotada(TEtiquetaProgreso pEtiqueta) const { return FAnotadas.test(size_t(pEtiqueta)); }
+
+ protected:
+  std::bitset<9> FAnotadas;
 };
 
 // Makes the view of a window; an empty factory gives a window that is kept but not shown.
@@ -132,7 +139,7 @@ class TLogicaProgreso {
   void MostrarUltimoTiempo(TDateTime pAhora);
   void MostrarTiempoTranscurrido(TDateTime pAhora);
   void Repintar(TEtiquetaProgreso pEtiqueta) {
-    if (FVista) FVista->Repintar(*this, pEtiqueta);
+    if (FVista && !FVista->Anotada(pEtiqueta)) FVista->Repintar(*this, pEtiqueta);
   }
 
   // The item name as given; an employee item's text is built only when asked for.

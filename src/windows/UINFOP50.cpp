@@ -1,7 +1,5 @@
 #include "windows/UINFOP50.h"
 
-#include <time.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -11,8 +9,11 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "framework/Sesion.h"
@@ -29,7 +30,7 @@ constexpr int KArribaEnCaja = 17;  // below the group box's caption
 constexpr int KAltoPInferior = 31;
 constexpr int KAltoEtiqueta = 13;
 constexpr int KIntervaloMinimo = 50;
-constexpr int64_t KIntervaloMensajes = 10;  // ms
+constexpr int KIntervaloMensajes = 10;  // ms
 
 // Repaints at most once a frame of the display, and at most 20 times a second: the
 // labels change faster than anyone reads them, and every frame costs the run a trip
@@ -50,6 +51,8 @@ QWidget* Panel(QWidget* pPadre, const char* pNombre) {
 
 TGauge::TGauge(QWidget* pParent) : QWidget(pParent) {
   setObjectName("GBarraDeAvance");
+  // It paints every pixel of itself: what lies behind it is not painted at each step.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QFont lFuente("MS Serif", 6);
   setFont(lFuente);
 }
@@ -214,15 +217,14 @@ void TFrmInfoP50::Mostrar(TLogicaProgreso&) {
 void TFrmInfoP50::Ocultar(TLogicaProgreso&) {
   FTemporizador.stop();
   FArmado = false;
+  FAnotadas.reset();
   hide();
 }
 
-// Called five times a row: a label already marked, with the frame's timer running,
-// costs a test of its mark.
+// A label already marked, with the frame's timer running, is not told again: the
+// progress logic sees its mark in FAnotadas.
 void TFrmInfoP50::Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) {
-  const size_t lMarca = size_t(pEtiqueta);
-  if (FArmado && FPendientes.test(lMarca)) return;
-  FPendientes.set(lMarca);
+  FPendientes.set(size_t(pEtiqueta));
   // Outside a run (after Finalizar above all) nothing is throttled.
   if (pEtiqueta == TEtiquetaProgreso::Botones || !pFrm.DetenerHabilitado()) {
     PintarPendientes();
@@ -232,11 +234,13 @@ void TFrmInfoP50::Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) {
     FTemporizador.start();
     FArmado = true;
   }
+  FAnotadas = FPendientes;
 }
 
 void TFrmInfoP50::AplicarPendientes() {
   FTemporizador.stop();
   FArmado = false;
+  FAnotadas.reset();
   for (size_t i = 0; i < FPendientes.size(); ++i)
     if (FPendientes.test(i)) Pintar(TEtiquetaProgreso(i));
   FPendientes.reset();
@@ -282,17 +286,68 @@ TCrearVistaProgreso CrearVentanaProgreso(QWidget* pDueno) {
   };
 }
 
-// A run asks at every row, hundreds of thousands of times a second: the precise clock
-// would cost a tenth of the whole generation. The coarse one is read without asking the
-// hardware, and its tick (4 ms at most on Linux) is finer than the user can tell.
+namespace {
+
+// The pump's turn, raised by a thread of its own 10 ms after the last processing: a
+// run asks at every row, hundreds of thousands of times a second, and even the coarse
+// clock read at each call cost a few per cent of a generation, where a flag costs a
+// load. Taking the turn wakes nobody (a wake is a trip through the kernel to another
+// core); the thread sleeps on its own until the turn is due, and once nobody has taken
+// it for a tenth of a second it waits without a timer until someone does.
+class TTurnoMensajes {
+ public:
+  TTurnoMensajes() : FHilo([this] { Contar(); }) {}
+  ~TTurnoMensajes() {
+    FAlto = true;
+    FEstado.store(KFin);
+    FEstado.notify_one();
+    FHilo.join();
+  }
+  TTurnoMensajes(const TTurnoMensajes&) = delete;
+  TTurnoMensajes& operator=(const TTurnoMensajes&) = delete;
+
+  bool Toca() const { return FEstado.load(std::memory_order_relaxed) != KTomado; }
+  void Tomar() {
+    FTomadoEn.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    if (FEstado.exchange(KTomado) == KDormido) FEstado.notify_one();
+  }
+
+ private:
+  enum TEstado { KTomado, KLibre, KDormido, KFin };
+  static constexpr auto KIntervalo = std::chrono::milliseconds(KIntervaloMensajes);
+  static constexpr int KTurnosOciosos = 10;
+
+  void Contar() {
+    int lOciosos = 0;
+    while (!FAlto) {
+      if (FEstado.load() == KTomado) {
+        lOciosos = 0;
+        const std::chrono::steady_clock::time_point lTomado(
+            std::chrono::steady_clock::duration(FTomadoEn.load(std::memory_order_relaxed)));
+        std::this_thread::sleep_until(lTomado + KIntervalo);
+        FEstado.store(KLibre);
+      } else if (++lOciosos < KTurnosOciosos) {
+        std::this_thread::sleep_for(KIntervalo);
+      } else {
+        TEstado lLibre = KLibre;
+        if (FEstado.compare_exchange_strong(lLibre, KDormido)) FEstado.wait(KDormido);
+      }
+    }
+  }
+
+  std::atomic<TEstado> FEstado{KLibre};
+  std::atomic<std::chrono::steady_clock::rep> FTomadoEn{0};
+  std::atomic<bool> FAlto{false};
+  std::thread FHilo;  // last: it uses the fields above
+};
+
+}  // namespace
+
 void InstalarBombeoMensajes() {
+  static TTurnoMensajes lTurno;
   Application().OnProcesarMensajes = [] {
-    static int64_t lUltima = 0;
-    timespec lAhora;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &lAhora);
-    const int64_t lMilisegundos = int64_t{lAhora.tv_sec} * 1000 + lAhora.tv_nsec / 1000000;
-    if (lMilisegundos - lUltima < KIntervaloMensajes) return;
-    lUltima = lMilisegundos;
+    if (!lTurno.Toca()) return;
+    lTurno.Tomar();
     QCoreApplication::processEvents();
   };
 }

@@ -84,7 +84,7 @@ class TFrmInfoP50 : public QWidget, public TVistaProgreso {
   std::shared_ptr<const TGlifos> FGlifos;
   std::bitset<9> FPendientes;
   QTimer FTemporizador;
-  bool FArmado = false;  // FTemporizador started and not yet run out
+  bool FArmado = false;  // FTemporizador started and not yet run out; FAnotadas are then FPendientes
 
   QWidget* FPSuperior;
   QLabel* FLNombreItemActual;

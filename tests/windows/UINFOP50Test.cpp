@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "EntornoQt.h"
@@ -177,6 +179,22 @@ TEST(BombeoMensajes, AtiendeUnClicEnUnaFraccionDeSegundoSinProcesarEnCadaLlamada
   // take this thread away for longer).
   if (lReloj.elapsed() < 4) {
     EXPECT_EQ(lAtendidos, 1);
+  }
+}
+
+// Between runs nobody calls the pump for a long while: the first call of the next run
+// is answered at once, whether the pause was shorter or longer than the time after
+// which the pump stops counting its interval.
+TEST(BombeoMensajes, TrasUnaPausaLaPrimeraLlamadaAtiende) {
+  const TGlobales lGlobales;
+  InstalarBombeoMensajes();
+  for (const int lPausa : {60, 300}) {
+    Application().ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(lPausa));
+    bool lAtendido = false;
+    QTimer::singleShot(0, [&] { lAtendido = true; });
+    Application().ProcessMessages();
+    EXPECT_TRUE(lAtendido) << "tras " << lPausa << " ms";
   }
 }
 
