@@ -200,7 +200,7 @@ void TFrmInfoP50::closeEvent(QCloseEvent* pEvento) {
 // parent. A Qt parent would do it too, but would also delete the window that the
 // progress logic frees.
 void TFrmInfoP50::Mostrar(TLogicaProgreso&) {
-  FPendientes.set();
+  FAnotadas.set();
   PintarPendientes();
   QWidget* lDueno = FDueno ? FDueno->window() : nullptr;
   if (lDueno && lDueno->windowHandle()) {
@@ -216,34 +216,28 @@ void TFrmInfoP50::Mostrar(TLogicaProgreso&) {
 
 void TFrmInfoP50::Ocultar(TLogicaProgreso&) {
   FTemporizador.stop();
-  FArmado = false;
   FAnotadas.reset();
   hide();
 }
 
-// A label already marked, with the frame's timer running, is not told again: the
-// progress logic sees its mark in FAnotadas.
+// The labels to paint are the marks the progress logic reads: a label already marked,
+// with the frame's timer running, is not told again.
 void TFrmInfoP50::Repintar(TLogicaProgreso& pFrm, TEtiquetaProgreso pEtiqueta) {
-  FPendientes.set(size_t(pEtiqueta));
+  const bool lArmado = FAnotadas.any();
+  FAnotadas.set(size_t(pEtiqueta));
   // Outside a run (after Finalizar above all) nothing is throttled.
   if (pEtiqueta == TEtiquetaProgreso::Botones || !pFrm.DetenerHabilitado()) {
     PintarPendientes();
     return;
   }
-  if (!FArmado) {
-    FTemporizador.start();
-    FArmado = true;
-  }
-  FAnotadas = FPendientes;
+  if (!lArmado) FTemporizador.start();
 }
 
 void TFrmInfoP50::AplicarPendientes() {
   FTemporizador.stop();
-  FArmado = false;
-  FAnotadas.reset();
-  for (size_t i = 0; i < FPendientes.size(); ++i)
-    if (FPendientes.test(i)) Pintar(TEtiquetaProgreso(i));
-  FPendientes.reset();
+  const decltype(FAnotadas) lPendientes = std::exchange(FAnotadas, {});
+  for (size_t i = 0; i < lPendientes.size(); ++i)
+    if (lPendientes.test(i)) Pintar(TEtiquetaProgreso(i));
 }
 
 void TFrmInfoP50::PintarPendientes() {

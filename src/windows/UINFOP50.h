@@ -82,9 +82,8 @@ class TFrmInfoP50 : public QWidget, public TVistaProgreso {
   TLogicaProgreso& FModelo;
   QPointer<QWidget> FDueno;
   std::shared_ptr<const TGlifos> FGlifos;
-  std::bitset<9> FPendientes;
+  // Runs while a label is marked in FAnotadas and not yet painted.
   QTimer FTemporizador;
-  bool FArmado = false;  // FTemporizador started and not yet run out; FAnotadas are then FPendientes
 
   QWidget* FPSuperior;
   QLabel* FLNombreItemActual;
